@@ -1,0 +1,58 @@
+#include "core/DeviceLogger.h"
+
+#include <mutex>
+#include <string>
+
+#include "core/LineFile.h"
+#include "core/TimeText.h"
+
+namespace client {
+
+namespace {
+
+std::mutex& DeviceLogLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::mutex& DirectoryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::filesystem::path& ConfiguredDirectory() {
+  static std::filesystem::path directory;
+  return directory;
+}
+
+}  // namespace
+
+void DeviceLogger::SetPersistentDataDirectory(std::filesystem::path directory) {
+  const std::lock_guard<std::mutex> lock(DirectoryLock());
+  ConfiguredDirectory() = std::move(directory);
+}
+
+DeviceLogger& DeviceLogger::Instance() {
+  static DeviceLogger instance([] {
+    const std::lock_guard<std::mutex> lock(DirectoryLock());
+    return ConfiguredDirectory() / "DeviceLog.txt";
+  }());
+  return instance;
+}
+
+DeviceLogger::DeviceLogger(std::filesystem::path file) : path_(std::move(file)) {
+  const std::lock_guard<std::mutex> lock(DeviceLogLock());
+  LineFile::Remove(path_);
+}
+
+void DeviceLogger::WriteLog(std::string_view message) const {
+  // The line is built in a local buffer: this runs on worker threads too.
+  std::string line = "[";
+  line += TimeText::TimeOfDay(TimeText::Clock::now());
+  line += "]\t";
+  line.append(message);
+  const std::lock_guard<std::mutex> lock(DeviceLogLock());
+  LineFile::AppendLine(path_, line);
+}
+
+}  // namespace client

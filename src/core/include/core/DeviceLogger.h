@@ -1,0 +1,38 @@
+// The start-up trace "DeviceLog.txt" in the persistent-data directory: written from the first
+// frame on, whatever the log level, one "[time of day]\ttext" line per call. Each run starts a
+// new trace. Any thread may write; lines never interleave.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "core/NiloText.h"
+
+namespace client {
+
+class DeviceLogger {
+ public:
+  // The run's trace below the persistent-data directory, made (and the old trace deleted) on
+  // first use.
+  static DeviceLogger& Instance();
+
+  // A trace at `file`; deletes what is there.
+  explicit DeviceLogger(std::filesystem::path file);
+
+  void WriteLog(std::string_view message) const;
+  template <class... Args>
+  void WriteLogFormat(std::string_view format, const Args&... args) const {
+    WriteLog(NiloText::FormatLocal(format, args...));
+  }
+
+  const std::filesystem::path& strPath() const { return path_; }
+
+  // The persistent-data directory the next Instance() uses (set once by the program or the
+  // engine before the first line; the current directory otherwise).
+  static void SetPersistentDataDirectory(std::filesystem::path directory);
+
+ private:
+  const std::filesystem::path path_;
+};
+
+}  // namespace client
