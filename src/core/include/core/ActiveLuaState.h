@@ -11,8 +11,14 @@ class ActiveLuaState {
  public:
   // The open native state, or null when no state is open.
   static lua_State* Get();
+  // Sets the state; its traceback handler is unknown until SetTracebackRef.
   static void Set(lua_State* state);
   static void Clear() { Set(nullptr); }
+
+  // Registry reference of the message handler that protected calls use ("traceback"), or the
+  // no-reference value (-2) when the owner has none: calls then run without a handler.
+  static int TracebackRef();
+  static void SetTracebackRef(int ref);
 };
 
 }  // namespace client
