@@ -1,0 +1,211 @@
+#include "session/Network.h"
+
+#include <asio/post.hpp>
+
+#include <functional>
+#include <future>
+#include <string>
+#include <utility>
+
+#include "IpAddressText.h"
+#include "core/NiloDebuger.h"
+#include "session/ExSocket.h"
+#include "session/MessageProcessUtil.h"
+
+namespace client {
+
+Network::Network()
+    : work_(asio::make_work_guard(io_)), connectTimer_(io_), ioThread_([this] { io_.run(); }) {}
+
+Network::~Network() { Release(); }
+
+void Network::Connect(const std::string_view ipStr, const int port) {
+  if (released_) return;
+  cachedSendMessageQueue_.Clear();
+  conEventArgsQueue_.Clear();
+
+  const std::optional<asio::ip::address> address = ParseIpAddressText(ipStr);
+  if (!address) {
+    NiloDebuger::LogErrorFormat("IPAddress Parse Failed: {0}", ipStr);
+    QueueEvent(EnumConnectionEventType::connect_failed, nullptr);
+    return;
+  }
+  if (port < 0 || port > 65535) {
+    QueueEvent(EnumConnectionEventType::connect_failed, nullptr);
+    return;
+  }
+  const asio::ip::tcp::endpoint endpoint(*address, static_cast<unsigned short>(port));
+  asio::post(io_, [this, endpoint] { BeginConnect(endpoint); });
+
+  StopSendThread();
+  syncSendMessageThread_ = std::jthread([this](const std::stop_token& stop) { SendLoop(stop); });
+}
+
+void Network::SendMessage(std::vector<std::uint8_t> framed) { cachedSendMessageQueue_.Enqueue(std::move(framed)); }
+
+std::size_t Network::GetMessageCount() const { return conEventArgsQueue_.Count(); }
+
+std::optional<ConnectionEventArgs> Network::TryDequeueMessage() { return conEventArgsQueue_.TryDequeue(); }
+
+void Network::Release() {
+  if (released_) return;
+  released_ = true;
+  // Closing first ends a write that waits on a slow peer, so the send thread can stop.
+  RunOnSocketThreadAndWait([this] {
+    CloseSocket();
+    connectTimer_.cancel();
+  });
+  cachedSendMessageQueue_.Clear();
+  conEventArgsQueue_.Clear();
+  StopSendThread();
+  work_.reset();
+  io_.stop();
+  if (ioThread_.joinable()) ioThread_.join();
+  SetCurrentSocket(nullptr);
+  dataToken_.Reset(true);
+}
+
+// --- socket thread -------------------------------------------------------------------------------
+
+void Network::BeginConnect(const asio::ip::tcp::endpoint& endpoint) {
+  DropSocketQuietly();
+  connectTimer_.cancel();
+
+  auto socket = std::make_shared<ExSocket>(io_);
+  if (!socket->Open(endpoint.protocol())) {
+    QueueEvent(EnumConnectionEventType::connect_failed, nullptr);
+    return;
+  }
+  SetCurrentSocket(socket);
+  socket->Native().async_connect(endpoint,
+                                 [this, socket](const asio::error_code& ec) { OnConnectCompleted(socket, ec); });
+  connectTimer_.expires_after(connectTimeOut_);
+  connectTimer_.async_wait([this, socket](const asio::error_code& ec) {
+    if (!ec) OnConnectTimeOut(socket);
+  });
+}
+
+void Network::OnConnectCompleted(const std::shared_ptr<ExSocket>& socket, const asio::error_code& ec) {
+  if (socket != CurrentSocket()) return;  // replaced, released or timed out meanwhile
+  connectTimer_.cancel();
+  if (ec) {
+    // Reported once, at once; the time-out is cancelled so it cannot report a second failure.
+    DropSocketQuietly();
+    QueueEvent(EnumConnectionEventType::connect_failed, nullptr);
+    return;
+  }
+  socket->MarkConnected();
+  QueueEvent(EnumConnectionEventType::connect, socket);
+  dataToken_.Reset(true);
+  StartReceive(socket);
+}
+
+void Network::OnConnectTimeOut(const std::shared_ptr<ExSocket>& socket) {
+  if (socket != CurrentSocket() || socket->Connected()) return;
+  DropSocketQuietly();
+  QueueEvent(EnumConnectionEventType::connect_failed, nullptr);
+}
+
+void Network::StartReceive(const std::shared_ptr<ExSocket>& socket) {
+  socket->Native().async_read_some(asio::buffer(bufferBlock_),
+                                   [this, socket](const asio::error_code& ec, const std::size_t bytes) {
+                                     OnReceive(socket, ec, bytes);
+                                   });
+}
+
+void Network::OnReceive(const std::shared_ptr<ExSocket>& socket, const asio::error_code& ec,
+                        const std::size_t bytes) {
+  if (socket != CurrentSocket()) return;  // closed by us: no disconnect of its own
+  if (ec || bytes == 0) {
+    QueueEvent(EnumConnectionEventType::disconnect, socket);
+    CloseSocket();
+    return;
+  }
+  MessageProcessUtil::ReadResult result =
+      MessageProcessUtil::TryReadMessage(dataToken_, std::span<const std::uint8_t>(bufferBlock_.data(), bytes));
+  for (std::vector<std::uint8_t>& body : result.Bodies)
+    QueueEvent(EnumConnectionEventType::recv, socket, std::move(body));
+  if (!result.Ok) {
+    CloseSocket();
+    return;
+  }
+  StartReceive(socket);
+}
+
+void Network::OnSendFailed(const std::shared_ptr<ExSocket>& socket) {
+  if (socket != CurrentSocket()) return;
+  // The session must not go on believing it is connected while nothing reaches the server.
+  QueueEvent(EnumConnectionEventType::disconnect, socket);
+  CloseSocket();
+}
+
+void Network::CloseSocket() {
+  const std::shared_ptr<ExSocket> socket = CurrentSocket();
+  if (!socket) return;
+  QueueEvent(EnumConnectionEventType::close, socket);
+  socket->Close();
+  SetCurrentSocket(nullptr);
+  dataToken_.Reset(true);
+}
+
+void Network::DropSocketQuietly() {
+  const std::shared_ptr<ExSocket> socket = CurrentSocket();
+  if (!socket) return;
+  socket->Close();
+  SetCurrentSocket(nullptr);
+}
+
+// --- shared --------------------------------------------------------------------------------------
+
+std::shared_ptr<ExSocket> Network::CurrentSocket() const {
+  const std::lock_guard lock(socketMutex_);
+  return serviceSocket_;
+}
+
+void Network::SetCurrentSocket(std::shared_ptr<ExSocket> socket) {
+  const std::lock_guard lock(socketMutex_);
+  serviceSocket_ = std::move(socket);
+}
+
+void Network::QueueEvent(const EnumConnectionEventType type, const std::shared_ptr<ExSocket>& socket,
+                         std::vector<std::uint8_t> message) {
+  ConnectionEventArgs args;
+  args.EventType = type;
+  args.Exsocket = socket;
+  args.Message = std::move(message);
+  conEventArgsQueue_.Enqueue(std::move(args));
+}
+
+void Network::RunOnSocketThreadAndWait(const std::function<void()>& work) {
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  asio::post(io_, [&work, &done] {
+    work();
+    done.set_value();
+  });
+  finished.wait();
+}
+
+// --- send thread ---------------------------------------------------------------------------------
+
+void Network::StopSendThread() {
+  if (!syncSendMessageThread_.joinable()) return;
+  syncSendMessageThread_.request_stop();
+  syncSendMessageThread_.join();
+}
+
+void Network::SendLoop(const std::stop_token& stop) {
+  while (!stop.stop_requested()) {
+    std::optional<std::vector<std::uint8_t>> message = cachedSendMessageQueue_.TryDequeue();
+    const std::shared_ptr<ExSocket> socket = CurrentSocket();
+    if (!message || !socket) {
+      // A message taken while there is no socket is dropped, not kept for a later connection.
+      std::this_thread::sleep_for(std::chrono::milliseconds(DO_MESSAGE_INTERVAL));
+      continue;
+    }
+    if (socket->SendAll(*message, stop) == ExSocket::SendResult::Failed)
+      asio::post(io_, [this, socket] { OnSendFailed(socket); });
+  }
+}
+
+}  // namespace client
