@@ -1,0 +1,29 @@
+// How the library turns the paths it is given into files it may touch: every path is checked
+// lexically against the roots of NILO_Init before it reaches the file system.
+#pragma once
+
+#include "nilo/Nilo.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nilo::detail {
+
+// Drops a "file://" prefix and trailing separators; '\' becomes '/'.
+std::string CleanRoot(std::string_view dir);
+// The absolute, '/'-separated form of a path (relative ones taken from the working directory),
+// with "." parts dropped; nullopt for an empty path or one holding a ".." part.
+std::optional<std::string> NormalizeFullPath(std::string_view path);
+// The part of a normalised path below the root, or nullopt when it does not lie below it.
+std::optional<std::string> RelativeTo(std::string_view fullPath, std::string_view root);
+// True when the normalised path is one of the roots or lies below one.
+bool IsBelowAnyRoot(std::string_view fullPath, const NiloRoots& roots);
+// The normalised path when it may be touched: below a root once NILO_Init ran; before that any
+// path without ".." parts. Logs the refusal with the given action.
+std::optional<std::string> AllowedPath(std::string_view path, std::string_view action);
+
+// The roots of NILO_Init (nullopt before it), read under the library's lock.
+std::optional<NiloRoots> CurrentRoots();
+
+}  // namespace nilo::detail

@@ -1,0 +1,58 @@
+// Keeps the host objects Lua holds: one small index per object inside its userdata, the map back
+// from object to index, and the weak cache of userdata so that one object is one Lua value while
+// Lua holds it. Objects of classes without a binding get a fallback metatable that names them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "scripting/HostObject.h"
+
+struct lua_State;
+
+namespace client {
+
+class LuaState;
+
+class ObjectTranslator {
+ public:
+  ObjectTranslator(LuaState& interpreter, lua_State* L);
+  ObjectTranslator(const ObjectTranslator&) = delete;
+  ObjectTranslator& operator=(const ObjectTranslator&) = delete;
+
+  // nil for a null or destroyed object; the cached userdata while Lua still holds it.
+  void PushObject(lua_State* L, const HostObject& object);
+  // The object of the bridge userdata at pos; a null object for any other value.
+  HostObject GetRawNetObject(lua_State* L, int pos) const;
+  // Called by the "__gc" of every bridge userdata.
+  void CollectObject(int index);
+
+  // Pushes the registry function of a bound class (nil when it has none).
+  void Destroy();
+  std::size_t ObjectCount() const { return objects_.size(); }
+  int WeakTableRef() const { return weakTableRef_; }
+  LuaState& Interpreter() const { return interpreter_; }
+
+  // The fixed registry of bound classes that luanet.import_type resolves against.
+  static void RegisterClassPath(std::string luaPath, std::string qualifiedName);
+  static const std::unordered_map<std::string, std::string>& ClassPaths();
+
+  // The C function behind every bridge userdata's "__gc".
+  static int CollectFunction(lua_State* L);
+
+ private:
+  int AddObject(const HostObject& object);
+  void PushNewObject(lua_State* L, const HostObject& object, int index);
+  void PushClassMetatable(lua_State* L, const HostClass& type);
+
+  LuaState& interpreter_;
+  std::unordered_map<int, HostObject> objects_;
+  std::unordered_map<const void*, int> objectsBackMap_;
+  std::unordered_set<const HostClass*> warnedTypes_;
+  int nextObj_ = 0;
+  int weakTableRef_ = -1;
+};
+
+}  // namespace client
