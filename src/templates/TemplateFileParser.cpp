@@ -1,0 +1,110 @@
+#include "templates/TemplateFileParser.h"
+
+#include <bit>
+#include <cstring>
+
+#include "TemplateLog.h"
+
+namespace client {
+namespace {
+
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
+std::uint32_t LoadLittle32(std::string_view file, std::size_t offset) {
+  unsigned char raw[4];
+  std::memcpy(raw, file.data() + offset, 4);
+  return static_cast<std::uint32_t>(raw[0]) | (static_cast<std::uint32_t>(raw[1]) << 8) |
+         (static_cast<std::uint32_t>(raw[2]) << 16) | (static_cast<std::uint32_t>(raw[3]) << 24);
+}
+
+// Reads the 4-byte field at `offset` when the file still holds it.
+bool ReadField(std::string_view file, std::size_t offset, std::uint32_t& out) {
+  if (file.size() < 4 || offset > file.size() - 4) {
+    return false;
+  }
+  out = LoadLittle32(file, offset);
+  return true;
+}
+
+void MarkTruncated(TemplateFileContents& contents, std::string_view file, std::size_t offset,
+                   std::string_view field) {
+  contents.end = TemplateFileEnd::Truncated;
+  contents.error = TemplateLog::Format(
+      "Unable to read beyond the end of the stream: {0} at offset {1} needs 4 bytes, {2} left",
+      {std::string(field), std::to_string(offset), std::to_string(file.size() - offset)});
+}
+
+// Reads {tid, length, bytes} records from `offset` to the end of the file.
+void ReadRecords(std::string_view file, std::size_t offset, TemplateFileContents& contents) {
+  while (offset < file.size()) {
+    std::uint32_t tid = 0;
+    if (!ReadField(file, offset, tid)) {
+      MarkTruncated(contents, file, offset, "tid");
+      return;
+    }
+    std::uint32_t rawLength = 0;
+    if (!ReadField(file, offset + 4, rawLength)) {
+      MarkTruncated(contents, file, offset + 4, "length");
+      return;
+    }
+    const auto length = static_cast<std::int32_t>(rawLength);
+    const std::size_t start = offset + 8;
+    if (length < 0) {
+      contents.end = TemplateFileEnd::NegativeLength;
+      contents.error = TemplateLog::Format(
+          "record {0} at offset {1} declares the negative length {2}",
+          {std::to_string(static_cast<std::int32_t>(tid)), std::to_string(offset),
+           std::to_string(length)});
+      return;
+    }
+    if (static_cast<std::size_t>(length) > file.size() - start) {
+      contents.end = TemplateFileEnd::PastEnd;
+      contents.error = TemplateLog::Format(
+          "record {0} at offset {1} declares {2} bytes, {3} left",
+          {std::to_string(static_cast<std::int32_t>(tid)), std::to_string(offset),
+           std::to_string(length), std::to_string(file.size() - start)});
+      return;
+    }
+    contents.records.push_back(
+        {static_cast<std::int32_t>(tid), file.substr(start, static_cast<std::size_t>(length))});
+    offset = start + static_cast<std::size_t>(length);
+  }
+}
+
+}  // namespace
+
+TemplateFileContents TemplateFileParser::ParseDataFile(std::string_view file) {
+  TemplateFileContents contents;
+  std::uint32_t version = 0;
+  if (!ReadField(file, 0, version)) {
+    MarkTruncated(contents, file, 0, "header version");
+    return contents;
+  }
+  contents.hasHeaderVersion = true;
+  contents.headerVersion = std::bit_cast<float>(version);
+  std::uint32_t data = 0;
+  if (!ReadField(file, 4, data)) {
+    MarkTruncated(contents, file, 4, "header data");
+    return contents;
+  }
+  contents.hasHeaderData = true;
+  contents.headerData = static_cast<std::int32_t>(data);
+  ReadRecords(file, 8, contents);
+  return contents;
+}
+
+TemplateFileContents TemplateFileParser::ParseSceneFile(std::string_view file) {
+  TemplateFileContents contents;
+  if (file.empty()) {
+    return contents;
+  }
+  std::uint32_t tid = 0;
+  if (!ReadField(file, 0, tid)) {
+    MarkTruncated(contents, file, 0, "tid");
+    return contents;
+  }
+  contents.records.push_back({static_cast<std::int32_t>(tid), file.substr(4)});
+  return contents;
+}
+
+}  // namespace client
