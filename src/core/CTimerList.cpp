@@ -6,7 +6,7 @@
 #include "core/ActiveLuaState.h"
 #include "core/GameClock.h"
 #include "core/NiloDebuger.h"
-#include <lua.hpp>
+#include "scripting/LuaDLL.h"
 
 namespace client {
 
@@ -16,7 +16,7 @@ namespace {
 
 void ReleaseRef(lua_State* L, int ref) {
   if (L != nullptr && ref != LUA_NOREF && ref != LUA_REFNIL) {
-    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    LuaDLL::luaL_unref(L, LUA_REGISTRYINDEX, ref);
   }
 }
 
@@ -137,26 +137,19 @@ void CTimerList::Clear() {
 
 void CTimerList::FireLua(Timer& timer, bool global) const {
   lua_State* const L = ActiveLuaState::Get();
-  const int top = lua_gettop(L);
+  const int top = LuaDLL::lua_gettop(L);
+  LuaDLL::lua_rawgeti(L, LUA_REGISTRYINDEX, timer.LuaCallbackRef);
   const int handlerRef = ActiveLuaState::TracebackRef();
-  int handlerIndex = 0;
-  if (handlerRef != LUA_NOREF) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, handlerRef);
-    if (lua_isfunction(L, -1)) {
-      handlerIndex = lua_gettop(L);
-    } else {
-      lua_pop(L, 1);
-    }
-  }
-  lua_rawgeti(L, LUA_REGISTRYINDEX, timer.LuaCallbackRef);
-  if (lua_pcall(L, 0, 0, handlerIndex) != 0) {
-    const char* const text = lua_isstring(L, -1) ? lua_tostring(L, -1) : nullptr;
+  const bool ok = handlerRef != LUA_NOREF ? LuaDLL::lua_pcall(L, 0, 0, LUA_REGISTRYINDEX, handlerRef)
+                                          : LuaDLL::lua_pcall(L, 0, 0, 0) == 0;
+  if (!ok) {
+    const char* const text = LuaDLL::lua_isstring(L, -1) ? LuaDLL::lua_tostring(L, -1) : nullptr;
     NiloDebuger::LogErrorFormat("LuaScriptException: {0} at {1} Timer Id:{2}, ttl:{3}, once:{4}, debug:{5}",
                                 text != nullptr ? std::string_view(text) : std::string_view("Unknown Lua Error!"),
                                 global ? "Global" : "Object", timer.Id, timer.TTL, timer.IsOnce,
                                 timer.DebugInfo);
   }
-  lua_settop(L, top);
+  LuaDLL::lua_settop(L, top);
 }
 
 bool CTimerList::Settle(std::size_t index) {
