@@ -1,0 +1,55 @@
+#include "engine/DelayedCalls.h"
+
+#include <algorithm>
+
+#include "engine/Component.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+void DelayedCalls::Add(Component& owner, std::string name, float delay, float rate, std::function<void()> call) {
+    if (!call) return;
+    calls_.push_back(Call{nextId_++, Handle<Component>(&owner), &owner, std::move(name),
+                          time_.GameTimeExact() + std::max(0.0f, delay), rate, time_.FrameCount(), std::move(call)});
+}
+
+void DelayedCalls::Cancel(const Component& owner, std::string_view name) {
+    for (Call& c : calls_) {
+        if (c.ownerIdentity == &owner && c.name == name) c.cancelled = true;
+    }
+}
+
+void DelayedCalls::CancelAll(const Component& owner) {
+    for (Call& c : calls_) {
+        if (c.ownerIdentity == &owner) c.cancelled = true;
+    }
+}
+
+bool DelayedCalls::IsPending(const Component& owner, std::string_view name) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return !c.cancelled && c.ownerIdentity == &owner && c.name == name && c.owner;
+    });
+}
+
+void DelayedCalls::RunDue() {
+    const size_t count = calls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (calls_[i].cancelled) continue;
+        if (!calls_[i].owner) {
+            calls_[i].cancelled = true;
+            continue;
+        }
+        if (calls_[i].addedFrame >= time_.FrameCount() || calls_[i].due > time_.GameTimeExact()) continue;
+        // The call may add calls (and so move the list): take what is needed first.
+        std::function<void()> call = calls_[i].call;
+        if (calls_[i].rate > 0.0) {
+            calls_[i].due += calls_[i].rate;
+        } else {
+            calls_[i].cancelled = true;
+        }
+        call();
+    }
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
+}
+
+}  // namespace engine

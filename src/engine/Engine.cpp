@@ -1,0 +1,374 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "engine/Component.h"
+#include "engine/DelayedCalls.h"
+#include "engine/Log.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+
+namespace engine {
+namespace {
+
+Engine* currentEngine = nullptr;
+constexpr size_t kNotTicking = static_cast<size_t>(-1);
+
+}  // namespace
+
+Engine::Engine(EngineSettings settings)
+    : settings_(settings),
+      previous_(currentEngine),
+      application_(*this),
+      random_(settings.randomSeed),
+      resources_(*this),
+      routines_(std::make_unique<RoutineScheduler>(time_)),
+      delayedCalls_(std::make_unique<DelayedCalls>(time_)) {
+    currentEngine = this;
+    scenes_ = std::make_unique<SceneManager>(*this);
+    startTime_ = std::chrono::steady_clock::now();
+    nextFrameTime_ = startTime_;
+}
+
+Engine::~Engine() {
+    Shutdown();
+    if (currentEngine == this) currentEngine = previous_;
+}
+
+Engine* Engine::Current() { return currentEngine; }
+
+float Engine::FixedStep() const {
+    if (settings_.fixedStep > 0.0f) return settings_.fixedStep;
+    const int fps = application_.TargetFrameRate();
+    return 1.0f / static_cast<float>(fps > 0 ? fps : 30);
+}
+
+// ---- objects ----------------------------------------------------------------------------------
+
+SceneObject& Engine::NewObject(std::string name) {
+    std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name)));
+    SceneObject& ref = *object;
+    ref.storeIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+    return ref;
+}
+
+SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
+    SceneObject& object = NewObject(std::move(name));
+    object.scene_ = &scenes_->ActiveScene();
+    object.scene_->AddRoot(&object);
+    if (parent != nullptr) object.GetTransform().SetParent(parent, false);
+    return object;
+}
+
+SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent, bool worldPositionStays) {
+    return objectTemplate.Instantiate(*this, parent, worldPositionStays);
+}
+
+SceneObject& Engine::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                                 const glm::quat& rotation, Transform* parent) {
+    return objectTemplate.Instantiate(*this, position, rotation, parent);
+}
+
+SceneObject& Engine::Clone(const SceneObject& original) {
+    Transform* parent = original.GetTransform().Parent();
+    SceneObject& copy = ObjectTemplate::FromObject(original).Instantiate(*this, parent, false);
+    if (parent == nullptr) {
+        // A root copy lands in the original's scene, beside it.
+        Scene* scene = original.GetScene();
+        if (scene != nullptr && scene != copy.scene_) {
+            copy.scene_->RemoveRoot(&copy);
+            copy.scene_ = scene;
+            scene->AddRoot(&copy);
+        }
+    }
+    return copy;
+}
+
+SceneObject& Engine::Clone(const SceneObject& original, Transform* parent, bool worldPositionStays) {
+    if (!worldPositionStays) return ObjectTemplate::FromObject(original).Instantiate(*this, parent, false);
+    const Transform& t = original.GetTransform();
+    SceneObject& copy = ObjectTemplate::FromObject(original).Instantiate(*this, t.Position(), t.Rotation(), parent);
+    return copy;
+}
+
+// ---- lifecycle --------------------------------------------------------------------------------
+
+void Engine::Wake(Component& component) {
+    if (component.awoken_) return;
+    component.awoken_ = true;
+    component.Awake();
+}
+
+void Engine::EnableNow(Component& component) {
+    if (component.enableCalled_ || component.destroying_) return;
+    component.enableCalled_ = true;
+    AddTicking(component);
+    component.OnEnable();
+}
+
+void Engine::DisableNow(Component& component) {
+    if (!component.enableCalled_) return;
+    component.enableCalled_ = false;
+    RemoveTicking(component);
+    component.OnDisable();
+}
+
+void Engine::AddTicking(Component& component) {
+    if (!component.TicksEachFrame() || component.tickIndex_ != kNotTicking) return;
+    component.tickIndex_ = ticking_.size();
+    ticking_.push_back(&component);
+}
+
+void Engine::RemoveTicking(Component& component) {
+    if (component.tickIndex_ == kNotTicking) return;
+    ticking_[component.tickIndex_] = nullptr;
+    component.tickIndex_ = kNotTicking;
+    ++tickingHoles_;
+}
+
+void Engine::CompactTicking() {
+    if (tickingHoles_ == 0) return;
+    size_t keep = 0;
+    for (Component* c : ticking_) {
+        if (c == nullptr) continue;
+        c->tickIndex_ = keep;
+        ticking_[keep++] = c;
+    }
+    ticking_.resize(keep);
+    tickingHoles_ = 0;
+}
+
+void Engine::DestroyLater(Object& object) { pendingDestroys_.emplace_back(&object); }
+
+void Engine::Bury(std::unique_ptr<Object> object) { graveyard_.push_back(std::move(object)); }
+
+void Engine::DestroyComponentNow(Component& component) {
+    if (component.destroying_) return;
+    component.destroying_ = true;
+    SceneObject& owner = *component.owner_;
+    if (component.enableCalled_) {
+        component.enableCalled_ = false;
+        RemoveTicking(component);
+        component.OnDisable();
+    }
+    if (component.awoken_) component.OnDestroy();
+    routines_->StopAllOf(&component);
+    delayedCalls_->CancelAll(component);
+    RemoveTicking(component);
+    auto& list = owner.components_;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end() && !owner.destroying_) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+        Bury(std::move(owned));
+    }
+    // Handles read null from here on; the memory goes at the end of the frame.
+    component.MarkDestroyed();
+}
+
+void Engine::DestroyObjectNow(SceneObject& object) {
+    if (object.destroying_) return;
+    object.destroying_ = true;
+
+    // Pre-order: the object's components go first, then each child's subtree.
+    std::vector<Handle<Component>> components;
+    for (const auto& c : object.components_) components.emplace_back(c.get());
+    for (const auto& handle : components) {
+        Component* c = handle.Get();
+        if (c == nullptr || c->destroying_ || c->enableCalled_ == false) continue;
+        c->enableCalled_ = false;
+        RemoveTicking(*c);
+        c->OnDisable();
+    }
+    for (const auto& handle : components) {
+        Component* c = handle.Get();
+        if (c == nullptr || c->destroying_) continue;
+        c->destroying_ = true;
+        if (c->awoken_) c->OnDestroy();
+        routines_->StopAllOf(c);
+        delayedCalls_->CancelAll(*c);
+        RemoveTicking(*c);
+    }
+    std::vector<Handle<SceneObject>> children;
+    for (size_t i = 0; i < object.transform_->ChildCount(); ++i) {
+        children.emplace_back(&object.transform_->GetChild(i)->GetSceneObject());
+    }
+    for (const auto& child : children) {
+        if (SceneObject* c = child.Get()) DestroyObjectNow(*c);
+    }
+
+    // Leave the hierarchy, then the store; the memory goes at the end of the frame.
+    object.transform_->DetachFromParent();
+    for (Transform* child : object.transform_->children_) child->parent_ = nullptr;
+    object.transform_->children_.clear();
+    if (object.scene_ != nullptr) {
+        object.scene_->RemoveRoot(&object);
+        object.scene_ = nullptr;
+    }
+    for (auto& c : object.components_) c->MarkDestroyed();
+    object.MarkDestroyed();
+
+    const size_t index = object.storeIndex_;
+    std::unique_ptr<SceneObject> owned = std::move(objects_[index]);
+    if (index + 1 != objects_.size()) {
+        objects_[index] = std::move(objects_.back());
+        objects_[index]->storeIndex_ = index;
+    }
+    objects_.pop_back();
+    Bury(std::move(owned));
+}
+
+void Engine::RunDeferredDestroys() {
+    // A destroy asked for during this pass (by OnDestroy) still happens in this frame.
+    for (size_t i = 0; i < pendingDestroys_.size(); ++i) {
+        Object* object = pendingDestroys_[i].Get();
+        if (object != nullptr) Object::DestroyImmediate(object);
+    }
+    pendingDestroys_.clear();
+}
+
+// ---- frames -----------------------------------------------------------------------------------
+
+double Engine::NextFrameStep() {
+    if (!settings_.realtime) {
+        const double step = FixedStep();
+        lastRealtime_ += step;
+        return step;
+    }
+    const int fps = application_.TargetFrameRate();
+    if (fps > 0) {
+        nextFrameTime_ += std::chrono::nanoseconds(1000000000LL / fps);
+        const auto now = std::chrono::steady_clock::now();
+        if (nextFrameTime_ > now) {
+            std::this_thread::sleep_until(nextFrameTime_);
+        } else {
+            nextFrameTime_ = now;  // late: do not try to catch up
+        }
+    }
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime_).count();
+    const double step = now - lastRealtime_;
+    lastRealtime_ = now;
+    return step;
+}
+
+void Engine::RunTickPass(FramePhase phase) {
+    phase_ = phase;
+    // Components that start ticking during the pass wait for the next frame.
+    const size_t count = ticking_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = ticking_[i];
+        if (c == nullptr || c->destroying_) continue;
+        switch (phase) {
+            case FramePhase::Start:
+                if (!c->started_) {
+                    c->started_ = true;
+                    c->Start();
+                }
+                break;
+            case FramePhase::Update:
+                if (c->started_) c->Update();
+                break;
+            case FramePhase::LateUpdate:
+                if (c->started_) c->LateUpdate();
+                break;
+            default: break;
+        }
+    }
+}
+
+void Engine::DeliverMessages() {
+    std::deque<PostedMessage> messages;
+    {
+        std::lock_guard<std::mutex> lock(messagesMutex_);
+        messages.swap(messages_);
+    }
+    for (const PostedMessage& message : messages) {
+        SceneObject* target = scenes_->FindObject(message.object);
+        if (target == nullptr) {
+            Log::Error("SendMessage: object " + message.object + " not found!");
+            continue;
+        }
+        target->SendMessage(message.method, message.text);
+    }
+}
+
+bool Engine::Step() {
+    if (!playing_ || shutDown_) return false;
+    time_.BeginFrame(NextFrameStep(), lastRealtime_);
+
+    phase_ = FramePhase::Messages;
+    DeliverMessages();
+    phase_ = FramePhase::Scenes;
+    scenes_->ProcessOperations();
+    RunTickPass(FramePhase::Start);
+    RunTickPass(FramePhase::Update);
+    phase_ = FramePhase::Routines;
+    routines_->ResumeWaiting();
+    phase_ = FramePhase::DelayedCalls;
+    delayedCalls_->RunDue();
+    RunTickPass(FramePhase::LateUpdate);
+    phase_ = FramePhase::EndOfFrame;
+    routines_->ResumeEndOfFrame();
+    phase_ = FramePhase::Destroy;
+    RunDeferredDestroys();
+    CompactTicking();
+    graveyard_.clear();
+    if (quitRequested_) {
+        phase_ = FramePhase::Quit;
+        SendQuit();
+    }
+    phase_ = FramePhase::Idle;
+    frameEnded_.Raise();
+    return playing_;
+}
+
+template <class Call>
+void Engine::Broadcast(const Call& call) {
+    std::vector<Handle<Component>> targets;
+    for (SceneObject* object : scenes_->AllObjects(false)) {
+        for (const auto& c : object->components_) {
+            if (c->awoken_ && !c->destroying_) targets.emplace_back(c.get());
+        }
+    }
+    for (const auto& handle : targets) {
+        if (Component* c = handle.Get()) call(*c);
+    }
+}
+
+void Engine::SendQuit() {
+    if (!playing_) return;
+    Broadcast([](Component& c) { c.OnApplicationQuit(); });
+    playing_ = false;
+}
+
+void Engine::RaisePause(bool paused) {
+    pauseChanged_.Raise(paused);
+    Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::RaiseLowMemory() {
+    lowMemory_.Raise();
+    Broadcast([](Component& c) { c.OnLowMemory(); });
+}
+
+void Engine::PostMessage(std::string objectName, std::string method, std::string text) {
+    std::lock_guard<std::mutex> lock(messagesMutex_);
+    messages_.push_back({std::move(objectName), std::move(method), std::move(text)});
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    SendQuit();
+    shutDown_ = true;
+    phase_ = FramePhase::Destroy;
+    scenes_->DestroyAll();
+    while (!objects_.empty()) DestroyObjectNow(*objects_.back());
+    routines_->StopAll();
+    graveyard_.clear();
+    phase_ = FramePhase::Idle;
+}
+
+}  // namespace engine

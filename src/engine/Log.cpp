@@ -1,0 +1,120 @@
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Entry {
+    Log::HandlerId id;
+    std::shared_ptr<Log::Handler> handler;
+};
+
+struct LogState {
+    std::mutex mutex;
+    std::vector<Entry> handlers;
+    Log::HandlerId nextId = 1;
+    bool echo = false;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+thread_local bool dispatching = false;
+
+}  // namespace
+
+const char* LogTypeName(LogType type) {
+    switch (type) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Log::Info(std::string_view text) { Write(LogType::Log, text); }
+void Log::Warning(std::string_view text) { Write(LogType::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogType::Error, text); }
+void Log::Exception(std::string_view text, std::string_view stackTrace) {
+    Write(LogType::Exception, text, stackTrace);
+}
+void Log::Assert(bool condition, std::string_view text) {
+    if (!condition) Write(LogType::Assert, text);
+}
+
+void Log::Write(LogType type, std::string_view condition, std::string_view stackTrace) {
+    LogState& state = State();
+    std::vector<Entry> snapshot;
+    bool echo = false;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        echo = state.echo;
+        if (!dispatching) snapshot = state.handlers;
+    }
+    if (echo) {
+        std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(condition.size()),
+                     condition.data());
+    }
+    if (snapshot.empty()) return;
+    // A handler that logs would otherwise call itself without end.
+    dispatching = true;
+    const std::string conditionText(condition);
+    const std::string stackText(stackTrace);
+    for (const Entry& entry : snapshot) {
+        try {
+            (*entry.handler)(conditionText, stackText, type);
+        } catch (...) {
+            // A failing handler must not stop the others nor reach the caller.
+        }
+    }
+    dispatching = false;
+}
+
+Log::HandlerId Log::AddHandler(Handler handler) {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const HandlerId id = state.nextId++;
+    state.handlers.push_back({id, std::make_shared<Handler>(std::move(handler))});
+    return id;
+}
+
+bool Log::RemoveHandler(HandlerId id) {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const auto it = std::find_if(state.handlers.begin(), state.handlers.end(),
+                                 [id](const Entry& e) { return e.id == id; });
+    if (it == state.handlers.end()) return false;
+    state.handlers.erase(it);
+    return true;
+}
+
+void Log::SetEchoToStderr(bool echo) {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.echo = echo;
+}
+
+Log::Subscription& Log::Subscription::operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        id_ = other.id_;
+        other.id_ = 0;
+    }
+    return *this;
+}
+
+void Log::Subscription::Reset() {
+    if (id_ != 0) RemoveHandler(id_);
+    id_ = 0;
+}
+
+}  // namespace engine

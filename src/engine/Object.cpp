@@ -1,0 +1,75 @@
+#include "engine/Object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// Main thread only, like every scene object. Slots are reused only after the memory of their
+// last object is released; the generation tells the new tenant from the old one.
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 stays empty
+    return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+int nextInstanceId = 1;
+
+}  // namespace
+
+Object::Object() : instanceId_(nextInstanceId++) {
+    auto& slots = Slots();
+    auto& free = FreeSlots();
+    if (free.empty()) {
+        slot_ = static_cast<uint32_t>(slots.size());
+        slots.push_back(Slot{});
+    } else {
+        slot_ = free.back();
+        free.pop_back();
+    }
+    slots[slot_].object = this;
+    generation_ = slots[slot_].generation;
+}
+
+Object::~Object() {
+    MarkDestroyed();
+    FreeSlots().push_back(slot_);
+}
+
+bool Object::IsAlive() const {
+    const Slot& s = Slots()[slot_];
+    return s.object == this && s.generation == generation_;
+}
+
+void Object::MarkDestroyed() {
+    Slot& s = Slots()[slot_];
+    if (s.object == this && s.generation == generation_) {
+        s.object = nullptr;
+        ++s.generation;
+        if (s.generation == 0) s.generation = 1;
+    }
+}
+
+Object* Object::Resolve(uint32_t slot, uint32_t generation) {
+    const auto& slots = Slots();
+    if (slot == 0 || slot >= slots.size()) return nullptr;
+    const Slot& s = slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
+
+void Object::Destroy(Object* object) {
+    if (object != nullptr && object->IsAlive()) object->DestroyDeferred();
+}
+
+void Object::DestroyImmediate(Object* object) {
+    if (object != nullptr && object->IsAlive()) object->DestroyNow();
+}
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+#include "engine/SceneObject.h"
+
+#include <string>
+
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+SceneObject& SceneObject::Create(std::string name) {
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) {
+        // No engine means no scene to put it in; this is a programming error of the caller.
+        Log::Error("SceneObject::Create called with no engine");
+        std::abort();
+    }
+    return engine->CreateObject(std::move(name));
+}
+
+SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine) {
+    SetName(std::move(name));
+    auto transform = std::make_unique<Transform>();
+    transform->owner_ = this;
+    transform->typeId_ = ComponentTypeRegistry::Instance().IdOf<Transform>();
+    transform->SetName(Name());
+    transform_ = transform.get();
+    components_.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() = default;
+
+Scene* SceneObject::GetScene() const {
+    const SceneObject* root = this;
+    while (SceneObject* parent = root->ParentObject()) root = parent;
+    return root->scene_;
+}
+
+SceneObject* SceneObject::ParentObject() const {
+    Transform* parent = transform_->Parent();
+    return parent != nullptr ? &parent->GetSceneObject() : nullptr;
+}
+
+bool SceneObject::ActiveInHierarchy() const {
+    for (const SceneObject* o = this; o != nullptr; o = o->ParentObject()) {
+        if (!o->activeSelf_) return false;
+    }
+    return true;
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroying_) return;
+    const bool parentActive = ParentObject() == nullptr || ParentObject()->ActiveInHierarchy();
+    activeSelf_ = active;
+    if (parentActive) OnHierarchyActivationChanged(active);
+}
+
+void SceneObject::OnHierarchyActivationChanged(bool nowActive) {
+    // Objects under an inactive child keep their state, so they are left out.
+    std::vector<Handle<SceneObject>> affected;
+    std::vector<const SceneObject*> stack{this};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        affected.emplace_back(const_cast<SceneObject*>(o));
+        for (size_t i = o->transform_->ChildCount(); i-- > 0;) {
+            const SceneObject& child = o->transform_->GetChild(i)->GetSceneObject();
+            if (child.activeSelf_) stack.push_back(&child);
+        }
+    }
+    for (const auto& handle : affected) {
+        SceneObject* o = handle.Get();
+        if (o == nullptr || o->destroying_) continue;
+        std::vector<Handle<Component>> components;
+        for (const auto& c : o->components_) components.emplace_back(c.get());
+        for (const auto& ch : components) {
+            Component* c = ch.Get();
+            if (c == nullptr || c->destroying_) continue;
+            // A callback may have switched the object back already.
+            if (o->ActiveInHierarchy() != nowActive) break;
+            if (nowActive) {
+                if (!c->awoken_) engine_->Wake(*c);
+                if (c->IsAlive() && c->enabled_ && !c->enableCalled_ && o->ActiveInHierarchy()) engine_->EnableNow(*c);
+            } else if (c->enableCalled_) {
+                engine_->DisableNow(*c);
+            }
+        }
+    }
+}
+
+void SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Log::Error("A scene object can only be in one layer. The layer needs to be in the range [0...31]");
+        return;
+    }
+    layer_ = layer;
+}
+
+Component* SceneObject::Attach(std::unique_ptr<Component> component) {
+    if (!component) return nullptr;
+    if (destroying_) {
+        Log::Error("Cannot add a component to scene object '" + Name() + "' while it is being destroyed");
+        return nullptr;
+    }
+    if (dynamic_cast<Transform*>(component.get()) != nullptr) {
+        Log::Error("Cannot add a second transform to scene object '" + Name() + "'");
+        return nullptr;
+    }
+    Component* c = component.get();
+    c->owner_ = this;
+    c->typeId_ = ComponentTypeRegistry::Instance().IdOfInstance(*c);
+    if (c->Name().empty()) c->SetName(Name());
+    components_.push_back(std::move(component));
+    if (ActiveInHierarchy()) {
+        const Handle<Component> handle(c);
+        engine_->Wake(*c);
+        if (handle && c->enabled_ && !c->enableCalled_ && ActiveInHierarchy()) engine_->EnableNow(*c);
+    }
+    return c;
+}
+
+Component* SceneObject::AddComponent(ComponentTypeId type) {
+    auto component = ComponentTypeRegistry::Instance().Create(type);
+    if (!component) return nullptr;
+    return Attach(std::move(component));
+}
+
+Component* SceneObject::AddComponent(std::string_view typeName) {
+    const ComponentTypeId type = ComponentTypeRegistry::Instance().Find(typeName);
+    if (type == kNoComponentType) {
+        Log::Error("Can't add component because class '" + std::string(typeName) + "' doesn't exist!");
+        return nullptr;
+    }
+    return AddComponent(type);
+}
+
+Component* SceneObject::GetComponent(ComponentTypeId type) const {
+    const auto& registry = ComponentTypeRegistry::Instance();
+    for (const auto& c : components_) {
+        if (c->IsAlive() && registry.DerivesFrom(c->typeId_, type)) return c.get();
+    }
+    return nullptr;
+}
+
+std::vector<Component*> SceneObject::GetComponents(ComponentTypeId type) const {
+    const auto& registry = ComponentTypeRegistry::Instance();
+    std::vector<Component*> found;
+    for (const auto& c : components_) {
+        if (c->IsAlive() && registry.DerivesFrom(c->typeId_, type)) found.push_back(c.get());
+    }
+    return found;
+}
+
+std::vector<const SceneObject*> SceneObject::Tree(bool includeInactive) const {
+    std::vector<const SceneObject*> out;
+    if (!includeInactive && !ActiveInHierarchy()) return out;
+    std::vector<const SceneObject*> stack{this};
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        out.push_back(o);
+        for (size_t i = o->transform_->ChildCount(); i-- > 0;) {
+            const SceneObject& child = o->transform_->GetChild(i)->GetSceneObject();
+            if (includeInactive || child.activeSelf_) stack.push_back(&child);
+        }
+    }
+    return out;
+}
+
+Component* SceneObject::GetComponentInChildren(ComponentTypeId type, bool includeInactive) const {
+    for (const SceneObject* o : Tree(includeInactive)) {
+        if (Component* c = o->GetComponent(type)) return c;
+    }
+    return nullptr;
+}
+
+std::vector<Component*> SceneObject::GetComponentsInChildren(ComponentTypeId type, bool includeInactive) const {
+    std::vector<Component*> found;
+    for (const SceneObject* o : Tree(includeInactive)) {
+        for (Component* c : o->GetComponents(type)) found.push_back(c);
+    }
+    return found;
+}
+
+Component* SceneObject::GetComponentInParent(ComponentTypeId type, bool includeInactive) const {
+    for (const SceneObject* o = this; o != nullptr; o = o->ParentObject()) {
+        if (includeInactive || o->ActiveInHierarchy()) {
+            if (Component* c = o->GetComponent(type)) return c;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<Component*> SceneObject::Components() const {
+    std::vector<Component*> out;
+    for (const auto& c : components_) {
+        if (c->IsAlive()) out.push_back(c.get());
+    }
+    return out;
+}
+
+void SceneObject::SendMessage(std::string_view method, std::string_view text) {
+    if (!ActiveInHierarchy() || destroying_) return;
+    std::vector<Handle<Component>> targets;
+    for (const auto& c : components_) targets.emplace_back(c.get());
+    for (const auto& handle : targets) {
+        Component* c = handle.Get();
+        if (c != nullptr && c->awoken_ && !c->destroying_) c->OnMessage(method, text);
+    }
+}
+
+Transform& SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
+    Transform& fresh = *transform;
+    fresh.owner_ = this;
+    fresh.typeId_ = ComponentTypeRegistry::Instance().IdOfInstance(fresh);
+    fresh.SetName(Name());
+    fresh.AdoptHierarchyOf(*transform_);
+    std::unique_ptr<Component> old = std::move(components_.front());
+    components_.front() = std::move(transform);
+    transform_ = &fresh;
+    if (ActiveInHierarchy()) engine_->Wake(fresh);
+    old->destroying_ = true;
+    engine_->Bury(std::move(old));
+    return fresh;
+}
+
+void SceneObject::DestroyDeferred() {
+    if (pendingDestroy_ || destroying_) return;
+    pendingDestroy_ = true;
+    engine_->DestroyLater(*this);
+}
+
+void SceneObject::DestroyNow() { engine_->DestroyObjectNow(*this); }
+
+}  // namespace engine

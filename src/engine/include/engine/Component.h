@@ -1,0 +1,106 @@
+// The base of every behaviour attached to a scene object: the engine's transforms and, later,
+// cameras, UI widgets, effects, sound emitters and the game's own components. The engine calls
+// the lifecycle hooks below; a component overrides the ones it needs.
+//
+// Lifecycle on an object that is active in the hierarchy:
+//   Awake (once, when the object is first active, even while the component is disabled),
+//   OnEnable (each time it becomes enabled and active), Start (once, right before its first
+//   per-frame call; a component enabled during a frame starts on the next one), Update and
+//   LateUpdate (each frame while enabled and active), OnDisable, and OnDestroy (once, if it woke).
+// Application events (pause, quit, low memory) and text messages reach every awake component of
+// an active object, enabled or not.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ComponentTypeId.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& GetSceneObject() const { return *owner_; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+    ComponentTypeId TypeId() const { return typeId_; }
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not destroyed.
+    bool IsActiveAndEnabled() const;
+
+    // Step routines of this component: they end when it is destroyed.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Delayed calls by name, in scaled game time; a repeating call with a rate of 0 or less runs once.
+    void Invoke(std::string name, float delay, std::function<void()> call);
+    void InvokeRepeating(std::string name, float delay, float rate, std::function<void()> call);
+    void CancelInvoke(std::string_view name);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view name) const;
+
+    // Searches on the owning scene object (see SceneObject).
+    template <class T>
+    T* GetComponent() const;
+
+    // Whether the engine calls Update and LateUpdate on it (the transform never ticks).
+    virtual bool TicksEachFrame() const { return true; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationQuit() {}
+    virtual void OnLowMemory() {}
+    // A text message sent to the object by name (SceneObject::SendMessage, Engine::PostMessage).
+    virtual void OnMessage(std::string_view method, std::string_view text) {
+        (void)method;
+        (void)text;
+    }
+
+    void DestroyDeferred() override;
+    void DestroyNow() override;
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+
+    SceneObject* owner_ = nullptr;
+    ComponentTypeId typeId_ = kNoComponentType;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not run since
+    bool destroying_ = false;
+    bool pendingDestroy_ = false;
+    size_t tickIndex_ = static_cast<size_t>(-1);
+};
+
+}  // namespace engine
+
+#include "engine/SceneObject.h"
+
+template <class T>
+T* engine::Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}

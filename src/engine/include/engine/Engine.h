@@ -1,0 +1,176 @@
+// The headless engine: owns the scene objects, scenes, clock, routines, delayed calls and the
+// application services, and drives frames. One instance per process (or per test); the newest
+// living one is the current engine.
+//
+// A frame (Step) runs, in order: posted messages; queued scene loads and unloads; Start of the
+// components about to tick for the first time; Update; the routine pass (every wait but end of
+// frame); delayed calls; LateUpdate; end-of-frame waits; deferred destroys; then, when quit was
+// asked for, the quit calls. Two modes: fixed step (every frame advances the clock by the same
+// step, as fast as the machine allows; the same inputs give the same frames) and real time
+// (frames paced at the target frame rate, the clock follows the wall clock).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/Application.h"
+#include "engine/Event.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/SceneManager.h"
+#include "engine/SystemInfo.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class Component;
+class DelayedCalls;
+class ObjectTemplate;
+class SceneObject;
+class Transform;
+
+struct EngineSettings {
+    bool realtime = false;
+    // The frame step of fixed mode in seconds; 0 follows the target frame rate (30 by default).
+    float fixedStep = 0.0f;
+    uint32_t randomSeed = 1;
+};
+
+enum class FramePhase { Idle, Messages, Scenes, Start, Update, Routines, DelayedCalls, LateUpdate, EndOfFrame, Destroy, Quit };
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The current engine, or null when none exists.
+    static Engine* Current();
+
+    const EngineSettings& Settings() const { return settings_; }
+    void SetRealtime(bool realtime) { settings_.realtime = realtime; }
+    void SetFixedStep(float seconds) { settings_.fixedStep = seconds; }
+    // The step that the next fixed-mode frame takes.
+    float FixedStep() const;
+
+    Time& GetTime() { return time_; }
+    const Time& GetTime() const { return time_; }
+    Application& GetApplication() { return application_; }
+    const Application& GetApplication() const { return application_; }
+    SystemInfo& GetSystemInfo() { return systemInfo_; }
+    Random& GetRandom() { return random_; }
+    Resources& GetResources() { return resources_; }
+    SceneManager& GetSceneManager() { return *scenes_; }
+    const SceneManager& GetSceneManager() const { return *scenes_; }
+    RoutineScheduler& GetRoutines() { return *routines_; }
+    DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
+
+    // A new root object in the active scene, or a child of `parent` (local pose identity).
+    SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+    SceneObject& Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr,
+                             bool worldPositionStays = false);
+    SceneObject& Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                             const glm::quat& rotation, Transform* parent = nullptr);
+    // A copy of a live object and its subtree; by default beside the original (same parent and
+    // local pose).
+    SceneObject& Clone(const SceneObject& original);
+    SceneObject& Clone(const SceneObject& original, Transform* parent, bool worldPositionStays = false);
+
+    // Runs one frame. False (and nothing runs) once the game no longer plays.
+    bool Step();
+    FramePhase Phase() const { return phase_; }
+    bool IsPlaying() const { return playing_; }
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Sends the quit calls if still playing, then destroys every object. Also run by ~Engine.
+    void Shutdown();
+
+    // Application events, raised on request (the platform layer, tests).
+    void RaisePause(bool paused);
+    void RaiseLowMemory();
+    Event<>& LowMemory() { return lowMemory_; }
+    Event<bool>& PauseChanged() { return pauseChanged_; }
+    // Raised at the end of every frame, after deferred destroys.
+    Event<>& FrameEnded() { return frameEnded_; }
+
+    // Queues a text message for the active object named `objectName`, delivered to its
+    // components' OnMessage at the start of the next frame. Safe from any thread (the SDK's
+    // results arrive this way). An object that cannot be found is logged.
+    void PostMessage(std::string objectName, std::string method, std::string text);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+
+    // Lifecycle plumbing used by objects and components.
+    void Wake(Component& component);
+    void EnableNow(Component& component);
+    void DisableNow(Component& component);
+    void AddTicking(Component& component);
+    void RemoveTicking(Component& component);
+    void DestroyComponentNow(Component& component);
+    void DestroyObjectNow(SceneObject& object);
+    void DestroyLater(Object& object);
+    void Bury(std::unique_ptr<Object> object);
+    SceneObject& NewObject(std::string name);
+
+    void RunTickPass(FramePhase phase);
+    void DeliverMessages();
+    void RunDeferredDestroys();
+    void CompactTicking();
+    void SendQuit();
+    template <class Call>
+    void Broadcast(const Call& call);
+    double NextFrameStep();
+
+    EngineSettings settings_;
+    Engine* previous_ = nullptr;
+    Time time_;
+    Application application_;
+    SystemInfo systemInfo_;
+    Random random_;
+    Resources resources_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<DelayedCalls> delayedCalls_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<Component*> ticking_;
+    size_t tickingHoles_ = 0;
+    std::vector<ObjectRef> pendingDestroys_;
+    std::vector<std::unique_ptr<Object>> graveyard_;
+    FramePhase phase_ = FramePhase::Idle;
+    bool playing_ = true;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+    Event<> lowMemory_;
+    Event<bool> pauseChanged_;
+    Event<> frameEnded_;
+    struct PostedMessage {
+        std::string object;
+        std::string method;
+        std::string text;
+    };
+    std::mutex messagesMutex_;
+    std::deque<PostedMessage> messages_;
+    std::chrono::steady_clock::time_point startTime_;
+    std::chrono::steady_clock::time_point nextFrameTime_;
+    double lastRealtime_ = 0.0;
+};
+
+}  // namespace engine
+
+#include "engine/SceneObject.h"

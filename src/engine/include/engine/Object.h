@@ -1,0 +1,50 @@
+// The root of every engine object that game code can hold: scene objects and their components.
+// Each object owns one slot of a process-wide table; destroying the object bumps the slot's
+// generation, so every Handle taken earlier reads as null from then on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // A number unique among all objects of the process, never reused.
+    int InstanceId() const { return instanceId_; }
+    // False once the object has been destroyed (its memory may live until the end of the frame).
+    bool IsAlive() const;
+
+    uint32_t SlotIndex() const { return slot_; }
+    uint32_t SlotGeneration() const { return generation_; }
+
+    // The live object in a slot for a generation, or null.
+    static Object* Resolve(uint32_t slot, uint32_t generation);
+
+    // Destroys the object (a scene object with its subtree) at the end of the current frame.
+    static void Destroy(Object* object);
+    // Destroys it now: callbacks run at once and handles read null on return.
+    static void DestroyImmediate(Object* object);
+
+protected:
+    // Invalidates every handle to this object. Called once when its destruction completes.
+    void MarkDestroyed();
+    virtual void DestroyDeferred() = 0;
+    virtual void DestroyNow() = 0;
+
+private:
+    std::string name_;
+    uint32_t slot_;
+    uint32_t generation_;
+    int instanceId_;
+};
+
+}  // namespace engine

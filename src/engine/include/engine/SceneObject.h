@@ -1,0 +1,179 @@
+// A named object of the scene graph: it always has a transform, holds an ordered list of
+// components, and carries the activation state, layer (0-31), tag and static flag. Scene objects
+// are owned by their engine; game code keeps Handle<SceneObject> or plain pointers within a frame.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ComponentTypeId.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+class Scene;
+class Transform;
+
+class SceneObject final : public Object {
+public:
+    // Creates a root object in the active scene of the current engine.
+    static SceneObject& Create(std::string name);
+
+    ~SceneObject() override;
+
+    Engine& GetEngine() const { return *engine_; }
+    Transform& GetTransform() const { return *transform_; }
+    // The scene of the object's root.
+    Scene* GetScene() const;
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    // Changes the object's own active state; the components of every object whose activity in
+    // the hierarchy changes get their wake, enable or disable calls.
+    void SetActive(bool active);
+
+    int Layer() const { return layer_; }
+    // Layers are 0 to 31; another value is logged and ignored.
+    void SetLayer(int layer);
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    bool IsStatic() const { return isStatic_; }
+    void SetStatic(bool isStatic) { isStatic_ = isStatic; }
+
+    // Adds a component; it wakes and enables at once when the object is active.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    // Adds a component of a registered type by id or name; null (logged) when it cannot be made.
+    Component* AddComponent(ComponentTypeId type);
+    Component* AddComponent(std::string_view typeName);
+    Component* Attach(std::unique_ptr<Component> component);
+
+    // The first live component of type T (or derived), or null.
+    template <class T>
+    T* GetComponent() const;
+    Component* GetComponent(ComponentTypeId type) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    std::vector<Component*> GetComponents(ComponentTypeId type) const;
+
+    // Searches this object and its descendants, depth first in child order; inactive objects only
+    // when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    Component* GetComponentInChildren(ComponentTypeId type, bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<Component*> GetComponentsInChildren(ComponentTypeId type, bool includeInactive = false) const;
+    // Searches this object and then its ancestors.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    Component* GetComponentInParent(ComponentTypeId type, bool includeInactive = false) const;
+
+    // The scene object of the parent transform, or null for a root.
+    SceneObject* ParentObject() const;
+
+    // Every live component, the transform first.
+    std::vector<Component*> Components() const;
+
+    // Delivers a text message to every awake component of the object, in order (the object must
+    // be active in the hierarchy; otherwise nothing happens).
+    void SendMessage(std::string_view method, std::string_view text = {});
+
+    // For the transform's subtypes (the UI rectangle transform): replaces the object's transform,
+    // keeping its local pose, parent, sibling place and children.
+    Transform& ReplaceTransform(std::unique_ptr<Transform> transform);
+
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+protected:
+    void DestroyDeferred() override;
+    void DestroyNow() override;
+
+private:
+    friend class Engine;
+    friend class Component;
+    friend class Transform;
+    friend class Scene;
+    friend class SceneManager;
+
+    SceneObject(Engine& engine, std::string name);
+
+    // This object and its descendants in depth-first pre-order (active ones only unless asked).
+    std::vector<const SceneObject*> Tree(bool includeInactive) const;
+    void OnHierarchyActivationChanged(bool nowActive);
+
+    Engine* engine_;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;  // meaningful for roots
+    bool activeSelf_ = true;
+    int layer_ = 0;
+    std::string tag_ = "Untagged";
+    bool isStatic_ = false;
+    bool destroying_ = false;
+    bool pendingDestroy_ = false;
+    size_t storeIndex_ = 0;
+};
+
+}  // namespace engine
+
+#include "engine/Transform.h"
+
+template <class T>
+T* engine::SceneObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (c->IsAlive()) {
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> engine::SceneObject::GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : components_) {
+        if (c->IsAlive()) {
+            if (T* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        }
+    }
+    return found;
+}
+
+template <class T>
+T* engine::SceneObject::GetComponentInChildren(bool includeInactive) const {
+    for (const SceneObject* o : Tree(includeInactive)) {
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> engine::SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    for (const SceneObject* o : Tree(includeInactive)) {
+        for (T* t : o->GetComponents<T>()) found.push_back(t);
+    }
+    return found;
+}
+
+template <class T>
+T* engine::SceneObject::GetComponentInParent(bool includeInactive) const {
+    for (const SceneObject* o = this; o != nullptr;) {
+        if (includeInactive || o->ActiveInHierarchy()) {
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        o = o->ParentObject();
+    }
+    return nullptr;
+}

@@ -1,0 +1,115 @@
+// The position, rotation and scale of a scene object and its place in the hierarchy (parent and
+// ordered children). Angles are degrees; Euler angles apply z, then x, then y; +z is forward,
+// +y up, +x right. A subtype (the UI rectangle transform) may take its place on an object.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+template <class T>
+class FieldList;
+
+class Transform : public Component {
+public:
+    bool TicksEachFrame() const override { return false; }
+
+    // Hierarchy.
+    Transform* Parent() const { return parent_; }
+    // Re-parents under `parent` (null: becomes a root of its scene). With `worldPositionStays`
+    // the world pose is kept, else the local one. Parenting under itself or a descendant is
+    // refused with a logged error.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    bool IsChildOf(const Transform& ancestor) const;
+    size_t ChildCount() const { return children_.size(); }
+    // The child at `index`, or null outside the children.
+    Transform* GetChild(size_t index) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A direct child by name, or a descendant by a '/'-separated path of names; empty names in
+    // the path are skipped.
+    Transform* Find(std::string_view path) const;
+    // The first descendant with the name, depth first in child order (not this transform).
+    Transform* FindDeep(std::string_view name) const;
+
+    // Local pose.
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& rotation);
+    glm::vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+
+    // World pose.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& position);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& rotation);
+    glm::vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
+    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    // The world scale as far as a scale can express it (exact without rotated non-uniform parents).
+    glm::vec3 LossyScale() const;
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    // Turns the transform so that its forward axis points along `direction` (zero is ignored).
+    void SetForward(const glm::vec3& direction);
+    // Turns the forward axis toward the world point, with `worldUp` as the hint for up.
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f});
+    void LookAt(const Transform& target, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f});
+    // Rotates by Euler angles in local (self) space or in world space.
+    void Rotate(const glm::vec3& degrees, bool worldSpace = false);
+    void Translate(const glm::vec3& offset, bool worldSpace = false);
+
+    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 WorldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& point) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
+    // Directions are rotated only; vectors are scaled and rotated.
+    glm::vec3 TransformDirection(const glm::vec3& direction) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
+    glm::vec3 TransformVector(const glm::vec3& vector) const;
+    glm::vec3 InverseTransformVector(const glm::vec3& vector) const;
+
+    // The authored fields of templates: "localPosition", "localRotation" ([x, y, z, w]) and
+    // "localScale"; templates may give "localEulerAngles" in place of the rotation.
+    static void DeclareFields(FieldList<Transform>& fields);
+
+    static glm::quat EulerToQuat(const glm::vec3& degrees);
+    // Euler angles of a rotation, each in [0, 360).
+    static glm::vec3 QuatToEuler(const glm::quat& rotation);
+    // A rotation whose forward is `forward` and whose up is as close to `up` as it can be.
+    static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
+
+protected:
+    // For subtypes: called after the parent has changed.
+    virtual void OnParentChanged() {}
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    void AdoptHierarchyOf(Transform& previous);
+    void DetachFromParent();
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// The collision world of one engine: Bullet's broadphase and narrowphase over the colliders in
+// play, the queries, and the pairs that raise trigger and contact events.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "ColliderShape.h"
+#include "engine/Handle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsEvents.h"
+
+namespace engine {
+
+class Engine;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of an engine, made on first use.
+    static PhysicsWorld& Of(Engine& engine);
+    // The world of an engine when it has one.
+    static PhysicsWorld* Find(const Engine& engine);
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void MarkDirty(Collider& collider);
+    void Sync(Collider& collider);
+    size_t Count() const { return colliders_.size(); }
+
+    bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                 int layerMask, QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                       int layerMask, QueryTriggerInteraction triggers);
+    bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
+                    float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                          float maxDistance, int layerMask, QueryTriggerInteraction triggers);
+    std::vector<Collider*> Overlap(btCollisionShape& shape, const btTransform& pose, int layerMask,
+                                   QueryTriggerInteraction triggers);
+
+    // Brings every collider to its pose (static ones included).
+    void SyncAll();
+    // Finds the touching pairs and raises enter, stay and exit.
+    void Simulate();
+
+private:
+    struct Segment {
+        btVector3 from;
+        btVector3 to;
+        float offset;  // distance from the cast's origin to `from`
+        float length;  // of the clipped part
+        glm::vec3 direction;
+    };
+    // The part of a cast inside the world's bounds grown by `radius`; false when it misses them.
+    bool Clip(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, float radius,
+              Segment& segment) const;
+    // Before a query: pending colliders and every collider of a moving object.
+    void SyncForQuery();
+    void SyncBody(Collider& collider, ColliderBody& body, bool force);
+    void RebuildShape(Collider& collider, ColliderBody& body);
+    void SetMoving(Collider& collider, ColliderBody& body, bool moving);
+    void Place(Collider& collider, ColliderBody& body);
+    enum class Phase { Enter, Stay, Exit };
+    struct Event {
+        Phase phase;
+        bool trigger;
+        Handle<Collider> self;
+        Handle<Collider> other;
+        glm::vec3 point;
+        glm::vec3 normal;
+    };
+    static void Deliver(const Event& event);
+
+    using PairKey = std::pair<int, int>;
+    struct PairState {
+        Handle<Collider> a;
+        Handle<Collider> b;
+        bool trigger;
+    };
+
+    Engine& engine_;
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btCollisionWorld world_;
+    std::vector<Collider*> colliders_;  // swap-removed; each body knows its place
+    std::vector<Collider*> moving_;     // the colliders of objects that are not static
+    std::set<Collider*> pending_;
+    size_t nextOrder_ = 0;
+    std::map<PairKey, PairState> touching_;
+};
+
+}  // namespace engine
