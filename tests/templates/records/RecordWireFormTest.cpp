@@ -13,6 +13,7 @@
 
 #include "templates/records/CombatPropertyProfessionRecords.pb.h"
 #include "templates/records/ExecutionUnitRecords.pb.h"
+#include "templates/records/MapTransferDungeonRecords.pb.h"
 #include "templates/records/SceneRecords.pb.h"
 #include "templates/records/SkillRuneRecords.pb.h"
 
@@ -93,6 +94,15 @@ const WireCase kCases[] = {
      "1a00"},
     {"nested record absent",
      [] { return record<ExecutionUnit::ExecutionUnitTrigger>([](auto&) {}); }, ""},
+    // LeaderRewardID and LeaderRewardId are two fields; the second, renamed, keeps tag 53.
+    {"two fields differing in case",
+     [] {
+       return record<Instance>([](Instance& i) {
+         i.set_leaderrewardid(1);
+         i.set_leaderrewardid53(2);
+       });
+     },
+     "e00201" "a80302"},
     // A skill's perform embeds whole execution units of the other group (tag 21 of Perform).
     {"execution unit inside a skill",
      [] {
