@@ -5,6 +5,7 @@
 
 #include "core/LineFile.h"
 #include "core/TimeText.h"
+#include "engine/Engine.h"
 
 namespace client {
 
@@ -35,7 +36,11 @@ void DeviceLogger::SetPersistentDataDirectory(std::filesystem::path directory) {
 DeviceLogger& DeviceLogger::Instance() {
   static DeviceLogger instance([] {
     const std::lock_guard<std::mutex> lock(DirectoryLock());
-    return ConfiguredDirectory() / "DeviceLog.txt";
+    std::filesystem::path directory = ConfiguredDirectory();
+    if (directory.empty() && engine::Engine::Current() != nullptr) {
+      directory = engine::Engine::Current()->GetApplication().PersistentDataPath();
+    }
+    return directory / "DeviceLog.txt";
   }());
   return instance;
 }

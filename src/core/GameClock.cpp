@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/Engine.h"
+
 namespace client {
 
 namespace {
@@ -13,7 +15,11 @@ GameClock::Source& CurrentSource() {
 
 double GameClock::Now() {
   const GameClock::Source& source = CurrentSource();
-  return source ? source() : 0.0;
+  if (source) {
+    return source();
+  }
+  const engine::Engine* const current = engine::Engine::Current();
+  return current != nullptr ? current->GetTime().GameTimeExact() : 0.0;
 }
 
 void GameClock::SetSource(Source source) { CurrentSource() = std::move(source); }

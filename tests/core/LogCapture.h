@@ -1,35 +1,31 @@
-// Collects what the log facade writes while it lives, one entry per message.
+// Collects the engine log's messages while it lives, one "kind: text" entry per message.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <sstream>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include "engine/Log.h"
 
 namespace client::test {
 
 class LogCapture {
  public:
-  LogCapture() { ::testing::internal::CaptureStderr(); }
-  ~LogCapture() {
-    if (!taken_) {
-      ::testing::internal::GetCapturedStderr();
-    }
-  }
-  // Every line written so far; ends the capture.
+  LogCapture()
+      : subscription_([this](const std::string& condition, const std::string&, engine::LogType type) {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          lines_.push_back(std::string(engine::LogTypeName(type)) + ": " + condition);
+        }) {}
+
   std::vector<std::string> Lines() {
-    taken_ = true;
-    std::istringstream in(::testing::internal::GetCapturedStderr());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      lines.push_back(line);
-    }
-    return lines;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
   }
 
  private:
-  bool taken_ = false;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+  engine::Log::Subscription subscription_;
 };
 
 }  // namespace client::test

@@ -27,8 +27,8 @@ class DeviceLogger {
 
   const std::filesystem::path& strPath() const { return path_; }
 
-  // The persistent-data directory the next Instance() uses (set once by the program or the
-  // engine before the first line; the current directory otherwise).
+  // The directory the first Instance() uses in place of the engine's persistent-data
+  // directory (the current directory when neither is known).
   static void SetPersistentDataDirectory(std::filesystem::path directory);
 
  private:
