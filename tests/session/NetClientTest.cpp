@@ -3,17 +3,13 @@
 #include "session/NetClient.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
-#include <unistd.h>
-#include <fcntl.h>
 
 #include <asio.hpp>
 
 #include <string>
 #include <vector>
 
+#include "FullListener.h"
 #include "LoopbackWait.h"
 #include "gameserver/GameServer.h"
 #include "session/WireFormat.h"
@@ -48,10 +44,14 @@ class NetClientTest : public testing::Test {
     return WaitUntil(done, limit, [this] { client.DoNetMessage(); });
   }
 
+  // Connected on both ends: the server has accepted before anything is sent or closed.
   bool Connect() {
     client.Start("127.0.0.1", server.Port());
-    return PumpUntil([this] { return !heard.events.empty(); }) && heard.events.back() == EVENT::CONNECTED;
+    return PumpUntil([this] { return !heard.events.empty(); }) && heard.events.back() == EVENT::CONNECTED &&
+           server.WaitForAccepted(++connects, std::chrono::seconds(5));
   }
+
+  std::size_t connects = 0;
 
   gameserver::GameServer server;
   NetClient client;
@@ -146,40 +146,8 @@ TEST_F(NetClientTest, BracketedIpv6LiteralConnects) {
   EXPECT_EQ(heard.events, std::vector<EVENT>{EVENT::CONNECTED});
 }
 
-// A listener whose accept queue is full drops further handshakes, so a connect neither completes
-// nor fails until the time-out.
-class FullListener {
- public:
-  FullListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size);
-    ::listen(fd_, 0);
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-    for (int i = 0; i < 3; ++i) {
-      const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      ::connect(filler, reinterpret_cast<sockaddr*>(&address), size);
-      fillers_.push_back(filler);
-    }
-  }
-  ~FullListener() {
-    for (const int filler : fillers_) ::close(filler);
-    ::close(fd_);
-  }
-  std::uint16_t Port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  std::uint16_t port_ = 0;
-  std::vector<int> fillers_;
-};
-
 TEST_F(NetClientTest, ConnectThatNeverCompletesFailsOnceFromTheTimeOut) {
-  const FullListener listener;
+  const testing_support::FullListener listener;
   client.SetConnectTimeOut(std::chrono::milliseconds(200));
   client.Start("127.0.0.1", listener.Port());
   ASSERT_TRUE(PumpUntil([this] { return !heard.events.empty(); }));
