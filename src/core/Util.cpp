@@ -18,6 +18,7 @@
 #include "LanguageCipherSettings.h"
 #include "Utf8.h"
 #include "core/NiloDebuger.h"
+#include "engine/Engine.h"
 #include "scripting/LuaDLL.h"
 
 namespace client {
@@ -421,6 +422,9 @@ glm::u8vec4 Util::GetColorUInt32(std::uint32_t value) {
 // ---- Device ----
 
 int Util::Random(int min, int max) {
+  if (engine::Engine* const current = engine::Engine::Current()) {
+    return current->GetRandom().Range(min, max);
+  }
   if (max <= min) {
     return min;
   }
@@ -428,11 +432,100 @@ int Util::Random(int min, int max) {
 }
 
 float Util::Random(float min, float max) {
+  if (engine::Engine* const current = engine::Engine::Current()) {
+    return current->GetRandom().Range(min, max);
+  }
   if (max <= min) {
     return min;
   }
   const float r = std::uniform_real_distribution<float>(0.0f, 1.0f)(RandomSource());
   return std::min(max, min + (max - min) * r);
+}
+
+engine::NetworkReachability Util::GetNetworkStatus() {
+  const engine::Engine* const current = engine::Engine::Current();
+  return current != nullptr ? current->GetApplication().InternetReachability()
+                            : engine::NetworkReachability::NotReachable;
+}
+
+float Util::GetBatteryLevel() {
+  engine::Engine* const current = engine::Engine::Current();
+  return current != nullptr ? current->GetSystemInfo().batteryLevel : -1.0f;
+}
+
+engine::BatteryStatus Util::GetBatteryStatus() {
+  engine::Engine* const current = engine::Engine::Current();
+  return current != nullptr ? current->GetSystemInfo().batteryStatus : engine::BatteryStatus::Unknown;
+}
+
+// ---- Scene objects ----
+
+namespace {
+
+engine::SceneObject* FindInChildren(const engine::Transform& parent, std::string_view name, bool recursive) {
+  for (std::size_t i = 0; i < parent.ChildCount(); ++i) {
+    engine::Transform* const child = parent.GetChild(i);
+    if (child == nullptr) {
+      continue;
+    }
+    if (child->GetSceneObject().Name() == name) {
+      return &child->GetSceneObject();
+    }
+    if (recursive) {
+      if (engine::SceneObject* const found = FindInChildren(*child, name, true)) {
+        return found;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void SetLayerTree(engine::Transform& transform, int layer) {
+  transform.GetSceneObject().SetLayer(layer);
+  for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+    if (engine::Transform* const child = transform.GetChild(i)) {
+      SetLayerTree(*child, layer);
+    }
+  }
+}
+
+}  // namespace
+
+engine::SceneObject* Util::FindChildDirect(engine::SceneObject* obj, std::string_view name, bool recursive) {
+  if (obj == nullptr) {
+    return nullptr;
+  }
+  if (name == ".") {
+    return obj;
+  }
+  if (name == "..") {
+    engine::Transform* const parent = obj->GetTransform().Parent();
+    return parent != nullptr ? &parent->GetSceneObject() : nullptr;
+  }
+  return FindInChildren(obj->GetTransform(), name, recursive);
+}
+
+void Util::SetLayerRecursively(engine::SceneObject* obj, int layer) {
+  if (obj != nullptr) {
+    SetLayerTree(obj->GetTransform(), layer);
+  }
+}
+
+void Util::DestroyChildren(engine::Transform* transform, bool activeIncluded, const engine::SceneObject* exceptObj) {
+  if (transform == nullptr) {
+    return;
+  }
+  for (std::size_t i = transform->ChildCount(); i-- > 0;) {
+    engine::Transform* const child = transform->GetChild(i);
+    if (child == nullptr) {
+      continue;
+    }
+    engine::SceneObject& object = child->GetSceneObject();
+    if (&object == exceptObj || (!activeIncluded && !object.ActiveSelf())) {
+      continue;
+    }
+    engine::Object::Destroy(&object);
+  }
 }
 
 std::int64_t Util::GetTime() {

@@ -21,6 +21,13 @@
 
 #include "core/BinaryReader.h"
 #include "core/BinaryWriter.h"
+#include "engine/Application.h"
+#include "engine/SystemInfo.h"
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
 
 namespace client {
 
@@ -125,16 +132,32 @@ class Util {
   static bool IsValidDir(glm::vec3& dir, float& length);
   static bool IsNaN(const glm::vec3& v);
 
+  // ---- Scene objects ----
+  // "." is obj itself, ".." its parent's object (null at the root); otherwise the first child
+  // named exactly `name`, with `recursive` searching each non-matching child's subtree before
+  // the next sibling. Null when nothing matches.
+  static engine::SceneObject* FindChildDirect(engine::SceneObject* obj, std::string_view name, bool recursive);
+  // The layer of obj and of every descendant; null is ignored.
+  static void SetLayerRecursively(engine::SceneObject* obj, int layer);
+  // Destroys the children's objects from the last to the first, except exceptObj; with
+  // activeIncluded false only the children that are active themselves.
+  static void DestroyChildren(engine::Transform* transform, bool activeIncluded, const engine::SceneObject* exceptObj);
+
   // ---- Colour ----
   // Red in bits 24-31, green 16-23, blue 8-15, alpha 0-7.
   static glm::u8vec4 GetColorUInt32(std::uint32_t value);
 
   // ---- Device ----
-  // Integers: min included, max excluded (min when the range is empty); floats: both ends.
+  // From the engine's random source (so fixed-step runs repeat): integers min included, max
+  // excluded (min when the range is empty); floats both ends included.
   static int Random(int min, int max);
   static float Random(float min, float max);
   // Whole milliseconds since 1970-01-01 00:00 UTC.
   static std::int64_t GetTime();
+  static engine::NetworkReachability GetNetworkStatus();
+  // 0 to 1, -1 when unknown.
+  static float GetBatteryLevel();
+  static engine::BatteryStatus GetBatteryStatus();
   static void Vibrate() {}
   static void PrintCurrentMemoryInfo(std::string_view) {}
   static std::int64_t GetUsedHeapSize() { return 0; }
