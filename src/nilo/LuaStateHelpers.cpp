@@ -31,11 +31,16 @@ StateData* FindState(lua_State* L) {
   return it == States().end() ? nullptr : it->second.get();
 }
 
-void DropState(lua_State* L) { States().erase(L); }
+void DropState(lua_State* L) {
+  if (const auto it = States().find(L); it != States().end()) ForgetProfiler(&it->second->profiler);
+  States().erase(L);
+}
 
 }  // namespace detail
 
 void setup_luastate(lua_State* L) {
+  // Fresh data even when a closed state once had this address and skipped clear_luastate.
+  detail::DropState(L);
   detail::StateFor(L);
   lua_checkstack(L, LUA_MINSTACK);
 }
@@ -44,6 +49,7 @@ void clear_luastate(lua_State* L) {
   detail::StateData* data = detail::FindState(L);
   if (!data) return;
   if (data->profiler.running) lua_sethook(L, nullptr, 0, 0);
+  detail::ForgetProfiler(&data->profiler);
   for (const std::uint64_t shape : data->shapes) SC_DestroyShape(shape);
   detail::DropState(L);
 }

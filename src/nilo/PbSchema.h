@@ -23,6 +23,7 @@ struct PbField {
   PbType type = PbType::Int32;
   bool repeated = false;
   bool packed = false;
+  bool required = false;
   int message = -1;  // the nested message row, for Message fields
   int enumRow = -1;  // the enum row, for Enum fields
   int keyId = 0;     // the slot of the field's name in the per-state key table

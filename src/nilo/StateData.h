@@ -42,7 +42,16 @@ struct StateData {
   std::unique_ptr<PbPool> pb;
   ProfilerState profiler;
   std::unordered_set<std::uint64_t> shapes;  // SC_* handles created by this state's scripts
+  // The pb module's per-state caches: the field-name strings by key id and the defaults
+  // metatables by message row, rebuilt when the schemas change; and its encode buffer.
+  int pbKeysRef = LUA_NOREF;
+  int pbMetasRef = LUA_NOREF;
+  std::uint64_t pbCacheGeneration = ~0ull;
+  std::vector<std::uint8_t> pbScratch;
 };
+
+// Stops the profiler hook from reaching data about to be dropped.
+void ForgetProfiler(ProfilerState* p);
 
 // The data of the state, made on first use when setup_luastate did not run.
 StateData& StateFor(lua_State* L);

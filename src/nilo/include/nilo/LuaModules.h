@@ -32,7 +32,8 @@
 //   profiler.report() -> array of {name, source, line, calls, total, self} sorted by total time
 //   (seconds), profiler.text([limit]) -> the same as printable lines.
 // LuaUInt64: unsigned 64-bit integers as userdata.
-//   LuaUInt64.new(v) from a number (0 to 2^64, truncated), a decimal text or a "0x" hex text,
+//   LuaUInt64.new(v) from a number n with 0 <= n < 2^64 (fraction dropped), a decimal text or a
+//   "0x" hex text,
 //   or another UInt64; nil, err for anything else. Operators + - * / % (wrapping modulo 2^64,
 //   division by zero raises), == < <= between UInt64 values; tostring gives the decimal text.
 //   LuaUInt64.tonumber(u), .tostring(u), .tohex(u), .band/.bor/.bxor(a, b), .bnot(a),

@@ -367,6 +367,8 @@ public:
     return nilo::SC_IsCollideWithShape(s, pos, radius);
   }
   static void SC_DestroyShape(nilo::SkillShapeHandle s) { nilo::SC_DestroyShape(s); }
+  // How many shapes exist (the diagnostics compare creations and destructions).
+  static std::size_t SC_LiveShapeCount() { return nilo::SC_LiveShapeCount(); }
 
   // A listing of every stack value (type and value, booleans as "true"/"false") between the lines
   // "----lua stackdump begin----" and "----lua stackdump end----".

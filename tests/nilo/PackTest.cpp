@@ -1,0 +1,177 @@
+#include "NiloTestRoots.h"
+
+#include "nilo/PackReader.h"
+#include "nilo/PackWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+using nilo::PackMethod;
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::vector<std::uint8_t> Noise(std::size_t n) {
+  std::mt19937 gen(7);
+  std::vector<std::uint8_t> out(n);
+  for (auto& b : out) b = static_cast<std::uint8_t>(gen());
+  return out;
+}
+
+std::vector<std::uint8_t> FileBytes(const fs::path& p) {
+  const std::string s = nilotest::ReadText(p);
+  return {s.begin(), s.end()};
+}
+
+void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes, std::size_t n) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                             static_cast<std::streamsize>(n));
+}
+
+class PackTest : public nilotest::RootsTest {};
+
+TEST_F(PackTest, EveryMethodReadsBackWhatWasStored) {
+  const std::string text(3000, 'a');
+  struct Row {
+    const char* name;
+    std::vector<std::uint8_t> content;
+    PackMethod asked;
+    PackMethod stored;
+  };
+  const std::vector<Row> rows = {
+      {"Lua/a.lua", Bytes(text), PackMethod::Zstd, PackMethod::Zstd},
+      {"Configs/b.xml", Bytes(text), PackMethod::Zlib, PackMethod::Zlib},
+      {"Data/c.data", Bytes(text), PackMethod::Stored, PackMethod::Stored},
+      {"Data/noise.bin", Noise(512), PackMethod::Zstd, PackMethod::Stored},  // does not shrink
+      {"empty.txt", {}, PackMethod::Zstd, PackMethod::Stored},
+  };
+  const std::string path = (run_ / "all.pack").string();
+  std::string why;
+  {
+    auto w = nilo::PackWriter::Create(path, &why);
+    ASSERT_TRUE(w) << why;
+    for (const Row& r : rows) ASSERT_TRUE(w->AddFile(r.name, r.content, r.asked)) << w->LastError();
+    ASSERT_TRUE(w->Commit());
+  }
+  const auto pack = nilo::PackReader::Open(path, &why);
+  ASSERT_TRUE(pack) << why;
+  EXPECT_EQ(pack->Entries().size(), rows.size());
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const nilo::PackEntry* e = pack->Find(r.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(nilo::ReadBlobInfo(pack->Blob(*e))->method, r.stored);
+    EXPECT_EQ(pack->Read(*e), r.content);
+  }
+  EXPECT_EQ(pack->Find("Lua/missing.lua"), nullptr);
+}
+
+TEST_F(PackTest, PackCutAnywhereInItsIndexOrHeaderIsRefused) {
+  const fs::path path = run_ / "cut.pack";
+  nilotest::MakePack(path, {{"Lua/init.lua", "print(1)"}, {"Configs/x.xml", "<x/>"}, {"Data/y.data", "yy"}});
+  const std::vector<std::uint8_t> whole = FileBytes(path);
+  std::string why;
+  const auto intact = nilo::PackReader::Open(path.string(), &why);
+  ASSERT_TRUE(intact) << why;
+  const std::uint64_t indexOffset = intact->LiveSlot().indexOffset;
+  const fs::path cut = run_ / "cut-copy.pack";
+  for (std::size_t n = 0; n < whole.size(); ++n) {
+    if (n >= nilo::PackFormat::kHeaderSize && n < indexOffset) continue;  // data cuts are covered below
+    WriteBytes(cut, whole, n);
+    EXPECT_FALSE(nilo::PackReader::Open(cut.string(), &why)) << "cut at " << n;
+  }
+  // A flipped byte anywhere in the index fails its checksum.
+  for (std::size_t i = indexOffset; i < whole.size(); ++i) {
+    std::vector<std::uint8_t> damaged = whole;
+    damaged[i] ^= 0x20;
+    WriteBytes(cut, damaged, damaged.size());
+    EXPECT_FALSE(nilo::PackReader::Open(cut.string(), &why)) << "flip at " << i;
+  }
+}
+
+TEST_F(PackTest, DamagedEntryIsRefusedWhenRead) {
+  const fs::path path = run_ / "damaged.pack";
+  nilotest::MakePack(path, {{"a.txt", std::string(200, 'q')}});
+  std::vector<std::uint8_t> bytes = FileBytes(path);
+  std::string why;
+  const auto pack = nilo::PackReader::Open(path.string(), &why);
+  const nilo::PackEntry entry = *pack->Find("a.txt");
+  bytes[entry.blobOffset + nilo::PackFormat::kBlobHeaderSize + 1] ^= 0x55;
+  WriteBytes(path, bytes, bytes.size());
+  const auto reopened = nilo::PackReader::Open(path.string(), &why);
+  ASSERT_TRUE(reopened) << "the index is intact";
+  EXPECT_FALSE(reopened->Read(*reopened->Find("a.txt")));
+}
+
+TEST_F(PackTest, InterruptedAppendLeavesTheLastCommittedIndex) {
+  const fs::path path = run_ / "append.pack";
+  nilotest::MakePack(path, {{"a.txt", "first a"}});
+  const std::uint64_t firstSize = fs::file_size(path);
+  std::string why;
+  {
+    auto w = nilo::PackWriter::OpenForAppend(path.string(), &why);
+    ASSERT_TRUE(w) << why;
+    ASSERT_TRUE(w->AddFile("a.txt", Bytes("second a"), PackMethod::Stored));
+    ASSERT_TRUE(w->AddFile("b.txt", Bytes("new b"), PackMethod::Stored));
+    ASSERT_TRUE(w->Commit());
+  }
+  const std::vector<std::uint8_t> whole = FileBytes(path);
+  const fs::path copy = run_ / "append-copy.pack";
+  // The header of the finished file with the file cut anywhere after the first commit: the new
+  // slot then names bytes that are not there, and the reader falls back to the first index.
+  for (std::size_t n = firstSize; n < whole.size(); ++n) {
+    WriteBytes(copy, whole, n);
+    const auto pack = nilo::PackReader::Open(copy.string(), &why);
+    ASSERT_TRUE(pack) << "cut at " << n << ": " << why;
+    EXPECT_EQ(pack->LiveSlot().generation, 1u);
+    EXPECT_EQ(pack->Read(*pack->Find("a.txt")), Bytes("first a"));
+    EXPECT_EQ(pack->Find("b.txt"), nullptr);
+  }
+  // A torn write of the new slot itself.
+  std::vector<std::uint8_t> torn = whole;
+  torn[nilo::PackFormat::kSlotOffset[1] + 3] ^= 0xFF;
+  WriteBytes(copy, torn, torn.size());
+  const auto fallback = nilo::PackReader::Open(copy.string(), &why);
+  ASSERT_TRUE(fallback) << why;
+  EXPECT_EQ(fallback->Read(*fallback->Find("a.txt")), Bytes("first a"));
+
+  const auto finished = nilo::PackReader::Open(path.string(), &why);
+  ASSERT_TRUE(finished) << why;
+  EXPECT_EQ(finished->LiveSlot().generation, 2u);
+  EXPECT_EQ(finished->Read(*finished->Find("a.txt")), Bytes("second a"));
+  EXPECT_EQ(finished->Read(*finished->Find("b.txt")), Bytes("new b"));
+}
+
+TEST(PackNames, NormalisedOrRefused) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> rows = {
+      {"Lua/init.lua", "Lua/init.lua"},
+      {"./Lua/init.lua", "Lua/init.lua"},
+      {"Lua\\ui\\main.lua", "Lua/ui/main.lua"},
+      {"", std::nullopt},
+      {"/etc/passwd", std::nullopt},
+      {"C:/game/x", std::nullopt},
+      {"Lua/../../x", std::nullopt},
+      {"Lua//x", std::nullopt},
+      {"Lua/./x", std::nullopt},
+      {"Lua/", std::nullopt},
+  };
+  for (const auto& [in, out] : rows) EXPECT_EQ(nilo::NormalizePackName(in), out) << in;
+}
+
+TEST(PackBlob, RefusesBadHeadersAndShortPayloads) {
+  const auto good = nilo::EncodeBlob(Bytes("hello hello hello hello"), PackMethod::Zlib);
+  ASSERT_TRUE(nilo::DecodeBlob(good));
+  for (std::size_t n = 0; n < good.size(); ++n)
+    EXPECT_FALSE(nilo::DecodeBlob({good.data(), n})) << "cut at " << n;
+  auto badMethod = good;
+  badMethod[2] = 9;
+  EXPECT_FALSE(nilo::DecodeBlob(badMethod));
+  auto badSize = good;
+  badSize[4] += 1;
+  EXPECT_FALSE(nilo::DecodeBlob(badSize));
+}
+
+}  // namespace
