@@ -297,7 +297,8 @@ void Engine::DeliverMessages() {
 
 bool Engine::Step() {
     if (!playing_ || shutDown_) return false;
-    time_.BeginFrame(NextFrameStep(), lastRealtime_);
+    const double step = NextFrameStep();
+    time_.BeginFrame(step, lastRealtime_);
 
     phase_ = FramePhase::Messages;
     DeliverMessages();

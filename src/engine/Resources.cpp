@@ -52,9 +52,9 @@ std::optional<std::string> Resources::LoadText(std::string_view path) const {
 }
 
 std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view path) {
+    if (path.size() > 5 && path.substr(path.size() - 5) == ".json") path.remove_suffix(5);
     if (const auto it = templates_.find(path); it != templates_.end()) return it->second;
-    const bool hasExtension = path.size() > 5 && path.substr(path.size() - 5) == ".json";
-    const auto full = Resolve(path, hasExtension ? "" : ".json");
+    const auto full = Resolve(path, ".json");
     if (!full) return nullptr;
     const auto text = ReadWholeFile(*full);
     if (!text) return nullptr;

@@ -1,0 +1,97 @@
+#include "ClientOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace client {
+namespace {
+
+bool ParseCount(const std::string& text, long& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value <= 0) return false;
+    out = value;
+    return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value <= 0.0) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+const char* ClientUsage() {
+    return "usage: client [--data DIR] [--run-dir DIR] [--frames N | --seconds S] [--realtime]\n"
+           "              [--platform windows|android] [--help]\n"
+           "  --data DIR        the resource root holding app/ and streaming/ (default: the bundled sample)\n"
+           "  --run-dir DIR     where persistent data, documents and logs go (default: a fresh temporary folder)\n"
+           "  --frames N        run N frames, then quit\n"
+           "  --seconds S       run S seconds of game time, then quit\n"
+           "                    (without either, run until the game quits)\n"
+           "  --realtime        pace frames at the target frame rate instead of fixed steps\n"
+           "  --platform P      the platform layer that answers: windows (default) or android\n"
+           "  --help            show this text\n";
+}
+
+ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {
+    ClientOptions options;
+    ParsedOptions result;
+    auto fail = [&](std::string message) {
+        result.options.reset();
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--realtime") {
+            options.realtime = true;
+        } else if (arg == "--data") {
+            if (!value(v) || v.empty()) return fail("--data needs a directory");
+            options.dataDir = v;
+        } else if (arg == "--run-dir") {
+            if (!value(v) || v.empty()) return fail("--run-dir needs a directory");
+            options.runDir = v;
+        } else if (arg == "--frames") {
+            long frames = 0;
+            if (!value(v) || !ParseCount(v, frames)) return fail("--frames needs a whole number above 0, got '" + v + "'");
+            options.frames = frames;
+        } else if (arg == "--seconds") {
+            double seconds = 0;
+            if (!value(v) || !ParseSeconds(v, seconds)) return fail("--seconds needs a number above 0, got '" + v + "'");
+            options.seconds = seconds;
+        } else if (arg == "--platform") {
+            if (!value(v)) return fail("--platform needs windows or android");
+            if (v == "windows") {
+                options.platform = ClientPlatform::Windows;
+            } else if (v == "android") {
+                options.platform = ClientPlatform::Android;
+            } else {
+                return fail("--platform must be windows or android, got '" + v + "'");
+            }
+        } else {
+            return fail("unknown argument '" + arg + "'");
+        }
+    }
+    if (options.frames && options.seconds) return fail("--frames and --seconds cannot be given together");
+    result.options = std::move(options);
+    return result;
+}
+
+}  // namespace client

@@ -1,0 +1,116 @@
+// The client program: lays out the run's directories, builds the first scene and runs frames
+// until the game quits or the given frames or seconds have run.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "ClientOptions.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DefaultDataDir(const char* argv0) {
+    // The bundled sample sits beside the build's apps/ folder: <build>/sample.
+    std::error_code ec;
+    const fs::path exe = fs::canonical(fs::path(argv0), ec);
+    if (!ec) {
+        const fs::path candidate = exe.parent_path().parent_path().parent_path() / "sample";
+        if (fs::is_directory(candidate / "app", ec)) return candidate;
+    }
+    return "sample";
+}
+
+bool MakeRunDir(fs::path& runDir, std::string& error) {
+    std::error_code ec;
+    if (runDir.empty()) {
+        std::string pattern = (fs::temp_directory_path(ec) / "client-run.XXXXXX").string();
+        if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot create a temporary run folder";
+            return false;
+        }
+        runDir = pattern;
+        return true;
+    }
+    fs::create_directories(runDir, ec);
+    if (ec || !fs::is_directory(runDir)) {
+        error = "cannot create the run folder " + runDir.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+void BuildFirstScene(engine::Engine& engine) {
+    engine::SceneDescription first;
+    first.build = [&engine](engine::Scene&) {
+        engine::SceneObject& entry = engine.CreateObject("EntryPoint");
+        // The start-up layer registers its component under this name when it is linked in.
+        const auto type = engine::ComponentTypeRegistry::Instance().Find("EntryPoint");
+        if (type != engine::kNoComponentType) entry.AddComponent(type);
+    };
+    engine.GetSceneManager().Register("Main", std::move(first));
+    engine.GetSceneManager().LoadScene("Main");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const client::ParsedOptions parsed = client::ParseClientOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "client: %s\n%s", parsed.error.c_str(), client::ClientUsage());
+        return 2;
+    }
+    client::ClientOptions options = *parsed.options;
+    if (options.help) {
+        std::fputs(client::ClientUsage(), stdout);
+        return 0;
+    }
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir(argv[0]);
+    std::error_code ec;
+    if (!fs::is_directory(options.dataDir / "app", ec)) {
+        std::fprintf(stderr, "client: no game data: %s has no app/ folder\n", options.dataDir.string().c_str());
+        return 3;
+    }
+    std::string error;
+    if (!MakeRunDir(options.runDir, error)) {
+        std::fprintf(stderr, "client: %s\n", error.c_str());
+        return 3;
+    }
+
+    engine::Log::SetEchoToStderr(true);
+    engine::EngineSettings settings;
+    settings.realtime = options.realtime;
+    engine::Engine engine(settings);
+    auto& app = engine.GetApplication();
+    app.SetPlatform(options.platform == client::ClientPlatform::Android ? engine::RuntimePlatform::Android
+                                                                        : engine::RuntimePlatform::WindowsPlayer);
+    app.SetDataPath(fs::absolute(options.dataDir));
+    app.SetStreamingAssetsPath(fs::absolute(options.dataDir / "streaming"));
+    app.SetPersistentDataPath(fs::absolute(options.runDir));
+    app.SetTemporaryCachePath(fs::absolute(options.runDir / "Cache"));
+    engine.GetResources().SetRoot(fs::absolute(options.dataDir / "app"));
+
+    BuildFirstScene(engine);
+    long frames = 0;
+    const double seconds = options.seconds.value_or(0.0);
+    while (engine.IsPlaying()) {
+        if (options.frames && frames >= *options.frames) break;
+        if (options.seconds && engine.GetTime().TimeSinceStart() >= seconds) break;
+        engine.Step();
+        ++frames;
+    }
+    const bool quitByGame = !engine.IsPlaying();
+    engine.Shutdown();
+    std::printf("client: %ld frames, %.3f s of game time, platform %s, run folder %s%s\n", frames,
+                static_cast<double>(engine.GetTime().TimeSinceStart()),
+                engine::Application::PlatformName(app.Platform()), options.runDir.string().c_str(),
+                quitByGame ? ", quit by the game" : "");
+    return 0;
+}

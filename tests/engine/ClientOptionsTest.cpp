@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "ClientOptions.h"
+
+using client::ParseClientOptions;
+
+TEST(ClientOptions, GoodCommandLines) {
+    const auto parsed = ParseClientOptions(
+        {"--data", "d", "--run-dir", "r", "--frames", "10", "--realtime", "--platform", "android"});
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+    EXPECT_EQ(parsed.options->dataDir, "d");
+    EXPECT_EQ(parsed.options->runDir, "r");
+    EXPECT_EQ(parsed.options->frames, 10);
+    EXPECT_FALSE(parsed.options->seconds.has_value());
+    EXPECT_TRUE(parsed.options->realtime);
+    EXPECT_EQ(parsed.options->platform, client::ClientPlatform::Android);
+
+    const auto defaults = ParseClientOptions({"--seconds", "2.5"});
+    ASSERT_TRUE(defaults.options.has_value());
+    EXPECT_EQ(defaults.options->seconds, 2.5);
+    EXPECT_EQ(defaults.options->platform, client::ClientPlatform::Windows);
+    EXPECT_FALSE(defaults.options->realtime);
+    EXPECT_TRUE(ParseClientOptions({"--help"}).options->help);
+}
+
+TEST(ClientOptions, BadArgumentsGiveAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a whole number above 0"},
+        {{"--frames", "0"}, "--frames needs a whole number above 0, got '0'"},
+        {{"--frames", "12x"}, "got '12x'"},
+        {{"--frames", "-3"}, "got '-3'"},
+        {{"--seconds", "nan"}, "--seconds needs a number above 0"},
+        {{"--seconds", "0"}, "--seconds needs a number above 0"},
+        {{"--platform", "ios"}, "--platform must be windows or android, got 'ios'"},
+        {{"--data"}, "--data needs a directory"},
+        {{"--run-dir", ""}, "--run-dir needs a directory"},
+        {{"--frames", "3", "--seconds", "1"}, "cannot be given together"},
+        {{"--fast"}, "unknown argument '--fast'"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseClientOptions(c.args);
+        EXPECT_FALSE(parsed.options.has_value()) << c.args.front();
+        EXPECT_NE(parsed.error.find(c.message), std::string::npos) << parsed.error;
+    }
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "engine/Engine.h"
+#include "engine/Transform.h"
+#include "support/FrameHarness.h"
+
+using enginetest::Recorder;
+using Trace = std::vector<std::string>;
+
+namespace {
+
+Trace Drain(Trace& trace) {
+    Trace out;
+    out.swap(trace);
+    return out;
+}
+
+}  // namespace
+
+TEST(Lifecycle, OrderOverTheFirstFramesAndDestroy) {
+    support::FrameHarness h;
+    Trace trace;
+    auto& object = h.CreateObject("A");
+    auto& a = object.AddComponent<Recorder>(trace, "a");
+    EXPECT_EQ(Drain(trace), (Trace{"a.Awake", "a.OnEnable"}));
+
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"a.Start", "a.Update", "a.LateUpdate"}));
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"a.Update", "a.LateUpdate"}));
+
+    a.SetEnabled(false);
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"a.OnDisable"}));
+    a.SetEnabled(true);
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"a.OnEnable", "a.Update", "a.LateUpdate"}));
+
+    engine::Object::DestroyImmediate(&object);
+    EXPECT_EQ(Drain(trace), (Trace{"a.OnDisable", "a.OnDestroy"}));
+    h.Step();
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST(Lifecycle, InactiveObjectWakesWhenFirstActivatedAndDisabledComponentStillWakes) {
+    support::FrameHarness h;
+    Trace trace;
+    auto& parent = h.CreateObject("Parent");
+    auto& child = h.CreateObject("Child", &parent.GetTransform());
+    parent.SetActive(false);
+    auto& c = child.AddComponent<Recorder>(trace, "c");
+    auto& d = child.AddComponent<Recorder>(trace, "d");
+    d.SetEnabled(false);
+    h.Step(2);
+    EXPECT_TRUE(trace.empty()) << "nothing runs under an inactive parent";
+
+    parent.SetActive(true);
+    EXPECT_EQ(Drain(trace), (Trace{"c.Awake", "c.OnEnable", "d.Awake"}));
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"c.Start", "c.Update", "c.LateUpdate"}));
+
+    // A child that is inactive itself keeps its state when the parent toggles.
+    child.SetActive(false);
+    EXPECT_EQ(Drain(trace), (Trace{"c.OnDisable"}));
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(c.IsActiveAndEnabled());
+}
+
+TEST(Lifecycle, ComponentsAddedOrDestroyedDuringAFrame) {
+    support::FrameHarness h;
+    Trace trace;
+    auto& object = h.CreateObject("A");
+    auto& a = object.AddComponent<Recorder>(trace, "a");
+    auto& b = object.AddComponent<Recorder>(trace, "b");
+    h.Step();
+    Drain(trace);
+
+    // a adds c during Update: c wakes at once but first ticks (after Start) on the next frame.
+    // a destroys b at once: b's Update of this frame no longer runs.
+    bool once = true;
+    a.onUpdate = [&] {
+        if (!once) return;
+        once = false;
+        object.AddComponent<Recorder>(trace, "c");
+        engine::Object::DestroyImmediate(&b);
+    };
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"a.Update", "c.Awake", "c.OnEnable", "b.OnDisable", "b.OnDestroy", "a.LateUpdate"}));
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"c.Start", "a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+}
+
+TEST(Lifecycle, DeferredDestroyRunsAfterTheLateTick) {
+    support::FrameHarness h;
+    Trace trace;
+    auto& object = h.CreateObject("A");
+    auto& a = object.AddComponent<Recorder>(trace, "a");
+    auto& other = h.CreateObject("B");
+    other.AddComponent<Recorder>(trace, "b");
+    h.Step();
+    Drain(trace);
+    a.onUpdate = [&] { engine::Object::Destroy(&other); };
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(h.Find("B"), nullptr);
+}
+
+TEST(Lifecycle, ApplicationEventsAndMessagesReachAwakeComponentsOfActiveObjects) {
+    support::FrameHarness h;
+    Trace trace;
+    h.CreateObject("A").AddComponent<Recorder>(trace, "a");
+    auto& hidden = h.CreateObject("Hidden");
+    hidden.AddComponent<Recorder>(trace, "hidden");
+    hidden.SetActive(false);
+    auto& disabled = h.CreateObject("Disabled").AddComponent<Recorder>(trace, "off");
+    disabled.SetEnabled(false);
+    h.Step();
+    Drain(trace);
+
+    h.RaisePause(true);
+    h.RaisePause(false);
+    h.RaiseLowMemory();
+    EXPECT_EQ(Drain(trace), (Trace{"a.Pause(true)", "off.Pause(true)", "a.Pause(false)", "off.Pause(false)",
+                                   "a.LowMemory", "off.LowMemory"}));
+
+    h.Engine().PostMessage("A", "OnLoginResult", "{\"code\":200}");
+    h.Engine().PostMessage("Nobody", "OnLoginResult", "x");
+    EXPECT_TRUE(trace.empty()) << "posted messages wait for the next frame";
+    h.Step();
+    EXPECT_EQ(trace.front(), "a.Message(OnLoginResult,{\"code\":200})");
+    EXPECT_TRUE(h.LogContains("Error: SendMessage: object Nobody not found!"));
+    Drain(trace);
+
+    h.RaiseQuit();
+    EXPECT_EQ(Drain(trace), (Trace{"a.Update", "a.LateUpdate", "a.Quit", "off.Quit"}));
+    EXPECT_FALSE(h.Engine().IsPlaying());
+    EXPECT_EQ(h.Step(3), 0);
+    EXPECT_TRUE(trace.empty());
+}

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "engine/Event.h"
+#include "engine/Log.h"
+
+namespace {
+
+struct Line {
+    std::string condition;
+    std::string stack;
+    engine::LogType type;
+    bool operator==(const Line& o) const { return condition == o.condition && stack == o.stack && type == o.type; }
+};
+
+}  // namespace
+
+TEST(Log, HandlersJoinAndLeaveAndSeeEveryKind) {
+    std::vector<Line> first, second;
+    auto id = engine::Log::AddHandler([&](const std::string& c, const std::string& s, engine::LogType t) {
+        first.push_back({c, s, t});
+    });
+    {
+        engine::Log::Subscription sub([&](const std::string& c, const std::string& s, engine::LogType t) {
+            second.push_back({c, s, t});
+            engine::Log::Error("logged from a handler");  // must not come back to the handlers
+        });
+        engine::Log::Info("info");
+        engine::Log::Warning("warn");
+        engine::Log::Error("err");
+        engine::Log::Exception("exc", "at frame 1");
+        engine::Log::Assert(true, "holds");
+        engine::Log::Assert(false, "broken");
+    }
+    engine::Log::Info("after");
+    EXPECT_TRUE(engine::Log::RemoveHandler(id));
+    EXPECT_FALSE(engine::Log::RemoveHandler(id));
+    engine::Log::Info("unheard");
+
+    const std::vector<Line> expected = {{"info", "", engine::LogType::Log},
+                                        {"warn", "", engine::LogType::Warning},
+                                        {"err", "", engine::LogType::Error},
+                                        {"exc", "at frame 1", engine::LogType::Exception},
+                                        {"broken", "", engine::LogType::Assert}};
+    EXPECT_EQ(second, expected);
+    std::vector<Line> expectedFirst = expected;
+    expectedFirst.push_back({"after", "", engine::LogType::Log});
+    EXPECT_EQ(first, expectedFirst);
+}
+
+TEST(Event, HandlersMayLeaveWhileRaised) {
+    engine::Event<int> event;
+    std::vector<int> seen;
+    engine::Event<int>::Token second = 0;
+    event.Add([&](int v) {
+        seen.push_back(v);
+        event.Remove(second);  // the later handler is skipped in this very raise
+        event.Add([&](int w) { seen.push_back(100 + w); });
+    });
+    second = event.Add([&](int v) { seen.push_back(-v); });
+    event.Raise(1);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    event.Raise(2);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 102}));
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+#include "support/FrameHarness.h"
+
+using enginetest::Recorder;
+using Trace = std::vector<std::string>;
+
+namespace {
+
+class Loader : public engine::Component {};
+class Marker : public engine::Component {};
+
+engine::SceneDescription Named(std::string objectName) {
+    engine::SceneDescription description;
+    description.build = [objectName](engine::Scene& scene) {
+        engine::Engine::Current()->CreateObject(objectName);
+        (void)scene;
+    };
+    return description;
+}
+
+}  // namespace
+
+TEST(Scenes, AsyncLoadReplacesScenesButKeepsSurvivors) {
+    support::FrameHarness h;
+    auto& scenes = h.Engine().GetSceneManager();
+    scenes.Register("First", Named("FirstObject"));
+    scenes.Register("Second", Named("SecondObject"));
+    ASSERT_NE(scenes.LoadScene("First"), nullptr);
+    Trace trace;
+    auto& keeper = h.CreateObject("Keeper");
+    auto& loader = keeper.AddComponent<Loader>();
+    keeper.AddComponent<Recorder>(trace, "keeper");
+    scenes.DontDestroyOnLoad(keeper);
+    auto& doomed = h.CreateObject("Doomed");
+    doomed.AddComponent<Recorder>(trace, "doomed");
+
+    std::vector<std::pair<float, bool>> seen;
+    auto load = [&]() -> engine::Routine {
+        auto op = scenes.LoadSceneAsync("Second");
+        seen.emplace_back(op->Progress(), op->IsDone());
+        co_await op;
+        seen.emplace_back(op->Progress(), op->IsDone());
+    };
+    loader.StartRoutine(load());
+    EXPECT_EQ(h.Describe(), "FirstObject\nDoomed\nKeeper\n") << "nothing happens before the next frame";
+    h.Step();
+    EXPECT_EQ(h.Describe(), "SecondObject\nKeeper\n");
+    EXPECT_EQ(scenes.ActiveScene().Name(), "Second");
+    EXPECT_EQ(scenes.SceneCount(), 1u);
+    EXPECT_EQ(seen, (std::vector<std::pair<float, bool>>{{0.0f, false}, {1.0f, true}}));
+    // The doomed object was torn down with its scene; the survivor ticks on.
+    EXPECT_EQ(trace, (Trace{"keeper.Awake", "keeper.OnEnable", "doomed.Awake", "doomed.OnEnable", "doomed.OnDisable",
+                            "doomed.OnDestroy", "keeper.Start", "keeper.Update", "keeper.LateUpdate"}));
+}
+
+TEST(Scenes, AdditiveLoadUnloadAndSearches) {
+    support::FrameHarness h;
+    auto& scenes = h.Engine().GetSceneManager();
+    scenes.Register("Extra", Named("ExtraObject"));
+    h.CreateObject("Base");
+    auto load = scenes.LoadSceneAsync("Extra", engine::LoadSceneMode::Additive);
+    h.Step();
+    ASSERT_TRUE(load->IsDone());
+    EXPECT_EQ(scenes.SceneCount(), 2u);
+    EXPECT_EQ(scenes.ActiveScene().Name(), "Untitled") << "an additive load keeps the active scene";
+    EXPECT_NE(h.Find("ExtraObject"), nullptr);
+
+    auto& hidden = h.CreateObject("Hidden");
+    hidden.AddComponent<Marker>();
+    hidden.SetActive(false);
+    EXPECT_EQ(scenes.FindFirstComponent<Marker>(), nullptr);
+    EXPECT_EQ(scenes.FindFirstComponent<Marker>(true), hidden.GetComponent<Marker>());
+    const engine::ComponentTypeId markerType = engine::ComponentTypeRegistry::Instance().IdOf<Marker>();
+    EXPECT_EQ(scenes.FindFirstComponent(markerType, true), hidden.GetComponent<Marker>());
+
+    auto unload = scenes.UnloadSceneAsync("Extra");
+    ASSERT_NE(unload, nullptr);
+    h.Step();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_EQ(h.Find("ExtraObject"), nullptr);
+    EXPECT_EQ(scenes.SceneCount(), 1u);
+}
+
+TEST(Scenes, UnknownScenesAreLoggedErrors) {
+    support::FrameHarness h;
+    auto& scenes = h.Engine().GetSceneManager();
+    EXPECT_EQ(scenes.LoadSceneAsync("Nowhere"), nullptr);
+    EXPECT_EQ(scenes.LoadScene("Nowhere"), nullptr);
+    EXPECT_EQ(scenes.UnloadSceneAsync("Nowhere"), nullptr);
+    EXPECT_TRUE(h.LogContains("Scene 'Nowhere' couldn't be loaded"));
+    EXPECT_TRUE(h.LogContains("Scene 'Nowhere' couldn't be unloaded"));
+    auto& root = h.CreateObject("Root");
+    auto& child = h.CreateObject("Child", &root.GetTransform());
+    scenes.DontDestroyOnLoad(child);
+    EXPECT_EQ(child.GetScene(), &scenes.ActiveScene()) << "only roots can be kept";
+}

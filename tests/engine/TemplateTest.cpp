@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
+#include "engine/FieldList.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/Resources.h"
+#include "engine/Transform.h"
+#include "support/FrameHarness.h"
+
+namespace {
+
+class Lamp : public engine::Component {
+public:
+    float brightness = 1.0f;
+    static void DeclareFields(engine::FieldList<Lamp>& fields) { fields.Add("brightness", &Lamp::brightness); }
+};
+
+// Records, at wake-up, what its references pointed to, so the test can see that they were set
+// before any object of the instance woke.
+class Door : public engine::Component {
+public:
+    float speed = 0.0f;
+    int steps = 0;
+    std::string label;
+    glm::vec3 axis{0.0f};
+    std::vector<std::string> words;
+    engine::Handle<engine::SceneObject> hinge;
+    engine::Handle<Lamp> lamp;
+    std::vector<engine::Handle<engine::SceneObject>> panels;
+    bool hingeSetAtAwake = false;
+
+    static void DeclareFields(engine::FieldList<Door>& fields) {
+        fields.Add("speed", &Door::speed)
+            .Add("steps", &Door::steps)
+            .Add("label", &Door::label)
+            .Add("axis", &Door::axis)
+            .Add("words", &Door::words)
+            .Add("hinge", &Door::hinge)
+            .Add("lamp", &Door::lamp)
+            .Add("panels", &Door::panels);
+    }
+
+protected:
+    void Awake() override { hingeSetAtAwake = static_cast<bool>(hinge); }
+};
+
+class SpecialDoor : public Door {};
+
+void RegisterTypes() {
+    auto& registry = engine::ComponentTypeRegistry::Instance();
+    registry.Register<Lamp>("Lamp");
+    registry.Register<Door>("Door");
+    registry.Register<SpecialDoor, Door>("SpecialDoor");
+}
+
+const char* kDoorTemplate = R"({
+  "name": "DoorRoot", "layer": 5, "tag": "Door",
+  "transform": { "fields": { "localPosition": [1, 2, 3], "localEulerAngles": [0, 90, 0] } },
+  "components": [ { "type": "Door", "fields": {
+      "speed": 2.5, "steps": 4, "label": "front", "axis": [0, 1, 0], "words": ["a", "b"],
+      "hinge": { "object": "Frame/Hinge" },
+      "lamp": { "component": "Lamp", "object": "Frame" },
+      "panels": [ { "object": "" }, null, { "object": "Frame" } ] } } ],
+  "children": [
+    { "name": "Frame", "components": [ { "type": "Lamp", "enabled": false, "fields": { "brightness": 0.25 } } ],
+      "children": [ { "name": "Hinge", "active": false } ] } ]
+})";
+
+engine::ObjectTemplate ParseOrFail(const char* text) {
+    std::string error;
+    auto parsed = engine::ObjectTemplate::Parse(text, error);
+    EXPECT_TRUE(parsed.has_value()) << error;
+    return parsed.value_or(engine::ObjectTemplate{});
+}
+
+}  // namespace
+
+TEST(ComponentTypes, NamesIdsBasesAndFields) {
+    RegisterTypes();
+    auto& registry = engine::ComponentTypeRegistry::Instance();
+    const auto door = registry.Find("Door");
+    const auto special = registry.Find("SpecialDoor");
+    ASSERT_NE(door, engine::kNoComponentType);
+    EXPECT_EQ(registry.Find("Component"), 0);
+    EXPECT_EQ(registry.Find("Transform"), 1);
+    EXPECT_EQ(registry.IdOf<SpecialDoor>(), special);
+    EXPECT_EQ(registry.Name(special), "SpecialDoor");
+    EXPECT_EQ(registry.Base(special), door);
+    EXPECT_TRUE(registry.DerivesFrom(special, door));
+    EXPECT_TRUE(registry.DerivesFrom(special, 0));
+    EXPECT_FALSE(registry.DerivesFrom(door, special));
+    EXPECT_FALSE(registry.DerivesFrom(registry.Find("Lamp"), door));
+    EXPECT_EQ(registry.Register<Door>("Door"), door) << "registering again answers the same id";
+    EXPECT_EQ(registry.Register<Lamp>("Door"), registry.Find("Lamp")) << "the type keeps its first name";
+    EXPECT_NE(registry.FindField(special, "hinge"), nullptr) << "fields are inherited";
+    EXPECT_EQ(registry.Fields(special).size(), 8u);
+
+    support::FrameHarness h;
+    auto& object = h.CreateObject("O");
+    EXPECT_NE(dynamic_cast<SpecialDoor*>(object.AddComponent("SpecialDoor")), nullptr);
+    EXPECT_EQ(object.GetComponent(door), object.GetComponent<SpecialDoor>()) << "a query by base id finds subtypes";
+    EXPECT_EQ(object.AddComponent("NoSuchType"), nullptr);
+    EXPECT_TRUE(h.LogContains("Can't add component because class 'NoSuchType' doesn't exist!"));
+}
+
+TEST(ObjectTemplate, InstancesGetTheirOwnReferencesAndAuthoredValues) {
+    RegisterTypes();
+    support::FrameHarness h;
+    const engine::ObjectTemplate tmpl = ParseOrFail(kDoorTemplate);
+    auto& parent = h.CreateObject("Parent").GetTransform();
+    parent.SetPosition({10, 0, 0});
+
+    engine::SceneObject& first = tmpl.Instantiate(h.Engine(), &parent);
+    engine::SceneObject& second = tmpl.Instantiate(h.Engine());
+    for (engine::SceneObject* instance : {&first, &second}) {
+        auto* door = instance->GetComponent<Door>();
+        ASSERT_NE(door, nullptr);
+        engine::Transform* frame = instance->GetTransform().Find("Frame");
+        engine::Transform* hinge = instance->GetTransform().Find("Frame/Hinge");
+        ASSERT_TRUE(frame && hinge);
+        EXPECT_EQ(door->hinge.Get(), &hinge->GetSceneObject()) << "references point into the same instance";
+        EXPECT_EQ(door->lamp.Get(), frame->GetSceneObject().GetComponent<Lamp>());
+        ASSERT_EQ(door->panels.size(), 3u);
+        EXPECT_EQ(door->panels[0].Get(), instance);
+        EXPECT_TRUE(door->panels[1].IsNull());
+        EXPECT_EQ(door->panels[2].Get(), &frame->GetSceneObject());
+        EXPECT_TRUE(door->hingeSetAtAwake) << "fields are set before the instance wakes";
+        EXPECT_EQ(door->speed, 2.5f);
+        EXPECT_EQ(door->steps, 4);
+        EXPECT_EQ(door->label, "front");
+        EXPECT_EQ(door->axis, glm::vec3(0, 1, 0));
+        EXPECT_EQ(door->words, (std::vector<std::string>{"a", "b"}));
+        EXPECT_FALSE(door->lamp->Enabled());
+        EXPECT_EQ(door->lamp->brightness, 0.25f);
+        EXPECT_EQ(instance->Layer(), 5);
+        EXPECT_EQ(instance->Tag(), "Door");
+        EXPECT_FALSE(hinge->GetSceneObject().ActiveSelf());
+        EXPECT_NEAR(instance->GetTransform().LocalEulerAngles().y, 90.0f, 1e-3f);
+    }
+    EXPECT_NE(first.GetComponent<Door>()->hinge, second.GetComponent<Door>()->hinge);
+    EXPECT_EQ(first.GetTransform().Parent(), &parent);
+    EXPECT_NEAR(first.GetTransform().Position().x, 11.0f, 1e-5f) << "the authored pose is local to the parent";
+    EXPECT_NEAR(second.GetTransform().Position().x, 1.0f, 1e-5f);
+}
+
+TEST(ObjectTemplate, CloneCopiesFieldsAndRemapsInnerReferencesOnly) {
+    RegisterTypes();
+    support::FrameHarness h;
+    engine::SceneObject& original = ParseOrFail(kDoorTemplate).Instantiate(h.Engine());
+    auto& outside = h.CreateObject("Outside");
+    auto* door = original.GetComponent<Door>();
+    door->speed = 7.0f;
+    door->panels = {engine::Handle<engine::SceneObject>(outside)};
+
+    engine::SceneObject& copy = h.Engine().Clone(original);
+    auto* copied = copy.GetComponent<Door>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, door);
+    EXPECT_EQ(copied->speed, 7.0f);
+    EXPECT_EQ(copied->hinge.Get(), &copy.GetTransform().Find("Frame/Hinge")->GetSceneObject());
+    ASSERT_EQ(copied->panels.size(), 1u);
+    EXPECT_EQ(copied->panels[0].Get(), &outside) << "a reference outside the copied tree stays as it was";
+    EXPECT_EQ(copy.GetScene(), original.GetScene());
+
+    // Written out and read back, the template is the same.
+    const std::string json = engine::ObjectTemplate::FromObject(copy).ToJson();
+    std::string error;
+    const auto reread = engine::ObjectTemplate::Parse(json, error);
+    ASSERT_TRUE(reread.has_value()) << error;
+    EXPECT_EQ(reread->ToJson(), json);
+}
+
+TEST(ObjectTemplate, BadInputIsRefusedOrSkippedWithALoggedError) {
+    RegisterTypes();
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"{", "not valid JSON"},
+        {R"({"layer": 3})", "\"name\" (text) is missing"},
+        {R"({"name": "A", "layer": 40})", "\"layer\" must be a whole number from 0 to 31"},
+        {R"({"name": "A", "children": [{"name": 5}]})", "\"name\" (text) is missing"},
+        {R"({"name": "A", "components": [{"fields": {}}]})", "each component needs a \"type\""},
+    };
+    for (const Case& c : refused) {
+        std::string error;
+        EXPECT_FALSE(engine::ObjectTemplate::Parse(c.text, error).has_value()) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+
+    support::FrameHarness h;
+    const auto tmpl = ParseOrFail(R"({"name": "A", "components": [
+        {"type": "Ghost"},
+        {"type": "Door", "fields": {"speed": "fast", "hinge": {"object": "Missing"}, "steps": 3, "colour": 1}}]})");
+    engine::SceneObject& a = tmpl.Instantiate(h.Engine());
+    auto* door = a.GetComponent<Door>();
+    ASSERT_NE(door, nullptr) << "the good parts of a template still load";
+    EXPECT_EQ(door->steps, 3);
+    EXPECT_EQ(door->speed, 0.0f);
+    EXPECT_TRUE(door->hinge.IsNull());
+    EXPECT_TRUE(h.LogContains("Error: A: the component type 'Ghost' is unknown"));
+    EXPECT_TRUE(h.LogContains("Error: A: field 'speed' of Door has a wrong value"));
+    EXPECT_TRUE(h.LogContains("Error: A: field 'hinge' of Door"));
+    EXPECT_TRUE(h.LogContains("Warning: A: unknown field 'colour' of Door"));
+}
+
+TEST(Resources, TextsAndTemplatesByPathBelowTheRootOnly) {
+    RegisterTypes();
+    const char* testData = std::getenv("CLIENT_TEST_DATA");
+    ASSERT_NE(testData, nullptr) << "run through ctest, which sets CLIENT_TEST_DATA";
+    const std::filesystem::path root = std::filesystem::path(testData) / "data" / "app";
+    support::HarnessOptions options;
+    options.resourceRoot = root;
+    support::FrameHarness h(options);
+    auto& resources = h.Engine().GetResources();
+    EXPECT_EQ(resources.LoadText("listfile").value_or(""), "12\nLua/init.lua\n");
+    EXPECT_EQ(resources.LoadText("Texts/Hello").value_or(""), "hello\n") << "found with the .txt extension";
+    for (const char* bad : {"../app/listfile", "/etc/passwd", "Texts/../../app/listfile", "", "Missing"}) {
+        EXPECT_FALSE(resources.LoadText(bad).has_value()) << bad;
+    }
+
+    auto& canvas = h.CreateObject("Canvas").GetTransform();
+    engine::SceneObject* panel = resources.Instantiate("UI/Panel_Test", &canvas);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Name(), "Panel_Test");
+    EXPECT_EQ(panel->GetTransform().Parent(), &canvas);
+    EXPECT_NE(panel->GetTransform().Find("Frame_Message"), nullptr);
+    EXPECT_EQ(resources.LoadTemplate("UI/Panel_Test"), resources.LoadTemplate("UI/Panel_Test.json"))
+        << "with or without the extension, and kept after the first load";
+    EXPECT_EQ(resources.Instantiate("UI/Missing"), nullptr);
+    EXPECT_EQ(resources.LoadTemplate("UI/Broken"), nullptr);
+    EXPECT_TRUE(h.LogContains("The object template 'UI/Broken' could not be read"));
+}
