@@ -36,7 +36,7 @@ MessageProcessUtil::ReadResult MessageProcessUtil::TryReadMessage(DataToken& tok
     }
     const std::size_t missing = static_cast<std::size_t>(token.MessageLength - token.MessageDoneNum);
     const std::size_t take = std::min(missing, length - offset);
-    std::memcpy(token.ByteArrayForMessage.data() + token.MessageDoneNum, read.data() + offset, take);
+    if (take > 0) std::memcpy(token.ByteArrayForMessage.data() + token.MessageDoneNum, read.data() + offset, take);
     token.MessageDoneNum += static_cast<std::int32_t>(take);
     offset += take;
     if (token.MessageDoneNum == token.MessageLength) {

@@ -41,7 +41,13 @@ void Network::Connect(const std::string_view ipStr, const int port) {
   syncSendMessageThread_ = std::jthread([this](const std::stop_token& stop) { SendLoop(stop); });
 }
 
-void Network::SendMessage(std::vector<std::uint8_t> framed) { cachedSendMessageQueue_.Enqueue(std::move(framed)); }
+void Network::SendMessage(std::vector<std::uint8_t> framed) {
+  {
+    const std::lock_guard lock(sendSignalMutex_);
+    cachedSendMessageQueue_.Enqueue(std::move(framed));
+  }
+  sendSignal_.notify_one();
+}
 
 std::size_t Network::GetMessageCount() const { return conEventArgsQueue_.Count(); }
 
@@ -198,7 +204,13 @@ void Network::SendLoop(const std::stop_token& stop) {
   while (!stop.stop_requested()) {
     std::optional<std::vector<std::uint8_t>> message = cachedSendMessageQueue_.TryDequeue();
     const std::shared_ptr<ExSocket> socket = CurrentSocket();
-    if (!message || !socket) {
+    if (!message) {
+      std::unique_lock lock(sendSignalMutex_);
+      sendSignal_.wait_for(lock, stop, std::chrono::milliseconds(DO_MESSAGE_INTERVAL),
+                           [this] { return cachedSendMessageQueue_.Count() > 0; });
+      continue;
+    }
+    if (!socket) {
       // A message taken while there is no socket is dropped, not kept for a later connection.
       std::this_thread::sleep_for(std::chrono::milliseconds(DO_MESSAGE_INTERVAL));
       continue;

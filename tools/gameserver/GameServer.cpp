@@ -147,6 +147,9 @@ struct GameServer::Impl {
         Write(connection, SampleProtocolId::S2C_Pong, PayloadWriter().Double(*sent).Double(NowMilliseconds()).Bytes());
         return;
       }
+      case SampleProtocolId::C2S_Echo:
+        Write(connection, SampleProtocolId::S2C_Echo, frame.payload);
+        return;
       default: return;
     }
   }

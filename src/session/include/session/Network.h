@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -83,6 +84,9 @@ class Network {
   std::array<std::uint8_t, BUFFER_SIZE> bufferBlock_{};
 
   ThreadSafeQueue<std::vector<std::uint8_t>> cachedSendMessageQueue_;
+  // Wakes an idle send thread early when a message is queued; it still looks every 10 ms.
+  std::mutex sendSignalMutex_;
+  std::condition_variable_any sendSignal_;
   ThreadSafeQueue<ConnectionEventArgs> conEventArgsQueue_;
 
   bool released_ = false;

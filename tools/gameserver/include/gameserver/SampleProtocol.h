@@ -18,6 +18,8 @@ enum class SampleProtocolId : std::int32_t {
   S2C_RoleMove = 1004,     // int32 roleId, int32 mapId, float x, float z
   C2S_Ping = 1005,         // double client milliseconds
   S2C_Pong = 1006,         // double client milliseconds (echoed), double server milliseconds
+  C2S_Echo = 1007,         // any bytes; for load runs
+  S2C_Echo = 1008,         // the same bytes back
 };
 
 // Builds a payload in the scripts' layout.
