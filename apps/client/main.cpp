@@ -46,12 +46,16 @@ bool MakeRunDir(fs::path& runDir, std::string& error) {
     return true;
 }
 
+// The start-up layer registers its component under this name when it is linked in.
+constexpr const char* kStartupComponent = "EntryPoint";
+// Without it nothing could ever ask to quit, so a bare engine runs this many frames by default.
+constexpr long kFramesWithoutStartup = 30;
+
 void BuildFirstScene(engine::Engine& engine) {
     engine::SceneDescription first;
     first.build = [&engine](engine::Scene&) {
         engine::SceneObject& entry = engine.CreateObject("EntryPoint");
-        // The start-up layer registers its component under this name when it is linked in.
-        const auto type = engine::ComponentTypeRegistry::Instance().Find("EntryPoint");
+        const auto type = engine::ComponentTypeRegistry::Instance().Find(kStartupComponent);
         if (type != engine::kNoComponentType) entry.AddComponent(type);
     };
     engine.GetSceneManager().Register("Main", std::move(first));
@@ -98,6 +102,12 @@ int main(int argc, char** argv) {
     engine.GetResources().SetRoot(fs::absolute(options.dataDir / "app"));
 
     BuildFirstScene(engine);
+    const bool hasStartup = engine::ComponentTypeRegistry::Instance().Find(kStartupComponent) != engine::kNoComponentType;
+    if (!hasStartup && !options.frames && !options.seconds) {
+        std::fprintf(stderr, "client: no start-up component in this build; running %ld frames of the first scene\n",
+                     kFramesWithoutStartup);
+        options.frames = kFramesWithoutStartup;
+    }
     long frames = 0;
     const double seconds = options.seconds.value_or(0.0);
     while (engine.IsPlaying()) {
