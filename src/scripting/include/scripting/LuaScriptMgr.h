@@ -53,6 +53,15 @@ struct LuaField {
   lua_CFunction setter;
 };
 
+// The registry references of the value-type constructors and splitters, cached by Start.
+struct LuaValueRefs {
+  int unpackVec3 = 0, unpackVec2 = 0, unpackVec4 = 0, unpackQuat = 0, unpackColor = 0,
+      unpackRay = 0, unpackBounds = 0;
+  int packVec3 = 0, packVec2 = 0, packVec4 = 0, packQuat = 0, packColor = 0, packRect = 0,
+      packRay = 0, packBounds = 0;
+  int vec3Class = 0;  // the Vector3 class table, for the direct read of its own instances
+};
+
 class LuaScriptMgr : public Singleton<LuaScriptMgr> {
  public:
   LuaScriptMgr();
@@ -155,6 +164,7 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   static bool CheckParamsType(lua_State* L, LuaType type, int begin, int count);
   // Raises "no overload for method '<Class.method>' takes '<n>' arguments" on another count.
   static void CheckArgsCount(lua_State* L, int count);
+  static void CheckArgsCount(lua_State* L, int count, std::string_view functionName);
   // The "<Class>.<method>" text of the bound function being called, for the error texts.
   static std::string CurrentFunctionName(lua_State* L);
 
@@ -246,13 +256,7 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   static void SetGameUtilRegistration(std::function<BindRoutine(lua_State*)> registration);
 
   // ---- value-type references cached by Start ----
-  struct ValueRefs {
-    int unpackVec3 = 0, unpackVec2 = 0, unpackVec4 = 0, unpackQuat = 0, unpackColor = 0,
-        unpackRay = 0, unpackBounds = 0;
-    int packVec3 = 0, packVec2 = 0, packVec4 = 0, packQuat = 0, packColor = 0, packRect = 0,
-        packRay = 0, packBounds = 0;
-    int vec3Class = 0;  // the Vector3 class table, for the direct read of its own instances
-  };
+  using ValueRefs = LuaValueRefs;
   static const ValueRefs& GetValueRefs() { return valueRefs_; }
 
   static const char* const kPreload;

@@ -48,6 +48,7 @@ inline constexpr LuaType Quaternion = LuaType::Of(LuaKind::Quaternion);
 inline constexpr LuaType Color = LuaType::Of(LuaKind::Color);
 inline constexpr LuaType Ray = LuaType::Of(LuaKind::Ray);
 inline constexpr LuaType Bounds = LuaType::Of(LuaKind::Bounds);
+inline constexpr LuaType Rect = LuaType::Of(LuaKind::Rect);
 inline constexpr LuaType Array = LuaType::Of(LuaKind::Array);
 }  // namespace LuaTypes
 

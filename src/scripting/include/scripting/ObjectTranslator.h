@@ -29,7 +29,7 @@ class ObjectTranslator {
   // Called by the "__gc" of every bridge userdata.
   void CollectObject(int index);
 
-  // Pushes the registry function of a bound class (nil when it has none).
+  // Frees the metatable references; at the close of the state.
   void Destroy();
   std::size_t ObjectCount() const { return objects_.size(); }
   int WeakTableRef() const { return weakTableRef_; }
@@ -51,6 +51,7 @@ class ObjectTranslator {
   std::unordered_map<int, HostObject> objects_;
   std::unordered_map<const void*, int> objectsBackMap_;
   std::unordered_set<const HostClass*> warnedTypes_;
+  std::unordered_map<const HostClass*, int> typeMetaMap_;
   int nextObj_ = 0;
   int weakTableRef_ = -1;
 };

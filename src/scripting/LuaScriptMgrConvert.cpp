@@ -1,0 +1,615 @@
+// The checks, getters and pushers of LuaScriptMgr: every value that crosses between the host and
+// the scripts goes through here.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "nilo/BridgeUserdata.h"
+#include "nilo/LuaApi.h"
+#include "nilo/LuaStateHelpers.h"
+#include "scripting/LuaFunction.h"
+#include "scripting/LuaScriptMgr.h"
+#include "scripting/LuaState.h"
+#include "scripting/LuaTable.h"
+#include "scripting/ObjectTranslator.h"
+
+namespace client {
+namespace {
+
+// The "class" field of the value-type tables, by the kind that names it.
+const char* ValueClassName(LuaKind kind) {
+  switch (kind) {
+    case LuaKind::Vector3: return "Vector3";
+    case LuaKind::Vector2: return "Vector2";
+    case LuaKind::Quaternion: return "Quaternion";
+    case LuaKind::Color: return "Color";
+    case LuaKind::Vector4: return "Vector4";
+    case LuaKind::Ray: return "Ray";
+    default: return nullptr;
+  }
+}
+
+// The "class" field of the table at pos with normal indexing; empty when it is not text.
+std::string TableClass(lua_State* L, int pos) {
+  lua_getfield(L, pos, "class");
+  const char* name = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : nullptr;
+  std::string text = name != nullptr ? name : "";
+  lua_pop(L, 1);
+  return text;
+}
+
+int Absolute(lua_State* L, int pos) {
+  return pos > 0 || pos <= LUA_REGISTRYINDEX ? pos : lua_gettop(L) + pos + 1;
+}
+
+HostObject ObjectAt(lua_State* L, int pos) {
+  ObjectTranslator* translator = LuaScriptMgr::GetTranslator(L);
+  return translator != nullptr ? translator->GetRawNetObject(L, pos) : HostObject{};
+}
+
+bool IsBridgeUserdata(lua_State* L, int pos) {
+  return lua_type(L, pos) == LUA_TUSERDATA && nilo::luanet_rawnetobj(L, pos) >= 0;
+}
+
+[[noreturn]] void RaiseExpected(lua_State* L, std::string_view expected, std::string_view got) {
+  // The texts are copied onto the Lua stack first: nothing of ours is alive when Lua unwinds.
+  lua_pushlstring(L, expected.data(), expected.size());
+  lua_pushstring(L, " expected, got ");
+  lua_pushlstring(L, got.data(), got.size());
+  lua_concat(L, 3);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+[[noreturn]] void RaiseMissingConversion(lua_State* L, const char* type) {
+  luaL_error(L, "%s conversion is not available: its Lua module is not loaded", type);
+  std::abort();
+}
+
+int RequireRef(lua_State* L, int reference, const char* type) {
+  if (reference <= 0) {
+    RaiseMissingConversion(L, type);
+  }
+  return reference;
+}
+
+double RawNumberField(lua_State* L, int table, const char* key) {
+  lua_pushstring(L, key);
+  lua_rawget(L, table);
+  const double value = lua_tonumber(L, -1);
+  lua_pop(L, 1);
+  return value;
+}
+
+}  // namespace
+
+// ---- checks ----
+
+bool LuaScriptMgr::CheckType(lua_State* L, LuaType type, int pos) {
+  if (type.kind == LuaKind::Object) {
+    return true;
+  }
+  switch (lua_type(L, pos)) {
+    case LUA_TNIL:
+      return true;
+    case LUA_TBOOLEAN:
+      return type.kind == LuaKind::Bool;
+    case LUA_TNUMBER:
+      return type.kind == LuaKind::Number || type.kind == LuaKind::Bool;
+    case LUA_TSTRING:
+      return type.kind == LuaKind::String;
+    case LUA_TTABLE: {
+      if (type.kind == LuaKind::Array || type.kind == LuaKind::LuaTable) {
+        return true;
+      }
+      const char* expected = ValueClassName(type.kind);
+      return expected != nullptr && TableClass(L, pos) == expected;
+    }
+    case LUA_TFUNCTION:
+      return type.kind == LuaKind::LuaFunction;
+    case LUA_TUSERDATA: {
+      if (type.kind != LuaKind::Class || !IsBridgeUserdata(L, pos)) {
+        return false;
+      }
+      const HostObject object = ObjectAt(L, pos);
+      return object.type == nullptr || !object.IsAlive() || object.type->IsClassOf(type.cls);
+    }
+    default:
+      return false;
+  }
+}
+
+bool LuaScriptMgr::CheckTypes(lua_State* L, int begin, std::initializer_list<LuaType> types) {
+  int pos = begin;
+  for (const LuaType& type : types) {
+    if (!CheckType(L, type, pos++)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LuaScriptMgr::CheckParamsType(lua_State* L, LuaType type, int begin, int count) {
+  for (int pos = begin; pos < begin + count; ++pos) {
+    if (!CheckType(L, type, pos)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string LuaScriptMgr::CurrentFunctionName(lua_State* L) {
+  lua_Debug info{};
+  if (lua_getstack(L, 0, &info) != 0 && lua_getinfo(L, "n", &info) != 0 && info.name != nullptr) {
+    return info.name;
+  }
+  return "?";
+}
+
+void LuaScriptMgr::CheckArgsCount(lua_State* L, int count) {
+  CheckArgsCount(L, count, CurrentFunctionName(L));
+}
+
+void LuaScriptMgr::CheckArgsCount(lua_State* L, int count, std::string_view functionName) {
+  const int actual = lua_gettop(L);
+  if (actual != count) {
+    lua_pushstring(L, "no overload for method '");
+    lua_pushlstring(L, functionName.data(), functionName.size());
+    lua_pushfstring(L, "' takes '%d' arguments", actual);
+    lua_concat(L, 3);
+    lua_error(L);
+  }
+}
+
+// ---- getters ----
+
+double LuaScriptMgr::GetNumber(lua_State* L, int pos) { return luaL_checknumber(L, pos); }
+
+std::int32_t LuaScriptMgr::GetInt32(lua_State* L, int pos) {
+  const double number = GetNumber(L, pos);
+  if (std::isnan(number)) {
+    return 0;
+  }
+  if (number >= 2147483647.0) {
+    return 2147483647;
+  }
+  if (number <= -2147483648.0) {
+    return -2147483647 - 1;
+  }
+  return static_cast<std::int32_t>(number);
+}
+
+std::int64_t LuaScriptMgr::GetInt64(lua_State* L, int pos) {
+  const double number = GetNumber(L, pos);
+  if (std::isnan(number)) {
+    return 0;
+  }
+  if (number >= 9223372036854775807.0) {
+    return INT64_MAX;
+  }
+  if (number <= -9223372036854775808.0) {
+    return INT64_MIN;
+  }
+  return static_cast<std::int64_t>(number);
+}
+
+bool LuaScriptMgr::GetBoolean(lua_State* L, int pos) {
+  if (lua_type(L, pos) != LUA_TBOOLEAN) {
+    luaL_typerror(L, pos, "boolean");
+  }
+  return lua_toboolean(L, pos) != 0;
+}
+
+std::optional<std::string> LuaScriptMgr::GetLuaString(lua_State* L, int pos) {
+  switch (lua_type(L, pos)) {
+    case LUA_TNIL:
+    case LUA_TNONE:
+      return std::nullopt;
+    case LUA_TBOOLEAN:
+      return std::string(lua_toboolean(L, pos) != 0 ? "True" : "False");
+    case LUA_TNUMBER: {
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%.15g", lua_tonumber(L, pos));
+      return std::string(buffer);
+    }
+    case LUA_TSTRING: {
+      std::size_t length = 0;
+      const char* text = lua_tolstring(L, pos, &length);
+      return std::string(text, length);
+    }
+    case LUA_TUSERDATA: {
+      const HostObject object = ObjectAt(L, pos);
+      if (!object.IsAlive()) {
+        luaL_argerror(L, pos, "string expected, got nil");
+      }
+      return std::string(object.type->luaName);
+    }
+    default: {
+      const int at = Absolute(L, pos);
+      lua_getglobal(L, "tostring");
+      lua_pushvalue(L, at);
+      lua_call(L, 1, 1);
+      const char* text = lua_tostring(L, -1);
+      std::string result = text != nullptr ? text : "";
+      lua_pop(L, 1);
+      return result;
+    }
+  }
+}
+
+std::string LuaScriptMgr::GetString(lua_State* L, int pos) {
+  std::optional<std::string> text = GetLuaString(L, pos);
+  if (!text) {
+    luaL_typerror(L, pos, "string");
+  }
+  return std::move(*text);
+}
+
+std::optional<LuaStringBuffer> LuaScriptMgr::GetStringBuffer(lua_State* L, int pos) {
+  if (lua_isnil(L, pos)) {
+    return std::nullopt;
+  }
+  if (lua_type(L, pos) != LUA_TSTRING) {
+    luaL_typerror(L, pos, "string");
+  }
+  std::size_t length = 0;
+  const char* bytes = lua_tolstring(L, pos, &length);
+  return LuaStringBuffer{std::string(bytes, length)};
+}
+
+HostObject LuaScriptMgr::GetLuaObject(lua_State* L, int pos) {
+  return lua_type(L, pos) == LUA_TUSERDATA ? ObjectAt(L, pos) : HostObject{};
+}
+
+HostObject LuaScriptMgr::GetNetObject(lua_State* L, int pos, const HostClass& type) {
+  const int luaType = lua_type(L, pos);
+  if (luaType == LUA_TNIL || luaType == LUA_TNONE) {
+    return HostObject{};
+  }
+  if (luaType != LUA_TUSERDATA) {
+    RaiseExpected(L, type.luaName, luaL_typename(L, pos));
+  }
+  const HostObject object = ObjectAt(L, pos);
+  if (object.type == nullptr) {
+    RaiseExpected(L, type.luaName, "nil");
+  }
+  if (!object.type->IsClassOf(&type)) {
+    RaiseExpected(L, type.luaName, object.type->luaName);
+  }
+  return object;
+}
+
+HostObject LuaScriptMgr::GetEngineObject(lua_State* L, int pos, const HostClass& type) {
+  const HostObject object = GetNetObject(L, pos, type);
+  if (!object.IsNull() && !object.IsAlive()) {
+    RaiseExpected(L, type.luaName, "nil");
+  }
+  return object;
+}
+
+HostObject LuaScriptMgr::GetNetObjectSelf(lua_State* L, int pos, std::string_view typeName) {
+  const HostObject object = GetLuaObject(L, pos);
+  if (!object.IsAlive()) {
+    RaiseExpected(L, typeName, "nil");
+  }
+  return object;
+}
+
+HostObject LuaScriptMgr::GetEngineObjectSelf(lua_State* L, int pos, const HostClass& type) {
+  const HostObject object = GetLuaObject(L, pos);
+  if (!object.IsAlive()) {
+    RaiseExpected(L, type.luaName, "nil");
+  }
+  if (!object.type->IsClassOf(&type)) {
+    RaiseExpected(L, type.luaName, object.type->luaName);
+  }
+  return object;
+}
+
+LuaValue LuaScriptMgr::GetVarObject(lua_State* L, int pos) {
+  switch (lua_type(L, pos)) {
+    case LUA_TBOOLEAN:
+      return lua_toboolean(L, pos) != 0;
+    case LUA_TNUMBER:
+      return lua_tonumber(L, pos);
+    case LUA_TSTRING: {
+      std::size_t length = 0;
+      const char* text = lua_tolstring(L, pos, &length);
+      return std::string(text, length);
+    }
+    case LUA_TTABLE:
+      return GetVarTable(L, pos);
+    case LUA_TFUNCTION: {
+      lua_pushvalue(L, pos);
+      return std::make_shared<LuaFunction>(luaL_ref(L, LUA_REGISTRYINDEX), L);
+    }
+    case LUA_TUSERDATA: {
+      const HostObject object = ObjectAt(L, pos);
+      if (object.IsNull()) {
+        return LuaValue{};
+      }
+      return object;
+    }
+    default:
+      return LuaValue{};
+  }
+}
+
+LuaValue LuaScriptMgr::GetVarTable(lua_State* L, int pos) {
+  const std::string name = TableClass(L, pos);
+  if (name == "Vector3") return GetVector3(L, pos);
+  if (name == "Vector2") return GetVector2(L, pos);
+  if (name == "Quaternion") return GetQuaternion(L, pos);
+  if (name == "Color") return GetColor(L, pos);
+  if (name == "Vector4") return GetVector4(L, pos);
+  if (name == "Ray") return GetRay(L, pos);
+  if (name == "Bounds") return GetBounds(L, pos);
+  lua_pushvalue(L, pos);
+  return std::make_shared<LuaTable>(luaL_ref(L, LUA_REGISTRYINDEX), L);
+}
+
+glm::vec3 LuaScriptMgr::GetVector3(lua_State* L, int pos) {
+  // The host's own Vector3 tables are read field by field; anything else goes through the
+  // scripts' splitter, as the value-type modules define it.
+  if (valueRefs_.vec3Class > 0 && lua_type(L, pos) == LUA_TTABLE && lua_getmetatable(L, pos) != 0) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, valueRefs_.vec3Class);
+    const bool own = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    if (own) {
+      const int at = Absolute(L, pos);
+      return glm::vec3(RawNumberField(L, at, "x"), RawNumberField(L, at, "y"), RawNumberField(L, at, "z"));
+    }
+  }
+  glm::vec3 v;
+  nilo::tolua_getfloat3(L, RequireRef(L, valueRefs_.unpackVec3, "Vector3"), pos, &v.x, &v.y, &v.z);
+  return v;
+}
+
+glm::vec2 LuaScriptMgr::GetVector2(lua_State* L, int pos) {
+  glm::vec2 v;
+  nilo::tolua_getfloat2(L, RequireRef(L, valueRefs_.unpackVec2, "Vector2"), pos, &v.x, &v.y);
+  return v;
+}
+
+glm::vec4 LuaScriptMgr::GetVector4(lua_State* L, int pos) {
+  glm::vec4 v;
+  nilo::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackVec4, "Vector4"), pos, &v.x, &v.y, &v.z, &v.w);
+  return v;
+}
+
+glm::quat LuaScriptMgr::GetQuaternion(lua_State* L, int pos) {
+  float x = 0, y = 0, z = 0, w = 1;
+  nilo::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackQuat, "Quaternion"), pos, &x, &y, &z, &w);
+  return glm::quat(w, x, y, z);
+}
+
+LuaColor LuaScriptMgr::GetColor(lua_State* L, int pos) {
+  LuaColor c;
+  nilo::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackColor, "Color"), pos, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+LuaRect LuaScriptMgr::GetRect(lua_State* L, int pos) {
+  LuaRect r;
+  nilo::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackVec4, "Rect"), pos, &r.x, &r.y, &r.width, &r.height);
+  return r;
+}
+
+LuaRay LuaScriptMgr::GetRay(lua_State* L, int pos) {
+  LuaRay r;
+  nilo::tolua_getfloat6(L, RequireRef(L, valueRefs_.unpackRay, "Ray"), pos, &r.origin.x, &r.origin.y,
+                        &r.origin.z, &r.direction.x, &r.direction.y, &r.direction.z);
+  return r;
+}
+
+LuaBounds LuaScriptMgr::GetBounds(lua_State* L, int pos) {
+  LuaBounds b;
+  nilo::tolua_getfloat6(L, RequireRef(L, valueRefs_.unpackBounds, "Bounds"), pos, &b.center.x,
+                        &b.center.y, &b.center.z, &b.size.x, &b.size.y, &b.size.z);
+  return b;
+}
+
+std::shared_ptr<LuaFunction> LuaScriptMgr::GetFunction(lua_State* L, int pos) {
+  if (!lua_isfunction(L, pos)) {
+    return nullptr;
+  }
+  lua_pushvalue(L, pos);
+  return std::make_shared<LuaFunction>(luaL_ref(L, LUA_REGISTRYINDEX), L);
+}
+
+std::shared_ptr<LuaFunction> LuaScriptMgr::GetLuaFunction(lua_State* L, int pos) {
+  if (!lua_isnil(L, pos) && !lua_isfunction(L, pos)) {
+    luaL_typerror(L, pos, "function");
+  }
+  return GetFunction(L, pos);
+}
+
+std::shared_ptr<LuaTable> LuaScriptMgr::GetTable(lua_State* L, int pos) {
+  if (!lua_istable(L, pos)) {
+    return nullptr;
+  }
+  lua_pushvalue(L, pos);
+  return std::make_shared<LuaTable>(luaL_ref(L, LUA_REGISTRYINDEX), L);
+}
+
+std::shared_ptr<LuaTable> LuaScriptMgr::GetLuaTable(lua_State* L, int pos) {
+  if (!lua_isnil(L, pos) && !lua_istable(L, pos)) {
+    luaL_typerror(L, pos, "table");
+  }
+  return GetTable(L, pos);
+}
+
+namespace {
+
+// Calls read(at) for the elements 1, 2, ... of the table at pos up to the first nil.
+template <class Read>
+void ForEachElement(lua_State* L, int pos, Read read) {
+  if (!lua_istable(L, pos)) {
+    const std::string name = LuaScriptMgr::CurrentFunctionName(L);
+    luaL_error(L, "invalid arguments to method: %s, pos %d", name.c_str(), pos);
+  }
+  const int at = Absolute(L, pos);
+  for (int i = 1;; ++i) {
+    lua_rawgeti(L, at, i);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      return;
+    }
+    read(lua_gettop(L));
+    lua_pop(L, 1);
+  }
+}
+
+}  // namespace
+
+std::vector<double> LuaScriptMgr::GetArrayNumber(lua_State* L, int pos) {
+  std::vector<double> values;
+  ForEachElement(L, pos, [&](int at) { values.push_back(lua_tonumber(L, at)); });
+  return values;
+}
+
+std::vector<std::string> LuaScriptMgr::GetArrayString(lua_State* L, int pos) {
+  std::vector<std::string> values;
+  ForEachElement(L, pos, [&](int at) { values.push_back(GetLuaString(L, at).value_or("")); });
+  return values;
+}
+
+std::vector<bool> LuaScriptMgr::GetArrayBool(lua_State* L, int pos) {
+  std::vector<bool> values;
+  ForEachElement(L, pos, [&](int at) { values.push_back(lua_toboolean(L, at) != 0); });
+  return values;
+}
+
+std::vector<HostObject> LuaScriptMgr::GetArrayObject(lua_State* L, int pos, const HostClass& type) {
+  std::vector<HostObject> values;
+  ForEachElement(L, pos, [&](int at) { values.push_back(GetNetObject(L, at, type)); });
+  return values;
+}
+
+LuaValues LuaScriptMgr::GetParamsObject(lua_State* L, int pos, int count) {
+  LuaValues values;
+  for (int at = pos; at < pos + count; ++at) {
+    if (lua_isnoneornil(L, at)) {
+      luaL_error(L, "object expected, got nil");
+    }
+    values.push_back(GetVarObject(L, at));
+  }
+  return values;
+}
+
+std::vector<std::string> LuaScriptMgr::GetParamsString(lua_State* L, int pos, int count) {
+  std::vector<std::string> values;
+  for (int at = pos; at < pos + count; ++at) {
+    if (lua_isnoneornil(L, at)) {
+      luaL_error(L, "string expected, got nil");
+    }
+    values.push_back(GetLuaString(L, at).value_or(""));
+  }
+  return values;
+}
+
+// ---- pushers ----
+
+void LuaScriptMgr::Push(lua_State* L, bool value) { lua_pushboolean(L, value ? 1 : 0); }
+void LuaScriptMgr::Push(lua_State* L, std::int32_t value) { lua_pushinteger(L, value); }
+void LuaScriptMgr::Push(lua_State* L, std::int64_t value) { lua_pushnumber(L, static_cast<double>(value)); }
+void LuaScriptMgr::Push(lua_State* L, std::uint32_t value) { lua_pushnumber(L, value); }
+void LuaScriptMgr::Push(lua_State* L, float value) { lua_pushnumber(L, value); }
+void LuaScriptMgr::Push(lua_State* L, double value) { lua_pushnumber(L, value); }
+void LuaScriptMgr::Push(lua_State* L, std::string_view text) { lua_pushlstring(L, text.data(), text.size()); }
+void LuaScriptMgr::Push(lua_State* L, const char* text) {
+  if (text == nullptr) {
+    lua_pushnil(L);
+  } else {
+    lua_pushstring(L, text);
+  }
+}
+void LuaScriptMgr::Push(lua_State* L, const LuaStringBuffer& bytes) {
+  lua_pushlstring(L, bytes.buffer.data(), bytes.buffer.size());
+}
+
+void LuaScriptMgr::Push(lua_State* L, const glm::vec3& value) {
+  nilo::tolua_pushfloat3(L, RequireRef(L, valueRefs_.packVec3, "Vector3"), value.x, value.y, value.z);
+}
+void LuaScriptMgr::Push(lua_State* L, const glm::vec2& value) {
+  nilo::tolua_pushfloat2(L, RequireRef(L, valueRefs_.packVec2, "Vector2"), value.x, value.y);
+}
+void LuaScriptMgr::Push(lua_State* L, const glm::vec4& value) {
+  nilo::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packVec4, "Vector4"), value.x, value.y, value.z, value.w);
+}
+void LuaScriptMgr::Push(lua_State* L, const glm::quat& value) {
+  nilo::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packQuat, "Quaternion"), value.x, value.y, value.z, value.w);
+}
+void LuaScriptMgr::Push(lua_State* L, const LuaColor& value) {
+  nilo::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packColor, "Color"), value.r, value.g, value.b, value.a);
+}
+void LuaScriptMgr::Push(lua_State* L, const LuaRect& value) {
+  nilo::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packRect, "Rect"), value.x, value.y, value.width, value.height);
+}
+void LuaScriptMgr::Push(lua_State* L, const LuaRay& value) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, RequireRef(L, valueRefs_.packRay, "Ray"));
+  Push(L, value.origin);
+  Push(L, value.direction);
+  lua_call(L, 2, 1);
+}
+void LuaScriptMgr::Push(lua_State* L, const LuaBounds& value) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, RequireRef(L, valueRefs_.packBounds, "Bounds"));
+  Push(L, value.center);
+  Push(L, value.size);
+  lua_call(L, 2, 1);
+}
+
+void LuaScriptMgr::Push(lua_State* L, const LuaBase* value) {
+  if (value == nullptr) {
+    lua_pushnil(L);
+  } else {
+    value->push(L);
+  }
+}
+
+void LuaScriptMgr::Push(lua_State* L, lua_CFunction function) {
+  if (function == nullptr) {
+    lua_pushnil(L);
+  } else {
+    lua_pushcfunction(L, function);
+  }
+}
+
+void LuaScriptMgr::PushObject(lua_State* L, const HostObject& object) {
+  ObjectTranslator* translator = GetTranslator(L);
+  if (translator == nullptr || object.type == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  translator->PushObject(L, object);
+}
+
+void LuaScriptMgr::PushVarObject(lua_State* L, const LuaValue& value) {
+  std::visit(
+      [L](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          lua_pushnil(L);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          Push(L, std::string_view(v));
+        } else if constexpr (std::is_same_v<T, LuaFunctionPtr> || std::is_same_v<T, LuaTablePtr>) {
+          Push(L, static_cast<const LuaBase*>(v.get()));
+        } else if constexpr (std::is_same_v<T, HostObject>) {
+          PushObject(L, v);
+        } else {
+          Push(L, v);
+        }
+      },
+      value);
+}
+
+void LuaScriptMgr::PushArray(lua_State* L, const LuaValues& values) {
+  lua_createtable(L, static_cast<int>(values.size()), 0);
+  int index = 1;
+  for (const LuaValue& value : values) {
+    PushVarObject(L, value);
+    lua_rawseti(L, -2, index++);
+  }
+}
+
+}  // namespace client

@@ -1,0 +1,280 @@
+#include "scripting/ObjectTranslator.h"
+
+#include <string>
+
+#include "core/NiloDebuger.h"
+#include "nilo/BridgeUserdata.h"
+#include "nilo/LuaApi.h"
+#include "scripting/LuaScriptMgr.h"
+#include "scripting/LuaState.h"
+
+namespace client {
+namespace {
+
+// Compiled while "luanet" is the globals table: its free names resolve there.
+const char* const kFallbackIndex = R"lua(
+return function(obj, name)
+  local meta = getmetatable(obj)
+  local cache = rawget(meta, "cache")
+  local cached = cache[name]
+  if cached ~= nil then
+    return cached
+  end
+  local value, flag = get_object_member(obj, name)
+  if value == nil and type(flag) == "string" then
+    error(flag, 2)
+  end
+  if flag == true then
+    cache[name] = value
+  end
+  return value
+end
+)lua";
+
+ObjectTranslator* TranslatorOf(lua_State* L) { return LuaScriptMgr::GetTranslator(L); }
+
+// luanet.get_object_member(obj, key): the host has no member reflection, so an unbound object
+// answers only the two errors of a member lookup.
+int GetObjectMember(lua_State* L) {
+  ObjectTranslator* translator = TranslatorOf(L);
+  const HostObject object =
+      translator != nullptr ? translator->GetRawNetObject(L, 1) : HostObject{};
+  lua_pushnil(L);
+  if (!object.IsAlive()) {
+    lua_pushstring(L, "trying to index an invalid object reference");
+    return 2;
+  }
+  lua_pushstring(L, "unknown member name ");
+  lua_pushvalue(L, 2);
+  lua_concat(L, 2);
+  return 2;
+}
+
+int FallbackNewIndex(lua_State* L) {
+  ObjectTranslator* translator = TranslatorOf(L);
+  const HostObject object =
+      translator != nullptr ? translator->GetRawNetObject(L, 1) : HostObject{};
+  if (!object.IsAlive()) {
+    return luaL_error(L, "trying to index and invalid object reference");
+  }
+  if (lua_type(L, 2) != LUA_TSTRING) {
+    return luaL_error(L, "property names must be strings");
+  }
+  return luaL_error(L, "field or property '%s' does not exist", lua_tostring(L, 2));
+}
+
+int ToStringFunction(lua_State* L) {
+  ObjectTranslator* translator = TranslatorOf(L);
+  const HostObject object =
+      translator != nullptr ? translator->GetRawNetObject(L, 1) : HostObject{};
+  if (object.type == nullptr) {
+    lua_pushstring(L, "<invalid object>");
+  } else {
+    const std::string text = std::string(object.type->luaName) + (object.IsAlive() ? "" : " (null)");
+    lua_pushlstring(L, text.data(), text.size());
+  }
+  return 1;
+}
+
+// luanet.import_type(name): the class table of a bound class, by Lua path or qualified name.
+int ImportType(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  if (!LuaScriptMgr::PushClassTable(L, name)) {
+    lua_pushnil(L);
+  }
+  return 1;
+}
+
+// luanet.load_assembly(name): the host loads no libraries; only its own fixed set of bound
+// classes (the "client" root) exists.
+int LoadAssembly(lua_State* L) {
+  const char* name = luaL_checkstring(L, 1);
+  if (std::string_view(name) == "client") {
+    lua_pushboolean(L, 1);
+    return 1;
+  }
+  return luaL_error(L, "assembly not found: %s", name);
+}
+
+int Unsupported(lua_State* L) {
+  const char* what = lua_tostring(L, lua_upvalueindex(1));
+  return luaL_error(L, "%s is not available in this host", what);
+}
+
+int Enum(lua_State* L) {
+  if (lua_type(L, 2) != LUA_TNUMBER && lua_type(L, 2) != LUA_TSTRING) {
+    return luaL_error(L, "second argument must be a integer or a string");
+  }
+  return luaL_error(L, "not an enum");
+}
+
+int CType(lua_State* L) { return luaL_error(L, "not a class reference"); }
+
+void SetFunction(lua_State* L, int table, const char* name, lua_CFunction function) {
+  lua_pushcfunction(L, function);
+  lua_setfield(L, table, name);
+}
+
+}  // namespace
+
+namespace {
+std::unordered_map<std::string, std::string>& MutableClassPaths() {
+  static std::unordered_map<std::string, std::string> paths;
+  return paths;
+}
+}  // namespace
+
+void ObjectTranslator::RegisterClassPath(std::string luaPath, std::string qualifiedName) {
+  MutableClassPaths()[std::move(luaPath)] = std::move(qualifiedName);
+}
+
+const std::unordered_map<std::string, std::string>& ObjectTranslator::ClassPaths() {
+  return MutableClassPaths();
+}
+
+ObjectTranslator::ObjectTranslator(LuaState& interpreter, lua_State* L) : interpreter_(interpreter) {
+  const int top = lua_gettop(L);
+  // The weak cache: index -> userdata, dropped once Lua holds the userdata nowhere else.
+  lua_newtable(L);
+  lua_newtable(L);
+  lua_pushstring(L, "v");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  lua_pushvalue(L, -1);
+  lua_setfield(L, LUA_REGISTRYINDEX, "luaNet_objects");
+  weakTableRef_ = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  if (luaL_loadstring(L, kFallbackIndex) == 0 && lua_pcall(L, 0, 1, 0) == 0) {
+    lua_setfield(L, LUA_REGISTRYINDEX, "luaNet_indexfunction");
+  } else {
+    lua_pop(L, 1);
+  }
+
+  for (const char* name : {"luaNet_searchbase", "luaNet_class", "luaNet_function"}) {
+    luaL_newmetatable(L, name);
+    const int meta = lua_gettop(L);
+    SetFunction(L, meta, "__gc", &ObjectTranslator::CollectFunction);
+    SetFunction(L, meta, "__tostring", &ToStringFunction);
+    lua_pop(L, 1);
+  }
+
+  // The luanet functions: the current globals table is "luanet" while this runs.
+  lua_pushvalue(L, LUA_GLOBALSINDEX);
+  const int luanet = lua_gettop(L);
+  SetFunction(L, luanet, "get_object_member", &GetObjectMember);
+  SetFunction(L, luanet, "import_type", &ImportType);
+  SetFunction(L, luanet, "load_assembly", &LoadAssembly);
+  SetFunction(L, luanet, "enum", &Enum);
+  SetFunction(L, luanet, "ctype", &CType);
+  for (const char* name : {"make_object", "free_object", "get_method_bysig", "get_constructor_bysig"}) {
+    lua_pushstring(L, name);
+    lua_pushcclosure(L, &Unsupported, 1);
+    lua_setfield(L, luanet, name);
+  }
+  lua_settop(L, top);
+}
+
+int ObjectTranslator::AddObject(const HostObject& object) {
+  const int index = nextObj_++;
+  objects_[index] = object;
+  objectsBackMap_[object.pointer] = index;
+  return index;
+}
+
+void ObjectTranslator::CollectObject(int index) {
+  const auto found = objects_.find(index);
+  if (found == objects_.end()) {
+    return;
+  }
+  const auto back = objectsBackMap_.find(found->second.pointer);
+  // A newer push of the same object may own the back entry by now.
+  if (back != objectsBackMap_.end() && back->second == index) {
+    objectsBackMap_.erase(back);
+  }
+  objects_.erase(found);
+}
+
+void ObjectTranslator::PushObject(lua_State* L, const HostObject& object) {
+  if (!object.IsAlive()) {
+    lua_pushnil(L);
+    return;
+  }
+  const auto back = objectsBackMap_.find(object.pointer);
+  if (back != objectsBackMap_.end()) {
+    const int index = back->second;
+    const auto known = objects_.find(index);
+    // The same address may hold a newer object of another class, or a new life.
+    const bool same = known != objects_.end() && known->second.type == object.type &&
+                      known->second.IsAlive();
+    if (same && nilo::tolua_pushudata(L, weakTableRef_, index)) {
+      return;
+    }
+    CollectObject(index);
+  }
+  PushNewObject(L, object, AddObject(object));
+}
+
+void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
+  const std::string key(type.qualifiedName);
+  luaL_getmetatable(L, key.c_str());
+  if (!lua_isnil(L, -1)) {
+    return;
+  }
+  lua_pop(L, 1);
+  if (warnedTypes_.insert(&type).second) {
+    NiloDebuger::LogWarning("Create not wrap brig type:" + std::string(type.luaName));
+  }
+  luaL_newmetatable(L, key.c_str());
+  const int meta = lua_gettop(L);
+  lua_newtable(L);
+  lua_setfield(L, meta, "cache");
+  lua_pushlightuserdata(L, nilo::luanet_gettag());
+  lua_pushinteger(L, 1);
+  lua_rawset(L, meta);
+  lua_getfield(L, LUA_REGISTRYINDEX, "luaNet_indexfunction");
+  lua_setfield(L, meta, "__index");
+  SetFunction(L, meta, "__gc", &ObjectTranslator::CollectFunction);
+  SetFunction(L, meta, "__tostring", &ToStringFunction);
+  SetFunction(L, meta, "__newindex", &FallbackNewIndex);
+}
+
+void ObjectTranslator::PushNewObject(lua_State* L, const HostObject& object, int index) {
+  auto found = typeMetaMap_.find(object.type);
+  if (found == typeMetaMap_.end()) {
+    PushClassMetatable(L, *object.type);
+    found = typeMetaMap_.emplace(object.type, luaL_ref(L, LUA_REGISTRYINDEX)).first;
+  }
+  nilo::tolua_pushnewudata(L, found->second, weakTableRef_, index);
+}
+
+HostObject ObjectTranslator::GetRawNetObject(lua_State* L, int pos) const {
+  const int index = nilo::luanet_rawnetobj(L, pos);
+  if (index < 0) {
+    return HostObject{};
+  }
+  const auto found = objects_.find(index);
+  return found != objects_.end() ? found->second : HostObject{};
+}
+
+void ObjectTranslator::Destroy() {
+  lua_State* L = interpreter_.L();
+  if (L != nullptr) {
+    for (const auto& [type, reference] : typeMetaMap_) {
+      luaL_unref(L, LUA_REGISTRYINDEX, reference);
+    }
+  }
+  typeMetaMap_.clear();
+  objects_.clear();
+  objectsBackMap_.clear();
+}
+
+int ObjectTranslator::CollectFunction(lua_State* L) {
+  ObjectTranslator* translator = TranslatorOf(L);
+  const int index = nilo::luanet_rawnetobj(L, 1);
+  if (translator != nullptr && index >= 0) {
+    translator->CollectObject(index);
+  }
+  return 0;
+}
+
+}  // namespace client

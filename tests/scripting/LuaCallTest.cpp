@@ -1,0 +1,93 @@
+#include "BridgeFixture.h"
+#include "scripting/LuaException.h"
+#include "scripting/LuaFunction.h"
+
+namespace client::test {
+namespace {
+
+class LuaCallTest : public BridgeTest {
+ protected:
+  void SetUp() override {
+    BridgeTest::SetUp();
+    mgr->Start();
+  }
+};
+
+TEST_F(LuaCallTest, NamedCallsSkipMissingGlobalsAndLogFailingOnesWithTheStackRestored) {
+  const int top = lua_gettop(L);
+  mgr->CallOnInputKeyCode(3);  // no such global: nothing happens
+  Run("keys = {}; function OnInputKeyCode(k) keys[#keys + 1] = k end");
+  mgr->CallOnInputKeyCode(27);
+  EXPECT_EQ(Number("keys[1]"), 27);
+  Run("function OnLowMemory() error('low') end");
+  EXPECT_EQ(mgr->OnLowMemory(), 0);
+  Run("OnConnectionEvent = 5");  // not callable: logged like a Lua error
+  mgr->CallLuaOnConnectionEventFunc(1);
+  EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(LuaCallTest, NamedCallResultsAreTruncatedAndDefaultWhenMissing) {
+  int width = -1, height = -1;
+  mgr->GetDesignWidthAndHeight(width, height);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  Run("function GetDesignWidthAndHeight() return 1280.7, 720 end");
+  mgr->GetDesignWidthAndHeight(width, height);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 720);
+  EXPECT_EQ(mgr->GetResPath("k"), std::optional<std::string>(""));
+  Run("function GetResPath(k) if k == 'nil' then return nil end return 'res/' .. k end");
+  EXPECT_EQ(mgr->GetResPath("nil"), std::nullopt);
+  EXPECT_EQ(mgr->GetResPath("a"), std::optional<std::string>("res/a"));
+  Run("function GetLuaMemory() return 3e10 end");
+  EXPECT_EQ(mgr->GetLuaMemory(), 30000000000LL);
+  Run("function GetHostActiveEventCount(reg) return type(reg) == 'table' and 4 or -1 end");
+  EXPECT_EQ(mgr->GetHostActiveEventCount(), 4);
+}
+
+TEST_F(LuaCallTest, GroundTapRecoveryRunsAlsoWithoutAState) {
+  int recovered = 0;
+  LuaScriptMgr::SetGroundTapRecovery([&recovered] { ++recovered; });
+  Run("function OnClickGround(p) tapped = p.x + p.y + p.z end");
+  mgr->CallLuaOnClickGroundFunc(glm::vec3(1, 2, 3));
+  EXPECT_EQ(Number("tapped"), 6);
+  mgr->Destroy();
+  LuaScriptMgr::Instance().CallLuaOnClickGroundFunc(glm::vec3(0.0f));
+  EXPECT_EQ(recovered, 2);
+  LuaScriptMgr::SetGroundTapRecovery(nullptr);
+}
+
+TEST_F(LuaCallTest, CallLuaFunctionThrowsWithTheTracebackAndAnswersNullForNothing) {
+  Run("function StartGame() error('cannot start') end; function Quiet() end; function Two(a, b) return a + b, 'x' end");
+  try {
+    mgr->CallLuaFunction("StartGame");
+    FAIL() << "no exception";
+  } catch (const LuaScriptException& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("cannot start"), std::string::npos);
+    EXPECT_NE(message.find("stack traceback"), std::string::npos);
+    EXPECT_EQ(error.ToString().rfind("LuaScriptException: ", 0), 0u);
+  }
+  EXPECT_FALSE(mgr->CallLuaFunction("Quiet").has_value());
+  EXPECT_FALSE(mgr->CallLuaFunction("no.such.table").has_value());
+  const auto results = mgr->CallLuaFunction("Two", {2.0, 3.0});
+  ASSERT_TRUE(results.has_value());
+  ASSERT_EQ(results->size(), 2u);
+  EXPECT_EQ(std::get<double>((*results)[0]), 5);
+  EXPECT_EQ(std::get<std::string>((*results)[1]), "x");
+}
+
+TEST_F(LuaCallTest, HeldFunctionsCallTypedAndUntypedAndKeepTheStack) {
+  Run("function Add(a, b) return a + b end; function Fail() error('no') end");
+  const auto add = mgr->GetLuaFunction("Add");
+  const auto fail = mgr->GetLuaFunction("Fail");
+  const int top = lua_gettop(L);
+  EXPECT_EQ(add->Invoke<double>(1.5, 2.0), 3.5);
+  EXPECT_EQ(std::get<double>(add->Call(LuaValues{1.0, 1.0})->front()), 2);
+  EXPECT_THROW(fail->Call(), LuaScriptException);
+  EXPECT_THROW(fail->Invoke<int>(), LuaScriptException);
+  EXPECT_EQ(lua_gettop(L), top);
+}
+
+}  // namespace
+}  // namespace client::test

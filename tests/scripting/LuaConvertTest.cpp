@@ -1,0 +1,237 @@
+#include <cmath>
+#include <limits>
+
+#include "BridgeFixture.h"
+#include "TestClasses.h"
+#include "scripting/LuaStack.h"
+#include "scripting/ObjectTranslator.h"
+
+namespace client::test {
+namespace {
+
+class LuaConvertTest : public BridgeTest {
+ protected:
+  void SetUp() override {
+    BridgeTest::SetUp();
+    mgr->Start();
+    RegisterTestClasses(L);
+  }
+
+  // Evaluates an expression onto the stack top.
+  void PushExpression(const std::string& expression) {
+    ASSERT_EQ(luaL_loadstring(L, ("return " + expression).c_str()), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+  }
+
+  // Runs `read` inside a protected call with the expression's value at index 1 and answers the
+  // Lua error it raised ("" when none).
+  template <class Read>
+  std::string ErrorOfRead(const std::string& expression, Read read) {
+    static Read* current = nullptr;
+    current = &read;
+    lua_pushcfunction(L, [](lua_State* state) -> int {
+      (*current)(state);
+      return 0;
+    });
+    PushExpression(expression);
+    const int status = lua_pcall(L, 1, 0, 0);
+    std::string message = status != 0 ? lua_tostring(L, -1) : "";
+    if (status != 0) lua_pop(L, 1);
+    return message;
+  }
+};
+
+TEST_F(LuaConvertTest, CheckTypeFollowsTheRuleTable) {
+  struct Case {
+    const char* expression;
+    LuaType type;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"nil", LuaTypes::Number, true},
+      {"nil", LuaTypes::String, true},
+      {"3", LuaTypes::Bool, true},
+      {"true", LuaTypes::Number, false},
+      {"'x'", LuaTypes::Number, false},
+      {"'x'", LuaTypes::String, true},
+      {"{}", LuaTypes::Table, true},
+      {"{}", LuaTypes::Vector3, false},
+      {"Vector2.New(1, 2)", LuaTypes::Vector3, false},
+      {"Vector3.New(1, 2, 3)", LuaTypes::Vector3, true},
+      {"{ class = 'Quaternion' }", LuaTypes::Quaternion, true},
+      {"function() end", LuaTypes::Function, true},
+      {"function() end", LuaTypes::Table, false},
+      {"coroutine.create(function() end)", LuaTypes::Object, true},
+      {"coroutine.create(function() end)", LuaTypes::Table, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    PushExpression(c.expression);
+    EXPECT_EQ(LuaScriptMgr::CheckType(L, c.type, -1), c.accepted);
+    lua_pop(L, 1);
+  }
+  lua_pushnil(L);
+  lua_pushnil(L);
+  EXPECT_TRUE(LuaScriptMgr::CheckTypes(L, lua_gettop(L) - 1, LuaTypes::Number, LuaTypes::String));
+  lua_pop(L, 2);
+}
+
+TEST_F(LuaConvertTest, HostObjectsPassTheirOwnAndTheirBasesCheck) {
+  Dog dog;
+  Animal animal;
+  LuaStack<Dog*>::Push(L, &dog);
+  LuaStack<Animal*>::Push(L, &animal);
+  EXPECT_TRUE(LuaScriptMgr::CheckType(L, LuaType::Class(kAnimalClass), -2));
+  EXPECT_TRUE(LuaScriptMgr::CheckType(L, LuaType::Class(kDogClass), -2));
+  EXPECT_FALSE(LuaScriptMgr::CheckType(L, LuaType::Class(kDogClass), -1));
+  EXPECT_FALSE(LuaScriptMgr::CheckType(L, LuaType::Class(kStoneClass), -1));
+  lua_pop(L, 2);
+}
+
+TEST_F(LuaConvertTest, GettersRaiseTheirExactTexts) {
+  struct Case {
+    const char* expression;
+    std::function<void(lua_State*)> read;
+    const char* error;  // empty: no error
+  };
+  Dog dog;
+  Animal animal;
+  Run("");
+  const Case cases[] = {
+      {"'3'", [](lua_State* s) { EXPECT_EQ(LuaScriptMgr::GetNumber(s, 1), 3); }, ""},
+      {"'x'", [](lua_State* s) { LuaScriptMgr::GetNumber(s, 1); }, "number expected, got string"},
+      {"nil", [](lua_State* s) { LuaScriptMgr::GetNumber(s, 1); }, "number expected, got nil"},
+      {"1", [](lua_State* s) { LuaScriptMgr::GetBoolean(s, 1); }, "boolean expected, got number"},
+      {"nil", [](lua_State* s) { LuaScriptMgr::GetString(s, 1); }, "string expected, got nil"},
+      {"{}", [](lua_State* s) { LuaScriptMgr::GetLuaFunction(s, 1); }, "function expected, got table"},
+      {"nil", [](lua_State* s) { LuaScriptMgr::GetNetObjectSelf(s, 1, "SceneObject"); }, "SceneObject expected, got nil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    const std::string error = ErrorOfRead(c.expression, c.read);
+    if (std::string(c.error).empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+  // An object of another class, and a destroyed one.
+  lua_pushcfunction(L, [](lua_State* s) -> int {
+    LuaScriptMgr::GetEngineObject(s, 1, kDogClass);
+    return 0;
+  });
+  LuaStack<Animal*>::Push(L, &animal);
+  ASSERT_NE(lua_pcall(L, 1, 0, 0), 0);
+  EXPECT_STREQ(lua_tostring(L, -1), "Dog expected, got Animal");
+  lua_pop(L, 1);
+  lua_pushcfunction(L, [](lua_State* s) -> int {
+    LuaScriptMgr::GetEngineObject(s, 1, kDogClass);
+    return 0;
+  });
+  LuaStack<Dog*>::Push(L, &dog);
+  animalsAlive = false;
+  ASSERT_NE(lua_pcall(L, 1, 0, 0), 0);
+  animalsAlive = true;
+  EXPECT_STREQ(lua_tostring(L, -1), "Dog expected, got nil");
+  lua_pop(L, 1);
+}
+
+TEST_F(LuaConvertTest, LuaStringFormsOfEachKind) {
+  struct Case {
+    const char* expression;
+    std::optional<std::string> text;
+  };
+  const Case cases[] = {
+      {"true", "True"}, {"false", "False"}, {"12.5", "12.5"}, {"3.0", "3"},
+      {"'héllo'", "héllo"}, {"nil", std::nullopt},
+      {"setmetatable({}, { __tostring = function() return 'tbl' end })", "tbl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    PushExpression(c.expression);
+    EXPECT_EQ(LuaScriptMgr::GetLuaString(L, -1), c.text);
+    lua_pop(L, 1);
+  }
+}
+
+TEST_F(LuaConvertTest, ValueTypesRoundTripThroughTheLuaModules) {
+  const glm::vec3 v(1.5f, -2.0f, 3.25f);
+  LuaScriptMgr::Push(L, v);
+  EXPECT_EQ(std::get<std::string>(mgr->GetLuaState()->Get("Vector3.class")), "Vector3");
+  EXPECT_EQ(LuaScriptMgr::GetVector3(L, -1), v);
+  EXPECT_EQ(std::get<glm::vec3>(LuaScriptMgr::GetVarObject(L, -1)), v);
+  lua_pop(L, 1);
+  const glm::quat q(0.5f, 0.5f, -0.5f, 0.5f);
+  LuaScriptMgr::Push(L, q);
+  EXPECT_EQ(LuaScriptMgr::GetQuaternion(L, -1), q);
+  lua_pop(L, 1);
+  const LuaColor c{0.25f, 0.5f, 0.75f, 1.0f};
+  LuaScriptMgr::Push(L, c);
+  EXPECT_EQ(LuaScriptMgr::GetColor(L, -1), c);
+  lua_pop(L, 1);
+  const LuaRect r{1, 2, 30, 40};
+  LuaScriptMgr::Push(L, r);
+  EXPECT_EQ(LuaScriptMgr::GetRect(L, -1), r);
+  lua_pop(L, 1);
+  // A table that is not the host's own Vector3 goes through the splitter.
+  PushExpression("{ class = 'Vector3', x = 7, y = 8, z = 9 }");
+  EXPECT_EQ(LuaScriptMgr::GetVector3(L, -1), glm::vec3(7, 8, 9));
+  lua_pop(L, 1);
+  // Each push of a value makes a new table.
+  LuaScriptMgr::Push(L, v);
+  LuaScriptMgr::Push(L, v);
+  EXPECT_FALSE(lua_rawequal(L, -1, -2));
+  lua_pop(L, 2);
+}
+
+TEST_F(LuaConvertTest, OneHostObjectIsOneUserdataUntilCollected) {
+  Dog dog;
+  LuaStack<Dog*>::Push(L, &dog);
+  LuaStack<Dog*>::Push(L, &dog);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));
+  lua_pop(L, 2);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(mgr->GetLuaState()->Translator().ObjectCount(), 0u);
+  LuaStack<Dog*>::Push(L, &dog);
+  EXPECT_EQ(LuaStack<Dog*>::Read(L, -1), &dog);
+  animalsAlive = false;
+  EXPECT_EQ(LuaScriptMgr::GetLuaObject(L, -1).As<Dog>(), nullptr);
+  LuaStack<Dog*>::Push(L, &dog);  // a destroyed object is pushed as nil
+  EXPECT_TRUE(lua_isnil(L, -1));
+  animalsAlive = true;
+  lua_pop(L, 2);
+}
+
+TEST_F(LuaConvertTest, AnUnboundClassGetsTheFallbackThatNamesItsErrors) {
+  struct Rock {} rock;
+  LuaScriptMgr::PushObject(L, HostObject::Of(&rock, kStoneClass));
+  lua_setglobal(L, "rock");
+  EXPECT_NE(ErrorOf("return rock.weight").find("unknown member name weight"), std::string::npos);
+  EXPECT_NE(ErrorOf("rock.weight = 1").find("field or property 'weight' does not exist"), std::string::npos);
+  EXPECT_NE(ErrorOf("return luanet.load_assembly('System.Windows')").find("assembly not found"),
+            std::string::npos);
+  RegisterTestClasses(L);
+  EXPECT_EQ(std::get<double>(Run("return luanet.import_type('Dog').New(4)")->front()), 8);
+}
+
+TEST_F(LuaConvertTest, NumbersBecomeIntegersBySaturation) {
+  struct Case {
+    double number;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {2.9, 2}, {-2.9, -2}, {1e20, 2147483647}, {-1e20, -2147483647 - 1},
+      {std::numeric_limits<double>::infinity(), 2147483647},
+      {-std::numeric_limits<double>::infinity(), -2147483647 - 1},
+      {std::nan(""), 0},
+  };
+  for (const Case& c : cases) {
+    lua_pushnumber(L, c.number);
+    EXPECT_EQ(LuaScriptMgr::GetInt32(L, -1), c.expected) << c.number;
+    EXPECT_EQ(LuaStack<std::int16_t>::Read(L, -1), c.expected > 32767 ? 32767 : (c.expected < -32768 ? -32768 : c.expected));
+    lua_pop(L, 1);
+  }
+}
+
+}  // namespace
+}  // namespace client::test

@@ -1,0 +1,133 @@
+#include "BridgeFixture.h"
+
+#include "scripting/LuaException.h"
+
+namespace client::test {
+namespace {
+
+using LuaStateTest = BridgeTest;
+
+TEST_F(LuaStateTest, RequireReadsTheDottedModuleThroughTheLoadHook) {
+  files["a/b.lua"] = "return { answer = 42 }";
+  EXPECT_EQ(Number("require('a.b').answer"), 42);
+  ASSERT_FALSE(requested.empty());
+  EXPECT_EQ(requested.front(), "a/b.lua");
+  EXPECT_NE(ErrorOf("require 'no.such'").find("loader failed to read file with path: no/such.lua"),
+            std::string::npos);
+}
+
+TEST_F(LuaStateTest, OurLoaderComesFirstAndLuasOwnKeepTheirOrder) {
+  // Lua 5.1 has four loaders of its own; ours is put in front of them.
+  EXPECT_EQ(Number("#package.loaders"), 5);
+  files["mod.lua"] = "return 'ours'";
+  EXPECT_EQ(std::get<std::string>(Run("package.preload['mod'] = nil; return require 'mod'")->front()),
+            "ours");
+}
+
+TEST_F(LuaStateTest, DofileReadsTheExactNameThroughTheAssetsHook) {
+  assetFiles["ui.main"] = "return 1, 2";
+  const auto values = Run("return dofile('ui.main')");
+  ASSERT_TRUE(values.has_value());
+  EXPECT_EQ(values->size(), 2u);
+  ASSERT_EQ(assetRequests.size(), 1u);
+  EXPECT_EQ(assetRequests.front(), "ui.main");
+  EXPECT_NE(ErrorOf("dofile()").find("dofile function - 1 param expected, got 0"), std::string::npos);
+  EXPECT_NE(ErrorOf("dofile('missing')").find("loadfileFromAssetsPath failed to read file with path: missing"),
+            std::string::npos);
+}
+
+TEST_F(LuaStateTest, LoadfileRaisesForAMissingModuleAndCompilesAPresentOne) {
+  EXPECT_NE(ErrorOf("loadfile('nothing.here')").find("loader failed to read file with path: nothing/here.lua"),
+            std::string::npos);
+  files["x/y.lua"] = "return 7";
+  EXPECT_EQ(Number("loadfile('x.y')()"), 7);
+  files["bad.lua"] = "return +";
+  EXPECT_NE(ErrorOf("loadfile('bad')").find("bad.lua"), std::string::npos);
+}
+
+TEST_F(LuaStateTest, NamesLeavingTheScriptFolderNeverReachTheHooks) {
+  const char* const names[] = {"..", "../secret", "a..b", "/etc/passwd", "\\\\share\\x", "C:evil"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    requested.clear();
+    assetRequests.clear();
+    files[std::string(name) + ".lua"] = "return 1";
+    assetFiles[name] = "return 1";
+    EXPECT_NE(ErrorOf(std::string("require [[") + name + "]]").find("loader failed to read file"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf(std::string("dofile [[") + name + "]]").find("loadfileFromAssetsPath failed"),
+              std::string::npos);
+    EXPECT_TRUE(assetRequests.empty());
+    for (const std::string& request : requested) {
+      EXPECT_EQ(request.find(".."), std::string::npos);
+    }
+  }
+}
+
+TEST_F(LuaStateTest, PcallGlobalAnswersTheStatusBeforeTheResults) {
+  const auto failed = Run("return pcall(error, 'x')");
+  ASSERT_TRUE(failed.has_value());
+  ASSERT_EQ(failed->size(), 2u);
+  EXPECT_EQ(std::get<bool>((*failed)[0]), false);
+  EXPECT_EQ(std::get<std::string>((*failed)[1]), "x");
+  const auto passed = Run("return pcall(function() return 1, 2 end)");
+  ASSERT_EQ(passed->size(), 3u);
+  EXPECT_EQ(std::get<bool>((*passed)[0]), true);
+  EXPECT_EQ(std::get<double>((*passed)[2]), 2);
+}
+
+TEST_F(LuaStateTest, DoStringThrowsWithTheLuaMessageAndRestoresTheStack) {
+  const int top = lua_gettop(L);
+  try {
+    mgr->DoString("error('boom')");
+    FAIL() << "no exception";
+  } catch (const LuaScriptException& error) {
+    EXPECT_NE(std::string(error.what()).find("boom"), std::string::npos);
+  }
+  EXPECT_THROW(mgr->DoString("return +"), LuaScriptException);
+  EXPECT_EQ(lua_gettop(L), top);
+  EXPECT_FALSE(Run("local x = 1").has_value());
+}
+
+TEST_F(LuaStateTest, DoFileLogsAMissingFileAndRunsAPresentOne) {
+  files["run.lua"] = "return 5";
+  const auto values = mgr->DoFile("run.lua");
+  ASSERT_TRUE(values.has_value());
+  EXPECT_EQ(std::get<double>(values->front()), 5);
+  EXPECT_FALSE(mgr->DoFile("absent.lua").has_value());
+}
+
+TEST_F(LuaStateTest, RegistryHoldsTheBridgeEntriesAndTheStartCachesValueTypes) {
+  for (const char* key : {"ToLua_Index", "ToLua_NewIndex", "luaTableCall", "ToLua_EnumIndex"}) {
+    lua_getfield(L, LUA_REGISTRYINDEX, key);
+    EXPECT_TRUE(lua_isfunction(L, -1)) << key;
+    lua_pop(L, 1);
+  }
+  lua_getfield(L, LUA_REGISTRYINDEX, "LUAGATE LOADED");
+  EXPECT_TRUE(lua_toboolean(L, -1));
+  lua_pop(L, 1);
+  mgr->Start();
+  const auto& refs = LuaScriptMgr::GetValueRefs();
+  for (const int reference : {refs.unpackVec3, refs.packVec3, refs.packQuat, refs.packColor, refs.packRect,
+                              refs.unpackRay, refs.packRay}) {
+    EXPECT_GT(reference, 0);
+  }
+  EXPECT_TRUE(Run("return package.loaded.Tessel_config.calling_checking").has_value());
+  EXPECT_TRUE(std::get<bool>(Run("return package.loaded.Tessel_config.accessing_checking")->front()));
+}
+
+TEST_F(LuaStateTest, TheMessageHandlerAddsTheTracebackAndSurvivesAMissingDebugLibrary) {
+  LuaState& state = *mgr->GetLuaState();
+  luaL_loadstring(L, "error('deep')");
+  ASSERT_FALSE(state.PCall(0, 0));
+  EXPECT_NE(std::string(lua_tostring(L, -1)).find("stack traceback"), std::string::npos);
+  lua_pop(L, 1);
+  Run("debug = nil");
+  luaL_loadstring(L, "error('plain')");
+  ASSERT_FALSE(state.PCall(0, 0));
+  EXPECT_NE(std::string(lua_tostring(L, -1)).find("plain"), std::string::npos);
+  lua_pop(L, 1);
+}
+
+}  // namespace
+}  // namespace client::test
