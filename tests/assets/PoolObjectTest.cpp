@@ -133,20 +133,26 @@ TEST(ObjectPoolLimits, BadLimitsAreRefusedWithTheirMessages) {
 }
 
 TEST(PooledObjectWrapperTest, RunsItsActionsOnTheWrappedValue) {
-  ObjectPool<PooledObjectWrapper<std::string>> pool(0, 1);
-  std::vector<std::string> released;
-  auto handle = pool.GetObject();
-  handle->InternalResource = "payload";
-  handle->WrapperResetStateAction = [](std::string& s) { s.clear(); };
-  handle.reset();
-  auto again = pool.GetObject();
-  EXPECT_EQ(again->InternalResource, "");
-  again->WrapperReleaseResourcesAction = [&](std::string&) { released.push_back("gone"); };
-  auto other = pool.GetObject();  // pool empty: a second wrapper
-  again.reset();
-  other.reset();  // pool full: released
-  EXPECT_TRUE(released.empty());  // `again` was queued; `other` has no release action
-  EXPECT_EQ(pool.Diagnostics().PoolOverflowCount, 1);
+  std::vector<std::string> released;  // outlives the pool, whose end releases what it keeps
+  {
+    ObjectPool<PooledObjectWrapper<std::string>> pool(0, 1);
+    auto handle = pool.GetObject();
+    handle->InternalResource = "payload";
+    handle->WrapperResetStateAction = [](std::string& s) { s.clear(); };
+    handle->WrapperReleaseResourcesAction = [&](std::string& s) { released.push_back("first:" + s); };
+    handle.reset();
+    auto again = pool.GetObject();
+    EXPECT_EQ(again->InternalResource, "");  // reset on its way back
+    auto other = pool.GetObject();           // pool empty: a second wrapper
+    other->InternalResource = "second";
+    other->WrapperReleaseResourcesAction = [&](std::string& s) { released.push_back("other:" + s); };
+    again->InternalResource = "kept";
+    again.reset();  // queued
+    other.reset();  // pool full: released at once
+    EXPECT_EQ(released, (std::vector<std::string>{"other:second"}));
+    EXPECT_EQ(pool.Diagnostics().PoolOverflowCount, 1);
+  }
+  EXPECT_EQ(released, (std::vector<std::string>{"other:second", "first:"}));
 }
 
 }  // namespace
