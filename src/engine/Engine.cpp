@@ -120,6 +120,7 @@ void Engine::AddTicking(Component& component) {
     if (!component.TicksEachFrame() || component.tickIndex_ != kNotTicking) return;
     component.tickIndex_ = ticking_.size();
     ticking_.push_back(&component);
+    if (!component.started_) ++pendingStarts_;
 }
 
 void Engine::RemoveTicking(Component& component) {
@@ -127,6 +128,7 @@ void Engine::RemoveTicking(Component& component) {
     ticking_[component.tickIndex_] = nullptr;
     component.tickIndex_ = kNotTicking;
     ++tickingHoles_;
+    if (!component.started_) --pendingStarts_;
 }
 
 void Engine::CompactTicking() {
@@ -256,6 +258,7 @@ double Engine::NextFrameStep() {
 
 void Engine::RunTickPass(FramePhase phase) {
     phase_ = phase;
+    if (phase == FramePhase::Start && pendingStarts_ == 0) return;
     // Components that start ticking during the pass wait for the next frame.
     const size_t count = ticking_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -265,6 +268,7 @@ void Engine::RunTickPass(FramePhase phase) {
             case FramePhase::Start:
                 if (!c->started_) {
                     c->started_ = true;
+                    --pendingStarts_;
                     c->Start();
                 }
                 break;

@@ -19,8 +19,8 @@ Trace Drain(Trace& trace) {
 }  // namespace
 
 TEST(Lifecycle, OrderOverTheFirstFramesAndDestroy) {
+    Trace trace;  // outlives the harness, whose shutdown still reports to it
     support::FrameHarness h;
-    Trace trace;
     auto& object = h.CreateObject("A");
     auto& a = object.AddComponent<Recorder>(trace, "a");
     EXPECT_EQ(Drain(trace), (Trace{"a.Awake", "a.OnEnable"}));
@@ -44,8 +44,8 @@ TEST(Lifecycle, OrderOverTheFirstFramesAndDestroy) {
 }
 
 TEST(Lifecycle, InactiveObjectWakesWhenFirstActivatedAndDisabledComponentStillWakes) {
+    Trace trace;  // outlives the harness, whose shutdown still reports to it
     support::FrameHarness h;
-    Trace trace;
     auto& parent = h.CreateObject("Parent");
     auto& child = h.CreateObject("Child", &parent.GetTransform());
     parent.SetActive(false);
@@ -70,8 +70,8 @@ TEST(Lifecycle, InactiveObjectWakesWhenFirstActivatedAndDisabledComponentStillWa
 }
 
 TEST(Lifecycle, ComponentsAddedOrDestroyedDuringAFrame) {
+    Trace trace;  // outlives the harness, whose shutdown still reports to it
     support::FrameHarness h;
-    Trace trace;
     auto& object = h.CreateObject("A");
     auto& a = object.AddComponent<Recorder>(trace, "a");
     auto& b = object.AddComponent<Recorder>(trace, "b");
@@ -94,8 +94,8 @@ TEST(Lifecycle, ComponentsAddedOrDestroyedDuringAFrame) {
 }
 
 TEST(Lifecycle, DeferredDestroyRunsAfterTheLateTick) {
+    Trace trace;  // outlives the harness, whose shutdown still reports to it
     support::FrameHarness h;
-    Trace trace;
     auto& object = h.CreateObject("A");
     auto& a = object.AddComponent<Recorder>(trace, "a");
     auto& other = h.CreateObject("B");
@@ -109,8 +109,8 @@ TEST(Lifecycle, DeferredDestroyRunsAfterTheLateTick) {
 }
 
 TEST(Lifecycle, ApplicationEventsAndMessagesReachAwakeComponentsOfActiveObjects) {
+    Trace trace;  // outlives the harness, whose shutdown still reports to it
     support::FrameHarness h;
-    Trace trace;
     h.CreateObject("A").AddComponent<Recorder>(trace, "a");
     auto& hidden = h.CreateObject("Hidden");
     hidden.AddComponent<Recorder>(trace, "hidden");

@@ -28,12 +28,12 @@ engine::SceneDescription Named(std::string objectName) {
 }  // namespace
 
 TEST(Scenes, AsyncLoadReplacesScenesButKeepsSurvivors) {
+    Trace trace;  // outlives the harness, whose shutdown still reports to it
     support::FrameHarness h;
     auto& scenes = h.Engine().GetSceneManager();
     scenes.Register("First", Named("FirstObject"));
     scenes.Register("Second", Named("SecondObject"));
     ASSERT_NE(scenes.LoadScene("First"), nullptr);
-    Trace trace;
     auto& keeper = h.CreateObject("Keeper");
     auto& loader = keeper.AddComponent<Loader>();
     keeper.AddComponent<Recorder>(trace, "keeper");

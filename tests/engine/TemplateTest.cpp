@@ -235,3 +235,41 @@ TEST(Resources, TextsAndTemplatesByPathBelowTheRootOnly) {
     EXPECT_EQ(resources.LoadTemplate("UI/Broken"), nullptr);
     EXPECT_TRUE(h.LogContains("The object template 'UI/Broken' could not be read"));
 }
+
+namespace {
+
+// Stands for the UI's rectangle transform: a transform subtype with a field of its own.
+class BoxTransform : public engine::Transform {
+public:
+    glm::vec2 size{0.0f};
+    static void DeclareFields(engine::FieldList<BoxTransform>& fields) { fields.Add("size", &BoxTransform::size); }
+};
+
+}  // namespace
+
+TEST(ObjectTemplate, TransformSubtypeTakesThePlaceOfTheTransform) {
+    auto& registry = engine::ComponentTypeRegistry::Instance();
+    registry.Register<BoxTransform, engine::Transform>("BoxTransform");
+    support::FrameHarness h;
+    const auto tmpl = ParseOrFail(R"({"name": "Panel", "transform": {"type": "BoxTransform",
+        "fields": {"size": [200, 100], "localPosition": [5, 0, 0]}}, "children": [{"name": "Frame"}]})");
+    auto& canvas = h.CreateObject("Canvas").GetTransform();
+    engine::SceneObject& panel = tmpl.Instantiate(h.Engine(), &canvas);
+    auto* box = dynamic_cast<BoxTransform*>(&panel.GetTransform());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->size, glm::vec2(200, 100));
+    EXPECT_EQ(box->LocalPosition(), glm::vec3(5, 0, 0));
+    EXPECT_EQ(box->Parent(), &canvas);
+    ASSERT_EQ(canvas.ChildCount(), 1u);
+    EXPECT_EQ(canvas.GetChild(0), box);
+    ASSERT_NE(box->Find("Frame"), nullptr);
+    EXPECT_EQ(box->Find("Frame")->Parent(), box);
+    EXPECT_EQ(panel.GetComponent(registry.Find("Transform")), box) << "found as a transform by id";
+
+    // A clone keeps the subtype and its values.
+    engine::SceneObject& copy = h.Engine().Clone(panel);
+    auto* copiedBox = dynamic_cast<BoxTransform*>(&copy.GetTransform());
+    ASSERT_NE(copiedBox, nullptr);
+    EXPECT_EQ(copiedBox->size, glm::vec2(200, 100));
+    EXPECT_EQ(copiedBox->Parent(), &canvas);
+}

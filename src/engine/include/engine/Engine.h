@@ -150,6 +150,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<Component*> ticking_;
     size_t tickingHoles_ = 0;
+    size_t pendingStarts_ = 0;  // ticking components whose Start has not run
     std::vector<ObjectRef> pendingDestroys_;
     std::vector<std::unique_ptr<Object>> graveyard_;
     FramePhase phase_ = FramePhase::Idle;

@@ -1,0 +1,59 @@
+// A viewpoint of the game: the main 3-D camera, the name-plate camera, the UI cameras and the
+// cut-scene cameras. Headless, it keeps the state the game switches (enabled, depth, culling mask,
+// field of view, clip planes, aspect) and turns viewport points into rays for the physics casts
+// of touches and clicks.
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/Component.h"
+#include "engine/FieldList.h"
+#include "engine/physics/LayerMask.h"
+
+namespace engine {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+};
+
+class Camera : public Component {
+public:
+    Camera() { RegisterType(); }
+
+    bool TicksEachFrame() const override { return false; }
+
+    // Cameras draw in rising depth order; a higher depth draws on top.
+    float Depth() const { return depth_; }
+    void SetDepth(float depth) { depth_ = depth; }
+    int CullingMask() const { return cullingMask_; }
+    void SetCullingMask(int mask) { cullingMask_ = mask; }
+    // The vertical field of view in degrees, kept within (0, 180).
+    float FieldOfView() const { return fieldOfView_; }
+    void SetFieldOfView(float degrees);
+    float NearClipPlane() const { return nearClip_; }
+    void SetNearClipPlane(float distance) { nearClip_ = distance; }
+    float FarClipPlane() const { return farClip_; }
+    void SetFarClipPlane(float distance) { farClip_ = distance; }
+    // Width over height of the view; 0 or less is ignored.
+    float Aspect() const { return aspect_; }
+    void SetAspect(float aspect);
+
+    // The ray from the camera through a viewport point ((0, 0) bottom left, (1, 1) top right),
+    // starting on the near plane.
+    Ray ViewportPointToRay(const glm::vec2& viewport) const;
+
+    static void DeclareFields(FieldList<Camera>& fields);
+    static void RegisterType();
+
+private:
+    float depth_ = 0.0f;
+    int cullingMask_ = kAllLayers;
+    float fieldOfView_ = 60.0f;
+    float nearClip_ = 0.3f;
+    float farClip_ = 1000.0f;
+    float aspect_ = 16.0f / 9.0f;
+};
+
+}  // namespace engine
