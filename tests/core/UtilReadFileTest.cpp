@@ -1,29 +1,61 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/Util.h"
+#include "nilo/Nilo.h"
+#include "nilo/PackWriter.h"
 
 namespace client {
 namespace {
 
-// Plain files reach ReadFile through the packed-file layer as well; packs are that layer's own
-// tests' business.
-TEST(UtilReadFileTest, WholeContentOrNothing) {
-  const auto dir = std::filesystem::temp_directory_path() / ("core_read_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "Configs.xml", std::ios::binary) << "<root>\x01\x02</root>";
-  std::ofstream(dir / "empty.txt", std::ios::binary);
-  const auto content = Util::ReadFile((dir / "Configs.xml").string());
-  ASSERT_TRUE(content.has_value());
-  EXPECT_EQ(std::string(content->begin(), content->end()), "<root>\x01\x02</root>");
-  const auto empty = Util::ReadFile((dir / "empty.txt").string());
+namespace fs = std::filesystem;
+
+class UtilReadFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("core_read_" + std::to_string(::getpid()));
+    res_ = root_ / "res";
+    for (const char* dir : {"res/Configs", "doc", "upd", "tmp"}) {
+      fs::create_directories(root_ / dir);
+    }
+    ASSERT_TRUE(nilo::NILO_Init(res_.string(), (root_ / "doc").string(), (root_ / "upd").string(),
+                                (root_ / "tmp").string()));
+  }
+  void TearDown() override {
+    nilo::NILO_Release();
+    fs::remove_all(root_);
+  }
+  void Pack(const std::string& name, const std::string& content) const {
+    std::string why;
+    auto writer = nilo::PackWriter::Create((res_ / "base.pack").string(), &why);
+    ASSERT_TRUE(writer) << why;
+    ASSERT_TRUE(writer->AddFile(name, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()},
+                                nilo::PackMethod::Zstd));
+    ASSERT_TRUE(writer->Commit());
+  }
+  static std::string Text(const std::optional<std::vector<std::uint8_t>>& bytes) {
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<null>";
+  }
+  fs::path root_;
+  fs::path res_;
+};
+
+TEST_F(UtilReadFileTest, WholeContentFromAPackOrAPlainFileOrNothing) {
+  Pack("Configs/Sound.xml", "<sound from=\"pack\"/>");
+  std::ofstream(res_ / "Configs" / "Plain.xml", std::ios::binary) << "<root>\x01\x02</root>";
+  std::ofstream(res_ / "Configs" / "empty.txt", std::ios::binary);
+  ASSERT_TRUE(nilo::NILO_InitPackages(res_.string()));
+  EXPECT_EQ(Text(Util::ReadFile((res_ / "Configs" / "Sound.xml").string())), "<sound from=\"pack\"/>");
+  EXPECT_EQ(Text(Util::ReadFile((res_ / "Configs" / "Plain.xml").string())), "<root>\x01\x02</root>");
+  const auto empty = Util::ReadFile((res_ / "Configs" / "empty.txt").string());
   ASSERT_TRUE(empty.has_value());
   EXPECT_TRUE(empty->empty());
-  EXPECT_FALSE(Util::ReadFile((dir / "missing.lua").string()).has_value());
-  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(Util::ReadFile((res_ / "Lua" / "missing.lua").string()).has_value());
+  EXPECT_FALSE(Util::ReadFile((res_ / ".." / "res" / "Configs" / "Plain.xml").string()).has_value());
 }
 
 }  // namespace
