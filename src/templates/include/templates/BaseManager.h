@@ -11,6 +11,7 @@
 #include "templates/DataException.h"
 #include "templates/ITemplateManager.h"
 #include "templates/RecordCodec.h"
+#include "templates/TemplateKindFiles.h"
 #include "templates/TypedTemplateStore.h"
 
 namespace client::Template {
@@ -102,6 +103,14 @@ class BaseManager : public ITemplateManager {
 
  protected:
   BaseManager() : store_(TTemplate::descriptor()->name()) {}
+
+  // What every kind's constructor does: read the kind's files in their order.
+  void LoadKindFiles(std::string_view kind) {
+    const TemplateKindFiles kindFiles = TemplateKindFiles::Of(kind);
+    for (const std::string& file : kindFiles.files) {
+      LoadFromBin(file, kindFiles.isClearOldData);
+    }
+  }
 
  private:
   RecordPtr Decode(std::int32_t tid, std::string_view bytes) const {
