@@ -8,6 +8,7 @@
 #include "core/ActiveLuaState.h"
 #include "core/NiloDebuger.h"
 #include "nilo/LuaApi.h"
+#include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
@@ -169,7 +170,15 @@ LuaScriptMgr::LuaScriptMgr() {
   liveGeneration.store(lua_->Generation(), std::memory_order_release);
   ActiveLuaState::Set(L);
 
+  // The native modules, in the order the scripts expect; their results are not used.
   nilo::setup_luastate(L);
+  for (const lua_CFunction opener : {&nilo::luaopen_pb, &nilo::luaopen_lfs, &nilo::luaopen_bit,
+                                     &nilo::tolua_openlibs, &nilo::luaopen_profiler,
+                                     &nilo::luaopen_LuaUInt64, &nilo::luaopen_SkillCollision,
+                                     &nilo::luaopen_cbinary}) {
+    opener(L);
+    lua_settop(L, 0);
+  }
 
   const std::pair<const char*, const char*> chunks[] = {
       {"ToLua_Index", kLuaIndex},

@@ -74,8 +74,7 @@ int RequireRef(lua_State* L, int reference, const char* type) {
 }
 
 double RawNumberField(lua_State* L, int table, const char* key) {
-  lua_pushstring(L, key);
-  lua_rawget(L, table);
+  lua_getfield(L, table, key);
   const double value = lua_tonumber(L, -1);
   lua_pop(L, 1);
   return value;

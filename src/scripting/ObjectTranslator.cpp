@@ -177,7 +177,7 @@ ObjectTranslator::ObjectTranslator(LuaState& interpreter, lua_State* L) : interp
 int ObjectTranslator::AddObject(const HostObject& object) {
   const int index = nextObj_++;
   objects_[index] = object;
-  objectsBackMap_[object.pointer] = index;
+  objectsBackMap_[object.pointer] = BackEntry{index, object.type, object.generation};
   return index;
 }
 
@@ -188,7 +188,7 @@ void ObjectTranslator::CollectObject(int index) {
   }
   const auto back = objectsBackMap_.find(found->second.pointer);
   // A newer push of the same object may own the back entry by now.
-  if (back != objectsBackMap_.end() && back->second == index) {
+  if (back != objectsBackMap_.end() && back->second.index == index) {
     objectsBackMap_.erase(back);
   }
   objects_.erase(found);
@@ -201,12 +201,10 @@ void ObjectTranslator::PushObject(lua_State* L, const HostObject& object) {
   }
   const auto back = objectsBackMap_.find(object.pointer);
   if (back != objectsBackMap_.end()) {
-    const int index = back->second;
-    const auto known = objects_.find(index);
-    // The same address may hold a newer object of another class, or a new life.
-    const bool same = known != objects_.end() && known->second.type == object.type &&
-                      known->second.IsAlive();
-    if (same && nilo::tolua_pushudata(L, weakTableRef_, index)) {
+    const int index = back->second.index;
+    // The same address may hold a newer object: of another class, or of another generation.
+    if (back->second.type == object.type && back->second.generation == object.generation &&
+        nilo::tolua_pushudata(L, weakTableRef_, index)) {
       return;
     }
     CollectObject(index);

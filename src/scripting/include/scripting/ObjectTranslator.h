@@ -49,7 +49,12 @@ class ObjectTranslator {
 
   LuaState& interpreter_;
   std::unordered_map<int, HostObject> objects_;
-  std::unordered_map<const void*, int> objectsBackMap_;
+  struct BackEntry {
+    int index;
+    const HostClass* type;
+    std::uint32_t generation;  // a new object at a freed address has another one
+  };
+  std::unordered_map<const void*, BackEntry> objectsBackMap_;
   std::unordered_set<const HostClass*> warnedTypes_;
   std::unordered_map<const HostClass*, int> typeMetaMap_;
   int nextObj_ = 0;
