@@ -1,5 +1,6 @@
 #include "PbCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -155,7 +156,13 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
   const PbMessage& m = pool.Message(row);
   lua_createtable(L, 0, static_cast<int>(m.fields.size()));
   const int t = lua_gettop(L);
-  int unknown = 0;
+  // Two working slots above the table: the array of the repeated field read last (its elements
+  // usually arrive in a run) and the unknown-field bytes gathered so far.
+  const int arraySlot = t + 1, unknownSlot = t + 2;
+  lua_pushnil(L);
+  lua_pushnil(L);
+  const PbField* arrayField = nullptr;
+  int arrayCount = 0;
   auto failAt = [&](const char* why) {
     lua_settop(L, t - 1);
     *error = why;
@@ -172,11 +179,10 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
     const bool packedRun = f && f->repeated && wire == kLength && expected != kLength;
     if (!f || (wire != expected && !packedRun)) {
       if (!Skip(p, end, wire, number, depth)) return failAt("truncated or malformed field");
+      if (!lua_isnil(L, unknownSlot)) lua_pushvalue(L, unknownSlot);
       lua_pushlstring(L, reinterpret_cast<const char*>(fieldStart), static_cast<std::size_t>(p - fieldStart));
-      if (++unknown == 16) {
-        lua_concat(L, unknown);
-        unknown = 1;
-      }
+      if (!lua_isnil(L, unknownSlot)) lua_concat(L, 2);
+      lua_replace(L, unknownSlot);
       continue;
     }
     const std::uint8_t* valueEnd = end;
@@ -186,37 +192,40 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
       valueEnd = p + len;
     }
     if (f->repeated) {
-      lua_rawgeti(L, keysIdx, f->keyId);
-      lua_rawget(L, t);
-      if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        lua_createtable(L, 4, 0);
+      if (f != arrayField) {
         lua_rawgeti(L, keysIdx, f->keyId);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, t);
+        lua_rawget(L, t);
+        if (lua_isnil(L, -1)) {
+          lua_pop(L, 1);
+          lua_createtable(L, packedRun ? static_cast<int>(std::min<std::ptrdiff_t>(valueEnd - p, 256)) : 4, 0);
+          lua_rawgeti(L, keysIdx, f->keyId);
+          lua_pushvalue(L, -2);
+          lua_rawset(L, t);
+        }
+        lua_replace(L, arraySlot);
+        arrayField = f;
+        arrayCount = static_cast<int>(lua_objlen(L, arraySlot));
       }
-      int n = static_cast<int>(lua_objlen(L, -1));
       if (packedRun) {
         while (p < valueEnd) {
           if (!PushScalar(L, f->type, p, valueEnd)) return failAt("truncated packed field");
-          lua_rawseti(L, -2, ++n);
+          lua_rawseti(L, arraySlot, ++arrayCount);
         }
       } else if (f->type == PbType::Message) {
         if (!Decode(L, pool, f->message, p, valueEnd, keysIdx, metasIdx, depth + 1, error)) {
           lua_settop(L, t - 1);
           return false;
         }
-        lua_rawseti(L, -2, ++n);
+        lua_rawseti(L, arraySlot, ++arrayCount);
         p = valueEnd;
       } else if (f->type == PbType::String || f->type == PbType::Bytes) {
         lua_pushlstring(L, reinterpret_cast<const char*>(p), static_cast<std::size_t>(valueEnd - p));
-        lua_rawseti(L, -2, ++n);
+        lua_rawseti(L, arraySlot, ++arrayCount);
         p = valueEnd;
       } else {
         if (!PushScalar(L, f->type, p, end)) return failAt("truncated field");
-        lua_rawseti(L, -2, ++n);
+        lua_rawseti(L, arraySlot, ++arrayCount);
       }
-      lua_pop(L, 1);
       continue;
     }
     lua_rawgeti(L, keysIdx, f->keyId);
@@ -234,12 +243,12 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
     }
     lua_rawset(L, t);
   }
-  if (unknown > 0) {
-    lua_concat(L, unknown);
+  if (!lua_isnil(L, unknownSlot)) {
     lua_pushlightuserdata(L, &gUnknownKey);
-    lua_insert(L, -2);
+    lua_pushvalue(L, unknownSlot);
     lua_rawset(L, t);
   }
+  lua_settop(L, t);
   lua_rawgeti(L, metasIdx, row + 1);
   if (lua_isnil(L, -1)) {
     lua_pop(L, 1);

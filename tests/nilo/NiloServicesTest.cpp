@@ -2,7 +2,7 @@
 
 #include "nilo/Nilo.h"
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <thread>
 
@@ -38,10 +38,14 @@ TEST_F(NiloServicesTest, LogLinesFromManyThreadsStayWhole) {
     });
   for (auto& th : threads) th.join();
   std::istringstream log(nilotest::ReadText(tmp_ / "nilo.log"));
-  const std::regex whole(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d thread \d line \d+ x{40}$)");
+  // Each line: the 20-character time stamp, then exactly one record.
+  const std::string tail = " " + std::string(40, 'x');
   int count = 0;
   for (std::string line; std::getline(log, line);) {
-    EXPECT_TRUE(std::regex_match(line, whole)) << line;
+    int thread = -1, n = -1, used = 0;
+    const bool parsed = line.size() > 20 && std::sscanf(line.c_str() + 20, "thread %d line %d%n", &thread, &n, &used) == 2;
+    EXPECT_TRUE(parsed && line.substr(20 + static_cast<std::size_t>(used)) == tail && thread >= 0 && thread < kThreads)
+        << line;
     ++count;
   }
   EXPECT_EQ(count, kThreads * kLines);

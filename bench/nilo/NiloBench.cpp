@@ -1,0 +1,295 @@
+// Each measured case runs beside its baseline in the same run; the program ends by printing every
+// case as a ratio of its baseline's time, which is what the bridge's own benchmarks compare with.
+//   call into Lua:        raw lua_pcall                 vs the registry-handler protected call
+//   cached userdata push: raw weak-table lookups        vs tolua_pushudata
+//   registry reference:   raw luaL_ref/rawgeti/unref    (baseline only, for the bridge)
+//   template record:      libprotobuf's generated parse vs pb.decode into a Lua table, and
+//                         libprotobuf's parse followed by the same table built by hand vs pb.decode
+#include "bench_record.pb.h"
+#include "nilo/BridgeUserdata.h"
+#include "nilo/LuaModules.h"
+#include "nilo/LuaStateHelpers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+namespace {
+
+struct State {
+  lua_State* L = luaL_newstate();
+  State() {
+    luaL_openlibs(L);
+    nilo::setup_luastate(L);
+    nilo::luaopen_pb(L);
+    lua_settop(L, 0);
+    luaL_dostring(L, "function add(a) return a + 1 end function handler(m) return m end "
+                     "cache = setmetatable({}, {__mode = 'v'})");
+  }
+  ~State() {
+    nilo::clear_luastate(L);
+    lua_close(L);
+  }
+  int Ref(const char* global) {
+    lua_getglobal(L, global);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+  }
+};
+
+std::string RecordBytes() {
+  nilobench::Record r;
+  r.set_tid(100234);
+  r.set_name("Blade of the Northern Wind");
+  r.set_description("A curved blade forged in the northern passes; its edge hums in cold air.");
+  r.set_level(45);
+  r.set_quality(4);
+  r.set_speed(1.25f);
+  r.set_radius(0.8f);
+  r.set_weight(3.5);
+  r.set_tradable(true);
+  r.set_price(125000);
+  r.set_model_path("Assets/Characters/Weapons/blade_north_01.prefab");
+  r.set_icon_path("UI/Icons/Weapons/blade_north_01.png");
+  for (int i = 0; i < 12; ++i) r.add_skill_ids(2000 + i);
+  for (int i = 0; i < 8; ++i) r.add_drop_ids(50000 + i * 7);
+  for (int i = 0; i < 6; ++i) {
+    nilobench::Effect* e = r.add_effects();
+    e->set_id(300 + i);
+    e->set_kind(i % 3);
+    e->set_value(10.5f * static_cast<float>(i));
+    e->set_duration(2.0f);
+    e->set_icon("UI/Icons/Buffs/buff_" + std::to_string(i) + ".png");
+  }
+  r.mutable_passive()->set_id(999);
+  r.mutable_passive()->set_value(0.15f);
+  r.set_flags(0x8001);
+  r.set_camp(2);
+  r.set_scale(1.0f);
+  r.add_tags("weapon");
+  r.add_tags("blade");
+  return r.SerializeAsString();
+}
+
+void BM_LuaCall_Raw(benchmark::State& st) {
+  State s;
+  const int fn = s.Ref("add");
+  for (auto _ : st) {
+    lua_rawgeti(s.L, LUA_REGISTRYINDEX, fn);
+    lua_pushnumber(s.L, 1);
+    lua_pcall(s.L, 1, 1, 0);
+    benchmark::DoNotOptimize(lua_tonumber(s.L, -1));
+    lua_settop(s.L, 0);
+  }
+}
+
+void BM_LuaCall_RegistryHandler(benchmark::State& st) {
+  State s;
+  const int fn = s.Ref("add");
+  const int handler = s.Ref("handler");
+  for (auto _ : st) {
+    lua_rawgeti(s.L, LUA_REGISTRYINDEX, fn);
+    lua_pushnumber(s.L, 1);
+    nilo::lua_pcall_handler(s.L, 1, 1, LUA_REGISTRYINDEX, handler);
+    benchmark::DoNotOptimize(lua_tonumber(s.L, -1));
+    lua_settop(s.L, 0);
+  }
+}
+
+void BM_PushCachedUserdata_Raw(benchmark::State& st) {
+  State s;
+  const int weak = s.Ref("cache");
+  lua_rawgeti(s.L, LUA_REGISTRYINDEX, weak);
+  nilo::luanet_newudata(s.L, 5);
+  lua_rawseti(s.L, -2, 5);
+  lua_settop(s.L, 0);
+  lua_getglobal(s.L, "cache");
+  lua_rawgeti(s.L, -1, 5);
+  lua_setglobal(s.L, "keep");  // the cache is weak: something must hold the userdata
+  lua_settop(s.L, 0);
+  for (auto _ : st) {
+    lua_rawgeti(s.L, LUA_REGISTRYINDEX, weak);
+    lua_rawgeti(s.L, -1, 5);
+    lua_remove(s.L, -2);
+    benchmark::DoNotOptimize(lua_touserdata(s.L, -1));
+    lua_settop(s.L, 0);
+  }
+}
+
+void BM_PushCachedUserdata_Tolua(benchmark::State& st) {
+  State s;
+  const int weak = s.Ref("cache");
+  lua_newtable(s.L);
+  const int meta = luaL_ref(s.L, LUA_REGISTRYINDEX);
+  nilo::tolua_pushnewudata(s.L, meta, weak, 5);
+  lua_setglobal(s.L, "keep");
+  for (auto _ : st) {
+    benchmark::DoNotOptimize(nilo::tolua_pushudata(s.L, weak, 5));
+    lua_settop(s.L, 0);
+  }
+}
+
+void BM_RegistryRef_Raw(benchmark::State& st) {
+  State s;
+  lua_getglobal(s.L, "add");
+  for (auto _ : st) {
+    lua_pushvalue(s.L, 1);
+    const int ref = luaL_ref(s.L, LUA_REGISTRYINDEX);
+    lua_rawgeti(s.L, LUA_REGISTRYINDEX, ref);
+    lua_pop(s.L, 1);
+    luaL_unref(s.L, LUA_REGISTRYINDEX, ref);
+  }
+}
+
+// Each decode makes a new record, as pb.decode makes a new table: the game keeps the records it
+// decodes, so neither side may reuse the previous one's memory.
+void BM_PbDecode_Libprotobuf(benchmark::State& st) {
+  const std::string bytes = RecordBytes();
+  for (auto _ : st) {
+    nilobench::Record r;
+    r.ParseFromString(bytes);
+    benchmark::DoNotOptimize(r.tid());
+  }
+}
+
+void BM_PbDecode_Lua(benchmark::State& st) {
+  State s;
+  std::ifstream in(NILO_BENCH_DESCRIPTORS, std::ios::binary);
+  const std::string desc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  lua_getglobal(s.L, "pb");
+  lua_getfield(s.L, -1, "load");
+  lua_pushlstring(s.L, desc.data(), desc.size());
+  lua_call(s.L, 1, 1);
+  if (!lua_toboolean(s.L, -1)) st.SkipWithError("descriptor set refused");
+  lua_settop(s.L, 0);
+  lua_getglobal(s.L, "pb");
+  lua_getfield(s.L, -1, "decode");
+  const int decode = luaL_ref(s.L, LUA_REGISTRYINDEX);
+  lua_settop(s.L, 0);
+  const std::string bytes = RecordBytes();
+  lua_pushlstring(s.L, bytes.data(), bytes.size());
+  const int bytesRef = luaL_ref(s.L, LUA_REGISTRYINDEX);
+  for (auto _ : st) {
+    lua_rawgeti(s.L, LUA_REGISTRYINDEX, decode);
+    lua_pushliteral(s.L, "nilobench.Record");
+    lua_rawgeti(s.L, LUA_REGISTRYINDEX, bytesRef);
+    lua_call(s.L, 2, 1);
+    benchmark::DoNotOptimize(lua_touserdata(s.L, -1));
+    lua_settop(s.L, 0);  // the collector's share stays in the measure, as in the game
+  }
+}
+
+void PushEffect(lua_State* L, const nilobench::Effect& e) {
+  lua_createtable(L, 0, 5);
+  lua_pushnumber(L, e.id());
+  lua_setfield(L, -2, "id");
+  lua_pushnumber(L, e.kind());
+  lua_setfield(L, -2, "kind");
+  lua_pushnumber(L, e.value());
+  lua_setfield(L, -2, "value");
+  lua_pushnumber(L, e.duration());
+  lua_setfield(L, -2, "duration");
+  lua_pushlstring(L, e.icon().data(), e.icon().size());
+  lua_setfield(L, -2, "icon");
+}
+
+// What a module on libprotobuf would cost: its parse, then the same Lua table built by hand.
+void BM_PbDecode_LibprotobufThenLuaTable(benchmark::State& st) {
+  State s;
+  const std::string bytes = RecordBytes();
+  for (auto _ : st) {
+    nilobench::Record r;
+    r.ParseFromString(bytes);
+    lua_State* L = s.L;
+    lua_createtable(L, 0, 20);
+    const std::pair<const char*, double> numbers[] = {
+        {"tid", r.tid()},     {"level", r.level()}, {"quality", r.quality()}, {"speed", r.speed()},
+        {"radius", r.radius()}, {"weight", r.weight()}, {"price", static_cast<double>(r.price())},
+        {"flags", r.flags()}, {"camp", r.camp()},   {"scale", r.scale()}};
+    for (const auto& [name, value] : numbers) {
+      lua_pushnumber(L, value);
+      lua_setfield(L, -2, name);
+    }
+    lua_pushboolean(L, r.tradable());
+    lua_setfield(L, -2, "tradable");
+    for (const auto& [name, text] : {std::pair<const char*, const std::string*>{"name", &r.name()},
+                                     {"description", &r.description()}, {"model_path", &r.model_path()},
+                                     {"icon_path", &r.icon_path()}}) {
+      lua_pushlstring(L, text->data(), text->size());
+      lua_setfield(L, -2, name);
+    }
+    for (const auto& [name, list] : {std::pair<const char*, const google::protobuf::RepeatedField<int>*>{"skill_ids", &r.skill_ids()},
+                                     {"drop_ids", &r.drop_ids()}}) {
+      lua_createtable(L, list->size(), 0);
+      for (int i = 0; i < list->size(); ++i) {
+        lua_pushnumber(L, list->Get(i));
+        lua_rawseti(L, -2, i + 1);
+      }
+      lua_setfield(L, -2, name);
+    }
+    lua_createtable(L, r.effects_size(), 0);
+    for (int i = 0; i < r.effects_size(); ++i) {
+      PushEffect(L, r.effects(i));
+      lua_rawseti(L, -2, i + 1);
+    }
+    lua_setfield(L, -2, "effects");
+    PushEffect(L, r.passive());
+    lua_setfield(L, -2, "passive");
+    lua_createtable(L, r.tags_size(), 0);
+    for (int i = 0; i < r.tags_size(); ++i) {
+      lua_pushlstring(L, r.tags(i).data(), r.tags(i).size());
+      lua_rawseti(L, -2, i + 1);
+    }
+    lua_setfield(L, -2, "tags");
+    lua_settop(L, 0);
+  }
+}
+
+BENCHMARK(BM_LuaCall_Raw);
+BENCHMARK(BM_LuaCall_RegistryHandler);
+BENCHMARK(BM_PushCachedUserdata_Raw);
+BENCHMARK(BM_PushCachedUserdata_Tolua);
+BENCHMARK(BM_RegistryRef_Raw);
+BENCHMARK(BM_PbDecode_Libprotobuf);
+BENCHMARK(BM_PbDecode_LibprotobufThenLuaTable);
+BENCHMARK(BM_PbDecode_Lua);
+
+// Collects each case's time per iteration so the ratios can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_LuaCall_RegistryHandler", "BM_LuaCall_Raw"},
+        {"BM_PushCachedUserdata_Tolua", "BM_PushCachedUserdata_Raw"},
+        {"BM_PbDecode_Lua", "BM_PbDecode_Libprotobuf"},
+        {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufThenLuaTable"},
+    };
+    for (const auto& [measured, baseline] : pairs) {
+      const auto m = times_.find(measured), b = times_.find(baseline);
+      if (m != times_.end() && b != times_.end() && b->second > 0)
+        std::printf("ratio %-30s / %-28s = %.2f\n", measured, baseline, m->second / b->second);
+    }
+  }
+
+private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
