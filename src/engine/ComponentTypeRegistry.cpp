@@ -1,5 +1,9 @@
 #include "engine/ComponentTypeRegistry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "engine/Log.h"
 #include "engine/Transform.h"
 
@@ -64,7 +68,13 @@ ComponentTypeId ComponentTypeRegistry::IdOfInstance(const Component& component) 
     const std::type_index type(typeid(component));
     const ComponentTypeId id = IdOf(type);
     if (id != kNoComponentType) return id;
+    // A readable C++ name ("game::Door") for the logs.
     std::string name = type.name();
+    int status = 0;
+    if (char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status)) {
+        if (status == 0) name = demangled;
+        std::free(demangled);
+    }
     while (byName_.find(name) != byName_.end()) name += "_";
     return Add(std::move(name), type, 0, {}, {});
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Time.h"
+#include "HookGuard.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ void DelayedCalls::RunDue() {
         } else {
             calls_[i].cancelled = true;
         }
-        call();
+        CallGuarded("delayed call " + calls_[i].name, call);
     }
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
 }

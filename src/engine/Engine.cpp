@@ -9,11 +9,23 @@
 #include "engine/ObjectTemplate.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "HookGuard.h"
+#include "engine/ComponentTypeRegistry.h"
 
 namespace engine {
 namespace {
 
 Engine* currentEngine = nullptr;
+
+// "Door.Update" for the log line of a failed hook.
+std::string HookName(const Component& component, const char* hook) {
+    return ComponentTypeRegistry::Instance().Name(component.TypeId()) + "." + hook;
+}
+
+template <class Call>
+void Hook(Component& component, const char* hook, const Call& call) {
+    CallGuarded(HookName(component, hook), call);
+}
 constexpr size_t kNotTicking = static_cast<size_t>(-1);
 
 }  // namespace
@@ -99,21 +111,21 @@ SceneObject& Engine::Clone(const SceneObject& original, Transform* parent, bool 
 void Engine::Wake(Component& component) {
     if (component.awoken_) return;
     component.awoken_ = true;
-    component.Awake();
+    Hook(component, "Awake", [&] { component.Awake(); });
 }
 
 void Engine::EnableNow(Component& component) {
     if (component.enableCalled_ || component.destroying_) return;
     component.enableCalled_ = true;
     AddTicking(component);
-    component.OnEnable();
+    Hook(component, "OnEnable", [&] { component.OnEnable(); });
 }
 
 void Engine::DisableNow(Component& component) {
     if (!component.enableCalled_) return;
     component.enableCalled_ = false;
     RemoveTicking(component);
-    component.OnDisable();
+    Hook(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void Engine::AddTicking(Component& component) {
@@ -154,9 +166,9 @@ void Engine::DestroyComponentNow(Component& component) {
     if (component.enableCalled_) {
         component.enableCalled_ = false;
         RemoveTicking(component);
-        component.OnDisable();
+        Hook(component, "OnDisable", [&] { component.OnDisable(); });
     }
-    if (component.awoken_) component.OnDestroy();
+    if (component.awoken_) Hook(component, "OnDestroy", [&] { component.OnDestroy(); });
     routines_->StopAllOf(&component);
     delayedCalls_->CancelAll(component);
     RemoveTicking(component);
@@ -183,13 +195,13 @@ void Engine::DestroyObjectNow(SceneObject& object) {
         if (c == nullptr || c->destroying_ || c->enableCalled_ == false) continue;
         c->enableCalled_ = false;
         RemoveTicking(*c);
-        c->OnDisable();
+        Hook(*c, "OnDisable", [&] { c->OnDisable(); });
     }
     for (const auto& handle : components) {
         Component* c = handle.Get();
         if (c == nullptr || c->destroying_) continue;
         c->destroying_ = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) Hook(*c, "OnDestroy", [&] { c->OnDestroy(); });
         routines_->StopAllOf(c);
         delayedCalls_->CancelAll(*c);
         RemoveTicking(*c);
@@ -269,14 +281,14 @@ void Engine::RunTickPass(FramePhase phase) {
                 if (!c->started_) {
                     c->started_ = true;
                     --pendingStarts_;
-                    c->Start();
+                    Hook(*c, "Start", [&] { c->Start(); });
                 }
                 break;
             case FramePhase::Update:
-                if (c->started_) c->Update();
+                if (c->started_) Hook(*c, "Update", [&] { c->Update(); });
                 break;
             case FramePhase::LateUpdate:
-                if (c->started_) c->LateUpdate();
+                if (c->started_) Hook(*c, "LateUpdate", [&] { c->LateUpdate(); });
                 break;
             default: break;
         }
@@ -326,12 +338,12 @@ bool Engine::Step() {
         SendQuit();
     }
     phase_ = FramePhase::Idle;
-    frameEnded_.Raise();
+    CallGuarded("frame-end handler", [&] { frameEnded_.Raise(); });
     return playing_;
 }
 
 template <class Call>
-void Engine::Broadcast(const Call& call) {
+void Engine::Broadcast(const char* hook, const Call& call) {
     std::vector<Handle<Component>> targets;
     for (SceneObject* object : scenes_->AllObjects(false)) {
         for (const auto& c : object->components_) {
@@ -339,24 +351,24 @@ void Engine::Broadcast(const Call& call) {
         }
     }
     for (const auto& handle : targets) {
-        if (Component* c = handle.Get()) call(*c);
+        if (Component* c = handle.Get()) Hook(*c, hook, [&] { call(*c); });
     }
 }
 
 void Engine::SendQuit() {
     if (!playing_) return;
-    Broadcast([](Component& c) { c.OnApplicationQuit(); });
+    Broadcast("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
     playing_ = false;
 }
 
 void Engine::RaisePause(bool paused) {
-    pauseChanged_.Raise(paused);
-    Broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
+    CallGuarded("pause handler", [&] { pauseChanged_.Raise(paused); });
+    Broadcast("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::RaiseLowMemory() {
-    lowMemory_.Raise();
-    Broadcast([](Component& c) { c.OnLowMemory(); });
+    CallGuarded("low-memory handler", [&] { lowMemory_.Raise(); });
+    Broadcast("OnLowMemory", [](Component& c) { c.OnLowMemory(); });
 }
 
 void Engine::PostMessage(std::string objectName, std::string method, std::string text) {

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "HookGuard.h"
 
 namespace engine {
 
@@ -207,7 +208,10 @@ void SceneObject::SendMessage(std::string_view method, std::string_view text) {
     for (const auto& c : components_) targets.emplace_back(c.get());
     for (const auto& handle : targets) {
         Component* c = handle.Get();
-        if (c != nullptr && c->awoken_ && !c->destroying_) c->OnMessage(method, text);
+        if (c != nullptr && c->awoken_ && !c->destroying_) {
+            CallGuarded(ComponentTypeRegistry::Instance().Name(c->TypeId()) + ".OnMessage",
+                        [&] { c->OnMessage(method, text); });
+        }
     }
 }
 

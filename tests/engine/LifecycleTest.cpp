@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "Recorder.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
@@ -139,4 +142,25 @@ TEST(Lifecycle, ApplicationEventsAndMessagesReachAwakeComponentsOfActiveObjects)
     EXPECT_FALSE(h.Engine().IsPlaying());
     EXPECT_EQ(h.Step(3), 0);
     EXPECT_TRUE(trace.empty());
+}
+
+TEST(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    Trace trace;
+    support::FrameHarness h;
+    auto& object = h.CreateObject("A");
+    auto& a = object.AddComponent<Recorder>(trace, "a");
+    object.AddComponent<Recorder>(trace, "b");
+    int throws = 0;
+    a.onUpdate = [&] {
+        ++throws;
+        throw std::runtime_error("bad frame");
+    };
+    a.Invoke("later", 0.0f, [] { throw std::logic_error("bad call"); });
+    h.Step(2);
+    EXPECT_EQ(throws, 2) << "the failing hook is called again on the next frame";
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "b.Update"), 2) << "the next component still ticks";
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "a.LateUpdate"), 2) << "the failing one's later hooks too";
+    EXPECT_TRUE(h.LogContains("Exception: enginetest::Recorder"));
+    EXPECT_TRUE(h.LogContains(".Update: bad frame"));
+    EXPECT_TRUE(h.LogContains("Exception: delayed call later: bad call"));
 }

@@ -7,7 +7,9 @@
 // frame); delayed calls; LateUpdate; end-of-frame waits; deferred destroys; then, when quit was
 // asked for, the quit calls. Two modes: fixed step (every frame advances the clock by the same
 // step, as fast as the machine allows; the same inputs give the same frames) and real time
-// (frames paced at the target frame rate, the clock follows the wall clock).
+// (frames paced at the target frame rate, the clock follows the wall clock). An exception thrown
+// by a hook, a delayed call or an event handler is logged as an engine exception
+// ("Door.Update: <message>") and the frame goes on.
 #pragma once
 
 #include <chrono>
@@ -134,7 +136,7 @@ private:
     void CompactTicking();
     void SendQuit();
     template <class Call>
-    void Broadcast(const Call& call);
+    void Broadcast(const char* hook, const Call& call);
     double NextFrameStep();
 
     EngineSettings settings_;

@@ -1,0 +1,24 @@
+// Calls into game code (component hooks, delayed calls, event handlers) go through here: an
+// exception is logged as an engine exception and the frame goes on.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+template <class Call>
+void CallGuarded(std::string_view what, const Call& call) noexcept {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Exception(std::string(what) + ": " + e.what());
+    } catch (...) {
+        Log::Exception(std::string(what) + ": unknown exception");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// A material as the headless engine keeps it: the shader's name, the property values and the shader
+// keywords. Effects change copies of materials at run time (see-through buildings, entity effects,
+// progress bars); a copy keeps the source's shader, properties and keywords under a name of its own.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/bundles/Asset.h"
+
+namespace engine {
+
+// A property value: a number, a vector (colours too) or the name of a texture.
+using MaterialValue = std::variant<float, glm::vec4, std::string>;
+
+class Material final : public Asset {
+public:
+    Material(std::string name, std::string shader) : Asset(std::move(name)), shader_(std::move(shader)) {}
+    AssetKind Kind() const override { return AssetKind::Material; }
+
+    // A new material with the source's shader, properties and keywords, named as the source.
+    static std::shared_ptr<Material> CopyOf(const Material& source);
+    // A material from its JSON form (see BundleFile.h); nothing (and `error` set) when malformed.
+    static std::shared_ptr<Material> FromJson(std::string name, const nlohmann::json& json, std::string& error);
+    // The blank material "EmptyMat" that run-time copies are reset to.
+    static std::shared_ptr<Material> MakeEmpty();
+
+    const std::string& Shader() const { return shader_; }
+    void SetShader(std::string shader) { shader_ = std::move(shader); }
+
+    // Replaces every property and keyword by those of `source` (the shader stays).
+    void CopyPropertiesFromMaterial(const Material& source);
+
+    bool HasProperty(std::string_view name) const { return properties_.find(name) != properties_.end(); }
+    void SetFloat(std::string_view name, float value) { properties_[std::string(name)] = value; }
+    void SetVector(std::string_view name, const glm::vec4& value) { properties_[std::string(name)] = value; }
+    void SetTexture(std::string_view name, std::string texture) { properties_[std::string(name)] = std::move(texture); }
+    std::optional<float> GetFloat(std::string_view name) const;
+    std::optional<glm::vec4> GetVector(std::string_view name) const;
+    std::optional<std::string> GetTexture(std::string_view name) const;
+    const std::map<std::string, MaterialValue, std::less<>>& Properties() const { return properties_; }
+
+    void EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
+    void DisableKeyword(std::string_view keyword);
+    bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.find(keyword) != keywords_.end(); }
+    const std::set<std::string, std::less<>>& Keywords() const { return keywords_; }
+
+private:
+    std::string shader_;
+    std::map<std::string, MaterialValue, std::less<>> properties_;
+    std::set<std::string, std::less<>> keywords_;
+};
+
+}  // namespace engine

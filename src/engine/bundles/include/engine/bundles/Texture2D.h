@@ -1,0 +1,33 @@
+// A texture as the headless engine keeps it: a pixel buffer with its format and size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/bundles/Asset.h"
+
+namespace engine {
+
+enum class TextureFormat : uint32_t { Alpha8 = 1, RGB24 = 3, RGBA32 = 4 };
+
+// Bytes per pixel of a format; 0 for a number that is no format.
+int BytesPerPixel(TextureFormat format);
+
+class Texture2D final : public Asset {
+public:
+    Texture2D(std::string name, TextureFormat format, int width, int height, std::vector<uint8_t> pixels)
+        : Asset(std::move(name)), format_(format), width_(width), height_(height), pixels_(std::move(pixels)) {}
+    AssetKind Kind() const override { return AssetKind::Texture; }
+    TextureFormat Format() const { return format_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+
+private:
+    TextureFormat format_;
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace engine
