@@ -4,6 +4,7 @@
 
 #include "IpAddressText.h"
 #include "core/NiloDebuger.h"
+#include "core/Singleton.h"
 #include "session/LuaSessionScript.h"
 #include "session/NetClient.h"
 #include "session/SessionClock.h"
@@ -19,10 +20,7 @@ std::int32_t GatewayCode(const EVENT e) { return static_cast<std::int32_t>(e); }
 
 }  // namespace
 
-CGameSession& CGameSession::Instance() {
-  static CGameSession instance;
-  return instance;
-}
+CGameSession& CGameSession::Instance() { return Singleton<CGameSession>::Instance(); }
 
 CGameSession::CGameSession()
     : CGameSession(std::make_unique<LuaSessionScript>(), std::make_shared<SystemSessionClock>()) {}
@@ -259,7 +257,9 @@ void CGameSession::KeepAlive(const float pingInterval, const float dt) {
   }
 }
 
-void CGameSession::DoSendPing() { script_->SendProtocolPing(clock_->UtcMilliseconds()); }
+void CGameSession::DoSendPing() { script_->SendProtocolPing(GetPingTimeStamp()); }
+
+double CGameSession::GetPingTimeStamp() const { return clock_->UtcMilliseconds(); }
 
 std::size_t CGameSession::WaitingMessageCount() const {
   const std::lock_guard lock(csSession_);

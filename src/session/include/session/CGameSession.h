@@ -40,7 +40,8 @@ class CGameSession {
  public:
   enum class ConnectState : std::int32_t { Connecting = 0, Connected = 1, Disconnected = 2 };
 
-  // The process-wide session, over the Lua state owner's state and the system clocks.
+  // The process-wide session (Singleton<CGameSession>), over the Lua state owner's state and the
+  // system clocks.
   static CGameSession& Instance();
 
   CGameSession();
@@ -86,6 +87,9 @@ class CGameSession {
   std::string Password;
   // Applied to each new connection attempt.
   std::chrono::milliseconds ConnectTimeOut{15000};
+
+  // The milliseconds since 1970 UTC that a ping carries (GameUtil.GetPingTimeStamp).
+  double GetPingTimeStamp() const;
 
   ConnectState GetConnectState() const { return connectState_; }
   // Received messages not yet delivered (both lists).
