@@ -4,6 +4,7 @@
 #include <zstd.h>
 
 #include <cstring>
+#include <new>
 
 namespace nilo {
 
@@ -69,6 +70,9 @@ std::optional<std::vector<std::uint8_t>> Compress(std::span<const std::uint8_t> 
 
 }  // namespace
 
+static std::optional<std::vector<std::uint8_t>> DecodeChecked(std::span<const std::uint8_t> blob,
+                                                              const BlobInfo& info, std::string* error);
+
 std::vector<std::uint8_t> EncodeBlob(std::span<const std::uint8_t> original, PackMethod method, int level) {
   if (original.size() > 0xFFFFFFFFull - PackFormat::kBlobHeaderSize) return {};
   if (method != PackMethod::Stored && !original.empty()) {
@@ -97,6 +101,25 @@ std::optional<std::vector<std::uint8_t>> DecodeBlob(std::span<const std::uint8_t
   };
   const std::optional<BlobInfo> info = ReadBlobInfo(blob);
   if (!info) return fail("bad blob header");
+  // A damaged or hostile header may claim gigabytes; the reader answers a failure, never throws.
+  try {
+    return DecodeChecked(blob, *info, error);
+  } catch (const std::bad_alloc&) {
+    return fail("original size too large to hold");
+  }
+}
+
+static std::optional<std::vector<std::uint8_t>> DecodeChecked(std::span<const std::uint8_t> blob,
+                                                              const BlobInfo& info0, std::string* error) {
+  auto fail = [error](const char* why) -> std::optional<std::vector<std::uint8_t>> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  const BlobInfo* info = &info0;
+  // zlib cannot expand beyond about 1032:1; no entry the game reads is above 2 GiB.
+  if (info->originalSize > 0x7FFFFFFFu ||
+      (info->method == PackMethod::Zlib && info->originalSize / 1032 > blob.size()))
+    return fail("original size not credible");
   const std::span<const std::uint8_t> payload = blob.subspan(PackFormat::kBlobHeaderSize);
   std::vector<std::uint8_t> out;
   switch (info->method) {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace nilo {
@@ -75,7 +76,8 @@ bool PackReader::Load(std::string* error) {
       continue;
     }
     std::vector<PackEntry> entries;
-    entries.reserve(s.entryCount);
+    // The count is only trusted as far as the index bytes can hold that many rows.
+    entries.reserve(std::min<std::uint64_t>(s.entryCount, s.indexSize / PackFormat::kEntryFixedSize));
     std::uint64_t pos = PackFormat::kIndexHeaderSize;
     bool ok = true;
     for (std::uint32_t n = 0; n < s.entryCount && ok; ++n) {

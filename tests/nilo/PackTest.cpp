@@ -172,6 +172,17 @@ TEST(PackBlob, RefusesBadHeadersAndShortPayloads) {
   auto badSize = good;
   badSize[4] += 1;
   EXPECT_FALSE(nilo::DecodeBlob(badSize));
+  // Headers claiming huge contents are refused without trying to hold them.
+  const std::string text(4000, 'z');
+  for (const PackMethod m : {PackMethod::Zlib, PackMethod::Zstd}) {
+    auto huge = nilo::EncodeBlob(Bytes(text), m);
+    ASSERT_EQ(nilo::ReadBlobInfo(huge)->method, m);
+    for (const std::uint32_t size : {0x7FFF0000u, 0xFFFFFFFFu}) {
+      for (int i = 0; i < 4; ++i) huge[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+      std::string why;
+      EXPECT_FALSE(nilo::DecodeBlob(huge, &why)) << static_cast<int>(m) << " " << size;
+    }
+  }
 }
 
 }  // namespace
