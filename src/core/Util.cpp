@@ -17,6 +17,7 @@
 
 #include "LanguageCipherSettings.h"
 #include "Utf8.h"
+#include "core/MovementQueries.h"
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
 #include "scripting/LuaDLL.h"
@@ -411,6 +412,30 @@ bool Util::IsValidDir(glm::vec3& dir, float& length) {
 }
 
 bool Util::IsNaN(const glm::vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+
+float Util::GetMaxValidDistance(const glm::vec3& start, const glm::vec3& dir, float maxDis) {
+  glm::vec3 direction = dir;
+  float distance = maxDis;
+  if (maxDis < 0.0f) {
+    direction = -direction;
+    distance = -maxDis;
+  }
+  float result = maxDis;
+  const glm::vec3 from(start.x, start.y + 0.5f, start.z);
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  const glm::vec3 unit = length > 0.0f ? direction / length : glm::vec3(0.0f);
+  const glm::vec3 move = unit * distance;
+  float reached = 0.0f;
+  if (!MovementQueries::Connected(from, from + move, reached) && reached < 1.0f) {
+    const glm::vec3 walkable = move * reached;
+    result = std::sqrt(walkable.x * walkable.x + walkable.y * walkable.y + walkable.z * walkable.z);
+  }
+  float hitDistance = 0.0f;
+  if (MovementQueries::Raycast(from, unit, distance, hitDistance) && hitDistance < result) {
+    result = hitDistance;
+  }
+  return result;
+}
 
 // ---- Colour ----
 

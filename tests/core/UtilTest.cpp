@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "core/MovementQueries.h"
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 
@@ -257,6 +258,58 @@ TEST_F(UtilTest, HorizontalGeometryAndDirections) {
     const float f = Util::Random(-1.0f, 1.0f);
     EXPECT_TRUE(f >= -1.0f && f <= 1.0f);
   }
+}
+
+}  // namespace
+}  // namespace client
+
+namespace client {
+namespace {
+
+TEST(UtilMaxValidDistanceTest, CutsToTheWalkableFractionThenToTheFirstObstacle) {
+  struct World {
+    bool connected;
+    float reached;
+    bool hit;
+    float hitDistance;
+  };
+  struct Case {
+    const char* name;
+    World world;
+    float maxDis;
+    float expected;
+  };
+  const Case cases[] = {
+      {"open ground", {true, 0, false, 0}, 8.0f, 8.0f},
+      {"open ground, backwards", {true, 0, false, 0}, -8.0f, -8.0f},
+      {"mesh ends at a quarter", {false, 0.25f, false, 0}, 8.0f, 2.0f},
+      {"not connected but fully reached", {false, 1.0f, false, 0}, 8.0f, 8.0f},
+      {"wall before the mesh edge", {false, 0.5f, true, 1.5f}, 8.0f, 1.5f},
+      {"wall beyond the mesh edge", {false, 0.25f, true, 3.0f}, 8.0f, 2.0f},
+      {"backwards into a wall", {true, 0, true, 3.0f}, -8.0f, -8.0f},  // no distance is below a negative result
+  };
+  for (const Case& c : cases) {
+    glm::vec3 seenStart(0), seenEnd(0), seenDir(0);
+    MovementQueries::Install(
+        [&](const glm::vec3& start, const glm::vec3& end, float& reached) {
+          seenStart = start;
+          seenEnd = end;
+          reached = c.world.reached;
+          return c.world.connected;
+        },
+        [&](const glm::vec3&, const glm::vec3& direction, float, float& hitDistance) {
+          seenDir = direction;
+          hitDistance = c.world.hitDistance;
+          return c.world.hit;
+        });
+    EXPECT_FLOAT_EQ(Util::GetMaxValidDistance(glm::vec3(1, 2, 3), glm::vec3(0, 0, 2), c.maxDis), c.expected) << c.name;
+    EXPECT_EQ(seenStart, glm::vec3(1, 2.5f, 3)) << c.name;  // raised by 0.5
+    const float sign = c.maxDis < 0 ? -1.0f : 1.0f;
+    EXPECT_EQ(seenEnd, glm::vec3(1, 2.5f, 3 + sign * 8.0f)) << c.name;
+    EXPECT_EQ(seenDir, glm::vec3(0, 0, sign)) << c.name;
+  }
+  MovementQueries::Clear();
+  EXPECT_FLOAT_EQ(Util::GetMaxValidDistance(glm::vec3(0), glm::vec3(1, 0, 0), 5.0f), 5.0f);
 }
 
 }  // namespace

@@ -131,6 +131,10 @@ class Util {
   static bool IsValidDir(glm::vec3& dir);
   static bool IsValidDir(glm::vec3& dir, float& length);
   static bool IsNaN(const glm::vec3& v);
+  // How far one may move from start along dir (reversed for a negative maxDis) up to |maxDis|:
+  // cut to the walkable fraction when the navigation mesh does not connect the way, then to the
+  // first movement obstacle a ray meets. A negative maxDis comes back unchanged on open ground.
+  static float GetMaxValidDistance(const glm::vec3& start, const glm::vec3& dir, float maxDis);
 
   // ---- Scene objects ----
   // "." is obj itself, ".." its parent's object (null at the root); otherwise the first child
