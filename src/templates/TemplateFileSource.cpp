@@ -1,7 +1,6 @@
 #include "templates/TemplateFileSource.h"
 
-#include <fstream>
-#include <iterator>
+#include "core/Util.h"
 
 namespace client {
 namespace {
@@ -14,21 +13,17 @@ TemplateFileSource::ReadFunction& Installed() {
 }  // namespace
 
 std::optional<std::string> TemplateFileSource::Read(const std::string& fullPath) {
-  return Installed() ? Installed()(fullPath) : ReadPlainFile(fullPath);
+  return Installed() ? Installed()(fullPath) : ReadThroughPacks(fullPath);
 }
 
 void TemplateFileSource::SetReadFunction(ReadFunction read) { Installed() = std::move(read); }
 
-std::optional<std::string> TemplateFileSource::ReadPlainFile(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) {
+std::optional<std::string> TemplateFileSource::ReadThroughPacks(const std::string& fullPath) {
+  const std::optional<std::vector<std::uint8_t>> bytes = Util::ReadFile(fullPath);
+  if (!bytes) {
     return std::nullopt;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    return std::nullopt;
-  }
-  return bytes;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace client

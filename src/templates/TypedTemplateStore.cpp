@@ -2,7 +2,7 @@
 
 #include "TemplateFileRead.h"
 #include "TemplateLog.h"
-#include "templates/DataException.h"
+#include "core/DataException.h"
 
 namespace client {
 

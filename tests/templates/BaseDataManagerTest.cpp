@@ -7,7 +7,7 @@
 
 #include "TemplateTestFiles.h"
 #include "templates/BaseDataManager.h"
-#include "templates/DataException.h"
+#include "core/DataException.h"
 #include "templates/TemplateDataManagerCollection.h"
 
 namespace client {
@@ -103,7 +103,7 @@ TEST(BaseDataManagerTest, DuplicateTidRaisesWithThePathAndTheTid) {
     store.LoadFromBin("Item.data");
     FAIL() << "no DataException";
   } catch (const DataException& error) {
-    EXPECT_EQ(error.DataMessage(), "重复的 res/Data/Item.data ID(5)");
+    EXPECT_EQ(error.DataMessage, "重复的 res/Data/Item.data ID(5)");
   }
 }
 
@@ -175,7 +175,7 @@ TEST(TemplateDataManagerCollectionTest, DuplicateTidLeavesTheKindUnregistered) {
         collection.GetTemplateDataManager("Quest");
         ADD_FAILURE() << "no DataException";
       } catch (const DataException& error) {
-        EXPECT_EQ(error.DataMessage(), c.expected);
+        EXPECT_EQ(error.DataMessage, c.expected);
       }
       EXPECT_FALSE(collection.HasTemplateDataManager("Quest"));
     }

@@ -8,7 +8,7 @@
 #include "TemplateTestFiles.h"
 #include "fixture/template_fixture.pb.h"
 #include "templates/BaseManager.h"
-#include "templates/DataException.h"
+#include "core/DataException.h"
 #include "templates/RecordCodec.h"
 
 namespace client {
@@ -101,7 +101,7 @@ TEST_F(BaseManagerTest, LoadWithoutClearingAddsAndDuplicateNamesTheRecordClass) 
     manager->LoadFromBin("B.data", false);
     FAIL() << "no DataException";
   } catch (const DataException& error) {
-    EXPECT_EQ(error.DataMessage(), "重复的 FixtureRecord ID(1)");
+    EXPECT_EQ(error.DataMessage, "重复的 FixtureRecord ID(1)");
   }
   // The records before the duplicate stay; the failed file gets no file info.
   EXPECT_EQ(manager->GetTemplateDataMap().Keys(), (std::vector<std::int32_t>{1, 2}));

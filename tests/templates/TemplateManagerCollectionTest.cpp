@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TemplateTestFiles.h"
-#include "templates/DataException.h"
+#include "core/DataException.h"
 #include "templates/RecordCodec.h"
 #include "templates/TemplateKindFiles.h"
 #include "templates/TemplateManagerCollection.h"
@@ -52,7 +52,7 @@ TEST_F(TemplateManagerCollectionTest, EveryNameReachesItsOwnKind) {
       TemplateManagerCollection::GetTemplateManager(name);
       ADD_FAILURE() << "no DataException";
     } catch (const DataException& error) {
-      EXPECT_EQ(error.DataMessage(), "重复的 " + name + " ID(1)");
+      EXPECT_EQ(error.DataMessage, "重复的 " + name + " ID(1)");
     }
     EXPECT_EQ(files_.Reads("res/Data/" + TemplateKindFiles::Of(name).files.front()), 1);
   }
@@ -108,7 +108,7 @@ TEST_F(TemplateManagerCollectionTest, TidInBothSkillFilesLeavesNoManager) {
       TemplateManagerCollection::GetTemplateManager("Skill");
       ADD_FAILURE() << "no DataException";
     } catch (const DataException& error) {
-      EXPECT_EQ(error.DataMessage(), "重复的 Skill ID(5)");
+      EXPECT_EQ(error.DataMessage, "重复的 Skill ID(5)");
     }
     EXPECT_FALSE(Template::SkillModule::Manager::HasInstance());
     EXPECT_EQ(files_.Reads("res/Data/Skill0.data"), attempt);

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "templates/DataException.h"
+#include "core/DataException.h"
 #include "templates/ITemplateManager.h"
 #include "templates/RecordCodec.h"
 #include "templates/TemplateKindFiles.h"

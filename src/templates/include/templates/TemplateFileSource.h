@@ -19,8 +19,8 @@ class TemplateFileSource {
   // Replaces the reader; an empty function restores the default.
   static void SetReadFunction(ReadFunction read);
 
-  // The default reader: the plain file of that path, read whole.
-  static std::optional<std::string> ReadPlainFile(const std::string& fullPath);
+  // The default reader: Util::ReadFile, which lets the packed-file layer serve the path.
+  static std::optional<std::string> ReadThroughPacks(const std::string& fullPath);
 };
 
 }  // namespace client
