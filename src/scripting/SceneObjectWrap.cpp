@@ -1,0 +1,188 @@
+#include "scripting/SceneObjectWrap.h"
+
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "scripting/BoundClasses.h"
+#include "scripting/LuaGlue.h"
+#include "scripting/LuaScriptMgr.h"
+
+namespace client {
+namespace {
+
+using engine::SceneObject;
+using engine::Transform;
+
+bool EngineObjectAlive(std::uint32_t slot, std::uint32_t generation) {
+  return engine::Object::Resolve(slot, generation) != nullptr;
+}
+
+SceneObject* ObjectOf(const Transform* transform) {
+  return transform != nullptr ? &transform->GetSceneObject() : nullptr;
+}
+
+SceneObject* GetChild(SceneObject* self, int index) {
+  Transform& transform = self->GetTransform();
+  if (index < 0 || static_cast<std::size_t>(index) >= transform.ChildCount()) {
+    return nullptr;
+  }
+  return ObjectOf(transform.GetChild(static_cast<std::size_t>(index)));
+}
+
+void SetAsFirstSibling(SceneObject* self) { self->GetTransform().SetAsFirstSibling(); }
+void SetAsLastSibling(SceneObject* self) { self->GetTransform().SetAsLastSibling(); }
+
+// Changing the state only when it differs spares the engine its activation walk.
+void SetActive(SceneObject* self, bool active) {
+  if (self->ActiveSelf() != active) {
+    self->SetActive(active);
+  }
+}
+
+glm::vec3 TransformPointXYZ(SceneObject* self, double x, double y, double z) {
+  return self->GetTransform().TransformPoint(glm::vec3(x, y, z));
+}
+glm::vec3 TransformPointVector(SceneObject* self, glm::vec3 point) {
+  return self->GetTransform().TransformPoint(point);
+}
+
+// The plain-number reads answer several results, so they are written against the stack.
+template <bool WithY, glm::vec3 (*Read)(const Transform&)>
+int PushComponents(lua_State* L) {
+  SceneObject* self = LuaScriptMgr::GetEngineObjectSelf(L, 1, LuaClassOf<SceneObject>::Type()).As<SceneObject>();
+  const glm::vec3 v = Read(self->GetTransform());
+  lua_pushnumber(L, v.x);
+  if (WithY) {
+    lua_pushnumber(L, v.y);
+  }
+  lua_pushnumber(L, v.z);
+  return WithY ? 3 : 2;
+}
+glm::vec3 ReadPosition(const Transform& t) { return t.Position(); }
+glm::vec3 ReadForward(const Transform& t) { return t.Forward(); }
+
+SceneObject* Find(const std::string& name) {
+  engine::Engine* current = engine::Engine::Current();
+  return current != nullptr ? current->GetSceneManager().FindObject(name) : nullptr;
+}
+
+// `__eq`: a destroyed object and a value that is no engine object both count as null.
+int Equals(lua_State* L) {
+  const HostObject a = LuaScriptMgr::GetLuaObject(L, 1);
+  const HostObject b = LuaScriptMgr::GetLuaObject(L, 2);
+  const void* left = a.IsAlive() ? a.pointer : nullptr;
+  const void* right = b.IsAlive() ? b.pointer : nullptr;
+  lua_pushboolean(L, left == right);
+  return 1;
+}
+
+glm::vec3 GetPosition(SceneObject* s) { return s->GetTransform().Position(); }
+void SetPosition(SceneObject* s, glm::vec3 v) { s->GetTransform().SetPosition(v); }
+glm::vec3 GetLocalPosition(SceneObject* s) { return s->GetTransform().LocalPosition(); }
+void SetLocalPosition(SceneObject* s, glm::vec3 v) { s->GetTransform().SetLocalPosition(v); }
+glm::vec3 GetForward(SceneObject* s) { return s->GetTransform().Forward(); }
+void SetForward(SceneObject* s, glm::vec3 v) {
+  if (v != glm::vec3(0.0f)) {
+    s->GetTransform().SetForward(v);
+  }
+}
+glm::quat GetRotation(SceneObject* s) { return s->GetTransform().Rotation(); }
+void SetRotation(SceneObject* s, glm::quat q) { s->GetTransform().SetRotation(q); }
+glm::quat GetLocalRotation(SceneObject* s) { return s->GetTransform().LocalRotation(); }
+void SetLocalRotation(SceneObject* s, glm::quat q) { s->GetTransform().SetLocalRotation(q); }
+glm::vec3 GetLocalScale(SceneObject* s) { return s->GetTransform().LocalScale(); }
+void SetLocalScale(SceneObject* s, glm::vec3 v) { s->GetTransform().SetLocalScale(v); }
+SceneObject* GetParent(SceneObject* s) { return ObjectOf(s->GetTransform().Parent()); }
+void SetParentProperty(SceneObject* s, SceneObject* parent) {
+  s->GetTransform().SetParent(parent != nullptr ? &parent->GetTransform() : nullptr);
+}
+int GetChildCount(SceneObject* s) { return static_cast<int>(s->GetTransform().ChildCount()); }
+int GetLayer(SceneObject* s) { return s->Layer(); }
+void SetLayer(SceneObject* s, int layer) { s->SetLayer(layer); }
+bool GetActiveSelf(SceneObject* s) { return s->ActiveSelf(); }
+bool GetActiveInHierarchy(SceneObject* s) { return s->ActiveInHierarchy(); }
+bool GetIsStatic(SceneObject* s) { return s->IsStatic(); }
+void SetIsStatic(SceneObject* s, bool value) { s->SetStatic(value); }
+std::string GetTag(SceneObject* s) { return s->Tag(); }
+void SetTag(SceneObject* s, std::string tag) { s->SetTag(std::move(tag)); }
+std::string GetName(SceneObject* s) { return s->Name(); }
+void SetName(SceneObject* s, std::string name) { s->SetName(std::move(name)); }
+SceneObject* GetGameObject(SceneObject* s) { return s; }
+
+const LuaMethod kMethods[] = {
+    {"FindChild", &LuaGlue::Method<&SceneObjectWrap::FindChild>},
+    {"GetChild", &LuaGlue::Method<&GetChild>},
+    {"TransformPoint", &LuaGlue::Overloads<&TransformPointXYZ, &TransformPointVector>},
+    {"SetAsFirstSibling", &LuaGlue::Method<&SetAsFirstSibling>},
+    {"SetAsLastSibling", &LuaGlue::Method<&SetAsLastSibling>},
+    {"PositionXYZ", &PushComponents<true, &ReadPosition>},
+    {"PositionXZ", &PushComponents<false, &ReadPosition>},
+    {"ForwardXYZ", &PushComponents<true, &ReadForward>},
+    {"ForwardXZ", &PushComponents<false, &ReadForward>},
+    {"SetActive", &LuaGlue::Method<&SetActive>},
+    {"Find", &LuaGlue::Static<&Find>},
+    {"__eq", &Equals},
+};
+
+const LuaField kFields[] = {
+    {"position", &LuaGlue::Getter<"position", &GetPosition>, &LuaGlue::Setter<"position", &SetPosition>},
+    {"localPosition", &LuaGlue::Getter<"localPosition", &GetLocalPosition>, &LuaGlue::Setter<"localPosition", &SetLocalPosition>},
+    {"forward", &LuaGlue::Getter<"forward", &GetForward>, &LuaGlue::Setter<"forward", &SetForward>},
+    {"rotation", &LuaGlue::Getter<"rotation", &GetRotation>, &LuaGlue::Setter<"rotation", &SetRotation>},
+    {"localRotation", &LuaGlue::Getter<"localRotation", &GetLocalRotation>, &LuaGlue::Setter<"localRotation", &SetLocalRotation>},
+    {"localScale", &LuaGlue::Getter<"localScale", &GetLocalScale>, &LuaGlue::Setter<"localScale", &SetLocalScale>},
+    {"parent", &LuaGlue::Getter<"parent", &GetParent>, &LuaGlue::Setter<"parent", &SetParentProperty>},
+    {"childCount", &LuaGlue::Getter<"childCount", &GetChildCount>, nullptr},
+    {"layer", &LuaGlue::Getter<"layer", &GetLayer>, &LuaGlue::Setter<"layer", &SetLayer>},
+    {"activeSelf", &LuaGlue::Getter<"activeSelf", &GetActiveSelf>, nullptr},
+    {"activeInHierarchy", &LuaGlue::Getter<"activeInHierarchy", &GetActiveInHierarchy>, nullptr},
+    {"isStatic", &LuaGlue::Getter<"isStatic", &GetIsStatic>, &LuaGlue::Setter<"isStatic", &SetIsStatic>},
+    {"tag", &LuaGlue::Getter<"tag", &GetTag>, &LuaGlue::Setter<"tag", &SetTag>},
+    {"name", &LuaGlue::Getter<"name", &GetName>, &LuaGlue::Setter<"name", &SetName>},
+    {"gameObject", &LuaGlue::Getter<"gameObject", &GetGameObject>, nullptr},
+};
+
+}  // namespace
+
+const HostClass& LuaClassOf<engine::SceneObject>::Type() { return BoundClasses::Get("SceneObject"); }
+
+HostObject LuaClassOf<engine::SceneObject>::Wrap(engine::SceneObject* object) {
+  return HostObject::Tracked(object, Type(), &EngineObjectAlive, object->SlotIndex(), object->SlotGeneration());
+}
+
+SceneObject* SceneObjectWrap::FindChild(SceneObject* self, const std::string& path) {
+  const Transform* current = &self->GetTransform();
+  if (path.find('/') == std::string::npos) {
+    return ObjectOf(current->Find(path));
+  }
+  std::size_t start = 0;
+  while (start < path.size()) {
+    const std::size_t slash = path.find('/', start);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash;
+    const std::string name = path.substr(start, end - start);
+    const Transform* next = nullptr;
+    for (std::size_t i = 0; i < current->ChildCount(); ++i) {
+      const Transform* child = current->GetChild(i);
+      if (child->GetSceneObject().Name() == name) {
+        next = child;
+        break;
+      }
+    }
+    if (next == nullptr) {
+      return nullptr;
+    }
+    current = next;
+    if (slash == std::string::npos) {
+      break;
+    }
+    start = slash + 1;
+  }
+  return ObjectOf(current);
+}
+
+void SceneObjectWrap::Register(lua_State* L) {
+  const HostClass& type = LuaClassOf<SceneObject>::Type();
+  LuaScriptMgr::RegisterLib(L, "SceneObject", type, kMethods, kFields, type.base);
+}
+
+}  // namespace client
