@@ -1,6 +1,6 @@
 #include "nilo/LuaStateHelpers.h"
 
-#include "PbSchema.h"
+#include "PbPool.h"
 #include "StateData.h"
 #include "nilo/SkillShape.h"
 

@@ -4,7 +4,7 @@
 // under PUC Lua's longjmp too.
 #pragma once
 
-#include "PbSchema.h"
+#include "PbPool.h"
 #include "nilo/LuaApi.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "PbSchema.h"
+#include "PbPool.h"
 
 #include <google/protobuf/descriptor.pb.h>
 

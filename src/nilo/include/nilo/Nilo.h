@@ -44,7 +44,8 @@ bool NILO_InitPackages(std::string_view resourceDir);
 
 // Once at quit, after the Lua state is closed: closes open files, packs and the update writer.
 void NILO_Release();
-// Per-frame housekeeping: flushes the native log.
+// Per-frame entry of the frame loop; the library has no per-frame work today (the native log is
+// flushed line by line), so a later service can hook in without a new call site.
 void NILO_Tick();
 
 // One line to the native log; thread-safe.
