@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "session/C2SPrtcData.h"
+#include "session/CS2CPrtcData.h"
 #include "session/GatewayEvent.h"
 
 namespace client {
@@ -22,19 +24,6 @@ namespace client {
 class NetClient;
 class SessionClock;
 class SessionScript;
-
-// One message from the scripts, held while sending is paused.
-struct C2SPrtcData {
-  std::int32_t PrtcId = 0;
-  std::vector<std::uint8_t> PrtcData;  // the payload, not framed
-};
-
-// One received message waiting for delivery.
-struct CS2CPrtcData {
-  std::int32_t Type = 0;
-  std::vector<std::uint8_t> Buffer;  // the payload; empty when the body held the id only
-  std::int64_t TimeStamp = 0;        // monotonic ticks when it was received
-};
 
 class CGameSession {
  public:
