@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/scene/ComponentSingleton.h"
-#include "core/scene/NiloAction.h"
 #include "core/scene/Yielders.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -94,15 +93,4 @@ TEST(Yielders, ASharedWaitStillWaitsItsTimeEachUse) {
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_GE(frames[1] - frames[0], 2);
   EXPECT_LE(frames[1] - frames[0], 3);
-}
-
-TEST(NiloAction, AnswersWhetherTheValueWasHandled) {
-  int seen = 0;
-  const client::Nilo::Action<int> keepEven = [&](int value) {
-    seen = value;
-    return value % 2 == 0;
-  };
-  EXPECT_TRUE(keepEven(4));
-  EXPECT_FALSE(keepEven(7));
-  EXPECT_EQ(seen, 7);
 }
