@@ -7,7 +7,9 @@
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"
+#include "scripting/ComponentWrap.h"
 #include "scripting/ObjectTranslator.h"
+#include "scripting/SceneObjectWrap.h"
 #include "scripting/WrapClassID.h"
 
 namespace client {
@@ -70,6 +72,9 @@ BindRoutine LuaScriptMgr::Bind() {
         state->step = 1;
         return true;
       case 1:
+        // The engine's base classes and the scene object first: other classes derive from them.
+        ComponentWrap::Register(L);
+        SceneObjectWrap::Register(L);
         for (const Binder& binder : AllBinders().manual) {
           binder(L);
         }

@@ -5,6 +5,7 @@
 #include "core/NiloDebuger.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaApi.h"
+#include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaState.h"
 
@@ -219,6 +220,28 @@ void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
     return;
   }
   lua_pop(L, 1);
+  // A class without members of its own whose base is bound gets an empty class metatable on
+  // that base, so the inherited members work.
+  for (const HostClass* base = type.base; base != nullptr; base = base->base) {
+    const std::string baseKey(base->qualifiedName);
+    luaL_getmetatable(L, baseKey.c_str());
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      continue;
+    }
+    luaL_newmetatable(L, key.c_str());
+    lua_insert(L, -2);
+    lua_setmetatable(L, -2);
+    nilo::tolua_setindex(L);
+    nilo::tolua_setnewindex(L);
+    lua_pushstring(L, "__gc");
+    lua_pushcfunction(L, &ObjectTranslator::CollectFunction);
+    lua_rawset(L, -3);
+    lua_pushlightuserdata(L, nilo::luanet_gettag());
+    lua_pushinteger(L, 1);
+    lua_rawset(L, -3);
+    return;
+  }
   if (warnedTypes_.insert(&type).second) {
     NiloDebuger::LogWarning("Create not wrap brig type:" + std::string(type.luaName));
   }

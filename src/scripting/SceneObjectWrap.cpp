@@ -3,7 +3,10 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/ComponentTypeRegistry.h"
 #include "scripting/BoundClasses.h"
+#include "scripting/ComponentWrap.h"
+#include "scripting/WrapClassID.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
 
@@ -109,7 +112,166 @@ std::string GetName(SceneObject* s) { return s->Name(); }
 void SetName(SceneObject* s, std::string name) { s->SetName(std::move(name)); }
 SceneObject* GetGameObject(SceneObject* s) { return s; }
 
+
+// The component functions name classes by their WrapClassID; an id without a class (or a class
+// the engine does not have) is the GetComponent error.
+[[noreturn]] void RaiseComponentError(lua_State* L, const char* method) {
+  luaL_error(L, "invalid arguments to method: SceneObject.%s", method);
+  std::abort();
+}
+
+engine::ComponentTypeId ComponentTypeAt(lua_State* L, int pos) {
+  const HostClass* type =
+      lua_type(L, pos) == LUA_TNUMBER ? WrapClassID::GetClassType(LuaScriptMgr::GetInt32(L, pos)) : nullptr;
+  if (type == nullptr) {
+    RaiseComponentError(L, "GetComponent");
+  }
+  return ComponentWrap::TypeOf(*type);
+}
+
+SceneObject* SelfAt(lua_State* L) {
+  return LuaScriptMgr::GetEngineObjectSelf(L, 1, LuaClassOf<SceneObject>::Type()).As<SceneObject>();
+}
+
+void PushComponent(lua_State* L, engine::Component* component) {
+  LuaStack<engine::Component*>::Push(L, component);
+}
+
+template <bool InChildren>
+int GetComponentOne(lua_State* L) {
+  if (lua_gettop(L) != 2) {
+    RaiseComponentError(L, "GetComponent");
+  }
+  SceneObject* self = SelfAt(L);
+  const engine::ComponentTypeId type = ComponentTypeAt(L, 2);
+  engine::Component* found = nullptr;
+  if (type != engine::kNoComponentType) {
+    found = InChildren ? self->GetComponentInChildren(type) : self->GetComponent(type);
+  }
+  PushComponent(L, found);
+  return 1;
+}
+
+template <bool InChildren>
+int GetComponentAll(lua_State* L) {
+  if (lua_gettop(L) != 2) {
+    RaiseComponentError(L, InChildren ? "GetComponentsInChildren" : "GetComponents");
+  }
+  SceneObject* self = SelfAt(L);
+  const engine::ComponentTypeId type = ComponentTypeAt(L, 2);
+  lua_newtable(L);
+  if (type != engine::kNoComponentType) {
+    const std::vector<engine::Component*> found =
+        InChildren ? self->GetComponentsInChildren(type) : self->GetComponents(type);
+    int index = 1;
+    for (engine::Component* component : found) {
+      PushComponent(L, component);
+      lua_rawseti(L, -2, index++);
+    }
+  }
+  return 1;
+}
+
+template <bool Smart>
+int AddComponent(lua_State* L) {
+  if (lua_gettop(L) != 2) {
+    LuaScriptMgr::CheckArgsCount(L, 2, Smart ? "SceneObject.SmartAddComponent" : "SceneObject.AddComponent");
+  }
+  SceneObject* self = SelfAt(L);
+  const engine::ComponentTypeId type = ComponentTypeAt(L, 2);
+  engine::Component* component = nullptr;
+  if (type != engine::kNoComponentType) {
+    component = Smart ? self->GetComponent(type) : nullptr;
+    if (component == nullptr) {
+      component = self->AddComponent(type);
+    }
+  }
+  PushComponent(L, component);
+  return 1;
+}
+
+// SetParent reads both objects leniently and names its own errors.
+int SetParent(lua_State* L) {
+  const int count = lua_gettop(L);
+  if (count != 2 && count != 3) {
+    return luaL_error(L, "invalid arguments to method: Transform.SetParent");
+  }
+  const HostObject selfObject = LuaScriptMgr::GetLuaObject(L, 1);
+  const HostObject parentObject = LuaScriptMgr::GetLuaObject(L, 2);
+  const HostClass& type = LuaClassOf<SceneObject>::Type();
+  SceneObject* self = selfObject.IsAlive() && selfObject.type->IsClassOf(&type) ? selfObject.As<SceneObject>() : nullptr;
+  SceneObject* parent =
+      parentObject.IsAlive() && parentObject.type->IsClassOf(&type) ? parentObject.As<SceneObject>() : nullptr;
+  if (self == nullptr) {
+    return luaL_error(L, "Method SetParent can not be indexed to a null value");
+  }
+  if (parent == nullptr) {
+    return luaL_error(L, "Method SetParent's param is null");
+  }
+  Transform& transform = self->GetTransform();
+  Transform& parentTransform = parent->GetTransform();
+  if (count == 3) {
+    const bool worldPositionStays = lua_toboolean(L, 3) != 0;
+    if (&transform != &parentTransform) {
+      transform.SetParent(&parentTransform, worldPositionStays);
+    }
+  } else if (transform.Parent() != &parentTransform) {
+    transform.SetParent(&parentTransform, true);
+  }
+  return 0;
+}
+
+// New(), New(name) or New(name, class ids...): a new root object in the active scene.
+int New(lua_State* L) {
+  const int count = lua_gettop(L);
+  if (count >= 1 && lua_type(L, 1) != LUA_TSTRING) {
+    return luaL_error(L, "invalid arguments to method: SceneObject.New");
+  }
+  for (int pos = 2; pos <= count; ++pos) {
+    if (lua_type(L, pos) != LUA_TNUMBER || WrapClassID::GetClassType(LuaScriptMgr::GetInt32(L, pos)) == nullptr) {
+      return luaL_error(L, "invalid arguments to method: SceneObject.New");
+    }
+  }
+  if (engine::Engine::Current() == nullptr) {
+    return luaL_error(L, "invalid arguments to method: SceneObject.New");
+  }
+  SceneObject* created = nullptr;
+  {
+    const std::string name = count >= 1 ? lua_tostring(L, 1) : "New Game Object";
+    created = &SceneObject::Create(name);
+  }
+  for (int pos = 2; pos <= count; ++pos) {
+    const engine::ComponentTypeId type = ComponentWrap::TypeOf(*WrapClassID::GetClassType(LuaScriptMgr::GetInt32(L, pos)));
+    if (type != engine::kNoComponentType) {
+      created->AddComponent(type);
+    }
+  }
+  LuaStack<SceneObject*>::Push(L, created);
+  return 1;
+}
+
+// The engine has no legacy animation component: no clip ever plays.
+std::string GetCurAnimation(SceneObject*) { return ""; }
+
+// `transform` of a null object asks the scripts for a traceback and answers nil, without an error.
+int GetTransformProperty(lua_State* L) {
+  const HostObject object = LuaScriptMgr::GetLuaObject(L, 1);
+  SceneObject* self = object.IsAlive() && object.type->IsClassOf(&LuaClassOf<SceneObject>::Type())
+                          ? object.As<SceneObject>()
+                          : nullptr;
+  if (self == nullptr) {
+    if (LuaScriptMgr::HasInstance()) {
+      LuaScriptMgr::Instance().CallOnTraceBack();
+    }
+    lua_pushnil(L);
+    return 1;
+  }
+  LuaStack<Transform*>::Push(L, &self->GetTransform());
+  return 1;
+}
+
 const LuaMethod kMethods[] = {
+    {"SetParent", &SetParent},
     {"FindChild", &LuaGlue::Method<&SceneObjectWrap::FindChild>},
     {"GetChild", &LuaGlue::Method<&GetChild>},
     {"TransformPoint", &LuaGlue::Overloads<&TransformPointXYZ, &TransformPointVector>},
@@ -119,8 +281,16 @@ const LuaMethod kMethods[] = {
     {"PositionXZ", &PushComponents<false, &ReadPosition>},
     {"ForwardXYZ", &PushComponents<true, &ReadForward>},
     {"ForwardXZ", &PushComponents<false, &ReadForward>},
+    {"GetComponent", &GetComponentOne<false>},
+    {"GetCurAnimation", &LuaGlue::Method<&GetCurAnimation>},
+    {"GetComponentInChildren", &GetComponentOne<true>},
+    {"GetComponents", &GetComponentAll<false>},
+    {"GetComponentsInChildren", &GetComponentAll<true>},
     {"SetActive", &LuaGlue::Method<&SetActive>},
+    {"AddComponent", &AddComponent<false>},
+    {"SmartAddComponent", &AddComponent<true>},
     {"Find", &LuaGlue::Static<&Find>},
+    {"New", &New},
     {"__eq", &Equals},
 };
 
@@ -133,6 +303,7 @@ const LuaField kFields[] = {
     {"localScale", &LuaGlue::Getter<"localScale", &GetLocalScale>, &LuaGlue::Setter<"localScale", &SetLocalScale>},
     {"parent", &LuaGlue::Getter<"parent", &GetParent>, &LuaGlue::Setter<"parent", &SetParentProperty>},
     {"childCount", &LuaGlue::Getter<"childCount", &GetChildCount>, nullptr},
+    {"transform", &GetTransformProperty, nullptr},
     {"layer", &LuaGlue::Getter<"layer", &GetLayer>, &LuaGlue::Setter<"layer", &SetLayer>},
     {"activeSelf", &LuaGlue::Getter<"activeSelf", &GetActiveSelf>, nullptr},
     {"activeInHierarchy", &LuaGlue::Getter<"activeInHierarchy", &GetActiveInHierarchy>, nullptr},

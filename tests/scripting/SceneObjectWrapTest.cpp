@@ -1,7 +1,10 @@
 #include "BridgeFixture.h"
 #include "support/FrameHarness.h"
 #include "engine/Transform.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "scripting/ComponentWrap.h"
 #include "scripting/SceneObjectWrap.h"
+#include "scripting/WrapClassID.h"
 
 namespace client::test {
 namespace {
@@ -11,6 +14,8 @@ class SceneObjectWrapTest : public BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     mgr->Start();
+    WrapClassID::Register();
+    ComponentWrap::Register(L);
     SceneObjectWrap::Register(L);
     root = &harness.CreateObject("root");
     a = &harness.CreateObject("a", &root->GetTransform());
@@ -72,6 +77,42 @@ TEST_F(SceneObjectWrapTest, ADestroyedObjectEqualsNilAndNamesItsMembers) {
   EXPECT_FALSE(std::get<bool>(Run("return keep == root")->front()));
   EXPECT_NE(ErrorOf("return keep.name").find("attempt to index name on a nil value"), std::string::npos);
   EXPECT_NE(ErrorOf("keep:SetActive(true)").find("SceneObject expected, got nil"), std::string::npos);
+}
+
+// Stands in for the effect slot class (id 23) so that component queries have an engine type.
+struct FxSlot : engine::Component {};
+
+TEST_F(SceneObjectWrapTest, ComponentQueriesGoByClassId) {
+  static const engine::ComponentTypeId registered =
+      engine::ComponentTypeRegistry::Instance().Register<FxSlot>("CFxOne");
+  ASSERT_NE(registered, engine::kNoComponentType);
+  EXPECT_TRUE(std::get<bool>(Run("return root:GetComponent(0) == root.transform")->front()));
+  EXPECT_TRUE(std::get<bool>(Run("return rawequal(root:GetComponent(0), root.transform)")->front()));
+  for (const char* id : {"60", "61", "-1", "'x'"}) {
+    SCOPED_TRACE(id);
+    EXPECT_NE(ErrorOf(std::string("root:GetComponent(") + id + ")")
+                  .find("invalid arguments to method: SceneObject.GetComponent"),
+              std::string::npos);
+  }
+  EXPECT_TRUE(Run("return root:GetComponent(23)")->front() == LuaValue{});
+  Run("fx = root:SmartAddComponent(23); again = root:SmartAddComponent(23)");
+  EXPECT_TRUE(std::get<bool>(Run("return rawequal(fx, again) and fx.gameObject == root")->front()));
+  EXPECT_NE(root->GetComponent<FxSlot>(), nullptr);
+  EXPECT_EQ(Number("#root:GetComponentsInChildren(0)"), 4);  // three transforms and the slot
+  EXPECT_EQ(Number("#root:GetComponents(23)"), 1);
+  EXPECT_TRUE(Run("return root:AddComponent(59)")->front() == LuaValue{});  // no engine type
+}
+
+TEST_F(SceneObjectWrapTest, SetParentAndNew) {
+  Run("made = SceneObject('made'); made:SetParent(root:FindChild('a'), false)");
+  engine::SceneObject* made = a->GetTransform().Find("made") != nullptr ? &a->GetTransform().Find("made")->GetSceneObject() : nullptr;
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(ErrorOf("made:SetParent(nil)").find("Method SetParent's param is null"), std::string::npos);
+  EXPECT_NE(ErrorOf("SceneObject.SetParent(nil, root)").find("Method SetParent can not be indexed to a null value"),
+            std::string::npos);
+  EXPECT_NE(ErrorOf("made:SetParent()").find("invalid arguments to method: Transform.SetParent"), std::string::npos);
+  EXPECT_NE(ErrorOf("SceneObject.New(3)").find("invalid arguments to method: SceneObject.New"), std::string::npos);
+  EXPECT_EQ(std::get<std::string>(Run("return SceneObject.New().name")->front()), "New Game Object");
 }
 
 }  // namespace
