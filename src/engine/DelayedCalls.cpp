@@ -48,7 +48,8 @@ void DelayedCalls::RunDue() {
         } else {
             calls_[i].cancelled = true;
         }
-        CallGuarded("delayed call " + calls_[i].name, call);
+        const std::string name = calls_[i].name;
+        CallGuardedAs([&name] { return "delayed call " + name; }, call);
     }
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
 }

@@ -24,7 +24,7 @@ std::string HookName(const Component& component, const char* hook) {
 
 template <class Call>
 void Hook(Component& component, const char* hook, const Call& call) {
-    CallGuarded(HookName(component, hook), call);
+    CallGuardedAs([&] { return HookName(component, hook); }, call);
 }
 constexpr size_t kNotTicking = static_cast<size_t>(-1);
 
@@ -252,8 +252,9 @@ double Engine::NextFrameStep() {
         lastRealtime_ += step;
         return step;
     }
-    const int fps = application_.TargetFrameRate();
-    if (fps > 0) {
+    const int target = application_.TargetFrameRate();
+    const int fps = target > 0 ? target : 30;
+    {
         nextFrameTime_ += std::chrono::nanoseconds(1000000000LL / fps);
         const auto now = std::chrono::steady_clock::now();
         if (nextFrameTime_ > now) {

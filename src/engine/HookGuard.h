@@ -10,15 +10,21 @@
 
 namespace engine {
 
-template <class Call>
-void CallGuarded(std::string_view what, const Call& call) noexcept {
+// `describe` gives the text that names the call; it runs only when the call failed.
+template <class Describe, class Call>
+void CallGuardedAs(const Describe& describe, const Call& call) noexcept {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Exception(std::string(what) + ": " + e.what());
+        Log::Exception(std::string(describe()) + ": " + e.what());
     } catch (...) {
-        Log::Exception(std::string(what) + ": unknown exception");
+        Log::Exception(std::string(describe()) + ": unknown exception");
     }
+}
+
+template <class Call>
+void CallGuarded(std::string_view what, const Call& call) noexcept {
+    CallGuardedAs([what] { return what; }, call);
 }
 
 }  // namespace engine

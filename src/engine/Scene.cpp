@@ -4,11 +4,14 @@
 
 namespace engine {
 
-void Scene::AddRoot(SceneObject* object) {
-    if (std::find(roots_.begin(), roots_.end(), object) == roots_.end()) roots_.push_back(object);
-}
+// Callers never add a root twice: an object leaves one root list before it joins another.
+void Scene::AddRoot(SceneObject* object) { roots_.push_back(object); }
 
-void Scene::RemoveRoot(SceneObject* object) { roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end()); }
+void Scene::RemoveRoot(SceneObject* object) {
+    // From the back: scenes are torn down last root first, which keeps that linear overall.
+    const auto it = std::find(roots_.rbegin(), roots_.rend(), object);
+    if (it != roots_.rend()) roots_.erase(std::next(it).base());
+}
 
 void Scene::MoveRoot(SceneObject* object, size_t index) {
     RemoveRoot(object);

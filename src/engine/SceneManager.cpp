@@ -109,8 +109,8 @@ Scene* SceneManager::Build(const std::string& name, const SceneDescription& desc
 
 void SceneManager::Unload(Scene& scene) {
     scene.loaded_ = false;
-    const std::vector<SceneObject*> roots = scene.roots_;
-    std::vector<Handle<SceneObject>> handles(roots.begin(), roots.end());
+    // Last root first.
+    std::vector<Handle<SceneObject>> handles(scene.roots_.rbegin(), scene.roots_.rend());
     for (const auto& h : handles) {
         if (SceneObject* o = h.Get()) Object::DestroyImmediate(o);
     }
@@ -206,7 +206,7 @@ Component* SceneManager::FindFirstComponent(ComponentTypeId type, bool includeIn
 void SceneManager::DestroyAll() {
     pending_.clear();
     for (Scene* scene : SearchOrder()) {
-        std::vector<Handle<SceneObject>> handles(scene->roots_.begin(), scene->roots_.end());
+        std::vector<Handle<SceneObject>> handles(scene->roots_.rbegin(), scene->roots_.rend());
         for (const auto& h : handles) {
             if (SceneObject* o = h.Get()) Object::DestroyImmediate(o);
         }

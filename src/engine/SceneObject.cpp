@@ -209,8 +209,8 @@ void SceneObject::SendMessage(std::string_view method, std::string_view text) {
     for (const auto& handle : targets) {
         Component* c = handle.Get();
         if (c != nullptr && c->awoken_ && !c->destroying_) {
-            CallGuarded(ComponentTypeRegistry::Instance().Name(c->TypeId()) + ".OnMessage",
-                        [&] { c->OnMessage(method, text); });
+            CallGuardedAs([c] { return ComponentTypeRegistry::Instance().Name(c->TypeId()) + ".OnMessage"; },
+                          [&] { c->OnMessage(method, text); });
         }
     }
 }

@@ -39,8 +39,9 @@ public:
     void Register(std::string name, SceneDescription description);
     bool IsRegistered(std::string_view name) const;
 
-    // Loads at once. Single mode first destroys every loaded scene (not the objects kept across
-    // loads); the new scene becomes the active one. An unknown name logs an error and answers null.
+    // Loads at once. Single mode first destroys every loaded scene (each one's roots last first),
+    // not the objects kept across loads; the new scene becomes the active one. An unknown name
+    // logs an error and answers null.
     Scene* LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads at the start of the next frame; the operation is done from then on. Null (logged)
     // for an unknown name.

@@ -6,6 +6,10 @@
 //   auto& door = h.CreateObject("Door").AddComponent<Door>();
 //   h.Step(10);
 //   EXPECT_EQ(h.Describe(), "Door\n");
+//
+//   support::HarnessOptions options;         // set fields one by one: -Wextra warns about
+//   options.resourceRoot = dir;              // designated initialisers that leave fields out
+//   support::FrameHarness withData(options);
 #pragma once
 
 #include <filesystem>

@@ -19,7 +19,7 @@ namespace engine {
 class AssetBundleCreateRequest;
 class AssetBundleRequest;
 
-class AssetBundle final : public Object {
+class AssetBundle final : public Object, public std::enable_shared_from_this<AssetBundle> {
 public:
     explicit AssetBundle(BundleFile file);
     ~AssetBundle() override;

@@ -15,7 +15,7 @@ public:
     const std::shared_ptr<AssetBundle>& GetAssetBundle() const { return bundle_; }
 
 private:
-    friend class AssetBundleSystem;
+    friend class AssetBundle;
     std::shared_ptr<AssetBundle> bundle_;
 };
 

@@ -14,7 +14,7 @@ public:
     const std::shared_ptr<Asset>& GetAsset() const { return asset_; }
 
 private:
-    friend class AssetBundleSystem;
+    friend class AssetBundle;
     std::shared_ptr<Asset> asset_;
 };
 
