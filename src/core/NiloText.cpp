@@ -198,7 +198,9 @@ std::string FormatSigned(std::int64_t value, int bits, std::string_view spec) {
   switch (parsed.letter) {
     case 'D':
     case 'd': {
-      std::string digits = std::to_string(value < 0 ? -(value + 1) + 1ULL : static_cast<std::uint64_t>(value));
+      const std::uint64_t magnitude =
+          value < 0 ? 0ULL - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+      std::string digits = std::to_string(magnitude);
       if (parsed.precision > 0 && digits.size() < static_cast<std::size_t>(parsed.precision)) {
         digits.insert(0, static_cast<std::size_t>(parsed.precision) - digits.size(), '0');
       }

@@ -65,3 +65,18 @@ TEST(TimeTextTest, TimeOfDayShowsAFractionOnlyWhenThereIsOne) {
 
 }  // namespace
 }  // namespace client
+
+namespace client {
+namespace {
+
+TEST(NiloTextFormat, IntegerSpecifiersAtTheLimits) {
+  const std::int64_t lowest = INT64_MIN;
+  EXPECT_EQ(NiloText::Format("{0:D}", lowest), "-9223372036854775808");
+  EXPECT_EQ(NiloText::Format("{0:D5}", -42), "-00042");
+  EXPECT_EQ(NiloText::Format("{0:x4}", 255), "00ff");
+  EXPECT_EQ(NiloText::Format("{0:X}", std::uint64_t{0xFFFFFFFFFFFFFFFFULL}), "FFFFFFFFFFFFFFFF");
+  EXPECT_EQ(NiloText::Format("{0:F1}", 7), "7.0");
+}
+
+}  // namespace
+}  // namespace client
