@@ -82,6 +82,16 @@ TEST_F(UpdatePackTest, SeparateFilesGoBelowTheUpdateFolderOnly) {
   EXPECT_FALSE(nilo::UncompressToSepFile("y.bundle", blob.data(), 5)) << "cut member";
 }
 
+TEST_F(UpdatePackTest, CompressedFileIsAMemberTheInstallerAccepts) {
+  nilotest::WriteText(doc_ / "big.txt", std::string(5000, 'k') + "end");
+  ASSERT_TRUE(nilo::MakeCompressedFile((doc_ / "big.txt").string(), (doc_ / "big.blob").string()));
+  const std::string member = nilotest::ReadText(doc_ / "big.blob");
+  EXPECT_LT(member.size(), 200u) << "stored compressed";
+  ASSERT_TRUE(nilo::UncompressToSepFile("Configs/big.txt", member.data(), static_cast<std::int32_t>(member.size())));
+  EXPECT_EQ(nilotest::ReadText(upd_ / "Configs/big.txt"), nilotest::ReadText(doc_ / "big.txt"));
+  EXPECT_FALSE(nilo::MakeCompressedFile((doc_ / "big.txt").string(), (run_ / "out.blob").string())) << "outside the roots";
+}
+
 TEST(Md5, TextsAreLowerCaseHex) {
   EXPECT_EQ(nilo::CalcMemMd5("abc", 3), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(nilo::CalcMemMd5("", 0), "d41d8cd98f00b204e9800998ecf8427e");
