@@ -6,15 +6,6 @@
 #include <vector>
 
 namespace client {
-namespace {
-
-TemplateLog::Sink& ErrorSink() {
-  static TemplateLog::Sink sink;
-  return sink;
-}
-
-}  // namespace
-
 std::string TemplateLog::Format(std::string_view format, std::initializer_list<std::string> args) {
   std::vector<FormatArg> list;
   list.reserve(args.size());
@@ -26,16 +17,8 @@ std::string TemplateLog::Format(std::string_view format, std::initializer_list<s
   return out;
 }
 
-void TemplateLog::Error(const std::string& text) {
-  if (ErrorSink()) {
-    ErrorSink()(text);
-    return;
-  }
-  NiloDebuger::LogError(text);
-}
+void TemplateLog::Error(const std::string& text) { NiloDebuger::LogError(text); }
 
 void TemplateLog::Warning(const std::string& text) { NiloDebuger::LogWarning(text); }
-
-void TemplateLog::SetErrorSink(Sink sink) { ErrorSink() = std::move(sink); }
 
 }  // namespace client

@@ -2,7 +2,6 @@
 // with the same texts through the client's log.
 #pragma once
 
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -14,13 +13,10 @@ class TemplateLog {
   // "{0}", "{1}" ... replaced by the arguments; other text is kept as it is.
   static std::string Format(std::string_view format, std::initializer_list<std::string> args);
 
-  // Writes an error; the sink (when set) sees every error instead of the process log.
+  // Writes an error through the client's log.
   static void Error(const std::string& text);
   // Warnings go to the client's warning channel, which writes them only when the level asks.
   static void Warning(const std::string& text);
-
-  using Sink = std::function<void(const std::string&)>;
-  static void SetErrorSink(Sink sink);
 };
 
 }  // namespace client

@@ -1,5 +1,5 @@
-// Test support: template files held in memory behind the template file source, the errors the
-// template layer logs, and builders for well-formed and damaged data files.
+// Test support: template files held in memory behind the template file source, the errors
+// written to the client log while it lives, and builders for well-formed and damaged data files.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "TemplateLog.h"
+#include "core/NiloDebuger.h"
+#include "engine/Log.h"
 #include "templates/Path.h"
 #include "templates/TemplateFileSource.h"
 #include "templates/TemplateFileWriter.h"
@@ -18,18 +19,24 @@ namespace client::testing {
 class TemplateTestFiles {
  public:
   // Files live below "res/" with the "CN" folders ("res/Data/<name>").
-  TemplateTestFiles() {
+  TemplateTestFiles()
+      : level_(NiloDebuger::GameLogLevel()),
+        errorLog_([this](const std::string& condition, const std::string&, engine::LogType type) {
+          if (type == engine::LogType::Error) {
+            errors_.push_back(condition);
+          }
+        }) {
+    NiloDebuger::SetGameLogLevel(LogLevel::All);
     Template::Path::SetForLanguage("res", "CN");
     TemplateFileSource::SetReadFunction([this](const std::string& path) {
       ++reads_[path];
       const auto found = files_.find(path);
       return found == files_.end() ? std::nullopt : std::optional<std::string>(found->second);
     });
-    TemplateLog::SetErrorSink([this](const std::string& text) { errors_.push_back(text); });
   }
   ~TemplateTestFiles() {
     TemplateFileSource::SetReadFunction({});
-    TemplateLog::SetErrorSink({});
+    NiloDebuger::SetGameLogLevel(level_);
     Template::Path::BasePath.reset();
     Template::Path::BinPath = "Data/";
     Template::Path::LocalePath = "Data/";
@@ -67,6 +74,8 @@ class TemplateTestFiles {
   std::map<std::string, std::string> files_;
   std::map<std::string, int> reads_;
   std::vector<std::string> errors_;
+  LogLevel level_;
+  engine::Log::Subscription errorLog_;
 };
 
 }  // namespace client::testing

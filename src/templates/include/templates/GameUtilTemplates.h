@@ -1,0 +1,32 @@
+// The scripts' access to the game data: the six template functions of the GameUtil module. Each
+// has the Lua C-function shape; a bad call is logged and answers its default, and no host error
+// ever leaves them as a C++ exception.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+
+#include "scripting/LuaScriptMgr.h"
+
+namespace client {
+
+class GameUtilTemplates {
+ public:
+  static int DetermineTemplatePath(lua_State* L);
+  static int AddSpecialTemplateDataPath(lua_State* L);
+  static int AddPreloadTemplateData(lua_State* L);
+  static int PreloadGameData(lua_State* L);
+  static int GetTemplateData(lua_State* L);
+  static int GetAllTid(lua_State* L);
+
+  // The six rows {Lua name, function}, for the module's registration list.
+  static std::span<const LuaMethod> Rows();
+
+  // Where DetermineTemplatePath takes the resource directory and the user language code from;
+  // the start-up component sets both.
+  static void SetResourceContext(std::function<std::string()> resPath,
+                                 std::function<std::string()> languageCode);
+};
+
+}  // namespace client
