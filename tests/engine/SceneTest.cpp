@@ -63,7 +63,13 @@ TEST(Scenes, AsyncLoadReplacesScenesButKeepsSurvivors) {
 TEST(Scenes, AdditiveLoadUnloadAndSearches) {
     support::FrameHarness h;
     auto& scenes = h.Engine().GetSceneManager();
-    scenes.Register("Extra", Named("ExtraObject"));
+    // A description with a template root as well as built objects.
+    engine::SceneDescription extra = Named("ExtraObject");
+    std::string error;
+    auto root = engine::ObjectTemplate::Parse(R"({"name": "Landscape", "children": [{"name": "Hill"}]})", error);
+    ASSERT_TRUE(root.has_value()) << error;
+    extra.roots.push_back(std::make_shared<const engine::ObjectTemplate>(std::move(*root)));
+    scenes.Register("Extra", std::move(extra));
     h.CreateObject("Base");
     auto load = scenes.LoadSceneAsync("Extra", engine::LoadSceneMode::Additive);
     h.Step();
@@ -71,6 +77,9 @@ TEST(Scenes, AdditiveLoadUnloadAndSearches) {
     EXPECT_EQ(scenes.SceneCount(), 2u);
     EXPECT_EQ(scenes.ActiveScene().Name(), "Untitled") << "an additive load keeps the active scene";
     EXPECT_NE(h.Find("ExtraObject"), nullptr);
+    EXPECT_EQ(h.Describe(), "Base\nLandscape\n  Hill\nExtraObject\n") << "template roots first, then built ones";
+    EXPECT_EQ(h.Find("/Landscape/Hill"), h.Find("Hill"));
+    EXPECT_EQ(h.Find("Hill")->GetScene(), scenes.GetSceneByName("Extra"));
 
     auto& hidden = h.CreateObject("Hidden");
     hidden.AddComponent<Marker>();
