@@ -8,6 +8,7 @@
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/ComponentWrap.h"
+#include "scripting/HostObject.h"
 #include "scripting/ObjectTranslator.h"
 #include "scripting/SceneObjectWrap.h"
 #include "scripting/WrapClassID.h"
@@ -38,6 +39,15 @@ void GetOrCreateMetatable(lua_State* L, std::string_view qualifiedName) {
     lua_pop(L, 1);
     luaL_newmetatable(L, key.c_str());
   }
+}
+
+// `__eq` of every instance class: two engine objects are equal when they are the same live
+// object; a destroyed object and a value that is no host object both count as null.
+int EqualObjects(lua_State* L) {
+  const HostObject a = LuaScriptMgr::GetLuaObject(L, 1);
+  const HostObject b = LuaScriptMgr::GetLuaObject(L, 2);
+  lua_pushboolean(L, (a.IsAlive() ? a.pointer : nullptr) == (b.IsAlive() ? b.pointer : nullptr));
+  return 1;
 }
 
 // Base types whose metatable was made before their own registration filled it.
@@ -193,6 +203,9 @@ void LuaScriptMgr::RegisterLib(lua_State* L, std::string_view libName, const Hos
   lua_rawset(L, meta);
   lua_pushstring(L, "__gc");
   lua_pushcfunction(L, &ObjectTranslator::CollectFunction);
+  lua_rawset(L, meta);
+  lua_pushstring(L, "__eq");
+  lua_pushcfunction(L, &EqualObjects);
   lua_rawset(L, meta);
   // The userdata carries the bridge tag so the fallback can tell our metatables apart.
   lua_pushlightuserdata(L, nilo::luanet_gettag());

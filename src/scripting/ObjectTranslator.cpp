@@ -231,6 +231,11 @@ void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
     }
     luaL_newmetatable(L, key.c_str());
     lua_insert(L, -2);
+    // Lua reads "__eq" from the object's own metatable only, so it is copied from the base.
+    lua_pushstring(L, "__eq");
+    lua_pushstring(L, "__eq");
+    lua_rawget(L, -3);
+    lua_rawset(L, -4);
     lua_setmetatable(L, -2);
     nilo::tolua_setindex(L);
     nilo::tolua_setnewindex(L);
