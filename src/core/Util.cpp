@@ -560,7 +560,16 @@ std::int64_t Util::GetTime() {
 
 // ---- The language-file cipher ----
 
-std::u16string Util::EncryptKey() { return Utf16(language_cipher::kKeyText); }
+namespace {
+std::u16string& KeyInForce() {
+  static std::u16string key = Utf16(language_cipher::kKeyText);
+  return key;
+}
+}  // namespace
+
+std::u16string Util::EncryptKey() { return KeyInForce(); }
+
+void Util::SetEncryptKey(std::string_view utf8Key) { KeyInForce() = Utf16(utf8Key); }
 
 std::array<std::uint8_t, 8> Util::IVBytes() {
   std::array<std::uint8_t, 8> iv{};

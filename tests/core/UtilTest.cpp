@@ -230,6 +230,31 @@ TEST_F(UtilTest, KeyDerivationTakesACharacterCountOfUtf16Bytes) {
   EXPECT_FALSE(Util::EncryptKey().empty());
 }
 
+TEST_F(UtilTest, AKeySetByTheScriptsReplacesTheBuildsKey) {
+  const std::u16string buildKey = Util::EncryptKey();
+  const std::string sealedWithBuildKey = Util::Encrypt("CN");
+  Util::SetEncryptKey("\xE5\xAF\x86\xE9\x92\xA5k3y");  // UTF-8 text, keyed through its UTF-16 form
+  EXPECT_EQ(Util::EncryptKey(), u"\u5BC6\u94A5k3y");
+  EXPECT_NE(Util::Decrypt(sealedWithBuildKey), "CN");
+  EXPECT_EQ(Util::Decrypt(Util::Encrypt("TW")), "TW");
+  std::string back;  // the build's key back as UTF-8 (its characters lie in the first plane)
+  for (const char16_t c : buildKey) {
+    if (c < 0x80) {
+      back += static_cast<char>(c);
+    } else if (c < 0x800) {
+      back += static_cast<char>(0xC0 | (c >> 6));
+      back += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      back += static_cast<char>(0xE0 | (c >> 12));
+      back += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      back += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  Util::SetEncryptKey(back);
+  EXPECT_EQ(Util::EncryptKey(), buildKey);
+  EXPECT_EQ(Util::Decrypt(sealedWithBuildKey), "CN");
+}
+
 TEST_F(UtilTest, HorizontalGeometryAndDirections) {
   const glm::vec3 a(1, 50, 1);
   const glm::vec3 b(4, -7, 5);

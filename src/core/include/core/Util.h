@@ -174,8 +174,10 @@ class Util {
   // form, the rest zero. Files already written depend on this derivation.
   static std::array<std::uint8_t, 8> MakeKeys();
   static std::array<std::uint8_t, 8> MakeKeys(std::u16string_view key);
-  // The build's key text and IV.
+  // The key text in force: the build's setting until the scripts set their own (main thread).
   static std::u16string EncryptKey();
+  static void SetEncryptKey(std::string_view utf8Key);
+  // The build's IV.
   static std::array<std::uint8_t, 8> IVBytes();
 };
 
