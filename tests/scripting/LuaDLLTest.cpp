@@ -199,6 +199,31 @@ TEST_F(LuaDLLTest, ConveniencesMatchLuaMacros) {
   EXPECT_EQ(LuaDLL::lua_gettop(L), 2);
 }
 
+TEST_F(LuaDLLTest, PseudoIndicesAndReferencesBehaveAsLua51) {
+  Do("answer = 42");
+  LuaDLL::lua_getfield(L, LUA_GLOBALSINDEX, "answer");
+  EXPECT_EQ(LuaDLL::lua_tonumber(L, -1), 42);
+  LuaDLL::lua_pushstring(L, "kept");
+  const int ref = LuaDLL::luaL_ref(L, LUA_REGISTRYINDEX);
+  EXPECT_GT(ref, 0);
+  LuaDLL::lua_getref(L, ref);
+  EXPECT_STREQ(LuaDLL::lua_tostring(L, -1), "kept");
+  LuaDLL::lua_pushnil(L);
+  EXPECT_EQ(LuaDLL::luaL_ref(L, LUA_REGISTRYINDEX), -1) << "LUA_REFNIL for nil";
+  LuaDLL::lua_unref(L, ref);
+  LuaDLL::lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  EXPECT_FALSE(LuaDLL::lua_isstring(L, -1)) << "the slot no longer holds the value";
+  LuaDLL::lua_pushstring(L, "again");
+  EXPECT_EQ(LuaDLL::luaL_ref(L, LUA_REGISTRYINDEX), ref) << "a freed slot is handed out again";
+  LuaDLL::lua_pushstring(L, "up");
+  LuaDLL::lua_pushstdcallcfunction(L, [](lua_State* s) {
+    LuaDLL::lua_pushvalue(s, LuaDLL::lua_upvalueindex(1));
+    return 1;
+  }, 1);
+  LuaDLL::lua_setglobal(L, "upvalue");
+  Do("assert(upvalue() == 'up')");
+}
+
 TEST_F(LuaDLLTest, ClearStateDestroysShapesTheScriptsStillHold) {
   const std::size_t before = LuaDLL::SC_LiveShapeCount();
   Do("kept = SkillCollision.CreateShape(2, 1, 0, 0, {x=0,y=0,z=0}, {x=1,y=0,z=0})");
