@@ -174,6 +174,19 @@ TEST_F(LuaTimerListTest, FailingLuaCallbackIsLoggedEachFiringAndTheListGoesOn) {
   EXPECT_EQ(lua_gettop(lua_.L()), 0);
 }
 
+TEST_F(LuaTimerListTest, ErrorsPassThroughTheOwnersTracebackHandler) {
+  lua_.Run("function handler(message) return 'handled: ' .. tostring(message) end");
+  lua_getglobal(lua_.L(), "handler");
+  ActiveLuaState::SetTracebackRef(luaL_ref(lua_.L(), LUA_REGISTRYINDEX));
+  list_.AddTimer(0.0f, true, lua_.Ref("error('boom', 0)", "t"), "");
+  test::LogCapture capture;
+  TickAt(0.0);
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("LuaScriptException: handled: boom at Global"), std::string::npos) << lines[0];
+  EXPECT_EQ(lua_gettop(lua_.L()), 0);
+}
+
 TEST_F(LuaTimerListTest, ObjectListsNameThemselvesAndNonStringErrorsReadAsUnknown) {
   list_.AddTimer(0.0f, true, lua_.Ref("error({})", "t"), "pet");
   test::LogCapture capture;
