@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -41,10 +41,9 @@ constexpr std::array<std::string_view, 45> kStrictKinds = {
 constexpr int kMaxDepth = 64;
 
 // The fields of a record in ascending tag order (layouts may declare them in another order).
+// Each thread keeps its own cache, so encoding takes no lock.
 const std::vector<const FieldDescriptor*>& FieldsByTag(const pb::Descriptor& descriptor) {
-  static std::mutex mutex;
-  static std::unordered_map<const pb::Descriptor*, std::vector<const FieldDescriptor*>> cache;
-  const std::lock_guard<std::mutex> lock(mutex);
+  thread_local std::unordered_map<const pb::Descriptor*, std::vector<const FieldDescriptor*>> cache;
   auto [slot, added] = cache.try_emplace(&descriptor);
   if (added) {
     for (int i = 0; i < descriptor.field_count(); ++i) {
@@ -274,10 +273,15 @@ void EncodeMessage(const pb::Message& record, pb::io::CodedOutputStream& out) {
   const pb::Reflection& r = *record.GetReflection();
   const pb::Descriptor& descriptor = *record.GetDescriptor();
   const pb::UnknownFieldSet& unknown = r.GetUnknownFields(record);
+  const bool anyUnknown = !unknown.empty();
   for (const FieldDescriptor* const field : FieldsByTag(descriptor)) {
-    pb::UnknownFieldSet kept;
-    if (!unknown.empty()) {
-      CollectKeptValues(unknown, field->number(), kept);
+    std::optional<pb::UnknownFieldSet> kept;
+    if (anyUnknown) {
+      kept.emplace();
+      CollectKeptValues(unknown, field->number(), *kept);
+      if (kept->empty()) {
+        kept.reset();
+      }
     }
     if (field->is_repeated()) {
       const int size = r.FieldSize(record, field);
@@ -290,13 +294,15 @@ void EncodeMessage(const pb::Message& record, pb::io::CodedOutputStream& out) {
       const bool text = field->cpp_type() == FieldDescriptor::CPPTYPE_STRING;
       if (has && (field->is_required() || message || !HoldsDefault(record, *field))) {
         WriteElement(record, *field, 0, out);
-      } else if (!has && field->is_required() && !message && !text && kept.empty()) {
+      } else if (!has && field->is_required() && !message && !text && !kept) {
         WriteUnsetRequired(record, *field, out);
       }
     }
-    WireFormat::SerializeUnknownFields(kept, &out);
+    if (kept) {
+      WireFormat::SerializeUnknownFields(*kept, &out);
+    }
   }
-  if (unknown.empty()) {
+  if (!anyUnknown) {
     return;
   }
   pb::UnknownFieldSet undeclared;
