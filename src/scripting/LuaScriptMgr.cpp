@@ -249,6 +249,7 @@ void LuaScriptMgr::Start() {
     valueRefs_.unpackBounds = CacheFunctionRef("Bounds.Get");
   }
   lua_getglobal(L, "Vector3");
+  valueRefs_.vec3ClassTable = lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
   valueRefs_.vec3Class = lua_istable(L, -1) ? luaL_ref(L, LUA_REGISTRYINDEX) : (lua_pop(L, 1), 0);
   TracebackFunction() = GetLuaFunction("traceback");
 }

@@ -73,12 +73,6 @@ int RequireRef(lua_State* L, int reference, const char* type) {
   return reference;
 }
 
-double RawNumberField(lua_State* L, int table, const char* key) {
-  lua_getfield(L, table, key);
-  const double value = lua_tonumber(L, -1);
-  lua_pop(L, 1);
-  return value;
-}
 
 }  // namespace
 
@@ -350,13 +344,17 @@ LuaValue LuaScriptMgr::GetVarTable(lua_State* L, int pos) {
 glm::vec3 LuaScriptMgr::GetVector3(lua_State* L, int pos) {
   // The host's own Vector3 tables are read field by field; anything else goes through the
   // scripts' splitter, as the value-type modules define it.
-  if (valueRefs_.vec3Class > 0 && lua_type(L, pos) == LUA_TTABLE && lua_getmetatable(L, pos) != 0) {
-    lua_rawgeti(L, LUA_REGISTRYINDEX, valueRefs_.vec3Class);
-    const bool own = lua_rawequal(L, -1, -2) != 0;
-    lua_pop(L, 2);
+  if (valueRefs_.vec3ClassTable != nullptr && lua_type(L, pos) == LUA_TTABLE && lua_getmetatable(L, pos) != 0) {
+    const bool own = lua_topointer(L, -1) == valueRefs_.vec3ClassTable;
+    lua_pop(L, 1);
     if (own) {
       const int at = Absolute(L, pos);
-      return glm::vec3(RawNumberField(L, at, "x"), RawNumberField(L, at, "y"), RawNumberField(L, at, "z"));
+      lua_getfield(L, at, "x");
+      lua_getfield(L, at, "y");
+      lua_getfield(L, at, "z");
+      const glm::vec3 v(lua_tonumber(L, -3), lua_tonumber(L, -2), lua_tonumber(L, -1));
+      lua_pop(L, 3);
+      return v;
     }
   }
   glm::vec3 v;

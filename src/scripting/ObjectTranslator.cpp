@@ -178,7 +178,7 @@ ObjectTranslator::ObjectTranslator(LuaState& interpreter, lua_State* L) : interp
 int ObjectTranslator::AddObject(const HostObject& object) {
   const int index = nextObj_++;
   objects_[index] = object;
-  objectsBackMap_[object.pointer] = BackEntry{index, object.type, object.generation};
+  objectsBackMap_.Insert(ObjectIndexMap::Entry{object.pointer, index, object.type, object.generation});
   return index;
 }
 
@@ -187,11 +187,8 @@ void ObjectTranslator::CollectObject(int index) {
   if (found == objects_.end()) {
     return;
   }
-  const auto back = objectsBackMap_.find(found->second.pointer);
   // A newer push of the same object may own the back entry by now.
-  if (back != objectsBackMap_.end() && back->second.index == index) {
-    objectsBackMap_.erase(back);
-  }
+  objectsBackMap_.Erase(found->second.pointer, index);
   objects_.erase(found);
 }
 
@@ -200,13 +197,17 @@ void ObjectTranslator::PushObject(lua_State* L, const HostObject& object) {
     lua_pushnil(L);
     return;
   }
-  const auto back = objectsBackMap_.find(object.pointer);
-  if (back != objectsBackMap_.end()) {
-    const int index = back->second.index;
+  if (const ObjectIndexMap::Entry* back = objectsBackMap_.Find(object.pointer)) {
+    const int index = back->index;
     // The same address may hold a newer object: of another class, or of another generation.
-    if (back->second.type == object.type && back->second.generation == object.generation &&
-        nilo::tolua_pushudata(L, weakTableRef_, index)) {
-      return;
+    if (back->type == object.type && back->generation == object.generation) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, weakTableRef_);
+      lua_rawgeti(L, -1, index);
+      if (!lua_isnil(L, -1)) {
+        lua_replace(L, -2);
+        return;
+      }
+      lua_pop(L, 2);
     }
     CollectObject(index);
   }
@@ -291,7 +292,7 @@ void ObjectTranslator::Destroy() {
   }
   typeMetaMap_.clear();
   objects_.clear();
-  objectsBackMap_.clear();
+  objectsBackMap_.Clear();
 }
 
 int ObjectTranslator::CollectFunction(lua_State* L) {

@@ -60,6 +60,7 @@ struct LuaValueRefs {
   int packVec3 = 0, packVec2 = 0, packVec4 = 0, packQuat = 0, packColor = 0, packRect = 0,
       packRay = 0, packBounds = 0;
   int vec3Class = 0;  // the Vector3 class table, for the direct read of its own instances
+  const void* vec3ClassTable = nullptr;  // its address, kept alive by vec3Class
 };
 
 class LuaScriptMgr : public Singleton<LuaScriptMgr> {

@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "scripting/HostObject.h"
+#include "scripting/ObjectIndexMap.h"
 
 struct lua_State;
 
@@ -49,15 +50,12 @@ class ObjectTranslator {
 
   LuaState& interpreter_;
   std::unordered_map<int, HostObject> objects_;
-  struct BackEntry {
-    int index;
-    const HostClass* type;
-    std::uint32_t generation;  // a new object at a freed address has another one
-  };
-  std::unordered_map<const void*, BackEntry> objectsBackMap_;
+  // A new object at a freed address has another generation or class than the entry.
+  ObjectIndexMap objectsBackMap_;
   std::unordered_set<const HostClass*> warnedTypes_;
   std::unordered_map<const HostClass*, int> typeMetaMap_;
-  int nextObj_ = 0;
+  // From 1: the weak cache keeps its userdata in its array part, the cheapest lookups Lua has.
+  int nextObj_ = 1;
   int weakTableRef_ = -1;
 };
 
