@@ -2,12 +2,14 @@
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/message.h>
+#include <google/protobuf/unknown_field_set.h>
 #include <google/protobuf/wire_format.h>
 #include <google/protobuf/wire_format_lite.h>
 
 #include <algorithm>
+#include <bit>
+#include <deque>
 #include <array>
 #include <optional>
 #include <unordered_map>
@@ -120,93 +122,144 @@ std::int32_t UnsetEnumNumber(const FieldDescriptor& field) {
   return field.has_default_value() ? field.default_value_enum()->number() : 0;
 }
 
-void EncodeMessage(const pb::Message& record, pb::io::CodedOutputStream& out);
-
-void WriteNested(int number, const pb::Message& nested, pb::io::CodedOutputStream& out) {
-  std::string bytes;
-  {
-    pb::io::StringOutputStream stream(&bytes);
-    pb::io::CodedOutputStream nestedOut(&stream);
-    EncodeMessage(nested, nestedOut);
+// Appends wire data to a string: the encoder builds every record in place, nested records in
+// per-depth scratch buffers, so an encoding allocates only as its output grows.
+void PutVarint(std::string& out, std::uint64_t value) {
+  while (value >= 0x80) {
+    out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+    value >>= 7;
   }
-  WireFormatLite::WriteBytes(number, bytes, &out);
+  out.push_back(static_cast<char>(value));
+}
+void PutTag(std::string& out, int number, WireFormatLite::WireType type) {
+  PutVarint(out, (static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint64_t>(type));
+}
+void PutFixed32(std::string& out, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    out.push_back(static_cast<char>((value >> shift) & 0xFF));
+  }
+}
+void PutFixed64(std::string& out, std::uint64_t value) {
+  for (int shift = 0; shift < 64; shift += 8) {
+    out.push_back(static_cast<char>((value >> shift) & 0xFF));
+  }
+}
+// int32 and enumeration values are sign-extended: a negative one takes ten bytes.
+void PutSigned(std::string& out, int number, std::int64_t value) {
+  PutTag(out, number, WireFormatLite::WIRETYPE_VARINT);
+  PutVarint(out, static_cast<std::uint64_t>(value));
+}
+void PutUnsigned(std::string& out, int number, std::uint64_t value) {
+  PutTag(out, number, WireFormatLite::WIRETYPE_VARINT);
+  PutVarint(out, value);
+}
+void PutBytes(std::string& out, int number, const std::string& value) {
+  PutTag(out, number, WireFormatLite::WIRETYPE_LENGTH_DELIMITED);
+  PutVarint(out, value.size());
+  out += value;
+}
+void PutUnknown(std::string& out, const pb::UnknownFieldSet& fields) {
+  std::string bytes;
+  fields.SerializeToString(&bytes);
+  out += bytes;
+}
+
+void EncodeMessage(const pb::Message& record, std::string& out, int depth);
+
+void WriteNested(int number, const pb::Message& nested, std::string& out, int depth) {
+  // A deque keeps the buffers of the outer depths in place while deeper ones are added.
+  thread_local std::deque<std::string> scratch;
+  while (static_cast<int>(scratch.size()) <= depth) {
+    scratch.emplace_back();
+  }
+  std::string& buffer = scratch[static_cast<std::size_t>(depth)];
+  buffer.clear();
+  EncodeMessage(nested, buffer, depth + 1);
+  PutBytes(out, number, buffer);
 }
 
 // Writes one element of `field`: element `index` of a repeated field, or the single value.
 void WriteElement(const pb::Message& record, const FieldDescriptor& field, int index,
-                  pb::io::CodedOutputStream& out) {
+                  std::string& out, int depth) {
   const pb::Reflection& r = *record.GetReflection();
   const bool repeated = field.is_repeated();
   const int n = field.number();
+  const auto int32 = [&] {
+    return repeated ? r.GetRepeatedInt32(record, &field, index) : r.GetInt32(record, &field);
+  };
+  const auto int64 = [&] {
+    return repeated ? r.GetRepeatedInt64(record, &field, index) : r.GetInt64(record, &field);
+  };
+  const auto uint32 = [&] {
+    return repeated ? r.GetRepeatedUInt32(record, &field, index) : r.GetUInt32(record, &field);
+  };
+  const auto uint64 = [&] {
+    return repeated ? r.GetRepeatedUInt64(record, &field, index) : r.GetUInt64(record, &field);
+  };
   switch (field.type()) {
     case FieldDescriptor::TYPE_INT32:
-      WireFormatLite::WriteInt32(n, repeated ? r.GetRepeatedInt32(record, &field, index)
-                                             : r.GetInt32(record, &field), &out);
+      PutSigned(out, n, int32());
       break;
     case FieldDescriptor::TYPE_SINT32:
-      WireFormatLite::WriteSInt32(n, repeated ? r.GetRepeatedInt32(record, &field, index)
-                                              : r.GetInt32(record, &field), &out);
+      PutUnsigned(out, n, WireFormatLite::ZigZagEncode32(int32()));
       break;
     case FieldDescriptor::TYPE_SFIXED32:
-      WireFormatLite::WriteSFixed32(n, repeated ? r.GetRepeatedInt32(record, &field, index)
-                                                : r.GetInt32(record, &field), &out);
+      PutTag(out, n, WireFormatLite::WIRETYPE_FIXED32);
+      PutFixed32(out, static_cast<std::uint32_t>(int32()));
       break;
     case FieldDescriptor::TYPE_INT64:
-      WireFormatLite::WriteInt64(n, repeated ? r.GetRepeatedInt64(record, &field, index)
-                                             : r.GetInt64(record, &field), &out);
+      PutSigned(out, n, int64());
       break;
     case FieldDescriptor::TYPE_SINT64:
-      WireFormatLite::WriteSInt64(n, repeated ? r.GetRepeatedInt64(record, &field, index)
-                                              : r.GetInt64(record, &field), &out);
+      PutUnsigned(out, n, WireFormatLite::ZigZagEncode64(int64()));
       break;
     case FieldDescriptor::TYPE_SFIXED64:
-      WireFormatLite::WriteSFixed64(n, repeated ? r.GetRepeatedInt64(record, &field, index)
-                                                : r.GetInt64(record, &field), &out);
+      PutTag(out, n, WireFormatLite::WIRETYPE_FIXED64);
+      PutFixed64(out, static_cast<std::uint64_t>(int64()));
       break;
     case FieldDescriptor::TYPE_UINT32:
-      WireFormatLite::WriteUInt32(n, repeated ? r.GetRepeatedUInt32(record, &field, index)
-                                              : r.GetUInt32(record, &field), &out);
+      PutUnsigned(out, n, uint32());
       break;
     case FieldDescriptor::TYPE_FIXED32:
-      WireFormatLite::WriteFixed32(n, repeated ? r.GetRepeatedUInt32(record, &field, index)
-                                               : r.GetUInt32(record, &field), &out);
+      PutTag(out, n, WireFormatLite::WIRETYPE_FIXED32);
+      PutFixed32(out, uint32());
       break;
     case FieldDescriptor::TYPE_UINT64:
-      WireFormatLite::WriteUInt64(n, repeated ? r.GetRepeatedUInt64(record, &field, index)
-                                              : r.GetUInt64(record, &field), &out);
+      PutUnsigned(out, n, uint64());
       break;
     case FieldDescriptor::TYPE_FIXED64:
-      WireFormatLite::WriteFixed64(n, repeated ? r.GetRepeatedUInt64(record, &field, index)
-                                               : r.GetUInt64(record, &field), &out);
+      PutTag(out, n, WireFormatLite::WIRETYPE_FIXED64);
+      PutFixed64(out, uint64());
       break;
     case FieldDescriptor::TYPE_FLOAT:
-      WireFormatLite::WriteFloat(n, repeated ? r.GetRepeatedFloat(record, &field, index)
-                                             : r.GetFloat(record, &field), &out);
+      PutTag(out, n, WireFormatLite::WIRETYPE_FIXED32);
+      PutFixed32(out, std::bit_cast<std::uint32_t>(
+                          repeated ? r.GetRepeatedFloat(record, &field, index) : r.GetFloat(record, &field)));
       break;
     case FieldDescriptor::TYPE_DOUBLE:
-      WireFormatLite::WriteDouble(n, repeated ? r.GetRepeatedDouble(record, &field, index)
-                                              : r.GetDouble(record, &field), &out);
+      PutTag(out, n, WireFormatLite::WIRETYPE_FIXED64);
+      PutFixed64(out, std::bit_cast<std::uint64_t>(repeated ? r.GetRepeatedDouble(record, &field, index)
+                                                            : r.GetDouble(record, &field)));
       break;
     case FieldDescriptor::TYPE_BOOL:
-      WireFormatLite::WriteBool(n, repeated ? r.GetRepeatedBool(record, &field, index)
-                                            : r.GetBool(record, &field), &out);
+      PutUnsigned(out, n,
+                  (repeated ? r.GetRepeatedBool(record, &field, index) : r.GetBool(record, &field)) ? 1 : 0);
       break;
     case FieldDescriptor::TYPE_ENUM:
-      WireFormatLite::WriteEnum(n, repeated ? r.GetRepeatedEnumValue(record, &field, index)
-                                            : r.GetEnumValue(record, &field), &out);
+      PutSigned(out, n,
+                repeated ? r.GetRepeatedEnumValue(record, &field, index) : r.GetEnumValue(record, &field));
       break;
     case FieldDescriptor::TYPE_STRING:
     case FieldDescriptor::TYPE_BYTES: {
       std::string scratch;
-      const std::string& value =
-          repeated ? r.GetRepeatedStringReference(record, &field, index, &scratch)
-                   : r.GetStringReference(record, &field, &scratch);
-      WireFormatLite::WriteBytes(n, value, &out);
+      PutBytes(out, n,
+               repeated ? r.GetRepeatedStringReference(record, &field, index, &scratch)
+                        : r.GetStringReference(record, &field, &scratch));
       break;
     }
     case FieldDescriptor::TYPE_MESSAGE:
-      WriteNested(n, repeated ? r.GetRepeatedMessage(record, &field, index)
-                              : r.GetMessage(record, &field), out);
+      WriteNested(n, repeated ? r.GetRepeatedMessage(record, &field, index) : r.GetMessage(record, &field),
+                  out, depth);
       break;
     case FieldDescriptor::TYPE_GROUP:
       // Layouts never use groups; a group field has no encoding of ours.
@@ -248,14 +301,14 @@ bool HoldsDefault(const pb::Message& record, const FieldDescriptor& field) {
 }
 
 // An unset required scalar: written with its declared default, else zero.
-void WriteUnsetRequired(const pb::Message& record, const FieldDescriptor& field,
-                        pb::io::CodedOutputStream& out) {
+void WriteUnsetRequired(const pb::Message& record, const FieldDescriptor& field, std::string& out,
+                        int depth) {
   if (field.type() == FieldDescriptor::TYPE_ENUM) {
-    WireFormatLite::WriteEnum(field.number(), UnsetEnumNumber(field), &out);
+    PutSigned(out, field.number(), UnsetEnumNumber(field));
     return;
   }
   // The getters of an unset field answer its declared default, or zero without one.
-  WriteElement(record, field, 0, out);
+  WriteElement(record, field, 0, out, depth);
 }
 
 // The values of field `number` that decoding kept among the undeclared fields: an enumeration
@@ -269,7 +322,7 @@ void CollectKeptValues(const pb::UnknownFieldSet& unknown, int number,
   }
 }
 
-void EncodeMessage(const pb::Message& record, pb::io::CodedOutputStream& out) {
+void EncodeMessage(const pb::Message& record, std::string& out, int depth) {
   const pb::Reflection& r = *record.GetReflection();
   const pb::Descriptor& descriptor = *record.GetDescriptor();
   const pb::UnknownFieldSet& unknown = r.GetUnknownFields(record);
@@ -286,20 +339,20 @@ void EncodeMessage(const pb::Message& record, pb::io::CodedOutputStream& out) {
     if (field->is_repeated()) {
       const int size = r.FieldSize(record, field);
       for (int i = 0; i < size; ++i) {
-        WriteElement(record, *field, i, out);
+        WriteElement(record, *field, i, out, depth);
       }
     } else {
       const bool has = r.HasField(record, field);
       const bool message = field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
       const bool text = field->cpp_type() == FieldDescriptor::CPPTYPE_STRING;
       if (has && (field->is_required() || message || !HoldsDefault(record, *field))) {
-        WriteElement(record, *field, 0, out);
+        WriteElement(record, *field, 0, out, depth);
       } else if (!has && field->is_required() && !message && !text && !kept) {
-        WriteUnsetRequired(record, *field, out);
+        WriteUnsetRequired(record, *field, out, depth);
       }
     }
     if (kept) {
-      WireFormat::SerializeUnknownFields(*kept, &out);
+      PutUnknown(out, *kept);
     }
   }
   if (!anyUnknown) {
@@ -311,7 +364,7 @@ void EncodeMessage(const pb::Message& record, pb::io::CodedOutputStream& out) {
       undeclared.AddField(unknown.field(i));
     }
   }
-  WireFormat::SerializeUnknownFields(undeclared, &out);
+  PutUnknown(out, undeclared);
 }
 
 }  // namespace
@@ -333,9 +386,7 @@ bool RecordCodec::Decode(std::string_view bytes, google::protobuf::Message& reco
 }
 
 void RecordCodec::Encode(const google::protobuf::Message& record, std::string& out) {
-  pb::io::StringOutputStream stream(&out);
-  pb::io::CodedOutputStream coded(&stream);
-  EncodeMessage(record, coded);
+  EncodeMessage(record, out, 0);
 }
 
 std::string RecordCodec::Encode(const google::protobuf::Message& record) {
