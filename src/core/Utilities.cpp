@@ -1,5 +1,9 @@
 #include "core/Utilities.h"
 
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -218,6 +222,34 @@ std::set<int> Utilities::SplitHashSet(std::string_view token) {
 std::int64_t Utilities::FixIntValueAdd(std::int32_t src, std::int32_t add) {
   const std::int64_t sum = static_cast<std::int64_t>(src) + add;
   return std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max());
+}
+
+std::optional<std::vector<std::uint8_t>> Utilities::FirstHardwareAddress(
+    const std::vector<std::vector<std::uint8_t>>& addresses) {
+  for (const std::vector<std::uint8_t>& address : addresses) {
+    // An address of zeros (the loopback's) prints as nothing: it does not count.
+    if (std::any_of(address.begin(), address.end(), [](std::uint8_t b) { return b != 0; })) {
+      return address;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> Utilities::GetDeviceUniqueId() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) {
+    return std::nullopt;
+  }
+  std::vector<std::vector<std::uint8_t>> addresses;
+  for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_PACKET) {
+      continue;
+    }
+    const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+    addresses.emplace_back(link->sll_addr, link->sll_addr + std::min<std::size_t>(link->sll_halen, sizeof link->sll_addr));
+  }
+  freeifaddrs(list);
+  return FirstHardwareAddress(addresses);
 }
 
 bool Utilities::ContainMainWord(std::string_view name) {

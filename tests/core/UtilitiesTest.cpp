@@ -130,6 +130,14 @@ TEST(UtilitiesTest, RandomPositions) {
   EXPECT_FALSE(Utilities::IsLengthNotZero(glm::vec3(0, 5, 0)));
 }
 
+TEST(UtilitiesTest, DeviceIdIsTheFirstRealHardwareAddress) {
+  using Address = std::vector<std::uint8_t>;
+  EXPECT_EQ(Utilities::FirstHardwareAddress({Address(6, 0), {}, {0x02, 0x42, 0xAC, 0x11, 0x00, 0x02}, {0x9E, 1, 2, 3, 4, 5}}),
+            (Address{0x02, 0x42, 0xAC, 0x11, 0x00, 0x02}));
+  EXPECT_FALSE(Utilities::FirstHardwareAddress({Address(6, 0), {}}).has_value());
+  EXPECT_FALSE(Utilities::FirstHardwareAddress({}).has_value());
+}
+
 TEST(UtilitiesTest, ListFilesRecursivelyByExtension) {
   const auto root = std::filesystem::temp_directory_path() / ("core_list_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "Lua" / "ui");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -68,6 +69,13 @@ class Utilities {
   static std::set<int> SplitHashSet(std::string_view token);
   // src + add in 64 bits, capped at 2147483647 (no lower cap).
   static std::int64_t FixIntValueAdd(std::int32_t src, std::int32_t add);
+
+  // The hardware address of the first network interface that has one (loopback and other
+  // interfaces without an address are passed over); nothing when there is none.
+  static std::optional<std::vector<std::uint8_t>> GetDeviceUniqueId();
+  // The same choice over a given list of interface addresses, in the system's order.
+  static std::optional<std::vector<std::uint8_t>> FirstHardwareAddress(
+      const std::vector<std::vector<std::uint8_t>>& addresses);
 
   // Name checks of the role-creation screen.
   static bool ContainMainWord(std::string_view name);
