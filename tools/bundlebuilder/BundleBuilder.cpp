@@ -173,7 +173,10 @@ std::optional<std::vector<BuiltBundle>> Build(const BuildOptions& options, std::
         error = "cannot list " + options.source.string();
         return std::nullopt;
     }
-    std::sort(folders.begin(), folders.end());
+    // In the order of the bundle names, which are lower-cased.
+    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
+        return Lower(a.filename().string()) < Lower(b.filename().string());
+    });
 
     std::vector<SourceBundle> sources;
     for (const auto& folder : folders) {

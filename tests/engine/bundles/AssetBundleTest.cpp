@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "BundleFixture.h"
+#include "engine/bundles/AnimationClip.h"
+#include "engine/bundles/AssetBundle.h"
+#include "engine/bundles/AssetBundleCreateRequest.h"
+#include "engine/bundles/AssetBundleManifest.h"
+#include "engine/bundles/AssetBundleRequest.h"
+#include "engine/bundles/AssetBundleSystem.h"
+#include "engine/bundles/AudioClip.h"
+#include "engine/bundles/Material.h"
+#include "engine/bundles/Mesh.h"
+#include "engine/bundles/TemplateAsset.h"
+#include "engine/bundles/TextAsset.h"
+#include "engine/bundles/Texture2D.h"
+#include "support/FrameHarness.h"
+
+namespace {
+
+using engine::AssetBundle;
+using engine::AssetBundleSystem;
+
+class AssetBundleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AssetBundleSystem::Instance().Reset();
+        AssetBundleSystem::Instance().SetRequestDelayFrames(1);
+        path_ = bundletest::WriteBundle(harness_.RunDir() / "bundles", "common", bundletest::EveryKind());
+    }
+    void TearDown() override { AssetBundleSystem::Instance().SetRequestDelayFrames(1); }
+
+    support::FrameHarness harness_;
+    std::filesystem::path path_;
+};
+
+TEST_F(AssetBundleTest, EveryKindLoadsAsItsType) {
+    const auto bundle = AssetBundle::LoadFromFile(path_);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->BundleName(), "common");
+    EXPECT_EQ(bundle->GetAllAssetNames().size(), 7u);
+
+    const auto panel = bundle->LoadAsset<engine::TemplateAsset>("Assets/UI/Panel_Login");
+    ASSERT_NE(panel, nullptr);
+    engine::SceneObject& instance = panel->Template().Instantiate(harness_.Engine());
+    EXPECT_EQ(instance.Name(), "Panel_Login");
+    EXPECT_NE(instance.GetTransform().Find("Button"), nullptr);
+
+    const auto text = bundle->LoadAsset<engine::TextAsset>("Assets/Config/Readme");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), "line one\nline two");
+
+    const auto texture = bundle->LoadAsset<engine::Texture2D>("Assets/Tex/White");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Format(), engine::TextureFormat::RGBA32);
+    EXPECT_EQ(texture->Width(), 2);
+    EXPECT_EQ(texture->Height(), 1);
+    EXPECT_EQ(texture->Pixels(), (std::vector<uint8_t>{255, 255, 255, 255, 0, 0, 0, 255}));
+
+    const auto material = bundle->LoadAsset<engine::Material>("Assets/Mat/Base");
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->Shader(), "Standard");
+    EXPECT_EQ(material->GetFloat("_Glossiness"), 0.5f);
+    EXPECT_EQ(material->GetVector("_Color"), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(material->GetTexture("_MainTex"), "Tex_White");
+    EXPECT_TRUE(material->IsKeywordEnabled("_EMISSION"));
+
+    const auto run = bundle->LoadAsset<engine::AnimationClip>("Assets/Anim/Run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_FLOAT_EQ(run->Length(), 1.25f);
+    const auto click = bundle->LoadAsset<engine::AudioClip>("Assets/Sound/Click");
+    ASSERT_NE(click, nullptr);
+    EXPECT_FLOAT_EQ(click->Length(), 0.5f);
+    const auto quad = bundle->LoadAsset<engine::Mesh>("Assets/Mesh/Quad");
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad->Vertices().size(), 4u);
+    EXPECT_EQ(quad->Triangles().size(), 6u);
+
+    // A name of another type gives none through the typed load; an unknown name gives none.
+    EXPECT_EQ(bundle->LoadAsset<engine::Material>("Assets/Anim/Run"), nullptr);
+    EXPECT_EQ(bundle->LoadAsset("Assets/Nothing"), nullptr);
+    // A second load of a loaded asset is the same object.
+    EXPECT_EQ(bundle->LoadAsset("Assets/Mat/Base"), material);
+}
+
+TEST_F(AssetBundleTest, ASecondOpenOfAnOpenBundleIsRefused) {
+    const auto first = AssetBundle::LoadFromFile(path_);
+    ASSERT_NE(first, nullptr);
+    // A copy of the file under another path holds the same bundle.
+    std::filesystem::copy_file(path_, harness_.RunDir() / "copy");
+    EXPECT_EQ(AssetBundle::LoadFromFile(harness_.RunDir() / "copy"), nullptr);
+    EXPECT_TRUE(harness_.LogContains("another AssetBundle with the same files is already loaded"));
+    first->Unload(false);
+    EXPECT_NE(AssetBundle::LoadFromFile(path_), nullptr);
+    EXPECT_EQ(AssetBundle::LoadFromFile(harness_.RunDir() / "missing"), nullptr);
+}
+
+TEST_F(AssetBundleTest, AsynchronousRequestsCompleteAfterTheirDelayInFrames) {
+    for (const int delay : {1, 3}) {
+        AssetBundleSystem::Instance().SetRequestDelayFrames(delay);
+        const auto open = AssetBundle::LoadFromFileAsync(path_);
+        int frames = 0;
+        while (!open->IsDone() && frames < 10) frames += harness_.Step();
+        EXPECT_EQ(frames, delay);
+        ASSERT_NE(open->GetAssetBundle(), nullptr);
+
+        const auto load = open->GetAssetBundle()->LoadAssetAsync("Assets/Config/Readme");
+        EXPECT_FALSE(load->IsDone());
+        EXPECT_EQ(load->GetAsset(), nullptr);
+        frames = 0;
+        while (!load->IsDone() && frames < 10) frames += harness_.Step();
+        EXPECT_EQ(frames, delay);
+        const auto text = std::dynamic_pointer_cast<engine::TextAsset>(load->GetAsset());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->Text(), "line one\nline two");
+        open->GetAssetBundle()->Unload(true);
+    }
+    // A failing open is done too, with no bundle.
+    const auto missing = AssetBundle::LoadFromFileAsync(harness_.RunDir() / "missing");
+    harness_.Step(2);
+    EXPECT_FALSE(missing->IsDone());
+    harness_.Step();
+    EXPECT_TRUE(missing->IsDone());
+    EXPECT_EQ(missing->GetAssetBundle(), nullptr);
+}
+
+TEST_F(AssetBundleTest, UnloadWithObjectsDestroysWhatWasLoaded) {
+    for (const bool withObjects : {false, true}) {
+        const auto bundle = AssetBundle::LoadFromFile(path_);
+        ASSERT_NE(bundle, nullptr);
+        const auto material = bundle->LoadAsset<engine::Material>("Assets/Mat/Base");
+        const engine::Handle<engine::Material> handle(material.get());
+        bundle->Unload(withObjects);
+        EXPECT_FALSE(bundle->IsOpen());
+        EXPECT_EQ(AssetBundleSystem::Instance().FindOpenBundle("common"), nullptr);
+        EXPECT_EQ(handle.IsNull(), withObjects);
+        EXPECT_EQ(bundle->LoadAsset("Assets/Mat/Base"), nullptr);
+    }
+}
+
+TEST_F(AssetBundleTest, UnloadOfUnusedAssetsReleasesOnlyWhatNobodyHolds) {
+    const auto bundle = AssetBundle::LoadFromFile(path_);
+    ASSERT_NE(bundle, nullptr);
+    auto held = bundle->LoadAsset("Assets/Mat/Base");
+    const engine::Handle<engine::Object> heldHandle(held.get());
+    engine::Handle<engine::Object> dropped(bundle->LoadAsset("Assets/Anim/Run").get());
+    engine::Handle<engine::Object> flagged;
+    {
+        auto kept = bundle->LoadAsset("Assets/Sound/Click");
+        kept->SetHideFlags(engine::HideFlags::DontUnloadUnusedAsset);
+        flagged = engine::Handle<engine::Object>(kept.get());
+    }
+    EXPECT_EQ(AssetBundleSystem::Instance().LoadedAssetCount(), 3u);
+
+    const auto unload = AssetBundleSystem::Instance().UnloadUnusedAssets();
+    EXPECT_FALSE(unload->IsDone());
+    EXPECT_FALSE(dropped.IsNull());
+    harness_.Step();
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_TRUE(dropped.IsNull());
+    EXPECT_FALSE(heldHandle.IsNull());
+    EXPECT_FALSE(flagged.IsNull());
+    EXPECT_EQ(AssetBundleSystem::Instance().LoadedAssetCount(), 2u);
+
+    // Once its last holder lets go, the collection takes it; a reload reads it again.
+    held.reset();
+    EXPECT_EQ(AssetBundleSystem::Instance().CollectUnusedAssets(), 1);
+    EXPECT_TRUE(heldHandle.IsNull());
+    EXPECT_NE(bundle->LoadAsset("Assets/Mat/Base"), nullptr);
+}
+
+TEST(MaterialTest, CopyKeepsShaderPropertiesAndKeywordsApart) {
+    std::string error;
+    const auto source = engine::Material::FromJson("Base", nlohmann::json::parse(bundletest::kMaterial), error);
+    ASSERT_NE(source, nullptr) << error;
+    const auto copy = engine::Material::CopyOf(*source);
+    EXPECT_NE(copy.get(), source.get());
+    EXPECT_EQ(copy->Name(), "Base");
+    EXPECT_EQ(copy->Shader(), "Standard");
+    EXPECT_EQ(copy->Properties(), source->Properties());
+    EXPECT_EQ(copy->Keywords(), source->Keywords());
+    copy->SetFloat("_Glossiness", 0.9f);
+    copy->DisableKeyword("_EMISSION");
+    EXPECT_EQ(source->GetFloat("_Glossiness"), 0.5f);
+    EXPECT_TRUE(source->IsKeywordEnabled("_EMISSION"));
+
+    const auto empty = engine::Material::MakeEmpty();
+    EXPECT_EQ(empty->Name(), "EmptyMat");
+    copy->CopyPropertiesFromMaterial(*empty);
+    EXPECT_TRUE(copy->Properties().empty());
+    EXPECT_TRUE(copy->Keywords().empty());
+    EXPECT_EQ(copy->Shader(), "Standard");
+
+    for (const char* bad : {R"({"properties": {}})", R"({"shader": "S", "properties": {"_X": [1, 2]}})",
+                            R"({"shader": 5})"}) {
+        EXPECT_EQ(engine::Material::FromJson("Bad", nlohmann::json::parse(bad), error), nullptr) << bad;
+    }
+}
+
+}  // namespace
