@@ -298,6 +298,42 @@ glm::vec3 CEngineUtil::WorldPositionToCanvas(const engine::SceneObject* obj) {
   return root->InverseTransformPoint(obj->GetTransform().Position());
 }
 
+// ---- Textures ----
+
+namespace {
+
+// The reason a level of a texture cannot be read, or "" when it can.
+std::string UnreadableReason(const engine::Texture2D& texture, int level) {
+  if (level != 0) return "Mip level " + std::to_string(level) + " of texture '" + texture.Name() + "' does not exist";
+  const size_t pixels = static_cast<size_t>(std::max(texture.Width(), 0)) * static_cast<size_t>(std::max(texture.Height(), 0));
+  const size_t bytes = pixels * static_cast<size_t>(engine::BytesPerPixel(texture.Format()));
+  if (pixels == 0 || bytes == 0 || texture.Pixels().size() < bytes) {
+    return "Texture '" + texture.Name() + "' is not readable: its pixels are not kept";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool CEngineUtil::CanGetPixel(const engine::Texture2D* texture) {
+  return texture != nullptr && UnreadableReason(*texture, 0).empty();
+}
+
+bool CEngineUtil::CanGetPixel32(const engine::Texture2D* texture, int level, std::string& error) {
+  error = texture == nullptr ? std::string("no texture") : UnreadableReason(*texture, level);
+  return error.empty();
+}
+
+bool CEngineUtil::IsCompressFormat(engine::TextureFormat format) {
+  switch (format) {
+    case engine::TextureFormat::Alpha8:
+    case engine::TextureFormat::RGB24:
+    case engine::TextureFormat::RGBA32:
+      return false;
+  }
+  return true;
+}
+
 // ---- Random and sound names ----
 
 glm::vec3 CEngineUtil::RandomVector3(float range) {

@@ -415,3 +415,40 @@ TEST(CEngineUtilMesh, SplitsIntoPiecesOfAtMostSixtyThousandVertices) {
   ASSERT_TRUE(CEngineUtil::SplitMeshData({}, pieces));
   EXPECT_TRUE(pieces.empty());
 }
+
+// Any failure to read answers false, never true.
+TEST(CEngineUtilTextures, PixelChecksAnswerFalseOnEveryFailure) {
+  using engine::Texture2D;
+  using engine::TextureFormat;
+  const Texture2D readable("icon", TextureFormat::RGBA32, 2, 2, std::vector<uint8_t>(16, 255));
+  const Texture2D emptied("atlas", TextureFormat::RGB24, 4, 4, {});
+  const Texture2D empty("zero", TextureFormat::Alpha8, 0, 0, {});
+  const Texture2D unknown("odd", static_cast<TextureFormat>(99), 1, 1, std::vector<uint8_t>(4, 0));
+  struct Case {
+    const Texture2D* texture;
+    int level;
+    bool readable;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {&readable, 0, true, ""},
+      {&readable, 1, false, "Mip level 1 of texture 'icon' does not exist"},
+      {&emptied, 0, false, "Texture 'atlas' is not readable"},
+      {&empty, 0, false, "Texture 'zero' is not readable"},
+      {&unknown, 0, false, "Texture 'odd' is not readable"},
+      {nullptr, 0, false, "no texture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::string error = "stale";
+    EXPECT_EQ(CEngineUtil::CanGetPixel32(c.texture, c.level, error), c.readable);
+    EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+    if (c.level == 0) {
+      EXPECT_EQ(CEngineUtil::CanGetPixel(c.texture), c.readable);
+    }
+  }
+  EXPECT_FALSE(CEngineUtil::IsCompressFormat(readable));
+  EXPECT_FALSE(CEngineUtil::IsCompressFormat(TextureFormat::Alpha8));
+  EXPECT_FALSE(CEngineUtil::IsCompressFormat(TextureFormat::RGB24));
+  EXPECT_TRUE(CEngineUtil::IsCompressFormat(unknown));
+}

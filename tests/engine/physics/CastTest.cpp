@@ -6,6 +6,7 @@
 
 #include "PhysicsScene.h"
 #include "engine/Object.h"
+#include "engine/physics/Camera.h"
 #include "engine/physics/Physics.h"
 
 using engine::Physics;
@@ -288,4 +289,37 @@ TEST(PhysicsCast, OverlapsFindTouchingCollidersOnTheMask) {
     // Turned a quarter round the y axis, the same box reaches toward b instead.
     const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
     EXPECT_EQ(Physics::OverlapBox({1.5f, 0, 0}, {0.2f, 0.2f, 1.2f}, turn), (List{&a, &b}));
+}
+
+// A touch turns into a ray from the camera's near plane; the centre of the view looks straight ahead.
+TEST(PhysicsCast, ViewportPointsBecomeRaysThatHitTheScene) {
+  support::FrameHarness h;
+  auto& wall = Place(h, "wall", {0, 0, 10}).AddComponent<engine::BoxCollider>();
+  wall.SetSize({4, 4, 0.2f});
+  engine::SceneObject& eye = h.CreateObject("camera");
+  auto& camera = eye.AddComponent<engine::Camera>();
+  camera.SetFieldOfView(90.0f);
+  camera.SetAspect(1.0f);
+  camera.SetNearClipPlane(0.5f);
+
+  const engine::Ray centre = camera.ViewportPointToRay({0.5f, 0.5f});
+  EXPECT_NEAR(centre.origin.z, 0.5f, 1e-5f);
+  EXPECT_NEAR(centre.direction.z, 1.0f, 1e-5f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(centre.origin, centre.direction, hit));
+  EXPECT_EQ(hit.collider, &wall);
+  EXPECT_NEAR(hit.distance, 9.4f, 1e-3f);
+
+  // A 90 degree view: the top right corner looks 45 degrees up and right, and misses the wall.
+  const engine::Ray corner = camera.ViewportPointToRay({1.0f, 1.0f});
+  EXPECT_NEAR(corner.origin.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(corner.direction.x, corner.direction.y, 1e-5f);
+  EXPECT_NEAR(corner.direction.x, corner.direction.z, 1e-5f);
+  EXPECT_FALSE(Physics::Raycast(corner.origin, corner.direction));
+
+  // Turned to face the other way, the centre ray leaves the wall behind.
+  eye.GetTransform().SetEulerAngles({0, 180, 0});
+  const engine::Ray back = camera.ViewportPointToRay({0.5f, 0.5f});
+  EXPECT_NEAR(back.direction.z, -1.0f, 1e-5f);
+  EXPECT_FALSE(Physics::Raycast(back.origin, back.direction));
 }

@@ -19,6 +19,7 @@
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/bundles/Texture2D.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace client {
@@ -121,6 +122,15 @@ class CEngineUtil {
   // The object's world position in the UI root canvas's local space; zero (with a warning)
   // without a UI root.
   static glm::vec3 WorldPositionToCanvas(const engine::SceneObject* obj);
+
+  // ---- Textures ----
+  // Whether the pixel (0, 0) can be read; false for a texture without readable pixels (or none).
+  static bool CanGetPixel(const engine::Texture2D* texture);
+  // Whether every pixel of a mipmap level can be read; when not, false with the reason in `error`.
+  static bool CanGetPixel32(const engine::Texture2D* texture, int level, std::string& error);
+  // False for the uncompressed formats, true for every other.
+  static bool IsCompressFormat(engine::TextureFormat format);
+  static bool IsCompressFormat(const engine::Texture2D& texture) { return IsCompressFormat(texture.Format()); }
 
   // ---- Random and sound names ----
   static glm::vec3 RandomVector3(float range);
