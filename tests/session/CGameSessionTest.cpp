@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FullListener.h"
+#include "LogCapture.h"
 #include "LoopbackWait.h"
 #include "SessionTestLua.h"
 #include "gameserver/GameServer.h"
@@ -371,6 +372,35 @@ TEST_F(CGameSessionTest, HandlerThatClosesTheSessionDuringClearIsSafe) {
   TickFor(std::chrono::milliseconds(20));
   EXPECT_EQ(session->GetConnectState(), CGameSession::ConnectState::Disconnected);
   EXPECT_FALSE(session->IsConnected());
+}
+
+TEST_F(CGameSessionTest, LogsUseTheSystemTextsAndNeverThePassword) {
+  const testing_support::LogCapture log;
+  session->ConnectToServer("127.0.0.1", server.Port(), "hero", "pa55-w0rd!");
+  ASSERT_TRUE(TickUntil([this] { return Heard("E 1"); }));
+  ASSERT_TRUE(server.WaitForAccepted(1, std::chrono::seconds(5)));
+  server.SendRawToAll(Bytes{1, 0, 0, 0, 9});
+  server.CloseAll();
+  ASSERT_TRUE(TickUntil([this] { return Heard("E 2"); }));
+  session->Close();
+  session->ConnectToServer("999.1.1.1", 7001, "hero", "pa55-w0rd!");
+  ASSERT_TRUE(TickUntil([this] { return Heard("E 5"); }));
+  for (const char* line : {"GameSession OnEvent CONNECTED", "Protocol Data Length is too short",
+                           "GameSession OnEvent DISCONNECTED", "GameSession OnEvent CLOSED", "GameSession Close",
+                           "IPAddress Parse Failed: 999.1.1.1", "GameSession OnEvent CONNECT_FAILED"})
+    EXPECT_TRUE(log.Has(line)) << line;
+  EXPECT_FALSE(log.AnyContains("pa55-w0rd!"));
+}
+
+TEST_F(CGameSessionTest, FailedSilenceCheckIsLoggedWithItsLimit) {
+  const testing_support::LogCapture log;
+  ConnectSession();
+  session->PingInterval = 100;
+  for (int frame = 0; frame < 40 && !Heard("E 2"); ++frame) {
+    clock->AdvanceMs(500);
+    session->Tick(0.5f);
+  }
+  EXPECT_TRUE(log.Has("Disconnect By CheckConnection! interval: 10"));
 }
 
 TEST(CGameSessionAddress, IsValidIpAddressTakesLiteralsOnly) {
