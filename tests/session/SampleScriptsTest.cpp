@@ -115,6 +115,27 @@ TEST_F(SampleScriptsTest, ConnectLogInWalkKeepAliveAndClose) {
   EXPECT_TRUE(login.AtEnd());
 }
 
+TEST_F(SampleScriptsTest, ServerThatStopsAnsweringIsDeclaredLost) {
+  server.SetAnswering(false);
+  session->PingInterval = 10;
+  const std::string start = "NetSession.Start('127.0.0.1', " + std::to_string(server.Port()) + ", 'hero', {{1, 2, 3}})";
+  ASSERT_EQ(luaL_dostring(L, start.c_str()), 0) << lua_tostring(L, -1);
+  ASSERT_TRUE(testing_support::WaitUntil([this] { return Eval("NetSession.state") == "logging_in"; },
+                                         std::chrono::seconds(5), [this] { session->Tick(0.1f); }));
+  int frames = 0;
+  while (Eval("NetSession.state") == "logging_in" && frames < 400) {
+    clock->ticks += 100 * SessionClock::TicksPerMillisecond;
+    session->Tick(0.1f);
+    ++frames;
+  }
+  EXPECT_EQ(Eval("NetSession.state"), "lost");
+  // Watched from the connection: a catch-up ping at 5.1 s, dead at the first frame more than 10 s
+  // after it.
+  EXPECT_EQ(frames, 152);
+  ASSERT_TRUE(server.WaitForReceived(2, std::chrono::seconds(5)));
+  EXPECT_EQ(server.Received()[1].id, static_cast<std::int32_t>(gameserver::SampleProtocolId::C2S_Ping));
+}
+
 TEST_F(SampleScriptsTest, RefusedServerLeavesTheScriptsFailed) {
   std::uint16_t freePort = 0;
   {
