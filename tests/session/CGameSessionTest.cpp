@@ -13,6 +13,7 @@
 #include "SessionTestLua.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/SampleProtocol.h"
+#include "core/ActiveLuaState.h"
 #include "session/LuaSessionScript.h"
 #include "session/SessionClock.h"
 #include "session/WireFormat.h"
@@ -401,6 +402,30 @@ TEST_F(CGameSessionTest, FailedSilenceCheckIsLoggedWithItsLimit) {
     session->Tick(0.5f);
   }
   EXPECT_TRUE(log.Has("Disconnect By CheckConnection! interval: 10"));
+}
+
+TEST(LuaSessionScript, DefaultCallsReachTheActiveStateAndAreSkippedWithoutOne) {
+  SessionTestLua lua;
+  const testing_support::LogCapture log;
+  LuaSessionScript script;
+  ActiveLuaState::Clear();
+  script.OnConnectionEvent(1);
+  EXPECT_TRUE(lua.TakeCalls().empty());
+
+  ActiveLuaState::Set(lua.State());
+  script.OnConnectionEvent(5);
+  const Bytes payload = Text("ab");
+  script.ProcessProtocol(3, payload, true);
+  script.ClearProtocol(-4, {});
+  script.SendProtocolPing(1234.0);
+  EXPECT_EQ(lua.TakeCalls(), (Calls{"E 5", "P 3 6162 false true", "C -4  false false", "Ping 1234"}));
+
+  // A global that cannot be called is a Lua error: logged, and the stack stays as it was.
+  lua.Run("OnConnectionEvent = 7");
+  script.OnConnectionEvent(2);
+  EXPECT_TRUE(log.AnyContains("LuaScriptException: "));
+  EXPECT_EQ(lua_gettop(lua.State()), 0);
+  ActiveLuaState::Clear();
 }
 
 TEST(CGameSessionAddress, IsValidIpAddressTakesLiteralsOnly) {
