@@ -192,6 +192,22 @@ TEST_F(NetClientTest, MessagesSentWithoutASocketAreDroppedNotKept) {
   EXPECT_EQ(received[0].id, 2);
 }
 
+TEST_F(NetClientTest, PeerResetDuringLargeWritesGivesOneDisconnectAndOneClose) {
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+  client.Start("127.0.0.1", acceptor.local_endpoint().port());
+  asio::ip::tcp::socket peer(io);
+  acceptor.accept(peer);
+  ASSERT_TRUE(PumpUntil([this] { return !heard.events.empty(); }));
+  for (int i = 0; i < 8; ++i) client.SendSync(WireFormat::FrameProtocol(i, Bytes(1024 * 1024, 3)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the sender now waits on the full socket
+  peer.set_option(asio::socket_base::linger(true, 0));
+  peer.close();
+  ASSERT_TRUE(PumpUntil([this] { return heard.events.size() >= 3; }));
+  PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(heard.events, (std::vector<EVENT>{EVENT::CONNECTED, EVENT::DISCONNECTED, EVENT::CLOSED}));
+}
+
 TEST_F(NetClientTest, ReleaseWhileAWriteWaitsOnASlowReaderReturns) {
   ASSERT_TRUE(Connect());
   server.SetReading(false);
