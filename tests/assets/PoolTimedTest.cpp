@@ -90,3 +90,39 @@ TEST_F(TimedPoolTest, ReleasedPoolIsClearedUnregisteredAndInert) {
 
 }  // namespace
 }  // namespace client
+
+namespace client {
+namespace {
+
+TEST(TimedPoolReentryTest, DeleteHooksMayPoolIntoTheSamePoolDuringATick) {
+  std::vector<std::string> deleted;  // outlives the pools, whose end runs the hooks
+  bool repool = true;
+  std::shared_ptr<EngineTimedPool<Item>> pool;
+  std::shared_ptr<EngineTimedDict<Item>> dict;
+  pool = TimedPoolManager::Instance().GetEngineTimedPool<Item>(8, 1.0f, {}, [&](Item& item) {
+    deleted.push_back(*item);
+    if (repool && *item == "a") {
+      pool->Pool(Make("reborn"));
+    }
+  });
+  dict = TimedPoolManager::Instance().GetEngineTimedDict<Item>(0, 1.0f, {}, [&](Item& item) {
+    deleted.push_back(*item);
+    if (repool) {
+      dict->Pool("k", Make("again"));  // the same key, while its old entry goes
+    }
+  });
+  for (const char* name : {"a", "b", "c"}) {
+    pool->Pool(Make(name));
+  }
+  dict->Pool("k", Make("d"));
+  TimedPoolManager::Instance().LateTick(2.0f);
+  repool = false;
+  EXPECT_EQ(deleted, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(pool->Count(), 1);
+  EXPECT_EQ(*pool->Get(), "reborn");
+  EXPECT_EQ(*dict->Get("k"), "again");
+  TimedPoolManager::ClearInstance();
+}
+
+}  // namespace
+}  // namespace client

@@ -58,21 +58,28 @@ class EngineTimedDict : public ITimedPool {
   }
 
   void Tick(float deltaTime) override {
+    // Expired entries leave the dictionary before their hook runs, so a hook may pool again
+    // (even under the same key) safely.
     std::vector<std::string>& expired = ToDelete();
-    expired.clear();
+    const std::size_t first = expired.size();  // a hook may tick another dictionary meanwhile
     for (auto& [key, data] : _Dict) {
       data.LifeTime -= deltaTime;
       if (data.LifeTime <= 0.0f) {
-        if (_OnDelete && !IsNoneElement(data.Obj)) {
-          _OnDelete(data.Obj);
-        }
         expired.push_back(key);
       }
     }
-    for (const std::string& key : expired) {
-      _Dict.erase(key);
+    std::vector<T> released;
+    for (std::size_t i = first; i < expired.size(); ++i) {
+      const auto it = _Dict.find(expired[i]);
+      released.push_back(std::move(it->second.Obj));
+      _Dict.erase(it);
     }
-    expired.clear();
+    expired.resize(first);
+    for (T& element : released) {
+      if (_OnDelete && !IsNoneElement(element)) {
+        _OnDelete(element);
+      }
+    }
   }
 
   void Clear() override {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "assets/ITimedPool.h"
 #include "assets/TimedPoolData.h"
@@ -50,15 +51,20 @@ class EngineTimedPool : public ITimedPool {
   }
 
   void Tick(float deltaTime) override {
+    // Expired objects leave the list before their hook runs, so a hook may pool again safely.
+    std::vector<T> expired;
     for (auto it = _list.begin(); it != _list.end();) {
       it->LifeTime -= deltaTime;
       if (it->LifeTime < 0.0f) {
-        if (_OnDelete && !IsNoneElement(it->Obj)) {
-          _OnDelete(it->Obj);
-        }
+        expired.push_back(std::move(it->Obj));
         it = _list.erase(it);
       } else {
         ++it;
+      }
+    }
+    for (T& element : expired) {
+      if (_OnDelete && !IsNoneElement(element)) {
+        _OnDelete(element);
       }
     }
   }
