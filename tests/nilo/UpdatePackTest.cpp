@@ -5,6 +5,9 @@
 #include "nilo/PackFormat.h"
 #include "nilo/UpdatePack.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 std::vector<std::uint8_t> Blob(const std::string& s) {
@@ -90,6 +93,31 @@ TEST_F(UpdatePackTest, CompressedFileIsAMemberTheInstallerAccepts) {
   ASSERT_TRUE(nilo::UncompressToSepFile("Configs/big.txt", member.data(), static_cast<std::int32_t>(member.size())));
   EXPECT_EQ(nilotest::ReadText(upd_ / "Configs/big.txt"), nilotest::ReadText(doc_ / "big.txt"));
   EXPECT_FALSE(nilo::MakeCompressedFile((doc_ / "big.txt").string(), (run_ / "out.blob").string())) << "outside the roots";
+}
+
+TEST_F(UpdatePackTest, ReadersOnOtherThreadsSeeOneWholeVersionWhileUpdatesAreSaved) {
+  ASSERT_TRUE(nilo::PackInitialize(false));
+  std::atomic<bool> done{false};
+  std::atomic<int> reads{0}, torn{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t)
+    readers.emplace_back([&] {
+      while (!done) {
+        const std::string s = Read(R("Lua/a.lua"));
+        // Every version is "v" followed by one repeated digit; anything else is a torn read.
+        if (s != "v1" && (s.size() != 501 || s.find_first_not_of(s[1], 1) != std::string::npos)) ++torn;
+        ++reads;
+      }
+    });
+  for (int version = 0; version < 20; ++version) {
+    ASSERT_TRUE(Add("Lua/a.lua", Blob("v" + std::string(500, static_cast<char>('0' + version % 10)))));
+    ASSERT_TRUE(nilo::SaveAndOpenUpdatePack());
+  }
+  while (reads < 200) std::this_thread::yield();
+  done = true;
+  for (auto& r : readers) r.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(Read(R("Lua/a.lua")), "v" + std::string(500, '9'));
 }
 
 TEST(Md5, TextsAreLowerCaseHex) {
