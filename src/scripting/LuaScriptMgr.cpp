@@ -7,6 +7,7 @@
 
 #include "core/ActiveLuaState.h"
 #include "core/NiloDebuger.h"
+#include "engine/Engine.h"
 #include "nilo/LuaApi.h"
 #include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"
@@ -271,7 +272,13 @@ void LuaScriptMgr::SetFrameCounter(std::function<std::int64_t()> counter) {
 
 void LuaScriptMgr::Tick(float /*dt*/) {
   ++tickCount_;
-  TickUnref(FrameCounter() ? FrameCounter()() : tickCount_);
+  if (FrameCounter()) {
+    TickUnref(FrameCounter()());
+  } else if (const engine::Engine* engine = engine::Engine::Current()) {
+    TickUnref(engine->GetTime().FrameCount());
+  } else {
+    TickUnref(tickCount_);
+  }
 }
 
 void LuaScriptMgr::TickUnref(std::int64_t frameCount) {

@@ -8,6 +8,7 @@
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/ComponentWrap.h"
+#include "scripting/EngineServicesWrap.h"
 #include "scripting/HostObject.h"
 #include "scripting/ObjectTranslator.h"
 #include "scripting/SceneObjectWrap.h"
@@ -64,6 +65,8 @@ void LuaScriptMgr::SetGameUtilRegistration(std::function<BindRoutine(lua_State*)
   AllBinders().gameUtil = std::move(registration);
 }
 
+void LuaScriptMgr::ClearBinders() { AllBinders() = Binders{}; }
+
 BindRoutine LuaScriptMgr::Bind() {
   struct State {
     int step = 0;
@@ -83,6 +86,7 @@ BindRoutine LuaScriptMgr::Bind() {
         return true;
       case 1:
         // The engine's base classes and the scene object first: other classes derive from them.
+        EngineServicesWrap::Register(L);
         ComponentWrap::Register(L);
         SceneObjectWrap::Register(L);
         for (const Binder& binder : AllBinders().manual) {

@@ -135,7 +135,7 @@ TEST_F(LuaBindTest, BindTakesSevenStepsWithSixYields) {
   EXPECT_EQ(steps, 7);
   EXPECT_EQ(yields, 6);
   EXPECT_EQ(order, (std::vector<std::string>{"manual", "gameutil0", "gameutil1", "gameutil2", "gameutil3", "auto"}));
-  LuaScriptMgr::SetGameUtilRegistration(nullptr);
+  LuaScriptMgr::ClearBinders();
 }
 
 TEST_F(LuaBindTest, ClassIdsResolveInsideTheirRangeOnly) {

@@ -217,6 +217,24 @@ int Setter(lua_State* L) {
   });
 }
 
+// A property of a class table (no instance): `R Fn()`; the object argument is not read.
+template <auto Fn>
+int StaticGetter(lua_State* L) {
+  return glue_detail::Guarded(L, [&]() -> int { return glue_detail::PushResult(L, Fn()); });
+}
+
+// The setter of a class-table property: `void Fn(T value)`, the value at argument 3.
+template <auto Fn>
+int StaticSetter(lua_State* L) {
+  using Sig = glue_detail::Signature<decltype(Fn)>;
+  using T = glue_detail::Plain<std::tuple_element_t<0, typename Sig::Args>>;
+  T value = LuaStack<T>::Read(L, 3);
+  return glue_detail::Guarded(L, [&]() -> int {
+    Fn(std::move(value));
+    return 0;
+  });
+}
+
 }  // namespace LuaGlue
 
 }  // namespace client

@@ -89,7 +89,8 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   void OnLevelLoaded(int /*level*/) {}
   void ReloadAll();
 
-  // The engine's frame counter; until the frame driver sets it, the count of Tick calls is used.
+  // Overrides the frame counter; by default the current engine's frame count (or, without an
+  // engine, the count of Tick calls) decides the release frames.
   static void SetFrameCounter(std::function<std::int64_t()> counter);
 
   // ---- references (Lua values held by the host) ----
@@ -255,6 +256,8 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   static void AddManualBinder(Binder binder);
   static void AddAutoBinder(Binder binder);
   static void SetGameUtilRegistration(std::function<BindRoutine(lua_State*)> registration);
+  // Drops every binder added so far (a program that binds more than one state starts over).
+  static void ClearBinders();
 
   // ---- value-type references cached by Start ----
   using ValueRefs = LuaValueRefs;

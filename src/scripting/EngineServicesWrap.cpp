@@ -1,0 +1,81 @@
+#include "scripting/EngineServicesWrap.h"
+
+#include <string>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "scripting/BoundClasses.h"
+#include "scripting/LuaGlue.h"
+#include "scripting/LuaScriptMgr.h"
+
+namespace client {
+namespace {
+
+engine::Engine* Current() { return engine::Engine::Current(); }
+
+float TimeNow() { return Current() != nullptr ? Current()->GetTime().TimeSinceStart() : 0.0f; }
+float DeltaTime() { return Current() != nullptr ? Current()->GetTime().DeltaTime() : 0.0f; }
+float UnscaledDeltaTime() { return Current() != nullptr ? Current()->GetTime().UnscaledDeltaTime() : 0.0f; }
+float Realtime() { return Current() != nullptr ? Current()->GetTime().RealtimeSinceStartup() : 0.0f; }
+int FrameCount() { return Current() != nullptr ? Current()->GetTime().FrameCount() : 0; }
+float TimeScale() { return Current() != nullptr ? Current()->GetTime().TimeScale() : 1.0f; }
+void SetTimeScale(float scale) {
+  if (Current() != nullptr) Current()->GetTime().SetTimeScale(scale);
+}
+
+int Platform() {
+  return Current() != nullptr ? static_cast<int>(Current()->GetApplication().Platform()) : 0;
+}
+bool IsMobilePlatform() { return Current() != nullptr && Current()->GetApplication().IsMobilePlatform(); }
+bool IsPlaying() { return Current() != nullptr && Current()->GetApplication().IsPlaying(); }
+std::string PersistentDataPath() {
+  return Current() != nullptr ? Current()->GetApplication().PersistentDataPath().string() : "";
+}
+std::string StreamingAssetsPath() {
+  return Current() != nullptr ? Current()->GetApplication().StreamingAssetsPath().string() : "";
+}
+std::string DataPath() { return Current() != nullptr ? Current()->GetApplication().DataPath().string() : ""; }
+std::string TemporaryCachePath() {
+  return Current() != nullptr ? Current()->GetApplication().TemporaryCachePath().string() : "";
+}
+std::string ProductName() { return Current() != nullptr ? Current()->GetApplication().ProductName() : ""; }
+std::string Version() { return Current() != nullptr ? Current()->GetApplication().Version() : ""; }
+int TargetFrameRate() { return Current() != nullptr ? Current()->GetApplication().TargetFrameRate() : 0; }
+void SetTargetFrameRate(int fps) {
+  if (Current() != nullptr) Current()->GetApplication().SetTargetFrameRate(fps);
+}
+int InternetReachability() {
+  return Current() != nullptr ? static_cast<int>(Current()->GetApplication().InternetReachability()) : 0;
+}
+
+const LuaField kTimeFields[] = {
+    {"time", &LuaGlue::StaticGetter<&TimeNow>, nullptr},
+    {"deltaTime", &LuaGlue::StaticGetter<&DeltaTime>, nullptr},
+    {"unscaledDeltaTime", &LuaGlue::StaticGetter<&UnscaledDeltaTime>, nullptr},
+    {"realtimeSinceStartup", &LuaGlue::StaticGetter<&Realtime>, nullptr},
+    {"frameCount", &LuaGlue::StaticGetter<&FrameCount>, nullptr},
+    {"timeScale", &LuaGlue::StaticGetter<&TimeScale>, &LuaGlue::StaticSetter<&SetTimeScale>},
+};
+
+const LuaField kApplicationFields[] = {
+    {"platform", &LuaGlue::StaticGetter<&Platform>, nullptr},
+    {"isMobilePlatform", &LuaGlue::StaticGetter<&IsMobilePlatform>, nullptr},
+    {"isPlaying", &LuaGlue::StaticGetter<&IsPlaying>, nullptr},
+    {"persistentDataPath", &LuaGlue::StaticGetter<&PersistentDataPath>, nullptr},
+    {"streamingAssetsPath", &LuaGlue::StaticGetter<&StreamingAssetsPath>, nullptr},
+    {"dataPath", &LuaGlue::StaticGetter<&DataPath>, nullptr},
+    {"temporaryCachePath", &LuaGlue::StaticGetter<&TemporaryCachePath>, nullptr},
+    {"productName", &LuaGlue::StaticGetter<&ProductName>, nullptr},
+    {"version", &LuaGlue::StaticGetter<&Version>, nullptr},
+    {"targetFrameRate", &LuaGlue::StaticGetter<&TargetFrameRate>, &LuaGlue::StaticSetter<&SetTargetFrameRate>},
+    {"internetReachability", &LuaGlue::StaticGetter<&InternetReachability>, nullptr},
+};
+
+}  // namespace
+
+void EngineServicesWrap::Register(lua_State* L) {
+  LuaScriptMgr::RegisterLib(L, "Time", BoundClasses::Get("Time"), {}, kTimeFields, nullptr);
+  LuaScriptMgr::RegisterLib(L, "Application", BoundClasses::Get("Application"), {}, kApplicationFields, nullptr);
+}
+
+}  // namespace client

@@ -1,0 +1,15 @@
+// The engine's static service classes as the scripts see them: `Time` (the frame clock) and
+// `Application` (platform, paths, frame rate). Their members read the current engine; without
+// one they answer zeros and empty texts.
+#pragma once
+
+struct lua_State;
+
+namespace client {
+
+class EngineServicesWrap {
+ public:
+  static void Register(lua_State* L);
+};
+
+}  // namespace client
