@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #include "Recorder.h"
 #include "engine/Engine.h"
@@ -163,4 +164,41 @@ TEST(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn) {
     EXPECT_TRUE(h.LogContains("Exception: enginetest::Recorder"));
     EXPECT_TRUE(h.LogContains(".Update: bad frame"));
     EXPECT_TRUE(h.LogContains("Exception: delayed call later: bad call"));
+}
+
+TEST(Lifecycle, MessagesPostedFromOtherThreadsArriveOnTheNextFrame) {
+    Trace trace;
+    support::FrameHarness h;
+    h.CreateObject("AndroidBridge").AddComponent<Recorder>(trace, "bridge");
+    h.Step();
+    trace.clear();
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 4; ++t) {
+        senders.emplace_back([&h, t] {
+            for (int i = 0; i < 50; ++i) h.Engine().PostMessage("AndroidBridge", "OnResult", std::to_string(t));
+        });
+    }
+    for (auto& s : senders) s.join();
+    EXPECT_TRUE(trace.empty());
+    h.Step();
+    const auto messages = std::count_if(trace.begin(), trace.end(), [](const std::string& line) {
+        return line.rfind("bridge.Message(OnResult,", 0) == 0;
+    });
+    EXPECT_EQ(messages, 200);
+}
+
+TEST(Lifecycle, RealTimeModeKeepsTheClockMovingForward) {
+    support::FrameHarness h;
+    h.Engine().SetRealtime(true);
+    h.Engine().GetApplication().SetTargetFrameRate(1000);
+    float lastRealtime = h.Engine().GetTime().RealtimeSinceStartup();
+    for (int i = 0; i < 3; ++i) {
+        h.Step();
+        const auto& time = h.Engine().GetTime();
+        EXPECT_GT(time.RealtimeSinceStartup(), lastRealtime);
+        EXPECT_GT(time.UnscaledDeltaTime(), 0.0f);
+        EXPECT_EQ(time.DeltaTime(), time.UnscaledDeltaTime());
+        lastRealtime = time.RealtimeSinceStartup();
+    }
+    EXPECT_EQ(h.Engine().GetTime().FrameCount(), 3);
 }
