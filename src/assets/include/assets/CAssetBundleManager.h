@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "assets/AssetBundleLoadOperation.h"
@@ -103,7 +104,13 @@ class CAssetBundleManager final : public engine::Component, public ComponentSing
                                                     bool addToCache) {
     return std::static_pointer_cast<T>(SyncLoadAsset(
         assetName, defaultBundleName, addToCache,
-        [](const engine::Asset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; }));
+        [](const engine::Asset& asset) {
+          if constexpr (std::is_same_v<T, engine::Asset>) {
+            return true;
+          } else {
+            return dynamic_cast<const T*>(&asset) != nullptr;
+          }
+        }));
   }
   // Empties the cache of synchronous loads, or only the entries unused for more than 120 seconds.
   void ClearCaches(bool bClearAll);

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/PathIdReader.h"
+
+namespace client {
+namespace {
+
+std::vector<std::string> Lines(std::string_view content) {
+  PathIdReader reader(content);
+  std::vector<std::string> lines;
+  while (const auto line = reader.NextLine()) {
+    lines.emplace_back(*line);
+  }
+  return lines;
+}
+
+TEST(PathIdReaderTest, LinesEndAtLfCrOrCrLfAndTheMarkIsSkipped) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"lf", "a,x\nb,y\n", {"a,x", "b,y"}},
+      {"crlf", "a,x\r\nb,y\r\n", {"a,x", "b,y"}},
+      {"cr", "a,x\rb,y", {"a,x", "b,y"}},
+      {"mixed, empty lines kept", "a,x\r\n\nb,y\r\rc,z", {"a,x", "", "b,y", "", "c,z"}},
+      {"byte-order mark", "\xEF\xBB\xBF" "a,x\n", {"a,x"}},
+      {"mark only", "\xEF\xBB\xBF", {}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.content), c.lines) << c.name;
+  }
+}
+
+TEST(PathIdReaderTest, FieldsSplitAtEveryCommaWithoutTrimming) {
+  struct Case {
+    const char* line;
+    bool valid;
+    const char* bundle;
+    const char* asset;
+  };
+  const std::vector<Case> cases = {
+      {"ui,Assets/UI/Panel", true, "ui", "Assets/UI/Panel"},
+      {"ui,Assets/UI/Panel,extra,more", true, "ui", "Assets/UI/Panel"},
+      {" ui , Assets/A ", true, " ui ", " Assets/A "},
+      {"ui,", true, "ui", ""},
+      {",Assets/A", true, "", "Assets/A"},
+      {"no comma here", false, "", ""},
+      {"", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    const auto fields = PathIdReader::SplitLine(c.line);
+    ASSERT_EQ(fields.has_value(), c.valid) << c.line;
+    if (c.valid) {
+      EXPECT_EQ(fields->first, c.bundle) << c.line;
+      EXPECT_EQ(fields->second, c.asset) << c.line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace client
