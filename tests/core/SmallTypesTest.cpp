@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/DataException.h"
+#include "core/DataSupport.h"
 #include "core/RandomGenerator.h"
 #include "core/SCounters.h"
 #include "core/VarnAABB.h"
@@ -97,6 +98,15 @@ TEST(SCountersTest, CountsPerKindAndDescribesAll) {
   SCounters::ClearInstance();
   EXPECT_EQ(SCounters::Instance().GetCount(EnumCountType::CreateShape), 0);
 }
+
+enum class Quality { Low, High };
+
+static_assert(DataSupport::IsPropertyInWhiteList<Quality>());
+static_assert(DataSupport::IsPropertyInWhiteList<const std::string>());
+static_assert(DataSupport::IsPropertyInWhiteList<std::uint32_t>());
+static_assert(!DataSupport::IsPropertyInWhiteList<std::int64_t>());
+static_assert(!DataSupport::IsPropertyInWhiteList<double>());
+static_assert(!DataSupport::IsPropertyInWhiteList<glm::vec3>());
 
 TEST(DataExceptionTest, CarriesItsMessage) {
   try {
