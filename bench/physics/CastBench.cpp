@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Physics.h"
 #include "support/FrameHarness.h"
 
@@ -109,3 +110,34 @@ void BM_SphereCastStatic(benchmark::State& state) { RunCasts(state, Sphere); }
 
 BENCHMARK(BM_RaycastStatic)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SphereCastStatic)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The physics part of a frame (placing colliders and finding touching pairs) with N static
+// colliders and 100 moving ones, as a ratio to the same frame with 100 static ones.
+double SecondsPerFrame(int staticCount, int frames) {
+  Field field = MakeField(staticCount);
+  for (int i = 0; i < 100; ++i) {
+    engine::SceneObject& mover = field.harness->CreateObject("mover");
+    mover.GetTransform().SetPosition(field.probes[static_cast<size_t>(i)] - glm::vec3(0, 47, 0));
+    mover.AddComponent<engine::SphereCollider>();
+  }
+  // The first frames settle the broadphase (new boxes move to its tree of resting ones).
+  for (int f = 0; f < 4; ++f) engine::Physics::Simulate();
+  const auto start = std::chrono::steady_clock::now();
+  for (int f = 0; f < frames; ++f) engine::Physics::Simulate();
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  return elapsed.count() / frames;
+}
+
+void BM_FrameStatic(benchmark::State& state) {
+  const double baseline = SecondsPerFrame(100, 50);
+  double perFrame = 0.0;
+  for (auto _ : state) perFrame = SecondsPerFrame(static_cast<int>(state.range(0)), 20);
+  state.counters["vs_100"] = perFrame / baseline;
+  state.counters["colliders_vs_100"] = static_cast<double>(state.range(0)) / 100.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameStatic)->Arg(100)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);

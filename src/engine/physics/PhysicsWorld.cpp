@@ -23,6 +23,8 @@ constexpr float kLongestCast = 1.0e7f;
 // The world's bounds are grown by this much before a cast is cut to them.
 constexpr float kBoundsSlack = 1.0f;
 constexpr size_t kNotMoving = static_cast<size_t>(-1);
+// How many colliders the frame step looks at for moved static objects.
+constexpr size_t kStaticChecksPerFrame = 4096;
 // Bullet's default ray test against convex shapes is approximate by some millimetres.
 constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
@@ -386,6 +388,20 @@ void PhysicsWorld::SyncAll() {
     }
 }
 
+void PhysicsWorld::SyncFrame() {
+    SyncForQuery();
+    // Static colliders are looked at in turn, a slice per frame, so a huge static scene costs the
+    // frame a bounded amount.
+    const size_t count = std::min(kStaticChecksPerFrame, colliders_.size());
+    for (size_t i = 0; i < count && !colliders_.empty(); ++i) {
+        if (nextStaticCheck_ >= colliders_.size()) nextStaticCheck_ = 0;
+        Collider* collider = colliders_[nextStaticCheck_++];
+        ColliderBody& body = *collider->body_;
+        SetMoving(*collider, body, !collider->GetSceneObject().IsStatic());
+        SyncBody(*collider, body, false);
+    }
+}
+
 // ---- queries ------------------------------------------------------------------------------------
 
 bool PhysicsWorld::Clip(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, float radius,
@@ -509,7 +525,7 @@ std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const btTr
 // ---- events -------------------------------------------------------------------------------------
 
 void PhysicsWorld::Simulate() {
-    SyncAll();
+    SyncFrame();
     world_.computeOverlappingPairs();
     dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), world_.getDispatchInfo(),
                                           &dispatcher_);

@@ -52,6 +52,8 @@ public:
 
     // Brings every collider to its pose (static ones included).
     void SyncAll();
+    // The frame's share: pending and moving colliders, and the next slice of all the others.
+    void SyncFrame();
     // Finds the touching pairs and raises enter, stay and exit.
     void Simulate();
 
@@ -99,6 +101,7 @@ private:
     std::vector<Collider*> moving_;     // the colliders of objects that are not static
     std::set<Collider*> pending_;
     size_t nextOrder_ = 0;
+    size_t nextStaticCheck_ = 0;
     std::map<PairKey, PairState> touching_;
 };
 

@@ -1,8 +1,10 @@
 // The base of the colliders: the shapes that casts and overlaps hit, and that raise trigger and
 // contact events. A collider takes part while it is enabled on an object that is active in the
-// hierarchy; it sits where its transform is (the layer is its object's layer). Colliders on
-// static objects are brought to their transform's pose when they join, when their shape changes,
-// once per frame and on Physics::SyncTransforms(); the others also before every query.
+// hierarchy; it sits where its transform is (the layer is its object's layer). Colliders of moving
+// (not static) objects are brought to their transform's pose before every query and every frame.
+// Colliders of static objects are placed when they join and when their shape changes; a moved
+// static object is picked up by the frame step, which looks at 4096 colliders per frame in turn,
+// or at once by SyncTransform() or Physics::SyncTransforms().
 #pragma once
 
 #include <memory>
