@@ -395,13 +395,13 @@ bool CEngineUtil::SplitMeshData(const SMeshData& meshData, std::vector<SMeshData
   size_t firstIndex = 0;
   int32_t highest = -1;
   auto close = [&](size_t endIndex) -> bool {
-    SMeshData piece;
+    SMeshData chunk;
     for (int32_t v = firstVertex; v <= highest; ++v) {
       if (v < 0 || static_cast<size_t>(v) >= meshData.vertices.size()) return false;
-      piece.vertices.push_back(meshData.vertices[static_cast<size_t>(v)]);
+      chunk.vertices.push_back(meshData.vertices[static_cast<size_t>(v)]);
     }
-    for (size_t i = firstIndex; i < endIndex; ++i) piece.indices.push_back(indices[i] - firstVertex);
-    list.push_back(std::move(piece));
+    for (size_t i = firstIndex; i < endIndex; ++i) chunk.indices.push_back(indices[i] - firstVertex);
+    list.push_back(std::move(chunk));
     return true;
   };
   for (size_t t = 0; t < triangles; ++t) {
@@ -416,18 +416,18 @@ bool CEngineUtil::SplitMeshData(const SMeshData& meshData, std::vector<SMeshData
       }
       firstVertex = highest + 1;
       firstIndex = at;
-      // The triangle that opens a piece counts toward its vertex range.
+      // The triangle that opens a chunk counts toward its vertex range.
       highest = high;
     } else {
       highest = std::max(highest, high);
     }
     if (low < firstVertex) {
-      engine::Log::Error("SplitMeshData: triangle " + std::to_string(t) + " uses a vertex before its piece");
+      engine::Log::Error("SplitMeshData: triangle " + std::to_string(t) + " uses a vertex before its chunk");
       list.clear();
       return false;
     }
   }
-  // The last piece always includes the last triangle.
+  // The last chunk always includes the last triangle.
   if (firstIndex < triangles * 3 && !close(triangles * 3)) {
     engine::Log::Error("SplitMeshData: a triangle uses a vertex beyond the vertex list");
     list.clear();

@@ -367,7 +367,7 @@ TEST(CEngineUtilObjects, InstantiateAndCanvasPositions) {
   client::Main::Reset();
 }
 
-TEST(CEngineUtilMesh, SplitsIntoPiecesOfAtMostSixtyThousandVertices) {
+TEST(CEngineUtilMesh, SplitsIntoChunksOfAtMostSixtyThousandVertices) {
   // Separate quads, each with its own four vertices: the ascending blocks the split expects.
   auto quads = [](int count) {
     CEngineUtil::SMeshData mesh;
@@ -381,39 +381,39 @@ TEST(CEngineUtilMesh, SplitsIntoPiecesOfAtMostSixtyThousandVertices) {
     }
     return mesh;
   };
-  std::vector<CEngineUtil::SMeshData> pieces;
-  ASSERT_TRUE(CEngineUtil::SplitMeshData(quads(5), pieces));
-  ASSERT_EQ(pieces.size(), 1u);
-  EXPECT_EQ(pieces[0].vertices.size(), 20u);
-  EXPECT_EQ(pieces[0].indices, quads(5).indices);
+  std::vector<CEngineUtil::SMeshData> chunks;
+  ASSERT_TRUE(CEngineUtil::SplitMeshData(quads(5), chunks));
+  ASSERT_EQ(chunks.size(), 1u);
+  EXPECT_EQ(chunks[0].vertices.size(), 20u);
+  EXPECT_EQ(chunks[0].indices, quads(5).indices);
 
   const CEngineUtil::SMeshData big = quads(20001);  // 80004 vertices
-  ASSERT_TRUE(CEngineUtil::SplitMeshData(big, pieces));
-  ASSERT_EQ(pieces.size(), 2u);
+  ASSERT_TRUE(CEngineUtil::SplitMeshData(big, chunks));
+  ASSERT_EQ(chunks.size(), 2u);
   size_t triangles = 0;
   size_t vertices = 0;
-  for (const CEngineUtil::SMeshData& piece : pieces) {
-    EXPECT_LE(piece.vertices.size(), 60000u);
-    for (const int32_t index : piece.indices) {
+  for (const CEngineUtil::SMeshData& chunk : chunks) {
+    EXPECT_LE(chunk.vertices.size(), 60000u);
+    for (const int32_t index : chunk.indices) {
       ASSERT_GE(index, 0);
-      ASSERT_LT(static_cast<size_t>(index), piece.vertices.size());
+      ASSERT_LT(static_cast<size_t>(index), chunk.vertices.size());
     }
-    triangles += piece.indices.size() / 3;
-    vertices += piece.vertices.size();
+    triangles += chunk.indices.size() / 3;
+    vertices += chunk.vertices.size();
   }
-  EXPECT_EQ(pieces[0].vertices.size(), 60000u);
+  EXPECT_EQ(chunks[0].vertices.size(), 60000u);
   EXPECT_EQ(vertices, big.vertices.size());
-  // Every triangle lands in a piece, the last one included.
+  // Every triangle lands in a chunk, the last one included.
   EXPECT_EQ(triangles, big.indices.size() / 3);
-  EXPECT_EQ(pieces.back().vertices.back(), big.vertices.back());
+  EXPECT_EQ(chunks.back().vertices.back(), big.vertices.back());
 
-  // Triangles that reach back before their piece cannot be split by vertex blocks.
+  // Triangles that reach back before their chunk cannot be split by vertex blocks.
   CEngineUtil::SMeshData tangled = big;
   tangled.indices.insert(tangled.indices.end(), {0, 1, static_cast<int32_t>(big.vertices.size() - 1)});
-  EXPECT_FALSE(CEngineUtil::SplitMeshData(tangled, pieces));
-  EXPECT_TRUE(pieces.empty());
-  ASSERT_TRUE(CEngineUtil::SplitMeshData({}, pieces));
-  EXPECT_TRUE(pieces.empty());
+  EXPECT_FALSE(CEngineUtil::SplitMeshData(tangled, chunks));
+  EXPECT_TRUE(chunks.empty());
+  ASSERT_TRUE(CEngineUtil::SplitMeshData({}, chunks));
+  EXPECT_TRUE(chunks.empty());
 }
 
 // Any failure to read answers false, never true.

@@ -145,8 +145,8 @@ class CEngineUtil {
     std::vector<glm::vec3> vertices;
     std::vector<int32_t> indices;
   };
-  // Splits a mesh whose triangles use vertices in ascending blocks into pieces of at most 60000
-  // vertices each. False (and `list` empty) when a triangle reaches back before its piece.
+  // Splits a mesh whose triangles use vertices in ascending blocks into chunks of at most 60000
+  // vertices each. False (and `list` empty) when a triangle reaches back before its chunk.
   static bool SplitMeshData(const SMeshData& meshData, std::vector<SMeshData>& list);
 
  private:
