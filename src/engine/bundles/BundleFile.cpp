@@ -1,5 +1,6 @@
 #include "engine/bundles/BundleFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -133,6 +134,10 @@ std::optional<BundleFile> BundleFile::Open(const std::filesystem::path& path, st
         error = path.string() + ": bad bundle index";
         return std::nullopt;
     }
+    // Each entry takes at least 23 bytes of the index, which bounds what a damaged count can reserve.
+    const size_t plausible = std::min<size_t>(count, index.size() / 23);
+    file.entries_.reserve(plausible);
+    file.byName_.reserve(plausible);
     for (uint32_t i = 0; i < count; ++i) {
         BundleEntry entry;
         uint8_t kind = 0;
