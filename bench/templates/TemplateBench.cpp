@@ -1,11 +1,13 @@
 // Template data at the scale of a full game data set (every kind, tens of MB), each measured
 // against a plain baseline of the same work in the same run: loading every kind's store against
 // reading the same files, record lookup against a bare hash map, and the codec's decoding and
-// encoding of every record against libprotobuf's plain parse and serialise. Each measured case
+// encoding of every record, and the Lua pb module's decoding, against libprotobuf's plain parse
+// and serialise. Each measured case
 // reports "x_baseline", its time per iteration divided by its baseline's.
 #include <benchmark/benchmark.h>
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/message.h>
 
 #include <unistd.h>
@@ -21,6 +23,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "nilo/LuaModules.h"
+#include "nilo/LuaStateHelpers.h"
+#include "scripting/LuaDLL.h"
 #include "templates/Path.h"
 #include "templates/RecordCodec.h"
 #include "templates/RecordLayouts.h"
@@ -157,6 +162,7 @@ std::map<std::string, double>& Baselines() {
 // the mean's ratio to the baseline `key`.
 template <class Body>
 void Measure(benchmark::State& state, const std::string& key, bool baseline, Body&& body) {
+  body();  // untimed: lazy set-up of the runtime stays out of every measurement
   double seconds = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -285,6 +291,60 @@ void BM_CodecEncodeOfEveryRecord(benchmark::State& state) {
   });
 }
 
+// The scripts' way: the pb module of the Lua state decodes every record into a Lua table, from a
+// Lua loop, with the layouts loaded as a descriptor set.
+void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  nilo::setup_luastate(L);
+  nilo::luaopen_pb(L);
+  lua_settop(L, 0);
+  pb::FileDescriptorSet set;
+  for (const pb::FileDescriptor* file : client::RecordLayouts::Files()) {
+    file->CopyTo(set.add_file());
+  }
+  const std::string descriptors = set.SerializeAsString();
+  lua_getglobal(L, "pb");
+  lua_getfield(L, -1, "load");
+  lua_pushlstring(L, descriptors.data(), descriptors.size());
+  if (lua_pcall(L, 1, 1, 0) != 0 || lua_toboolean(L, -1) == 0) {
+    state.SkipWithError("pb.load refused the layouts");
+    lua_close(L);
+    return;
+  }
+  lua_settop(L, 0);
+  luaL_dostring(L,
+                "return function(types, records)\n"
+                "  local decode = pb.decode\n"
+                "  for i = 1, #records do assert(decode(types[i], records[i])) end\n"
+                "end");
+  lua_newtable(L);  // types
+  lua_newtable(L);  // records
+  int index = 0;
+  for (const Kind& kind : Data().kinds) {
+    const std::string type = "client.records." + kind.name;
+    for (const std::string& bytes : kind.records) {
+      ++index;
+      lua_pushlstring(L, type.data(), type.size());
+      lua_rawseti(L, 2, index);
+      lua_pushlstring(L, bytes.data(), bytes.size());
+      lua_rawseti(L, 3, index);
+    }
+  }
+  Measure(state, "decode", false, [&] {
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    if (lua_pcall(L, 2, 0, 0) != 0) {
+      state.SkipWithError(lua_tostring(L, -1));
+      lua_pop(L, 1);
+    }
+  });
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().totalBytes));
+  nilo::clear_luastate(L);
+  lua_close(L);
+}
+
 // Baselines first: each measured case reads its baseline's mean from the same run.
 BENCHMARK(BM_PlainReadOfAllFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStoresOfAllKinds)->Unit(benchmark::kMillisecond);
@@ -292,6 +352,7 @@ BENCHMARK(BM_HashMapLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetTemplateData)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainParseOfEveryRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedDecodeOfEveryRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LuaPbDecodeOfEveryRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSerialiseOfEveryRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecEncodeOfEveryRecord)->Unit(benchmark::kMillisecond);
 

@@ -70,7 +70,9 @@ class BaseManager : public ITemplateManager {
 
   void UpdateTemplateDataFromTemplate() override {
     templateMap_.ForEach([this](std::int32_t tid, const RecordPtr& record) {
-      store_.DataMap().Set(tid, record ? RecordCodec::Encode(*record) : std::string());
+      std::string bytes;
+      Serialize(bytes, record.get());
+      store_.DataMap().Set(tid, std::move(bytes));
     });
   }
 
@@ -99,6 +101,13 @@ class BaseManager : public ITemplateManager {
       return nullptr;
     }
     return record;
+  }
+
+  // Appends the encoding of `templ` to `output`; nothing for no record.
+  static void Serialize(std::string& output, const TTemplate* templ) {
+    if (templ != nullptr) {
+      RecordCodec::Encode(*templ, output);
+    }
   }
 
  protected:
