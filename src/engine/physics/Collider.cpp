@@ -4,9 +4,11 @@
 #include "PhysicsWorld.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Camera.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsEventForwarder.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
 
@@ -27,6 +29,8 @@ void Collider::RegisterTypes() {
         registry.Register<MeshCollider, Collider>("MeshCollider");
         registry.Register<TerrainCollider, Collider>("TerrainCollider");
         registry.Register<PhysicsEventForwarder>("PhysicsEventForwarder");
+        registry.Register<Rigidbody>("Rigidbody");
+        Camera::RegisterType();
         return true;
     }();
     (void)registered;

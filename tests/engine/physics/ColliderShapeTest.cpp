@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "PhysicsScene.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 
 using engine::Physics;
@@ -166,4 +168,36 @@ TEST(PhysicsShapes, CapsuleDirectionOutsideTheAxesIsRefused) {
     capsule.SetDirection(3);
     EXPECT_EQ(capsule.Direction(), 1);
     EXPECT_TRUE(h.LogContains("direction must be 0, 1 or 2"));
+}
+
+// Templates and clones make colliders by name and carry their authored fields.
+TEST(PhysicsShapes, CollidersAreMadeByNameAndClonedWithTheirFields) {
+  engine::Collider::RegisterTypes();
+  support::FrameHarness h;
+  auto& registry = engine::ComponentTypeRegistry::Instance();
+  const engine::ComponentTypeId collider = registry.Find("Collider");
+  for (const char* name : {"BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider", "TerrainCollider"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(registry.DerivesFrom(registry.Find(name), collider));
+  }
+  EXPECT_EQ(registry.Create(collider), nullptr);  // the base is abstract
+  EXPECT_NE(registry.Find("Rigidbody"), engine::kNoComponentType);
+  EXPECT_NE(registry.Find("Camera"), engine::kNoComponentType);
+  EXPECT_NE(registry.Find("PhysicsEventForwarder"), engine::kNoComponentType);
+
+  engine::SceneObject& original = Place(h, "crate", {0, 0, 0});
+  auto* box = dynamic_cast<engine::BoxCollider*>(original.AddComponent("BoxCollider"));
+  ASSERT_NE(box, nullptr);
+  box->SetSize({1, 6, 1});
+  box->SetIsTrigger(true);
+  engine::SceneObject& copy = h.Engine().Clone(original);
+  copy.GetTransform().SetPosition({10, 0, 0});
+  const auto* copied = copy.GetComponent<engine::BoxCollider>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->Size(), glm::vec3(1, 6, 1));
+  EXPECT_TRUE(copied->IsTrigger());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({10, 20, 0}, kDown, hit));
+  EXPECT_EQ(hit.collider, copied);
+  EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
 }

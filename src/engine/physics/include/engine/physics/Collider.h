@@ -49,6 +49,8 @@ public:
     // Brings the collider to its transform's pose now.
     void SyncTransform();
 
+    // Registers every component type of the physics layer (colliders, Rigidbody, Camera,
+    // PhysicsEventForwarder) by name, for templates that name them before any was made.
     static void RegisterTypes();
 
 protected:
