@@ -289,6 +289,13 @@ TEST(PhysicsCast, OverlapsFindTouchingCollidersOnTheMask) {
     // Turned a quarter round the y axis, the same box reaches toward b instead.
     const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
     EXPECT_EQ(Physics::OverlapBox({1.5f, 0, 0}, {0.2f, 0.2f, 1.2f}, turn), (List{&a, &b}));
+
+    // Triangle shapes count too: a terrain whose surface is at y = -2.
+    auto& ground = physicstest::FlatTerrain(h, "ground", {-4, -2, -4}, 9, 0.0f);
+    EXPECT_EQ(Physics::OverlapSphere({0, -1.6f, 0}, 0.5f, LayerMask::GetMask({"Terrain"})), (List{&ground}));
+    EXPECT_EQ(Physics::OverlapSphere({0, -1.4f, 0}, 0.5f, LayerMask::GetMask({"Terrain"})), (List{}));
+    EXPECT_EQ(Physics::OverlapBox({1, -2.2f, 1}, {0.5f, 0.3f, 0.5f}, glm::quat(1, 0, 0, 0), LayerMask::GetMask({"Terrain"})),
+              (List{&ground}));
 }
 
 // A touch turns into a ray from the camera's near plane; the centre of the view looks straight ahead.
