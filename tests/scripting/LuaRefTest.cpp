@@ -156,6 +156,22 @@ TEST_F(LuaRefTest, NothingIsFreedInAStateOtherThanItsOwn) {
   }
 }
 
+TEST_F(LuaRefTest, TableHandlesWalkDottedPaths) {
+  Run("cfg = { ui = { scale = 2 }, list = { 'a', 'b', nil, 'd' } }");
+  const auto cfg = mgr->GetLuaTable("cfg");
+  ASSERT_NE(cfg, nullptr);
+  EXPECT_EQ(std::get<double>(cfg->Get("ui.scale")), 2);
+  EXPECT_TRUE(IsNil(cfg->Get("ui.missing.deeper")));
+  cfg->Set("ui.scale", 3.0);
+  cfg->Set("ui.name", std::string("main"));
+  EXPECT_EQ(Number("cfg.ui.scale"), 3);
+  EXPECT_EQ(std::get<std::string>(Run("return cfg.ui.name")->front()), "main");
+  const auto list = std::get<LuaTablePtr>(cfg->Get("list"));
+  EXPECT_EQ(list->ToArray().size(), 2u);  // up to the first nil
+  EXPECT_EQ(std::get<LuaTablePtr>(cfg->Get("ui"))->Count(), 2u);
+  EXPECT_EQ(cfg->RawGetFunc("ui"), nullptr);
+}
+
 TEST(LockFreeQueueTest, CountersKeepTheirSlotsAcrossManyLaps) {
   LockFreeQueue<int> queue(4);
   for (int lap = 0; lap < 1000; ++lap) {

@@ -129,5 +129,22 @@ TEST_F(LuaStateTest, TheMessageHandlerAddsTheTracebackAndSurvivesAMissingDebugLi
   lua_pop(L, 1);
 }
 
+TEST_F(LuaStateTest, AFailedCallbackIsDescribedByTheScripts) {
+  LuaState& state = *mgr->GetLuaState();
+  Run("function FormatFunctionInfo(f) return type(f) == 'function' and 'the handler' or '?' end");
+  const int top = lua_gettop(L);
+  luaL_loadstring(L, "error('broken')");
+  lua_pushvalue(L, -1);  // the caller keeps its callback below the call
+  ASSERT_FALSE(state.PCallWithFunctionInfo(0, 0));
+  const std::string message = lua_tostring(L, -1);
+  EXPECT_NE(message.find("broken"), std::string::npos);
+  EXPECT_NE(message.find("\ncallback: the handler"), std::string::npos) << message;
+  lua_settop(L, top);
+  Run("FormatFunctionInfo = nil");
+  lua_pushnil(L);
+  EXPECT_EQ(state.GetFunctionInfo(), "failed to call FormatFunctionInfo");
+  EXPECT_EQ(lua_gettop(L), top);
+}
+
 }  // namespace
 }  // namespace client::test

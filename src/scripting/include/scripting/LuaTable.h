@@ -20,6 +20,7 @@ class LuaTable : public LuaBase {
 
   // Reads a field or a dotted path with Lua's normal indexing; nil anywhere on the way gives nil.
   LuaValue Get(std::string_view path) const;
+  LuaValue Get(const char* path) const { return Get(std::string_view(path)); }
   LuaValue Get(const LuaValue& key) const;
   // Walks all parts of the path but the last, then stores the value under the last part.
   void Set(std::string_view path, const LuaValue& value) const;
