@@ -9,6 +9,7 @@
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
 #include "nilo/LuaApi.h"
+#include "scripting/LuaDLL.h"
 #include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaException.h"
@@ -172,11 +173,11 @@ LuaScriptMgr::LuaScriptMgr() {
   ActiveLuaState::Set(L);
 
   // The native modules, in the order the scripts expect; their results are not used.
-  nilo::setup_luastate(L);
-  for (const lua_CFunction opener : {&nilo::luaopen_pb, &nilo::luaopen_lfs, &nilo::luaopen_bit,
-                                     &nilo::tolua_openlibs, &nilo::luaopen_profiler,
-                                     &nilo::luaopen_LuaUInt64, &nilo::luaopen_SkillCollision,
-                                     &nilo::luaopen_cbinary}) {
+  LuaDLL::setup_luastate(L);
+  for (const lua_CFunction opener : {&LuaDLL::luaopen_pb, &LuaDLL::luaopen_lfs, &LuaDLL::luaopen_bit,
+                                     &LuaDLL::tolua_openlibs, &LuaDLL::luaopen_profiler,
+                                     &LuaDLL::luaopen_LuaUInt64, &LuaDLL::luaopen_SkillCollision,
+                                     &LuaDLL::luaopen_cbinary}) {
     opener(L);
     lua_settop(L, 0);
   }
@@ -297,7 +298,7 @@ void LuaScriptMgr::Destroy() {
     SafeUnRef(typeMetaRef_);
     SafeUnRef(delegateMetaRef_);
     SafeUnRef(iterMetaRef_);
-    nilo::clear_luastate(L);
+    LuaDLL::clear_luastate(L);
     lua_gc(L, LUA_GCCOLLECT, 0);
     TracebackFunction().reset();
     for (auto& [name, handle] : dict_) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "nilo/LuaApi.h"
+#include "scripting/LuaDLL.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"
@@ -200,8 +201,8 @@ void LuaScriptMgr::RegisterLib(lua_State* L, std::string_view libName, const Hos
     }
     lua_setmetatable(L, meta);
   }
-  nilo::tolua_setindex(L);
-  nilo::tolua_setnewindex(L);
+  LuaDLL::tolua_setindex(L);
+  LuaDLL::tolua_setnewindex(L);
   lua_pushstring(L, "__call");
   lua_getfield(L, LUA_REGISTRYINDEX, "luaTableCall");
   lua_rawset(L, meta);
@@ -212,7 +213,7 @@ void LuaScriptMgr::RegisterLib(lua_State* L, std::string_view libName, const Hos
   lua_pushcfunction(L, &EqualObjects);
   lua_rawset(L, meta);
   // The userdata carries the bridge tag so the fallback can tell our metatables apart.
-  lua_pushlightuserdata(L, nilo::luanet_gettag());
+  lua_pushlightuserdata(L, LuaDLL::luanet_gettag());
   lua_pushinteger(L, 1);
   lua_rawset(L, meta);
   for (const LuaMethod& row : regs) {

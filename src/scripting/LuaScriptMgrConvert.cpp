@@ -6,6 +6,7 @@
 
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaApi.h"
+#include "scripting/LuaDLL.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaScriptMgr.h"
@@ -48,7 +49,7 @@ HostObject ObjectAt(lua_State* L, int pos) {
 }
 
 bool IsBridgeUserdata(lua_State* L, int pos) {
-  return lua_type(L, pos) == LUA_TUSERDATA && nilo::luanet_rawnetobj(L, pos) >= 0;
+  return lua_type(L, pos) == LUA_TUSERDATA && LuaDLL::luanet_rawnetobj(L, pos) >= 0;
 }
 
 [[noreturn]] void RaiseExpected(lua_State* L, std::string_view expected, std::string_view got) {
@@ -358,51 +359,51 @@ glm::vec3 LuaScriptMgr::GetVector3(lua_State* L, int pos) {
     }
   }
   glm::vec3 v;
-  nilo::tolua_getfloat3(L, RequireRef(L, valueRefs_.unpackVec3, "Vector3"), pos, &v.x, &v.y, &v.z);
+  LuaDLL::tolua_getfloat3(L, RequireRef(L, valueRefs_.unpackVec3, "Vector3"), pos, v.x, v.y, v.z);
   return v;
 }
 
 glm::vec2 LuaScriptMgr::GetVector2(lua_State* L, int pos) {
   glm::vec2 v;
-  nilo::tolua_getfloat2(L, RequireRef(L, valueRefs_.unpackVec2, "Vector2"), pos, &v.x, &v.y);
+  LuaDLL::tolua_getfloat2(L, RequireRef(L, valueRefs_.unpackVec2, "Vector2"), pos, v.x, v.y);
   return v;
 }
 
 glm::vec4 LuaScriptMgr::GetVector4(lua_State* L, int pos) {
   glm::vec4 v;
-  nilo::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackVec4, "Vector4"), pos, &v.x, &v.y, &v.z, &v.w);
+  LuaDLL::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackVec4, "Vector4"), pos, v.x, v.y, v.z, v.w);
   return v;
 }
 
 glm::quat LuaScriptMgr::GetQuaternion(lua_State* L, int pos) {
   float x = 0, y = 0, z = 0, w = 1;
-  nilo::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackQuat, "Quaternion"), pos, &x, &y, &z, &w);
+  LuaDLL::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackQuat, "Quaternion"), pos, x, y, z, w);
   return glm::quat(w, x, y, z);
 }
 
 LuaColor LuaScriptMgr::GetColor(lua_State* L, int pos) {
   LuaColor c;
-  nilo::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackColor, "Color"), pos, &c.r, &c.g, &c.b, &c.a);
+  LuaDLL::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackColor, "Color"), pos, c.r, c.g, c.b, c.a);
   return c;
 }
 
 LuaRect LuaScriptMgr::GetRect(lua_State* L, int pos) {
   LuaRect r;
-  nilo::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackVec4, "Rect"), pos, &r.x, &r.y, &r.width, &r.height);
+  LuaDLL::tolua_getfloat4(L, RequireRef(L, valueRefs_.unpackVec4, "Rect"), pos, r.x, r.y, r.width, r.height);
   return r;
 }
 
 LuaRay LuaScriptMgr::GetRay(lua_State* L, int pos) {
   LuaRay r;
-  nilo::tolua_getfloat6(L, RequireRef(L, valueRefs_.unpackRay, "Ray"), pos, &r.origin.x, &r.origin.y,
-                        &r.origin.z, &r.direction.x, &r.direction.y, &r.direction.z);
+  LuaDLL::tolua_getfloat6(L, RequireRef(L, valueRefs_.unpackRay, "Ray"), pos, r.origin.x, r.origin.y,
+                        r.origin.z, r.direction.x, r.direction.y, r.direction.z);
   return r;
 }
 
 LuaBounds LuaScriptMgr::GetBounds(lua_State* L, int pos) {
   LuaBounds b;
-  nilo::tolua_getfloat6(L, RequireRef(L, valueRefs_.unpackBounds, "Bounds"), pos, &b.center.x,
-                        &b.center.y, &b.center.z, &b.size.x, &b.size.y, &b.size.z);
+  LuaDLL::tolua_getfloat6(L, RequireRef(L, valueRefs_.unpackBounds, "Bounds"), pos, b.center.x,
+                        b.center.y, b.center.z, b.size.x, b.size.y, b.size.z);
   return b;
 }
 
@@ -526,22 +527,22 @@ void LuaScriptMgr::Push(lua_State* L, const LuaStringBuffer& bytes) {
 }
 
 void LuaScriptMgr::Push(lua_State* L, const glm::vec3& value) {
-  nilo::tolua_pushfloat3(L, RequireRef(L, valueRefs_.packVec3, "Vector3"), value.x, value.y, value.z);
+  LuaDLL::tolua_pushfloat3(L, RequireRef(L, valueRefs_.packVec3, "Vector3"), value.x, value.y, value.z);
 }
 void LuaScriptMgr::Push(lua_State* L, const glm::vec2& value) {
-  nilo::tolua_pushfloat2(L, RequireRef(L, valueRefs_.packVec2, "Vector2"), value.x, value.y);
+  LuaDLL::tolua_pushfloat2(L, RequireRef(L, valueRefs_.packVec2, "Vector2"), value.x, value.y);
 }
 void LuaScriptMgr::Push(lua_State* L, const glm::vec4& value) {
-  nilo::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packVec4, "Vector4"), value.x, value.y, value.z, value.w);
+  LuaDLL::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packVec4, "Vector4"), value.x, value.y, value.z, value.w);
 }
 void LuaScriptMgr::Push(lua_State* L, const glm::quat& value) {
-  nilo::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packQuat, "Quaternion"), value.x, value.y, value.z, value.w);
+  LuaDLL::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packQuat, "Quaternion"), value.x, value.y, value.z, value.w);
 }
 void LuaScriptMgr::Push(lua_State* L, const LuaColor& value) {
-  nilo::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packColor, "Color"), value.r, value.g, value.b, value.a);
+  LuaDLL::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packColor, "Color"), value.r, value.g, value.b, value.a);
 }
 void LuaScriptMgr::Push(lua_State* L, const LuaRect& value) {
-  nilo::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packRect, "Rect"), value.x, value.y, value.width, value.height);
+  LuaDLL::tolua_pushfloat4(L, RequireRef(L, valueRefs_.packRect, "Rect"), value.x, value.y, value.width, value.height);
 }
 void LuaScriptMgr::Push(lua_State* L, const LuaRay& value) {
   lua_rawgeti(L, LUA_REGISTRYINDEX, RequireRef(L, valueRefs_.packRay, "Ray"));

@@ -4,6 +4,7 @@
 
 #include "core/NiloDebuger.h"
 #include "nilo/LuaApi.h"
+#include "scripting/LuaDLL.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
@@ -154,11 +155,11 @@ std::shared_ptr<LuaFunction> LuaState::LoadString(std::string_view chunk, std::s
 }
 
 bool LuaState::PCall(int nArgs, int nResults) {
-  return nilo::lua_pcall_handler(L_, nArgs, nResults, LUA_REGISTRYINDEX, errorFuncRef_);
+  return LuaDLL::lua_pcall(L_, nArgs, nResults, LUA_REGISTRYINDEX, errorFuncRef_);
 }
 
 std::optional<std::string> LuaState::Call(int nArgs) {
-  const char* error = nilo::lua_call_handler(L_, nArgs, LUA_REGISTRYINDEX, errorFuncRef_);
+  const char* error = LuaDLL::lua_call(L_, nArgs, LUA_REGISTRYINDEX, errorFuncRef_);
   if (error == nullptr) {
     return std::nullopt;
   }

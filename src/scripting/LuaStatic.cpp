@@ -7,6 +7,7 @@
 
 #include "core/NiloDebuger.h"
 #include "nilo/LuaApi.h"
+#include "scripting/LuaDLL.h"
 #include "nilo/Nilo.h"
 #include "scripting/LuaException.h"
 
@@ -173,7 +174,7 @@ int LuaStatic::print(lua_State* L) {
   {
     const std::string text = JoinArguments(L, "!!!! lua print return null*");
     if (!IsStartupFinished()) {
-      nilo::NILO_LogString("print LUA: " + text);
+      LuaDLL::NILO_LogString("print LUA: " + text);
     }
   }
   return 0;
@@ -186,7 +187,7 @@ int LuaStatic::warn(lua_State* L) {
   {
     const std::string text = JoinArguments(L, "!!!! lua warn return null*");
     if (!IsStartupFinished()) {
-      nilo::NILO_LogString("warn LUA: " + text);
+      LuaDLL::NILO_LogString("warn LUA: " + text);
     }
     NiloDebuger::LogWarningFormat("LUA: {0}", text);
   }

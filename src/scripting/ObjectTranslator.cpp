@@ -5,6 +5,7 @@
 #include "core/NiloDebuger.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaApi.h"
+#include "scripting/LuaDLL.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaState.h"
@@ -238,12 +239,12 @@ void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
     lua_rawget(L, -3);
     lua_rawset(L, -4);
     lua_setmetatable(L, -2);
-    nilo::tolua_setindex(L);
-    nilo::tolua_setnewindex(L);
+    LuaDLL::tolua_setindex(L);
+    LuaDLL::tolua_setnewindex(L);
     lua_pushstring(L, "__gc");
     lua_pushcfunction(L, &ObjectTranslator::CollectFunction);
     lua_rawset(L, -3);
-    lua_pushlightuserdata(L, nilo::luanet_gettag());
+    lua_pushlightuserdata(L, LuaDLL::luanet_gettag());
     lua_pushinteger(L, 1);
     lua_rawset(L, -3);
     return;
@@ -255,7 +256,7 @@ void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
   const int meta = lua_gettop(L);
   lua_newtable(L);
   lua_setfield(L, meta, "cache");
-  lua_pushlightuserdata(L, nilo::luanet_gettag());
+  lua_pushlightuserdata(L, LuaDLL::luanet_gettag());
   lua_pushinteger(L, 1);
   lua_rawset(L, meta);
   lua_getfield(L, LUA_REGISTRYINDEX, "luaNet_indexfunction");
@@ -271,11 +272,11 @@ void ObjectTranslator::PushNewObject(lua_State* L, const HostObject& object, int
     PushClassMetatable(L, *object.type);
     found = typeMetaMap_.emplace(object.type, luaL_ref(L, LUA_REGISTRYINDEX)).first;
   }
-  nilo::tolua_pushnewudata(L, found->second, weakTableRef_, index);
+  LuaDLL::tolua_pushnewudata(L, found->second, weakTableRef_, index);
 }
 
 HostObject ObjectTranslator::GetRawNetObject(lua_State* L, int pos) const {
-  const int index = nilo::luanet_rawnetobj(L, pos);
+  const int index = LuaDLL::luanet_rawnetobj(L, pos);
   if (index < 0) {
     return HostObject{};
   }
@@ -297,7 +298,7 @@ void ObjectTranslator::Destroy() {
 
 int ObjectTranslator::CollectFunction(lua_State* L) {
   ObjectTranslator* translator = TranslatorOf(L);
-  const int index = nilo::luanet_rawnetobj(L, 1);
+  const int index = LuaDLL::luanet_rawnetobj(L, 1);
   if (translator != nullptr && index >= 0) {
     translator->CollectObject(index);
   }
