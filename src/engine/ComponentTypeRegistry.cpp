@@ -27,8 +27,9 @@ bool ReadFloats(const nlohmann::json& value, float* out, size_t count) {
 }  // namespace detail
 
 ComponentTypeRegistry& ComponentTypeRegistry::Instance() {
-    static ComponentTypeRegistry registry;
-    return registry;
+    // Never freed, like the type information it describes.
+    static auto* registry = new ComponentTypeRegistry();
+    return *registry;
 }
 
 ComponentTypeRegistry::ComponentTypeRegistry() {
@@ -40,15 +41,32 @@ ComponentTypeRegistry::ComponentTypeRegistry() {
 
 ComponentTypeId ComponentTypeRegistry::Add(std::string name, std::type_index type, ComponentTypeId base,
                                            std::function<std::unique_ptr<Component>()> factory,
-                                           std::vector<FieldInfo> fields) {
-    if (const auto it = byType_.find(type); it != byType_.end()) return it->second;
+                                           std::vector<FieldInfo> fields, bool automatic) {
+    if (base == kNoComponentType && !types_.empty()) base = 0;
+    if (const auto it = byType_.find(type); it != byType_.end()) {
+        ComponentTypeInfo& known = types_[static_cast<size_t>(it->second)];
+        if (!known.automatic || automatic) return known.id;
+        // Met before it was registered: it takes its proper name, base and fields now.
+        const auto taken = byName_.find(name);
+        if (taken != byName_.end() && taken->second != known.id) {
+            Log::Error("Component type name '" + name + "' is already registered for another type");
+            return kNoComponentType;
+        }
+        byName_.erase(known.name);
+        known.name = name;
+        known.base = base;
+        known.factory = std::move(factory);
+        known.fields = std::move(fields);
+        known.automatic = false;
+        byName_.emplace(std::move(name), known.id);
+        return known.id;
+    }
     if (byName_.find(name) != byName_.end()) {
         Log::Error("Component type name '" + name + "' is already registered for another type");
         return kNoComponentType;
     }
-    if (base == kNoComponentType && !types_.empty()) base = 0;
     const ComponentTypeId id = static_cast<ComponentTypeId>(types_.size());
-    types_.push_back(ComponentTypeInfo{id, name, base, type, std::move(factory), std::move(fields)});
+    types_.push_back(ComponentTypeInfo{id, name, base, type, std::move(factory), std::move(fields), automatic});
     byType_.emplace(type, id);
     byName_.emplace(std::move(name), id);
     return id;
@@ -76,7 +94,7 @@ ComponentTypeId ComponentTypeRegistry::IdOfInstance(const Component& component) 
         std::free(demangled);
     }
     while (byName_.find(name) != byName_.end()) name += "_";
-    return Add(std::move(name), type, 0, {}, {});
+    return Add(std::move(name), type, 0, {}, {}, true);
 }
 
 const ComponentTypeInfo* ComponentTypeRegistry::Info(ComponentTypeId id) const {

@@ -21,9 +21,10 @@ struct LogState {
     bool echo = false;
 };
 
+// Never freed: static objects may still log while the process exits.
 LogState& State() {
-    static LogState state;
-    return state;
+    static auto* state = new LogState();
+    return *state;
 }
 
 thread_local bool dispatching = false;

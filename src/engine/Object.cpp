@@ -11,14 +11,15 @@ struct Slot {
 };
 
 // Main thread only, like every scene object. Slots are reused only after the memory of their
-// last object is released; the generation tells the new tenant from the old one.
+// last object is released; the generation tells the new tenant from the old one. The tables are
+// never freed, so objects held by other static objects can still leave them at process exit.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);  // slot 0 stays empty
+    return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 int nextInstanceId = 1;
 

@@ -71,3 +71,23 @@ TEST(ComponentQueries, OnTheObjectInChildrenAndInParents) {
     EXPECT_EQ(shown.GetComponent<Circle>(), &secondCircle);
     EXPECT_EQ(leafLabel.GetComponent<Label>(), &leafLabel);
 }
+
+namespace {
+class LateRegistered : public engine::Component {};
+}  // namespace
+
+TEST(ComponentQueries, ATypeUsedBeforeItsRegistrationTakesItsNameThen) {
+    auto& registry = engine::ComponentTypeRegistry::Instance();
+    support::FrameHarness h;
+    auto& object = h.CreateObject("O");
+    auto& early = object.AddComponent<LateRegistered>();
+    const engine::ComponentTypeId id = early.TypeId();
+    EXPECT_NE(registry.Name(id).find("LateRegistered"), std::string::npos) << "a readable C++ name meanwhile";
+    EXPECT_EQ(registry.Create(id), nullptr) << "not made by name before it is registered";
+
+    EXPECT_EQ(registry.Register<LateRegistered>("LateRegistered"), id);
+    EXPECT_EQ(registry.Find("LateRegistered"), id);
+    EXPECT_EQ(registry.Name(id), "LateRegistered");
+    EXPECT_NE(registry.Create(id), nullptr);
+    EXPECT_EQ(object.GetComponent(registry.Find("LateRegistered")), &early);
+}

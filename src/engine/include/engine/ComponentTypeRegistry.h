@@ -27,6 +27,7 @@ struct ComponentTypeInfo {
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> factory;  // empty for abstract types
     std::vector<FieldInfo> fields;                          // own fields only
+    bool automatic = false;  // registered on first use under its C++ name, not by Register
 };
 
 class ComponentTypeRegistry {
@@ -35,7 +36,8 @@ public:
 
     // Registers T under `name`, derived from the registered type Base. Declares the fields of
     // T::DeclareFields(FieldList<T>&) when T has one. Registering the same type again answers
-    // its id; a name already taken by another type is logged and answers kNoComponentType.
+    // its id (a type first met unregistered takes the name, base and fields given now); a name
+    // already taken by another type is logged and answers kNoComponentType.
     template <class T, class Base = Component>
     ComponentTypeId Register(std::string name) {
         static_assert(std::is_base_of_v<Base, T>, "T must derive from Base");
@@ -79,7 +81,8 @@ public:
 private:
     ComponentTypeRegistry();
     ComponentTypeId Add(std::string name, std::type_index type, ComponentTypeId base,
-                        std::function<std::unique_ptr<Component>()> factory, std::vector<FieldInfo> fields);
+                        std::function<std::unique_ptr<Component>()> factory, std::vector<FieldInfo> fields,
+                        bool automatic = false);
 
     std::deque<ComponentTypeInfo> types_;
     std::unordered_map<std::type_index, ComponentTypeId> byType_;
