@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/SystemInfo.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
@@ -48,6 +49,28 @@ int InternetReachability() {
   return Current() != nullptr ? static_cast<int>(Current()->GetApplication().InternetReachability()) : 0;
 }
 
+// One device fact; without an engine the headless defaults answer.
+template <auto Member>
+auto SystemValue() {
+  static const engine::SystemInfo defaults{};
+  const engine::SystemInfo& info = Current() != nullptr ? Current()->GetSystemInfo() : defaults;
+  return info.*Member;
+}
+int BatteryStatus() { return static_cast<int>(SystemValue<&engine::SystemInfo::batteryStatus>()); }
+
+const LuaField kSystemInfoFields[] = {
+    {"deviceModel", &LuaGlue::StaticGetter<&SystemValue<&engine::SystemInfo::deviceModel>>, nullptr},
+    {"deviceName", &LuaGlue::StaticGetter<&SystemValue<&engine::SystemInfo::deviceName>>, nullptr},
+    {"deviceUniqueIdentifier", &LuaGlue::StaticGetter<&SystemValue<&engine::SystemInfo::deviceUniqueIdentifier>>, nullptr},
+    {"operatingSystem", &LuaGlue::StaticGetter<&SystemValue<&engine::SystemInfo::operatingSystem>>, nullptr},
+    {"graphicsDeviceName", &LuaGlue::StaticGetter<&SystemValue<&engine::SystemInfo::graphicsDeviceName>>, nullptr},
+    {"systemMemorySize", &LuaGlue::StaticGetter<&SystemValue<&engine::SystemInfo::systemMemorySize>>, nullptr},
+    {"graphicsMemorySize", &LuaGlue::StaticGetter<&SystemValue<&engine::SystemInfo::graphicsMemorySize>>, nullptr},
+    {"processorCount", &LuaGlue::StaticGetter<&SystemValue<&engine::SystemInfo::processorCount>>, nullptr},
+    {"batteryLevel", &LuaGlue::StaticGetter<&SystemValue<&engine::SystemInfo::batteryLevel>>, nullptr},
+    {"batteryStatus", &LuaGlue::StaticGetter<&BatteryStatus>, nullptr},
+};
+
 const LuaField kTimeFields[] = {
     {"time", &LuaGlue::StaticGetter<&TimeNow>, nullptr},
     {"deltaTime", &LuaGlue::StaticGetter<&DeltaTime>, nullptr},
@@ -76,6 +99,7 @@ const LuaField kApplicationFields[] = {
 void EngineServicesWrap::Register(lua_State* L) {
   LuaScriptMgr::RegisterLib(L, "Time", BoundClasses::Get("Time"), {}, kTimeFields, nullptr);
   LuaScriptMgr::RegisterLib(L, "Application", BoundClasses::Get("Application"), {}, kApplicationFields, nullptr);
+  LuaScriptMgr::RegisterLib(L, "SystemInfo", BoundClasses::Get("SystemInfo"), {}, kSystemInfoFields, nullptr);
 }
 
 }  // namespace client

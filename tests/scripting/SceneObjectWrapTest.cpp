@@ -123,6 +123,8 @@ TEST_F(SceneObjectWrapTest, BindingRegistersTheEngineClassesAndServices) {
   EXPECT_EQ(Number("Time.frameCount"), harness.Engine().GetTime().FrameCount());
   Run("Time.timeScale = 0.5");
   EXPECT_FLOAT_EQ(harness.Engine().GetTime().TimeScale(), 0.5f);
+  harness.Engine().GetSystemInfo().processorCount = 12;
+  EXPECT_EQ(Number("SystemInfo.processorCount"), 12);
   EXPECT_NE(ErrorOf("Time.frameCount = 1").find("field or property frameCount does not exist"), std::string::npos);
   EXPECT_EQ(std::get<std::string>(Run("return SceneObject.Find('root/a').name")->front()), "a");
   EXPECT_TRUE(std::get<bool>(Run("return root.transform.gameObject == root")->front()));

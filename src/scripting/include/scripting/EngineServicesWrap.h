@@ -1,5 +1,5 @@
-// The engine's static service classes as the scripts see them: `Time` (the frame clock) and
-// `Application` (platform, paths, frame rate). Their members read the current engine; without
+// The engine's static service classes as the scripts see them: `Time` (the frame clock),
+// `Application` (platform, paths, frame rate) and `SystemInfo` (device facts). Their members read the current engine; without
 // one they answer zeros and empty texts.
 #pragma once
 
