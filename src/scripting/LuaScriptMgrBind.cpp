@@ -110,10 +110,10 @@ BindRoutine LuaScriptMgr::Bind() {
         state->step = 3;
         return true;
       default:
-        enumMetaRef_ = GetTypeMetaRef("System.Enum");
-        typeMetaRef_ = GetTypeMetaRef("System.Type");
-        delegateMetaRef_ = GetTypeMetaRef("System.Delegate");
-        iterMetaRef_ = GetTypeMetaRef("System.Collections.IEnumerator");
+        enumMetaRef_ = GetTypeMetaRef("client.Enum");
+        typeMetaRef_ = GetTypeMetaRef("client.Type");
+        delegateMetaRef_ = GetTypeMetaRef("client.Delegate");
+        iterMetaRef_ = GetTypeMetaRef("client.Enumerator");
         CheckBaseType().clear();
         return false;
     }

@@ -136,6 +136,29 @@ TEST_F(LuaConvertTest, GettersRaiseTheirExactTexts) {
   lua_pop(L, 1);
 }
 
+TEST_F(LuaConvertTest, ArrayAndParameterReadersStopAtTheFirstNil) {
+  PushExpression("{ 'a', 'b', nil, 'd' }");
+  EXPECT_EQ(LuaScriptMgr::GetArrayString(L, -1), (std::vector<std::string>{"a", "b"}));
+  lua_pop(L, 1);
+  PushExpression("{ 1.5, true, 3 }");
+  EXPECT_EQ(LuaScriptMgr::GetArrayNumber(L, -1), (std::vector<double>{1.5, 0, 3}));
+  lua_pop(L, 1);
+  EXPECT_NE(ErrorOfRead("5", [](lua_State* s) { LuaScriptMgr::GetArrayString(s, 1); })
+                .find("invalid arguments to method: "),
+            std::string::npos);
+  // Three values from position 2 on, the third of them missing.
+  lua_pushcfunction(L, [](lua_State* s) -> int {
+    LuaScriptMgr::GetParamsObject(s, 2, 3);
+    return 0;
+  });
+  lua_pushinteger(L, 1);
+  lua_pushinteger(L, 2);
+  lua_pushinteger(L, 3);
+  ASSERT_NE(lua_pcall(L, 3, 0, 0), 0);
+  EXPECT_STREQ(lua_tostring(L, -1), "object expected, got nil");
+  lua_pop(L, 1);
+}
+
 TEST_F(LuaConvertTest, LuaStringFormsOfEachKind) {
   struct Case {
     const char* expression;
