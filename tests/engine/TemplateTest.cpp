@@ -47,13 +47,13 @@ protected:
     void Awake() override { hingeSetAtAwake = static_cast<bool>(hinge); }
 };
 
-class SpecialDoor : public Door {};
+class SlidingDoor : public Door {};
 
 void RegisterTypes() {
     auto& registry = engine::ComponentTypeRegistry::Instance();
     registry.Register<Lamp>("Lamp");
     registry.Register<Door>("Door");
-    registry.Register<SpecialDoor, Door>("SpecialDoor");
+    registry.Register<SlidingDoor, Door>("SlidingDoor");
 }
 
 const char* kDoorTemplate = R"({
@@ -82,26 +82,26 @@ TEST(ComponentTypes, NamesIdsBasesAndFields) {
     RegisterTypes();
     auto& registry = engine::ComponentTypeRegistry::Instance();
     const auto door = registry.Find("Door");
-    const auto special = registry.Find("SpecialDoor");
+    const auto sliding = registry.Find("SlidingDoor");
     ASSERT_NE(door, engine::kNoComponentType);
     EXPECT_EQ(registry.Find("Component"), 0);
     EXPECT_EQ(registry.Find("Transform"), 1);
-    EXPECT_EQ(registry.IdOf<SpecialDoor>(), special);
-    EXPECT_EQ(registry.Name(special), "SpecialDoor");
-    EXPECT_EQ(registry.Base(special), door);
-    EXPECT_TRUE(registry.DerivesFrom(special, door));
-    EXPECT_TRUE(registry.DerivesFrom(special, 0));
-    EXPECT_FALSE(registry.DerivesFrom(door, special));
+    EXPECT_EQ(registry.IdOf<SlidingDoor>(), sliding);
+    EXPECT_EQ(registry.Name(sliding), "SlidingDoor");
+    EXPECT_EQ(registry.Base(sliding), door);
+    EXPECT_TRUE(registry.DerivesFrom(sliding, door));
+    EXPECT_TRUE(registry.DerivesFrom(sliding, 0));
+    EXPECT_FALSE(registry.DerivesFrom(door, sliding));
     EXPECT_FALSE(registry.DerivesFrom(registry.Find("Lamp"), door));
     EXPECT_EQ(registry.Register<Door>("Door"), door) << "registering again answers the same id";
     EXPECT_EQ(registry.Register<Lamp>("Door"), registry.Find("Lamp")) << "the type keeps its first name";
-    EXPECT_NE(registry.FindField(special, "hinge"), nullptr) << "fields are inherited";
-    EXPECT_EQ(registry.Fields(special).size(), 8u);
+    EXPECT_NE(registry.FindField(sliding, "hinge"), nullptr) << "fields are inherited";
+    EXPECT_EQ(registry.Fields(sliding).size(), 8u);
 
     support::FrameHarness h;
     auto& object = h.CreateObject("O");
-    EXPECT_NE(dynamic_cast<SpecialDoor*>(object.AddComponent("SpecialDoor")), nullptr);
-    EXPECT_EQ(object.GetComponent(door), object.GetComponent<SpecialDoor>()) << "a query by base id finds subtypes";
+    EXPECT_NE(dynamic_cast<SlidingDoor*>(object.AddComponent("SlidingDoor")), nullptr);
+    EXPECT_EQ(object.GetComponent(door), object.GetComponent<SlidingDoor>()) << "a query by base id finds subtypes";
     EXPECT_EQ(object.AddComponent("NoSuchType"), nullptr);
     EXPECT_TRUE(h.LogContains("Can't add component because class 'NoSuchType' doesn't exist!"));
 }
