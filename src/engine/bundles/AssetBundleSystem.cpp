@@ -10,8 +10,10 @@
 namespace engine {
 
 AssetBundleSystem& AssetBundleSystem::Instance() {
-    static AssetBundleSystem system;
-    return system;
+    // Never destroyed: assets still held at exit would otherwise outlive the engine's object table,
+    // which their destructors touch. The engine's shutdown empties it (Reset) in an orderly way.
+    static AssetBundleSystem* const system = new AssetBundleSystem();
+    return *system;
 }
 
 std::shared_ptr<AssetBundle> AssetBundleSystem::FindOpenBundle(std::string_view bundleName) const {
