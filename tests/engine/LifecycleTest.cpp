@@ -202,3 +202,24 @@ TEST(Lifecycle, RealTimeModeKeepsTheClockMovingForward) {
     }
     EXPECT_EQ(h.Engine().GetTime().FrameCount(), 3);
 }
+
+TEST(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
+    Trace trace;
+    support::FrameHarness h;
+    auto& hidden = h.CreateObject("Hidden");
+    hidden.SetActive(false);
+    auto& child = h.CreateObject("Child");
+    auto& c = child.AddComponent<Recorder>(trace, "c");
+    Drain(trace);
+    child.GetTransform().SetParent(&hidden.GetTransform());
+    EXPECT_EQ(Drain(trace), (Trace{"c.OnDisable"}));
+    EXPECT_TRUE(child.ActiveSelf());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    h.Step();
+    EXPECT_TRUE(trace.empty());
+    child.GetTransform().SetParent(nullptr);
+    EXPECT_EQ(Drain(trace), (Trace{"c.OnEnable"}));
+    EXPECT_TRUE(c.IsActiveAndEnabled());
+    EXPECT_EQ(child.GetScene(), &h.Engine().GetSceneManager().ActiveScene());
+    EXPECT_EQ(h.Describe(), "Hidden (inactive)\nChild\n");
+}
