@@ -120,6 +120,13 @@ BindRoutine LuaScriptMgr::Bind() {
   });
 }
 
+engine::Routine LuaScriptMgr::BindFrames() {
+  BindRoutine bind = Bind();
+  while (bind.MoveNext()) {
+    co_await engine::NextFrame{};
+  }
+}
+
 void LuaScriptMgr::BindArray(lua_State* L) {
   luaL_newmetatable(L, "luaNet_array");
   const int meta = lua_gettop(L);

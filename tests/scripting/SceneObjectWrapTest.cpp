@@ -2,6 +2,7 @@
 #include "support/FrameHarness.h"
 #include "engine/Transform.h"
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/RoutineScheduler.h"
 #include "scripting/ComponentWrap.h"
 #include "scripting/SceneObjectWrap.h"
 #include "scripting/WrapClassID.h"
@@ -115,10 +116,19 @@ TEST_F(SceneObjectWrapTest, SetParentAndNew) {
   EXPECT_EQ(std::get<std::string>(Run("return SceneObject.New().name")->front()), "New Game Object");
 }
 
-TEST_F(SceneObjectWrapTest, BindingRegistersTheEngineClassesAndServices) {
-  BindRoutine bind = mgr->Bind();
-  while (bind.MoveNext()) {
-  }
+struct Starter : engine::Component {};
+
+TEST_F(SceneObjectWrapTest, BindingRunsOverFramesAndRegistersTheEngineClasses) {
+  // Without the GameUtil module's three slices the binding has four steps: the first runs inside
+  // the start, then one per frame.
+  Run("SceneObject = nil; Time = nil");
+  auto& starter = harness.CreateObject("starter").AddComponent<Starter>();
+  const engine::RoutineId id = starter.StartRoutine(mgr->BindFrames());
+  EXPECT_TRUE(Run("return SceneObject == nil")->front() == LuaValue(true));
+  harness.Step(2);
+  EXPECT_TRUE(harness.Engine().GetRoutines().IsRunning(id));
+  harness.Step(1);
+  EXPECT_FALSE(harness.Engine().GetRoutines().IsRunning(id));
   harness.Step(3);
   EXPECT_EQ(Number("Time.frameCount"), harness.Engine().GetTime().FrameCount());
   Run("Time.timeScale = 0.5");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/Routine.h"
 #include "scripting/BindRoutine.h"
 #include "scripting/LockFreeQueue.h"
 #include "scripting/LuaType.h"
@@ -236,6 +237,8 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   // ---- binding ----
   // The binding as a step routine, one step per frame: 7 steps, 6 yields.
   BindRoutine Bind();
+  // The same binding as an engine routine, for the start-up chain to start or nest.
+  engine::Routine BindFrames();
   static void BindArray(lua_State* L);
   static void CreateTable(lua_State* L, std::string_view fullPath);
   static void RegisterLib(lua_State* L, std::string_view libName, std::span<const LuaMethod> regs);
