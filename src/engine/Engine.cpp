@@ -315,7 +315,7 @@ void Engine::DeliverMessages() {
 bool Engine::Step() {
     if (!playing_ || shutDown_) return false;
     const double step = NextFrameStep();
-    time_.BeginFrame(step, lastRealtime_);
+    time_.BeginFrame(step, lastRealtime_, settings_.realtime);
 
     phase_ = FramePhase::Messages;
     DeliverMessages();

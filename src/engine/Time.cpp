@@ -4,8 +4,9 @@
 
 namespace engine {
 
-void Time::BeginFrame(double unscaledDelta, double realtime) {
-    const double step = std::clamp(unscaledDelta, 0.0, static_cast<double>(maximumDeltaTime_));
+void Time::BeginFrame(double unscaledDelta, double realtime, bool capToMaximum) {
+    const double step = std::max(0.0, capToMaximum ? std::min(unscaledDelta, static_cast<double>(maximumDeltaTime_))
+                                                   : unscaledDelta);
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(step);
     deltaTime_ = static_cast<float>(step * timeScale_);

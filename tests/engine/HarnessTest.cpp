@@ -34,3 +34,13 @@ TEST(FrameHarness, RunFolderSteppingAndEvents) {
     }
     EXPECT_FALSE(std::filesystem::exists(runDir)) << "the run folder goes with the harness";
 }
+
+TEST(FrameHarness, ALongFixedStepIsTakenWhole) {
+    support::HarnessOptions options;
+    options.fixedStep = 0.5f;
+    support::FrameHarness h(options);
+    h.Step(2);
+    EXPECT_EQ(h.Engine().GetTime().DeltaTime(), 0.5f);
+    EXPECT_EQ(h.Engine().GetTime().TimeSinceStart(), 1.0f);
+    EXPECT_EQ(h.Engine().GetTime().RealtimeSinceStartup(), 1.0f);
+}

@@ -21,12 +21,14 @@ public:
     // Negative values count as 0.
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
-    // The longest frame step the game clock takes (seconds); longer real frames are cut.
+    // The longest frame step the game clock takes in real-time mode (seconds); longer real frames
+    // are cut. A fixed step is taken as it is.
     float MaximumDeltaTime() const { return maximumDeltaTime_; }
     void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds > 0.0f ? seconds : 0.001f; }
 
-    // Starts the next frame: `unscaledDelta` seconds of frame step, real time now `realtime`.
-    void BeginFrame(double unscaledDelta, double realtime);
+    // Starts the next frame: `unscaledDelta` seconds of frame step (cut to the maximum when
+    // `capToMaximum`), real time now `realtime`.
+    void BeginFrame(double unscaledDelta, double realtime, bool capToMaximum);
 
 private:
     int frameCount_ = 0;
