@@ -12,6 +12,8 @@
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 
+#include <nettle/des.h>
+
 namespace client {
 namespace {
 
@@ -218,6 +220,29 @@ TEST_F(UtilTest, LanguageCipherRoundTripsAndRefusesGarbage) {
   std::string tampered = Util::Encrypt("CN");
   tampered[0] = tampered[0] == 'A' ? 'B' : 'A';
   EXPECT_NE(Util::Decrypt(tampered), "CN");
+}
+
+// Pins the file format: block by block DES-CBC with the derived key and the build's IV, PKCS#7
+// padding (a whole block after a text of 16 bytes) and Base64, built here from the raw DES block
+// function rather than through the cipher code under test.
+TEST_F(UtilTest, CipherTextIsDesCbcWithPkcs7InBase64) {
+  const std::string plain = "0123456789abcdef";
+  std::vector<std::uint8_t> padded(plain.begin(), plain.end());
+  padded.insert(padded.end(), 8, 8);
+  des_ctx ctx;
+  ASSERT_EQ(des_set_key(&ctx, Util::MakeKeys().data()), 1);
+  std::array<std::uint8_t, 8> chain = Util::IVBytes();
+  std::string cipher;
+  for (std::size_t block = 0; block < padded.size(); block += 8) {
+    std::uint8_t in[8];
+    for (int i = 0; i < 8; ++i) {
+      in[i] = static_cast<std::uint8_t>(padded[block + static_cast<std::size_t>(i)] ^ chain[static_cast<std::size_t>(i)]);
+    }
+    des_encrypt(&ctx, 8, chain.data(), in);
+    cipher.append(chain.begin(), chain.end());
+  }
+  EXPECT_EQ(Util::Encrypt(plain), Util::Encode(cipher));
+  EXPECT_EQ(Util::Decrypt(Util::Encode(cipher)), plain);
 }
 
 TEST_F(UtilTest, KeyDerivationTakesACharacterCountOfUtf16Bytes) {
