@@ -101,8 +101,9 @@ SceneObject& Engine::Clone(const SceneObject& original) {
 
 SceneObject& Engine::Clone(const SceneObject& original, Transform* parent, bool worldPositionStays) {
     if (!worldPositionStays) return ObjectTemplate::FromObject(original).Instantiate(*this, parent, false);
-    const Transform& t = original.GetTransform();
-    SceneObject& copy = ObjectTemplate::FromObject(original).Instantiate(*this, t.Position(), t.Rotation(), parent);
+    // Beside the original first, so the copy has its world pose (scale included), then moved.
+    SceneObject& copy = Clone(original);
+    copy.GetTransform().SetParent(parent, true);
     return copy;
 }
 

@@ -165,6 +165,18 @@ TEST(ObjectTemplate, CloneCopiesFieldsAndRemapsInnerReferencesOnly) {
     EXPECT_EQ(copied->panels[0].Get(), &outside) << "a reference outside the copied tree stays as it was";
     EXPECT_EQ(copy.GetScene(), original.GetScene());
 
+    // Under another parent: with the local pose, or keeping the world pose.
+    auto& holder = h.CreateObject("Holder").GetTransform();
+    holder.SetPosition({0, 10, 0});
+    holder.SetLocalScale({2, 2, 2});
+    engine::SceneObject& local = h.Engine().Clone(original, &holder, false);
+    engine::SceneObject& world = h.Engine().Clone(original, &holder, true);
+    EXPECT_EQ(local.GetTransform().LocalPosition(), original.GetTransform().LocalPosition());
+    EXPECT_EQ(world.GetTransform().Parent(), &holder);
+    const glm::vec3 delta = world.GetTransform().Position() - original.GetTransform().Position();
+    EXPECT_LT(glm::length(delta), 1e-4f);
+    EXPECT_LT(glm::length(world.GetTransform().LossyScale() - glm::vec3(1.0f)), 1e-4f);
+
     // Written out and read back, the template is the same.
     const std::string json = engine::ObjectTemplate::FromObject(copy).ToJson();
     std::string error;

@@ -86,7 +86,7 @@ public:
     SceneObject& Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
                              const glm::quat& rotation, Transform* parent = nullptr);
     // A copy of a live object and its subtree; by default beside the original (same parent and
-    // local pose).
+    // local pose); under `parent` with its local pose, or keeping the original's world pose.
     SceneObject& Clone(const SceneObject& original);
     SceneObject& Clone(const SceneObject& original, Transform* parent, bool worldPositionStays = false);
 
