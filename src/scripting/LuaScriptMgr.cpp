@@ -25,9 +25,10 @@ namespace {
 constexpr std::size_t kReleaseRingCapacity = 1024;
 constexpr std::int64_t kReleaseFrameInterval = 30;
 
+// Never destroyed: handles held in other statics may still be dropped while the process exits.
 LockFreeQueue<LuaRef>& ReleaseRing() {
-  static LockFreeQueue<LuaRef> ring(kReleaseRingCapacity);
-  return ring;
+  static auto* ring = new LockFreeQueue<LuaRef>(kReleaseRingCapacity);
+  return *ring;
 }
 
 std::atomic<std::uint64_t> liveGeneration{0};
