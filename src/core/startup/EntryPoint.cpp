@@ -1,0 +1,231 @@
+// EntryPoint: construction, the instance, the start-up panels, and the engine's creation and start
+// calls that begin the chain.
+#include "core/startup/EntryPoint.h"
+
+#include <curl/curl.h>
+
+#include "assets/CAssetBundleManager.h"
+#include "assets/ListPool.h"
+#include "core/DeviceLogger.h"
+#include "core/NiloDebuger.h"
+#include "core/scene/CEngineHelper.h"
+#include "core/scene/Main.h"
+#include "core/startup/StartupTrace.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Transform.h"
+#include "placeholders/PlatformSdkPlaceholder.h"
+#include "placeholders/ServicePlaceholders.h"
+#include "placeholders/UpdaterPlaceholder.h"
+#include "scripting/LuaException.h"
+#include "scripting/LuaScriptMgr.h"
+
+namespace client {
+
+namespace {
+
+// The client program looks the component up by this name.
+const engine::ComponentTypeId kEntryPointType = engine::ComponentTypeRegistry::Instance().Register<EntryPoint>("EntryPoint");
+
+void Hide(engine::SceneObject* object) {
+  if (object != nullptr) object->SetActive(false);
+}
+
+void ShowChild(engine::SceneObject* parent, std::string_view name, bool show) {
+  if (parent == nullptr) return;
+  if (engine::SceneObject* child = CEngineHelper::FindChild(parent, name)) child->SetActive(show);
+}
+
+}  // namespace
+
+EntryPoint::EntryPoint() { (void)kEntryPointType; }
+
+EntryPoint::~EntryPoint() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+EntryPoint* EntryPoint::Instance() {
+  if (instance_ != nullptr) return instance_;
+  engine::Engine* engine = engine::Engine::Current();
+  if (engine == nullptr) return nullptr;
+  if (auto* found = engine->GetSceneManager().FindFirstComponent<EntryPoint>(true)) {
+    instance_ = found;
+    return found;
+  }
+  instance_ = &engine->CreateObject("EntryPoint").AddComponent<EntryPoint>();
+  return instance_;
+}
+
+void EntryPoint::DeviceLog(std::string_view text) const {
+  DeviceLogger::Instance().WriteLog(text);
+  StartupTrace::Record(text);
+}
+
+// ---- panels ----
+
+engine::SceneObject* EntryPoint::InstantiatePanel(std::string_view path, bool stretch) {
+  engine::SceneObject* panel = GetEngine().GetResources().Instantiate(path, Main::PanelRoot.Get());
+  if (panel == nullptr) return nullptr;
+  if (stretch) {
+    // Laid over the whole parent: no offset of its own, unit scale.
+    panel->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+    panel->GetTransform().SetLocalScale(glm::vec3(1.0f));
+  }
+  return panel;
+}
+
+engine::SceneObject* EntryPoint::PanelMessageBox() {
+  if (!panelMessageBox_) {
+    if (engine::SceneObject* panel = InstantiatePanel("UI/Panel_MessageBox", true)) {
+      ShowChild(panel, "Frame_Message", false);
+      panelMessageBox_ = panel;
+    }
+  }
+  return panelMessageBox_.Get();
+}
+
+engine::SceneObject* EntryPoint::PanelCirle() {
+  if (!panelCirle_) {
+    if (engine::SceneObject* panel = InstantiatePanel("UI/Panel_Circle", true)) {
+      Hide(panel);
+      panelCirle_ = panel;
+    }
+  }
+  return panelCirle_.Get();
+}
+
+engine::SceneObject* EntryPoint::PanelLogo() {
+  if (!panelLogo_) {
+    engine::SceneObject* panel = InstantiatePanel("UI/Panel_Logo", true);
+    if (panel == nullptr) {
+      NiloDebuger::LogError("PanelLogo open failed :: can not find Panel_Logo in Resources");
+      return nullptr;
+    }
+    ShowChild(panel, "Img_Logo_EN", false);
+    ShowChild(panel, "Img_Logo_CN", false);
+    ShowChild(panel, "Img_Logo_TW", true);
+    Hide(panel);
+    panelLogo_ = panel;
+    imgLogoMask_ = CEngineHelper::FindChild(panel, "Img_Mask");
+  }
+  return panelLogo_.Get();
+}
+
+void EntryPoint::EnablePanelLogo(bool enable) {
+  engine::SceneObject* logo = panelLogo_.Get();
+  if (logo == nullptr) return;
+  if (enable) {
+    logo->SetActive(true);
+    return;
+  }
+  engine::Object::Destroy(logo);
+  panelLogo_ = nullptr;
+  imgLogoMask_ = nullptr;
+}
+
+void EntryPoint::InitVideoManager() {
+  VideoManager = &VideoPlayerManager::Instance();
+  VideoManager->Init();
+}
+
+void EntryPoint::CGCallLuaFunction(std::string_view name) {
+  if (!LuaScriptMgr::HasInstance()) return;
+  try {
+    LuaScriptMgr::Instance().CallLuaFunction(name);
+  } catch (const LuaScriptException& error) {
+    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
+  }
+}
+
+void EntryPoint::ExitGame() {
+  engine::Engine* engine = engine::Engine::Current();
+  if (engine != nullptr && engine->GetApplication().IsPlaying()) engine->GetApplication().Quit();
+}
+
+// ---- creation and start ----
+
+void EntryPoint::Awake() {
+  instance_ = this;
+  DeviceLog("EntryPoint Awake Begin");
+  engine::Application& app = GetEngine().GetApplication();
+  app.SetTargetFrameRate(30);
+  app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
+  if (GetTransform().Parent() == nullptr) GetEngine().GetSceneManager().DontDestroyOnLoad(GetSceneObject());
+  OSUtility::SetAudioAmbient();
+  DeviceLog("EntryPoint Awake End");
+}
+
+void EntryPoint::Start() {
+  WriteLogLevel = LogLevel::Warning;
+  engine::SceneManager& scenes = GetEngine().GetSceneManager();
+  if (engine::SceneObject* uiCamera = scenes.FindObject("UICamera")) Main::UICamera = uiCamera->GetComponent<engine::Camera>();
+  engine::SceneObject* rootCanvas = scenes.FindObject("UIRootCanvas");
+  if (rootCanvas != nullptr) {
+    Main::UIRootCanvas = &rootCanvas->GetTransform();
+    if (engine::Transform* panelRoot = rootCanvas->GetTransform().Find("PanelRoot")) Main::PanelRoot = panelRoot;
+    if (engine::Transform* hud = rootCanvas->GetTransform().Find("Panel_HUD")) Main::PanelHUD = hud;
+    Main::SetBlockCanvas(rootCanvas->GetTransform().Find("PanelRoot/BlockCanvas"));
+  }
+  if (engine::SceneObject* topPate = scenes.FindObject("TopPateCanvas")) Main::TopPateCanvas = &topPate->GetTransform();
+  Main::EnableBlockCanvas(false);
+
+  DeviceLog("EntryPoint Start Begin");
+  GFXConfig::CreateGFXConfig();
+  if (rootCanvas != nullptr) {
+    if (engine::Transform* fps = rootCanvas->GetTransform().Find("Panel_FPS")) {
+      panelFPS_ = &fps->GetSceneObject();
+      Hide(panelFPS_.Get());
+    }
+  }
+  Hide(PanelLogo());
+  const std::pair<const char*, engine::Handle<engine::SceneObject>*> panels[] = {
+      {"Panel_HotUpdate", &panelHotUpdate_}, {"Panel_Splash", &panelSplash_}, {"Panel_Monition", &panelMonition_}};
+  for (const auto& [name, slot] : panels) {
+    const std::string path = std::string("UI/") + name;
+    // The monition panel keeps its own placement; the others cover the panel root.
+    engine::SceneObject* panel = InstantiatePanel(path, std::string_view(name) != "Panel_Monition");
+    if (panel == nullptr) {
+      DeviceLog(std::string("Failed to Load ") + name + "!");
+      continue;
+    }
+    Hide(panel);
+    *slot = panel;
+  }
+
+  try {
+    const CURLcode result = curl_global_init(CURL_GLOBAL_ALL);
+    IsCurlInited = result == CURLE_OK;
+    DeviceLog(IsCurlInited ? NiloText::FormatLocal("Curl Init Succeed: {0}", curl_version())
+                           : std::string("Curl Init Failed: Curl.GlobalInit"));
+  } catch (const std::exception& error) {
+    DeviceLog(NiloText::FormatLocal("Curl Init Failed: {0}", error.what()));
+  }
+
+  StartRoutine(MainChain());
+  DeviceLog("EntryPoint Start End");
+  DeviceLog(NiloText::FormatLocal("EmulatorName: {0}", OSUtility::GetEmulatorName()));
+}
+
+void EntryPoint::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void EntryPoint::CleanupUpdateResources() {
+  for (engine::Handle<engine::SceneObject>* panel : {&panelSplash_, &panelHotUpdate_, &panelMessageBox_, &panelMonition_}) {
+    if (engine::SceneObject* object = panel->Get()) engine::Object::Destroy(object);
+    *panel = nullptr;
+  }
+  if (engine::SceneObject* circle = panelCirle_.Get()) engine::Object::DestroyImmediate(circle);
+  panelCirle_ = nullptr;
+  if (GameUpdateMan::HasInstance()) GameUpdateMan::Instance().Viewer().Destroy();
+  GameUpdateMan::ClearInstance();
+  if (ListFilesToCopy) ListPool<std::string>::Release(std::move(*ListFilesToCopy));
+  ListFilesToCopy.reset();
+  UpdateStringConfigParams.reset();
+  UpdatePromotionParams.reset();
+  UpdateConfigParams.reset();
+  // No managed heap to collect here; the unused assets go all the same.
+  if (CAssetBundleManager::HasInstance()) CAssetBundleManager::Instance()->RequestUnloadUnusedAssets();
+}
+
+}  // namespace client

@@ -1,0 +1,436 @@
+// EntryPoint: the start-up chain, a tree of step routines run frame by frame from the start call
+// up to the Lua call "StartGame".
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "assets/CAssetBundleManager.h"
+#include "assets/MaterialPool.h"
+#include "assets/ResCacheMan.h"
+#include "core/CLogFile.h"
+#include "core/CLogReport.h"
+#include "core/DeviceLogger.h"
+#include "core/NiloDebuger.h"
+#include "core/scene/CEngineHelper.h"
+#include "core/scene/Yielders.h"
+#include "core/startup/CertificateCheck.h"
+#include "core/startup/EntryPoint.h"
+#include "core/startup/StartupTrace.h"
+#include "engine/Engine.h"
+#include "engine/Transform.h"
+#include "engine/bundles/AssetBundleCreateRequest.h"
+#include "nilo/LuaApi.h"
+#include "nilo/Nilo.h"
+#include "placeholders/PlatformSdkPlaceholder.h"
+#include "placeholders/ServicePlaceholders.h"
+#include "placeholders/UpdaterPlaceholder.h"
+#include "scripting/LuaException.h"
+#include "scripting/LuaScriptMgr.h"
+#include "scripting/LuaStatic.h"
+#include "session/CGameSession.h"
+
+namespace client {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithoutFileScheme(std::string path) {
+  for (std::size_t at = path.find("file://"); at != std::string::npos; at = path.find("file://")) path.erase(at, 7);
+  return path;
+}
+
+void SetActive(engine::SceneObject* object, bool active) {
+  if (object != nullptr) object->SetActive(active);
+}
+
+void ShowChild(engine::SceneObject* parent, std::string_view name, bool show) {
+  if (parent == nullptr) return;
+  SetActive(CEngineHelper::FindChild(parent, name), show);
+}
+
+// "<persistent data directory><separator><name>".
+std::string InPersistentData(const engine::Engine& engine, std::string_view name) {
+  return (engine.GetApplication().PersistentDataPath() / fs::path(name)).string();
+}
+
+void CreateDirectory(const std::string& path) {
+  std::error_code error;
+  fs::create_directories(path, error);
+}
+
+}  // namespace
+
+engine::Routine EntryPoint::MainChain() {
+  // M1
+  DeviceLog("MainChain Begin");
+  CertificateCheck::Install();
+  co_await PreStart();
+
+  // M2
+  DeviceLog("MainChain SetupPath");
+  SetupPath();
+  NiloDebuger::SetGameLogLevel(WriteLogLevel);
+  DocPath = GetEngine().GetApplication().PersistentDataPath().string();
+  LibPath = InPersistentData(GetEngine(), "UpdateRes");
+  TmpPath = InPersistentData(GetEngine(), "Tmp");
+  co_await engine::NextFrame{};
+
+  // M3
+  CLogReport::Init();
+  co_await engine::NextFrame{};
+
+  // M4
+  DeviceLog("MainChain NILO_Init");
+  nilo::NILO_Init(WithoutFileScheme(ResPath), DocPath, LibPath, TmpPath);
+  VoiceDir = (fs::path(TmpPath) / "Voice").string();
+  CustomPicDir = (fs::path(TmpPath) / "CustomPic").string();
+  UserBillingFile = (fs::path(DocPath) / "userbilling.bin").string();
+  UserDataDir = (fs::path(DocPath) / "UserData").string();
+  for (const std::string* dir : {&LibPath, &VoiceDir, &CustomPicDir, &UserDataDir}) CreateDirectory(*dir);
+  nilo::NILO_DeleteFilesInDirectory(VoiceDir);
+  nilo::NILO_DeleteFilesInDirectory(CustomPicDir);
+  co_await engine::NextFrame{};
+
+  // M5
+  DeviceLog("MainChain UserLanguage " + GetUserLanguageCode());
+  ReadUpdateStringXmlFromResources(GetUserLanguageCode());
+  co_await engine::NextFrame{};
+
+  // M6
+  GameUpdateMan::Instance().InitUpdateUI();
+  PVPlatformBase& sdk = PVPlatformBase::ShareInstance();
+  if (!sdk.IsInited()) {
+    GameUpdateMan::Instance().Viewer().SetCircle(false);
+    const std::string title =
+        UpdateStringConfigParams ? UpdateStringConfigParams->Get("PlatformSDKString_InitFailedTitle") : std::string();
+    co_await GameUpdateMan::Instance().WaitForUserClick(sdk.GetErrStr(PlatformSDKInitResultCode), title,
+                                                        MessageBoxStyle::MB_OK);
+    DeviceLog("MainChain PlatformSDK not initialised, quit");
+    ExitGame();
+    co_return;
+  }
+  co_await FirstRunInstall();
+  co_await engine::NextFrame{};
+
+  // M7
+  DeviceLog("UpdateRoutine Begin");
+  sdk.SetBreakPoint(6);
+  co_await GameUpdateMan::Instance().UpdateRoutine();
+  sdk.SetBreakPoint(7);
+  DeviceLog("UpdateRoutine End");
+  nilo::NILO_InitPackages(WithoutFileScheme(ResPath));
+  co_await engine::NextFrame{};
+
+  // M8
+  co_await engine::NextFrame{};
+
+  // M9 to M12: one configuration file per frame.
+  DeviceLog("MainChain ReadGameCustomConfigParams");
+  ReadGameCustomConfigParams();
+  co_await engine::NextFrame{};
+  DeviceLog("MainChain ReadWwiseBankConfigParams");
+  ReadWwiseBankConfigParams();
+  co_await engine::NextFrame{};
+  DeviceLog("MainChain ReadWwiseSoundConfigParams");
+  ReadWwiseSoundConfigParams();
+  co_await engine::NextFrame{};
+  DeviceLog("MainChain ReadPlayerFollowCameraConfig");
+  ReadPlayerFollowCameraConfig();
+  co_await engine::NextFrame{};
+
+  // M13
+  DeviceLog("MainChain CLogFile Init");
+  CLogFileSettings logSettings;
+  logSettings.documentDirectory = DocPath;
+  logSettings.isToWriteLogFile = IsToWriteLogFile;
+  logSettings.writeLogLevel = WriteLogLevel;
+  logSettings.enableLogCache4Debug = GameCustomConfigParams.EnableLogCache4Debug;
+  CLogFile::Init(logSettings);
+  co_await engine::NextFrame{};
+
+  // M14
+  CGameSession& session = CGameSession::Instance();
+  session.PingInterval = GameCustomConfigParams.PingInterval;
+  session.MaxProcessProtocol = GameCustomConfigParams.MaxProcessProtocol;
+  session.MaxProcessSpecialProtocol = GameCustomConfigParams.MaxProcessSpecialProtocol;
+  session.MaxSecondsCheckConnection = GameCustomConfigParams.MaxSecondsCheckConnection;
+  bool initFailed = false;
+  co_await GameInit(&initFailed);
+  if (initFailed) co_return;
+
+  // M15
+  DeviceLog("MainChain CleanupUpdateResources");
+  CleanupUpdateResources();
+  if (engine::SceneObject* logo = panelLogo_.Get()) {
+    logo->SetActive(true);
+    co_await engine::NextFrame{};
+  }
+
+  // M16
+  if (VideoManager != nullptr) {
+    const std::string video = (GetEngine().GetApplication().StreamingAssetsPath() / "ELUM_BackgroundStory.mp4").string();
+    VideoManager->PlayVideo(video, nullptr, true, false, VideoSizeMode::CG);
+  }
+  co_await engine::NextFrame{};
+
+  // M17
+  GFXConfig::Init();
+  co_await LuaBoot();
+
+  // M18
+  DeviceLog("MainChain End");
+}
+
+engine::Routine EntryPoint::PreStart() {
+  DeviceLog("AndroidPermissionManage Start ...");
+  const engine::Handle<EntryPoint> self(this);
+  permissionDone_ = false;
+  PlatformControl::MirabAndroidPermissionManage([self] {
+    if (self) self->permissionDone_ = true;
+  });
+  while (!permissionDone_) co_await engine::NextFrame{};
+
+  co_await Splash();
+  co_await engine::NextFrame{};
+  co_await engine::NextFrame{};
+
+  DeviceLog("PVPlatform InitSDK ...");
+  PlatformSDKInitResultCode = -1;
+  PVPlatformBase& sdk = PVPlatformBase::ShareInstance();
+  sdk.InitSDK([self](int /*state*/, int code) {
+    if (self) self->PlatformSDKInitResultCode = code;
+  });
+  while (PlatformSDKInitResultCode == -1) co_await engine::NextFrame{};
+
+  DeviceLog(NiloText::FormatLocal("PVPlatform InitSDK result:{0}, return code:{1}, platform type:{2}",
+                                  sdk.IsInited() ? "True" : "False", PlatformSDKInitResultCode,
+                                  sdk.PlatformTypeName()));
+  sdk.SetBreakPoint(0);
+  InitVideoManager();
+
+  // The opening video; a player that cannot play it ends it at once, so start-up never waits on
+  // a missing video.
+  videoFinished_ = false;
+  const std::string video = (GetEngine().GetApplication().StreamingAssetsPath() / "ELUM_Open.mp4").string();
+  VideoManager->PlayVideo(
+      video,
+      [self] {
+        if (self) self->videoFinished_ = true;
+      },
+      false, true, VideoSizeMode::CG);
+  while (!videoFinished_) {
+    VideoManager->Tick(GetEngine().GetTime().DeltaTime());
+    co_await engine::NextFrame{};
+  }
+  engine::SceneObject& bridge = GetEngine().CreateObject("AndroidBridge");
+  bridge.GetTransform().SetLocalScale(glm::vec3(0.0f));
+  bridge.AddComponent<AndroidBridge>();
+  ReadConfigTextFromResources();
+  co_await engine::NextFrame{};
+
+  ReadConfigXmlFromResources();
+  co_await engine::NextFrame{};
+
+  ReadUpdatePromotionXmlFromResources();
+}
+
+engine::Routine EntryPoint::Splash() {
+  engine::SceneObject* splash = panelSplash_.Get();
+  if (splash == nullptr) co_return;
+  DeviceLog("Splash Begin");
+  splash->SetActive(true);
+  ScreenFadeEffectManager::StartFade(1.0f, 0.0f, 0.2f);
+  ShowChild(splash, "Frame_TamselSplash", true);
+  co_await *Yielders::GetWaitForSeconds(1.3f);
+
+  ScreenFadeEffectManager::StartFade(0.0f, 1.0f, 0.2f);
+  co_await *Yielders::GetWaitForSeconds(0.2f);
+
+  splash = panelSplash_.Get();
+  ShowChild(splash, "Frame_TamselSplash", false);
+  ScreenFadeEffectManager::StartFade(1.0f, 0.0f, 0.2f);
+  ShowChild(splash, "Frame_SorrelSplash", true);
+  co_await *Yielders::GetWaitForSeconds(1.3f);
+
+  ScreenFadeEffectManager::StartFade(0.0f, 1.0f, 0.2f);
+  co_await *Yielders::GetWaitForSeconds(0.2f);
+
+  splash = panelSplash_.Get();
+  ShowChild(splash, "Frame_SorrelSplash", false);
+  SetActive(splash, false);
+  ScreenFadeEffectManager::ClearFadeEffect();
+  DeviceLog("Splash End");
+}
+
+engine::Routine EntryPoint::FirstRunInstall() {
+  const fs::path source = GetEngine().GetApplication().StreamingAssetsPath() / "res_base";
+  const fs::path destination = GetEngine().GetApplication().PersistentDataPath() / "res_base";
+  std::error_code error;
+  fs::create_directories(destination, error);
+  // One marker path, read and written: "<destination>/.lock".
+  const fs::path marker = destination / ".lock";
+  IsInstallFinished = fs::exists(marker, error);
+  if (!IsInstallFinished) {
+    DeviceLog(NiloText::FormatLocal("Begin RunInstallStage... from {0} to {1}", source.string(), destination.string()));
+    co_await GameUpdateMan::Instance().RunInstallStage(source, destination, &IsInstallFinished);
+    DeviceLog("End RunInstallStage...");
+  }
+  if (IsInstallFinished) {
+    std::ofstream out(marker, std::ios::binary | std::ios::trunc);
+    out << TotalSizeToCopy;
+    DeviceLog("FirstRunInstall RunInstallStage() Succeed!");
+  } else {
+    DeviceLog("FirstRunInstall RunInstallStage() Failed!");
+  }
+}
+
+engine::Routine EntryPoint::GameInit(bool* failed) {
+  // G1
+  while (!GameUpdateMan::Instance().IsUpdateSucceed()) co_await engine::NextFrame{};
+  DeviceLog("GameInit Begin");
+  CCamCtrlMan::SetCurCamCtrl(CCamCtrlMan::LOGIN, true, 1);
+  if (!InputManager::Init()) {
+    NiloDebuger::LogError("Failed to initialize game");
+    ExitGame();
+    *failed = true;
+    co_return;
+  }
+  co_await engine::NextFrame{};
+  // G2
+  ResCacheMan::Instance().Init();
+  co_await engine::NextFrame{};
+  // G3
+  CFxCacheMan::Init();
+  co_await engine::NextFrame{};
+  // G4
+  CLogicObjectMan<ObjectBehaviour>::ConnectRecycleCallback();
+  CLogicObjectMan<EntityEffectComponent>::ConnectRecycleCallback();
+  co_await engine::NextFrame{};
+  // G5
+  DeviceLog("GameInit CAssetBundleManager Init");
+  co_await CAssetBundleManager::Instance()->Init(ResPath, AssetBundlePath);
+  co_await engine::NextFrame{};
+  // G6
+  co_await PreloadBundlesRoutine();
+  LoadVersionData();
+  DeviceLog(NiloText::FormatLocal("GameInit versions: ab {0}, client {1}", ABVersion, ClientVersion));
+  co_await engine::NextFrame{};
+  // G7
+  co_await ShaderManager::Init();
+  VoiceManager::Init();
+  co_await engine::NextFrame{};
+  // G8
+  HUDTextMan::Init();
+  co_await engine::NextFrame{};
+  // G9
+  MaterialPool::Instance().Init();
+  co_await engine::NextFrame{};
+  // G10
+  if (GameCustomConfigParams.UseSound) {
+    SoundMan = &WwiseSoundMan::Instance();
+    co_await WwiseSoundMan::Instance().Init();
+  }
+  DeviceLog("GameInit End");
+}
+
+engine::Routine EntryPoint::PreloadBundlesRoutine() {
+  const std::vector<std::string> names = GameCustomConfigParams.PreloadBundles;
+  if (names.empty()) co_return;
+  std::vector<std::shared_ptr<engine::AssetBundleCreateRequest>> requests;
+  requests.reserve(names.size());
+  for (const std::string& name : names) requests.push_back(CAssetBundleManager::GetAssetBundleCreateRequest(name));
+  const auto readyCount = [&requests] {
+    return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(),
+                                                  [](const auto& request) { return !request || request->IsDone(); }));
+  };
+  while (readyCount() < requests.size()) co_await engine::NextFrame{};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (requests[i]) CAssetBundleManager::AddLoadedAssetBundle(names[i], requests[i]->GetAssetBundle());
+  }
+  co_await engine::NextFrame{};
+}
+
+engine::Routine EntryPoint::LuaBoot() {
+  // L1
+  DeviceLog("LuaBoot Begin");
+  const engine::Handle<EntryPoint> self(this);
+  LuaStatic::Load = [self](std::string_view name) -> std::optional<std::string> {
+    return self ? self->CustomLoader(name) : std::nullopt;
+  };
+  LuaStatic::LoadFromAssetsPath = [self](std::string_view name) -> std::optional<std::string> {
+    return self ? self->LoadFromAssetsPath(name) : std::nullopt;
+  };
+  LuaScriptMgr& mgr = LuaScriptMgr::Instance();
+  co_await engine::NextFrame{};
+
+  // L2
+  BindRoutine bind = mgr.Bind();
+  while (bind.MoveNext()) co_await engine::NextFrame{};
+  mgr.Start();
+  co_await engine::NextFrame{};
+
+  // L3
+  try {
+    mgr.DoString("require [[init]]");
+    mgr.DoString("require [[preload]]");
+  } catch (const LuaScriptException& error) {
+    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
+    DeviceLog("LuaBoot stopped: the boot scripts failed");
+    co_return;
+  }
+  co_await engine::NextFrame{};
+
+  // L4 and L5
+  if (lua_State* L = mgr.GetL()) {
+    const int top = lua_gettop(L);
+    while (true) {
+      StartupTrace::Record("preload");
+      lua_getglobal(L, "preload");
+      if (lua_pcall(L, 0, 1, 0) != 0) {
+        const char* message = lua_tostring(L, -1);
+        NiloDebuger::LogErrorFormat("LuaScriptException: {0}", message != nullptr ? message : "");
+        lua_settop(L, top);
+        DeviceLog("LuaBoot stopped: preload failed");
+        co_return;
+      }
+      const bool done = lua_toboolean(L, -1) != 0;
+      lua_pop(L, 1);
+      if (done) {
+        lua_settop(L, top);
+        co_await engine::NextFrame{};
+        break;
+      }
+      co_await engine::NextFrame{};
+    }
+  }
+
+  // L6
+  int width = 0;
+  int height = 0;
+  mgr.GetDesignWidthAndHeight(width, height);
+  DesignWidth = width;
+  DesignHeight = height;
+  if (DesignWidth > 0 && DesignHeight > 0) OSUtility::SetDesignContentScale(DesignWidth, DesignHeight);
+  co_await engine::NextFrame{};
+
+  // L7
+  const char* const boot = BeForArtTest ? "SceneTest" : "StartGame";
+  DeviceLog(std::string("LuaBoot ") + boot);
+  try {
+    mgr.CallLuaFunction(boot);
+    IsInited = true;
+  } catch (const LuaScriptException& error) {
+    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
+    IsInited = false;
+  }
+  co_await engine::NextFrame{};
+
+  // L8
+  GUISound::ReadSoundResPath();
+  StartRoutine(BackgroundLoop());
+  DeviceLog("LuaBoot End");
+  co_await engine::NextFrame{};
+}
+
+}  // namespace client

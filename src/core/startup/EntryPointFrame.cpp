@@ -1,0 +1,199 @@
+// EntryPoint: the per-frame and late ticks that pull every manager in a fixed order, the staggered
+// background loop, pause, low memory and quit.
+#include <curl/curl.h>
+
+#include "assets/ResCacheMan.h"
+#include "assets/TimedPoolManager.h"
+#include "core/CLogFile.h"
+#include "core/NiloDebuger.h"
+#include "core/scene/Main.h"
+#include "core/startup/EntryPoint.h"
+#include "core/startup/StartupTrace.h"
+#include "engine/Engine.h"
+#include "nilo/Nilo.h"
+#include "placeholders/PlatformSdkPlaceholder.h"
+#include "placeholders/ServicePlaceholders.h"
+#include "placeholders/UpdaterPlaceholder.h"
+#include "scripting/LuaException.h"
+#include "scripting/LuaScriptMgr.h"
+#include "session/CGameSession.h"
+
+namespace client {
+
+namespace {
+
+using Tick = void (*)(EntryPoint&, float);
+
+struct TickRow {
+  std::string_view name;
+  Tick tick;
+};
+
+// The per-frame ticks in their order. Each runs under its own guard: one failing manager is logged
+// and the managers after it still run in the same frame.
+constexpr TickRow kFrameTicks[] = {
+    {"TimerList.Tick", [](EntryPoint& e, float) { e.TimerList.Tick(true); }},
+    {"Main.Tick", [](EntryPoint&, float dt) { Main::Tick(dt); }},
+    {"InputManager.Tick", [](EntryPoint&, float dt) { InputManager::Tick(dt); }},
+    {"CLogicObjectMan<ObjectBehaviour>.Tick", [](EntryPoint&, float dt) { CLogicObjectMan<ObjectBehaviour>::Tick(dt); }},
+    {"CLogicObjectMan<EntityEffectComponent>.Tick",
+     [](EntryPoint&, float dt) { CLogicObjectMan<EntityEffectComponent>::Tick(dt); }},
+    {"LuaScriptMgr.Tick",
+     [](EntryPoint&, float dt) {
+       if (LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().Tick(dt);
+     }},
+    {"CGameSession.Tick", [](EntryPoint&, float dt) { CGameSession::Instance().Tick(dt); }},
+    {"UISfxBehaviour.Tick", [](EntryPoint&, float dt) { UISfxBehaviour::Tick(dt); }},
+    {"CFxCacheMan.Tick", [](EntryPoint&, float dt) { CFxCacheMan::Tick(dt); }},
+    {"DynamicEffectManager.Tick", [](EntryPoint&, float dt) { DynamicEffectManager::Tick(dt); }},
+    {"SoundMan.Tick", [](EntryPoint& e, float dt) { e.SoundMan->Tick(dt); }},
+    {"VideoPlayerManager.Tick", [](EntryPoint&, float dt) { VideoPlayerManager::Instance().Tick(dt); }},
+    {"CDebugUIMan.Tick", [](EntryPoint&, float dt) { CDebugUIMan::Tick(dt); }},
+};
+
+// The late ticks once start-up has ended, in their order.
+constexpr TickRow kLateTicks[] = {
+    {"LateTimerList.Tick", [](EntryPoint& e, float) { e.LateTimerList.Tick(true); }},
+    {"CCamCtrlMan.Tick", [](EntryPoint&, float dt) { CCamCtrlMan::Tick(dt); }},
+    {"VoiceManager.Tick", [](EntryPoint&, float dt) { VoiceManager::Tick(dt); }},
+    {"InputManager.LateTick", [](EntryPoint&, float dt) { InputManager::LateTick(dt); }},
+    {"CFxCacheMan.LateTick", [](EntryPoint&, float dt) { CFxCacheMan::LateTick(dt); }},
+    {"TimedPoolManager.LateTick", [](EntryPoint&, float dt) { TimedPoolManager::Instance().LateTick(dt); }},
+};
+
+using QuitStep = void (*)(EntryPoint&);
+
+struct QuitRow {
+  std::string_view name;
+  QuitStep step;
+};
+
+bool NiloIsOpen() { return nilo::NILO_GetRoots().has_value(); }
+
+// Quit in its order; every step under its own guard, so that a failing step (a Lua error in
+// "ReleaseGame" above all) skips nothing after it. The session closes before the Lua state so that
+// "ClearProtocol" still finds it; the timers are cleared after it is gone, so that their Lua
+// references are dropped without calls into Lua. The Lua state and nilo are released whenever
+// they are open, also when start-up never finished.
+constexpr QuitRow kQuitSteps[] = {
+    {"Quit.Begin", [](EntryPoint& e) { e.IsQuiting = true; }},
+    {"Curl.GlobalCleanup",
+     [](EntryPoint& e) {
+       if (!e.IsCurlInited) return;
+       curl_global_cleanup();
+       e.IsCurlInited = false;
+     }},
+    {"CGameSession.Close", [](EntryPoint&) { CGameSession::Instance().Close(); }},
+    {"ReleaseGame",
+     [](EntryPoint& e) {
+       if (e.IsInited && LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().CallLuaFunction("ReleaseGame");
+     }},
+    {"LuaScriptMgr.Destroy",
+     [](EntryPoint&) {
+       if (LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().Destroy();
+     }},
+    {"NavMeshManager.Cleanup", [](EntryPoint&) { NavMeshManager::Cleanup(); }},
+    {"NILO_Release",
+     [](EntryPoint&) {
+       if (NiloIsOpen()) nilo::NILO_Release();
+     }},
+    {"Quit.NotInited", [](EntryPoint& e) { e.IsInited = false; }},
+    {"TimerList.Clear", [](EntryPoint& e) { e.TimerList.Clear(); }},
+    {"LateTimerList.Clear", [](EntryPoint& e) { e.LateTimerList.Clear(); }},
+    {"CLogicObjectMan<ObjectBehaviour>.Cleanup", [](EntryPoint&) { CLogicObjectMan<ObjectBehaviour>::Cleanup(); }},
+    {"CLogicObjectMan<EntityEffectComponent>.Cleanup",
+     [](EntryPoint&) { CLogicObjectMan<EntityEffectComponent>::Cleanup(); }},
+    {"ResCacheMan.Cleanup", [](EntryPoint&) { ResCacheMan::Instance().Cleanup(); }},
+    {"CFxCacheMan.Cleanup", [](EntryPoint&) { CFxCacheMan::Cleanup(); }},
+    {"CLogFile.Release", [](EntryPoint&) { CLogFile::Release(); }},
+};
+
+template <class Call>
+void Guarded(std::string_view name, const Call& call) {
+  try {
+    call();
+  } catch (const LuaScriptException& error) {
+    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
+  } catch (const std::exception& error) {
+    NiloDebuger::LogErrorFormat("{0}\n{1}", error.what(), std::string("  at EntryPoint ") + std::string(name));
+  }
+}
+
+}  // namespace
+
+void EntryPoint::Update() {
+  if (!IsInited) return;
+  const float dt = GetEngine().GetTime().DeltaTime();
+  for (const TickRow& row : kFrameTicks) {
+    if (row.name == "SoundMan.Tick" && SoundMan == nullptr) continue;
+    Guarded(row.name, [&] {
+      StartupTrace::Call(row.name);
+      row.tick(*this, dt);
+    });
+  }
+}
+
+void EntryPoint::LateUpdate() {
+  const float dt = GetEngine().GetTime().DeltaTime();
+  if (IsInited) {
+    for (const TickRow& row : kLateTicks) {
+      StartupTrace::Call(row.name);
+      row.tick(*this, dt);
+    }
+    return;
+  }
+  if (!IsQuiting) {
+    // Before start-up ends the updater handles the escape key.
+    StartupTrace::Call("GameUpdateMan.Tick");
+    GameUpdateMan::Instance().Tick(dt);
+  }
+}
+
+engine::Routine EntryPoint::BackgroundLoop() {
+  const auto step = [](std::string_view name, bool (*work)()) {
+    bool didWork = false;
+    Guarded(name, [&] {
+      StartupTrace::Call(name);
+      didWork = work();
+    });
+    return didWork;
+  };
+  while (true) {
+    if (!IsInited) co_await engine::NextFrame{};
+    if (step("ResCacheMan.TickStep", [] { return ResCacheMan::Instance().TickStep(); })) co_await engine::NextFrame{};
+    if (step("ScenesManager.TickStep1", &ScenesManager::TickStep1)) co_await engine::NextFrame{};
+    if (step("ScenesManager.TickStep2", &ScenesManager::TickStep2)) co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+  }
+}
+
+void EntryPoint::OnApplicationPause(bool paused) {
+  PlatformControl::OnApplicationStateChange(paused);
+  if (!IsInited) return;
+  if (paused) {
+    Guarded("PauseGame", [] {
+      if (LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().CallLuaFunction("PauseGame");
+    });
+    return;
+  }
+  if (DesignWidth > 0 && DesignHeight > 0) OSUtility::SetDesignContentScale(DesignWidth, DesignHeight);
+}
+
+void EntryPoint::OnLowMemory() {
+  const std::int64_t luaMemory = LuaScriptMgr::HasInstance() ? LuaScriptMgr::Instance().OnLowMemory() : 0;
+  const engine::SystemInfo& info = GetEngine().GetSystemInfo();
+  NiloDebuger::LogErrorFormat("Game Memory Warning!!! dev: {0} SysMem: {1}, GraphicMem: {2}, LuaMem: {3}",
+                              info.deviceModel, static_cast<std::int32_t>(info.systemMemorySize),
+                              static_cast<std::int32_t>(info.graphicsMemorySize), luaMemory);
+}
+
+void EntryPoint::OnApplicationQuit() {
+  for (const QuitRow& row : kQuitSteps) {
+    Guarded(row.name, [&] {
+      StartupTrace::Call(row.name);
+      row.step(*this);
+    });
+  }
+}
+
+}  // namespace client

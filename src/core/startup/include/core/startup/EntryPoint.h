@@ -1,0 +1,183 @@
+// The client's one start-up component: it sits on a scene object of the first scene, survives scene
+// loads, receives the engine's calls (creation, start, every frame, late frame, pause, low memory,
+// quit), runs the start-up chain from the first frame up to the Lua call "StartGame", then pulls
+// every manager once per frame in a fixed order, and owns the directory paths, the configuration
+// records, the frame timer lists and the debug commands. Reached everywhere as EntryPoint::Instance().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/CTimerList.h"
+#include "core/LogLevel.h"
+#include "core/startup/GameCustomConfigParams.h"
+#include "core/startup/GamePersistentConfigParams.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "placeholders/XmlTextRecord.h"
+
+namespace client {
+
+class ISoundMan;
+class IVideoManager;
+
+class EntryPoint : public engine::Component {
+ public:
+  EntryPoint();
+  ~EntryPoint() override;
+
+  // The kept instance; else the first EntryPoint among the loaded objects; else a new object
+  // "EntryPoint" with the component. Null only without an engine.
+  static EntryPoint* Instance();
+
+  LogLevel WriteLogLevel = LogLevel::Warning;
+  // ---- directories (set by the chain) ----
+  std::string ResPath, AssetBundlePath, DocPath, LibPath, TmpPath, ConfigPath, LuaPath, VoiceDir, CustomPicDir,
+      UserBillingFile, UserDataDir;
+  // ---- switches authored with the scene ----
+  bool IsToWriteLogFile = true;
+  bool UseWwiseStreamingAssets = false;
+  bool UseWwiseEngineLog = false;
+  bool BeForArtTest = false;
+  bool SkipUpdate = true;
+
+  static inline double ServerTimeGap = 0.0;
+  std::int32_t DesignWidth = 0;
+  std::int32_t DesignHeight = 0;
+  CTimerList TimerList;
+  CTimerList LateTimerList;
+
+  bool IsInited = false;
+  bool IsCurlInited = false;
+  bool IsQuiting = false;
+  bool IsInstallFinished = false;
+
+  // ---- start-up panels ----
+  engine::SceneObject* PanelMessageBox();
+  engine::SceneObject* PanelCirle();
+  engine::SceneObject* PanelLogo();
+  engine::SceneObject* PanelHotUpdate() const { return panelHotUpdate_.Get(); }
+  engine::SceneObject* PanelSplash() const { return panelSplash_.Get(); }
+  engine::SceneObject* PanelMonition() const { return panelMonition_.Get(); }
+  engine::SceneObject* PanelFPS() const { return panelFPS_.Get(); }
+  void EnablePanelLogo(bool enable);
+
+  ISoundMan* SoundMan = nullptr;
+  IVideoManager* VideoManager = nullptr;
+  void InitVideoManager();
+
+  // ---- configuration records ----
+  std::unique_ptr<client::ServerConfigParams> ServerConfigParams = std::make_unique<client::ServerConfigParams>();
+  std::unique_ptr<client::UpdateConfigParams> UpdateConfigParams = std::make_unique<client::UpdateConfigParams>();
+  std::unique_ptr<client::UpdateStringConfigParams> UpdateStringConfigParams = std::make_unique<client::UpdateStringConfigParams>();
+  std::unique_ptr<client::UpdatePromotionParams> UpdatePromotionParams = std::make_unique<client::UpdatePromotionParams>();
+  client::GameCustomConfigParams GameCustomConfigParams;
+  client::WwiseBankConfigParams WwiseBankConfigParams;
+  client::WwiseSoundConfigParams WwiseSoundConfigParams;
+  client::PlayerFollowCameraConfig PlayerFollowCameraConfig;
+  client::PlayerNearCameraConfig PlayerNearCameraConfig;
+  client::GamePersistentConfigParams GamePersistentConfigParams;
+
+  std::int32_t PlatformSDKInitResultCode = -1;
+  std::int64_t TotalSizeToCopy = 0;
+  // Null once the clean-up after the update returned it to the text list pool.
+  std::optional<std::vector<std::string>> ListFilesToCopy;
+  std::string StrLanguageCode;
+
+  bool DebugOptionShowTerrain = true;
+  bool DebugOptionShowBlocks = true;
+  bool DebugOptionShowFx = true;
+  bool DebugOptionShowProjector = true;
+  engine::Handle<engine::Transform> CmdTransform, LogTransform, SkillSlotTransform, UIHeadTransform;
+
+  static inline std::string ABVersion;
+  static inline std::string ClientVersion;
+
+  // ---- paths and file loaders ----
+  void SetupPath();
+  std::string GetFullResPath(std::string_view basePath, std::string_view fileName, bool isLocalized);
+  std::optional<std::string> CustomLoader(std::string_view name) const;
+  std::optional<std::string> LoadFromAssetsPath(std::string_view name) const;
+
+  // ---- packaged texts ----
+  void ReadConfigTextFromResources();
+  void ReadConfigXmlFromResources();
+  void ReadUpdateStringXmlFromResources(std::string_view language);
+  void ReadUpdatePromotionXmlFromResources();
+
+  // ---- configuration files below ConfigPath ----
+  void ReadGameCustomConfigParams();
+  void ReadWwiseBankConfigParams();
+  void ReadWwiseSoundConfigParams();
+  void ReadPlayerFollowCameraConfig();
+  bool ReadPlayerNearCameraConfig(int prof);
+
+  // ---- server configuration and update addresses ----
+  bool ReadServerConfigXml(std::string_view fileName);
+  bool ReadServerConfigFile(std::string_view fileName, std::string& dynamicServerUrl,
+                            std::string& dynamicAccountServerUrl, std::string& androidUrl, std::string& iosUrl);
+  std::string GetUpdateServerUrl1() const;
+  std::string GetUpdateServerUrl2() const { return {}; }
+  std::string GetUpdateServerUrl3() const { return {}; }
+  std::string GetClientServerUrl() const;
+
+  // ---- user language ----
+  std::string GetUserLanguageCode();
+  std::optional<std::string> ReadUserLanguageCode() const;
+  bool WriteUserLanguageCode(std::string_view code) const;
+
+  void LoadVersionData();
+
+  // ---- Lua, quit and debug commands ----
+  void CGCallLuaFunction(std::string_view name);
+  static void ExitGame();
+  void OnDebugCmd(std::string_view cmd);
+
+  // The engine's low-memory call; it runs whether or not start-up has ended.
+  void OnLowMemory() override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void LateUpdate() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+  void OnDestroy() override;
+
+ private:
+  // The device-log line, also recorded in the start-up trace.
+  void DeviceLog(std::string_view text) const;
+  engine::SceneObject* InstantiatePanel(std::string_view path, bool stretch);
+  void CleanupUpdateResources();
+
+  engine::Routine MainChain();
+  engine::Routine PreStart();
+  engine::Routine Splash();
+  engine::Routine FirstRunInstall();
+  engine::Routine GameInit(bool* failed);
+  engine::Routine PreloadBundlesRoutine();
+  engine::Routine LuaBoot();
+  engine::Routine BackgroundLoop();
+  engine::Routine ShowSdkErrorBox(int code);
+
+  std::optional<std::string> ReadConfigFile(std::string_view fileName) const;
+  template <class Record>
+  void ReadConfigRecord(std::string_view fileName, Record& record, std::string_view warning);
+
+  engine::Handle<engine::SceneObject> panelMessageBox_, panelCirle_, panelHotUpdate_, panelLogo_, panelFPS_,
+      panelSplash_, panelMonition_;
+  engine::Handle<engine::SceneObject> imgLogoMask_;
+  bool videoFinished_ = false;
+  bool permissionDone_ = false;
+
+  static inline EntryPoint* instance_ = nullptr;
+};
+
+}  // namespace client

@@ -1,0 +1,243 @@
+// The placeholder services' bodies: record the call, answer as the desktop build does. The
+// per-frame, late and clean-up calls are recorded by the frame loop and quit, which call them.
+#include <string>
+#include <system_error>
+
+#include "core/startup/StartupTrace.h"
+#include "placeholders/PlaceholderSettings.h"
+#include "placeholders/PlatformSdkPlaceholder.h"
+#include "placeholders/ServicePlaceholders.h"
+#include "placeholders/UpdaterPlaceholder.h"
+
+namespace client {
+
+PlaceholderSettings& PlaceholderSettings::Current() {
+  static PlaceholderSettings settings;
+  return settings;
+}
+
+// ---- Platform SDK and device services ----
+
+PVPlatformBase& PVPlatformBase::ShareInstance() {
+  static PVPlatformBase instance;
+  return instance;
+}
+
+void PVPlatformBase::InitSDK(InitCallback callback) {
+  StartupTrace::Call("PVPlatformBase.InitSDK");
+  pending_ = std::move(callback);
+  if (PlaceholderSettings::Current().sdkAnswersInsideInit) AnswerInit(PlaceholderSettings::Current().sdkInitCode);
+}
+
+void PVPlatformBase::AnswerInit(int code) {
+  inited_ = PlaceholderSettings::Current().sdkIsInited;
+  InitCallback callback = std::move(pending_);
+  pending_ = nullptr;
+  if (callback) callback(inited_ ? 1 : 0, code);
+}
+
+void PVPlatformBase::SetBreakPoint(int point) { StartupTrace::Call("PVPlatformBase.SetBreakPoint " + std::to_string(point)); }
+
+void PVPlatformBase::InitPurchaseVerifyUrl(std::string_view url) {
+  StartupTrace::Call("PVPlatformBase.InitPurchaseVerifyUrl");
+  purchaseVerifyUrl_ = url;
+}
+
+void PVPlatformBase::SetPostType(std::string_view type) {
+  StartupTrace::Call("PVPlatformBase.SetPostType");
+  postType_ = type;
+}
+
+void PVPlatformBase::ProcessPurchaseCache() { StartupTrace::Call("PVPlatformBase.ProcessPurchaseCache"); }
+
+void PVPlatformBase::Reset() { *this = PVPlatformBase{}; }
+
+void PlatformControl::MirabAndroidPermissionManage(const std::function<void()>& done) {
+  StartupTrace::Call("PlatformControl.MirabAndroidPermissionManage");
+  if (done) done();
+}
+
+void PlatformControl::OnApplicationStateChange(bool paused) {
+  StartupTrace::Call(paused ? "PlatformControl.OnApplicationStateChange true"
+                            : "PlatformControl.OnApplicationStateChange false");
+}
+
+void OSUtility::SetAudioAmbient() { StartupTrace::Call("OSUtility.SetAudioAmbient"); }
+
+void OSUtility::SetDesignContentScale(int width, int height) {
+  StartupTrace::Call("OSUtility.SetDesignContentScale " + std::to_string(width) + "x" + std::to_string(height));
+}
+
+VideoPlayerManager& VideoPlayerManager::Instance() {
+  static VideoPlayerManager instance;
+  return instance;
+}
+
+void VideoPlayerManager::Init() { StartupTrace::Call("VideoPlayerManager.Init"); }
+
+void VideoPlayerManager::PlayVideo(std::string_view path, std::function<void()> onEnd, bool /*loop*/,
+                                   bool /*stopOnTap*/, VideoSizeMode /*mode*/) {
+  const std::string file = std::filesystem::path(path).filename().string();
+  StartupTrace::Call("VideoPlayerManager.PlayVideo " + file);
+  if (onEnd) onEnd();
+}
+
+void VideoPlayerManager::Tick(float /*dt*/) {}
+
+// ---- Updater ----
+
+void HotUpdateViewer::SetCircle(bool show) {
+  StartupTrace::Call(show ? "HotUpdateViewer.SetCircle true" : "HotUpdateViewer.SetCircle false");
+}
+
+void HotUpdateViewer::Destroy() { StartupTrace::Call("HotUpdateViewer.Destroy"); }
+
+void GameUpdateMan::InitUpdateUI() { StartupTrace::Call("GameUpdateMan.InitUpdateUI"); }
+
+namespace {
+
+bool CopyInto(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::create_directories(to.parent_path(), error);
+  std::filesystem::copy(from, to,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+                        error);
+  return !error;
+}
+
+}  // namespace
+
+engine::Routine GameUpdateMan::RunInstallStage(std::filesystem::path source, std::filesystem::path destination,
+                                               bool* installed) {
+  StartupTrace::Call("GameUpdateMan.RunInstallStage");
+  std::error_code error;
+  bool copied = false;
+  if (std::filesystem::is_directory(source, error)) {
+    copied = CopyInto(source, destination);
+  } else {
+    // The base resources ship packed: "<source>.pack" lands as one pack file in the destination.
+    std::filesystem::path pack = source;
+    pack += ".pack";
+    if (std::filesystem::is_regular_file(pack, error)) copied = CopyInto(pack, destination / pack.filename());
+  }
+  if (installed != nullptr && copied) *installed = true;
+  co_await engine::NextFrame{};
+}
+
+engine::Routine GameUpdateMan::UpdateRoutine() {
+  StartupTrace::Call("GameUpdateMan.UpdateRoutine");
+  updateSucceed_ = PlaceholderSettings::Current().updateSucceeds;
+  co_return;
+}
+
+engine::Routine GameUpdateMan::WaitForUserClick(std::string content, std::string title, MessageBoxStyle /*style*/) {
+  StartupTrace::Call("GameUpdateMan.WaitForUserClick");
+  lastMessage_ = title + "|" + content;
+  co_return;
+}
+
+void GameUpdateMan::Tick(float /*dt*/) {}
+
+// ---- World ----
+
+void ScreenFadeEffectManager::StartFade(float fromAlpha, float toAlpha, float /*seconds*/) {
+  StartupTrace::Call(fromAlpha > toAlpha ? "ScreenFadeEffectManager.StartFade in" : "ScreenFadeEffectManager.StartFade out");
+}
+
+void ScreenFadeEffectManager::ClearFadeEffect() { StartupTrace::Call("ScreenFadeEffectManager.ClearFadeEffect"); }
+
+void DynamicEffectManager::Tick(float /*dt*/) {}
+
+namespace {
+
+bool NextAnswer(std::deque<bool>& answers) {
+  if (answers.empty()) return false;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+}  // namespace
+
+bool ScenesManager::TickStep1() {
+  StartupTrace::Call("ScenesManager.TickStep1");
+  return NextAnswer(PlaceholderSettings::Current().sceneStep1Answers);
+}
+
+bool ScenesManager::TickStep2() {
+  StartupTrace::Call("ScenesManager.TickStep2");
+  return NextAnswer(PlaceholderSettings::Current().sceneStep2Answers);
+}
+
+void ScenesManager::OnDebugCmd(std::string_view cmd) { StartupTrace::Call("ScenesManager.OnDebugCmd " + std::string(cmd)); }
+
+void NavMeshManager::Cleanup() {}
+
+void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
+  StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
+}
+
+void MapRegionRenderer::OnDebugCmd(std::string_view cmd) {
+  StartupTrace::Call("MapRegionRenderer.OnDebugCmd " + std::string(cmd));
+}
+
+// ---- Cameras and input ----
+
+void CCamCtrlMan::SetCurCamCtrl(int /*ctrl*/, bool /*reset*/, int /*type*/) { StartupTrace::Call("CCamCtrlMan.SetCurCamCtrl"); }
+
+void CCamCtrlMan::Tick(float /*dt*/) {}
+
+bool InputManager::Init() {
+  StartupTrace::Call("InputManager.Init");
+  return PlaceholderSettings::Current().inputInitSucceeds;
+}
+
+void InputManager::Tick(float /*dt*/) {}
+
+void InputManager::LateTick(float /*dt*/) {}
+
+// ---- UI ----
+
+void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }
+
+void GUISound::ReadSoundResPath() { StartupTrace::Call("GUISound.ReadSoundResPath"); }
+
+// ---- Effects ----
+
+void CFxCacheMan::Init() { StartupTrace::Call("CFxCacheMan.Init"); }
+
+void CFxCacheMan::Tick(float /*dt*/) {}
+
+void CFxCacheMan::LateTick(float /*dt*/) {}
+
+void CFxCacheMan::Cleanup() {}
+
+void GFXConfig::CreateGFXConfig() { StartupTrace::Call("GFXConfig.CreateGFXConfig"); }
+
+void GFXConfig::Init() { StartupTrace::Call("GFXConfig.Init"); }
+
+engine::Routine ShaderManager::Init() {
+  StartupTrace::Call("ShaderManager.Init");
+  co_return;
+}
+
+void UISfxBehaviour::Tick(float /*dt*/) {}
+
+// ---- Sound ----
+
+engine::Routine WwiseSoundMan::Init() {
+  StartupTrace::Call("WwiseSoundMan.Init");
+  co_return;
+}
+
+void WwiseSoundMan::Tick(float /*dt*/) {}
+
+void VoiceManager::Init() { StartupTrace::Call("VoiceManager.Init"); }
+
+void VoiceManager::Tick(float /*dt*/) {}
+
+// ---- Diagnostics ----
+
+void CDebugUIMan::Tick(float /*dt*/) {}
+
+}  // namespace client

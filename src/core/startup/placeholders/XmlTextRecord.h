@@ -1,0 +1,64 @@
+// Placeholder of the configuration records other subsystems own (update texts, update and server
+// addresses, promotions, sound banks, camera settings): keeps each child element of the root as
+// name -> its "value" attribute (or its text). Malformed XML raises std::runtime_error, as the
+// owners' parsers do, so the readers' error paths run.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace client {
+
+class XmlTextRecord {
+ public:
+  void DefaultValue() { values_.clear(); }
+  bool ParseFromXmlString(std::string_view content) { return ParseSection(content, {}); }
+  // The root's keys, then, when `section` is given and the root has such a child, that child's
+  // keys over them; false when the section is missing.
+  bool ParseSection(std::string_view content, std::string_view section);
+  // "" when the key is absent.
+  std::string Get(std::string_view key) const;
+  std::size_t Size() const { return values_.size(); }
+
+ private:
+  std::map<std::string, std::string, std::less<>> values_;
+};
+
+// Update and client server addresses, read for one locale (a child "<locale>" holding the keys
+// wins over the root's keys).
+class UpdateConfigParams {
+ public:
+  void DefaultValue() { record_.DefaultValue(); }
+  bool ParseFromXmlString(std::string_view content, std::string_view locale);
+  std::string UpdateServerUrl() const { return record_.Get("UpdateServer"); }
+  std::string ClientServerUrl() const { return record_.Get("ClientServer"); }
+
+ private:
+  XmlTextRecord record_;
+};
+
+class UpdateStringConfigParams : public XmlTextRecord {};
+class UpdatePromotionParams : public XmlTextRecord {};
+class ServerConfigParams : public XmlTextRecord {};
+class WwiseBankConfigParams : public XmlTextRecord {};
+class WwiseSoundConfigParams : public XmlTextRecord {};
+class PlayerFollowCameraConfig : public XmlTextRecord {};
+
+// Near-camera settings per profession: the child "<Prof{n}>" holds the keys of profession n.
+class PlayerNearCameraConfig {
+ public:
+  void DefaultValue(int prof) {
+    prof_ = prof;
+    record_.DefaultValue();
+  }
+  bool ParseFromXmlString(std::string_view content, int prof);
+  int Prof() const { return prof_; }
+  std::string Get(std::string_view key) const { return record_.Get(key); }
+
+ private:
+  int prof_ = 0;
+  XmlTextRecord record_;
+};
+
+}  // namespace client
