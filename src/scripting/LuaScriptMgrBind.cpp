@@ -219,6 +219,9 @@ void LuaScriptMgr::RegisterLib(lua_State* L, std::string_view libName, const Hos
   lua_pushstring(L, "__eq");
   lua_pushcfunction(L, &EqualObjects);
   lua_rawset(L, meta);
+  lua_pushstring(L, "__tostring");
+  lua_pushcfunction(L, &ObjectTranslator::ToStringFunction);
+  lua_rawset(L, meta);
   // The userdata carries the bridge tag so the fallback can tell our metatables apart.
   lua_pushlightuserdata(L, LuaDLL::luanet_gettag());
   lua_pushinteger(L, 1);

@@ -65,19 +65,6 @@ int FallbackNewIndex(lua_State* L) {
   return luaL_error(L, "field or property '%s' does not exist", lua_tostring(L, 2));
 }
 
-int ToStringFunction(lua_State* L) {
-  ObjectTranslator* translator = TranslatorOf(L);
-  const HostObject object =
-      translator != nullptr ? translator->GetRawNetObject(L, 1) : HostObject{};
-  if (object.type == nullptr) {
-    lua_pushstring(L, "<invalid object>");
-  } else {
-    const std::string text = std::string(object.type->luaName) + (object.IsAlive() ? "" : " (null)");
-    lua_pushlstring(L, text.data(), text.size());
-  }
-  return 1;
-}
-
 // luanet.import_type(name): the class table of a bound class, by Lua path or qualified name.
 int ImportType(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);
@@ -156,7 +143,7 @@ ObjectTranslator::ObjectTranslator(LuaState& interpreter, lua_State* L) : interp
     luaL_newmetatable(L, name);
     const int meta = lua_gettop(L);
     SetFunction(L, meta, "__gc", &ObjectTranslator::CollectFunction);
-    SetFunction(L, meta, "__tostring", &ToStringFunction);
+    SetFunction(L, meta, "__tostring", &ObjectTranslator::ToStringFunction);
     lua_pop(L, 1);
   }
 
@@ -244,6 +231,9 @@ void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
     lua_pushstring(L, "__gc");
     lua_pushcfunction(L, &ObjectTranslator::CollectFunction);
     lua_rawset(L, -3);
+    lua_pushstring(L, "__tostring");
+    lua_pushcfunction(L, &ObjectTranslator::ToStringFunction);
+    lua_rawset(L, -3);
     lua_pushlightuserdata(L, LuaDLL::luanet_gettag());
     lua_pushinteger(L, 1);
     lua_rawset(L, -3);
@@ -262,7 +252,7 @@ void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
   lua_getfield(L, LUA_REGISTRYINDEX, "luaNet_indexfunction");
   lua_setfield(L, meta, "__index");
   SetFunction(L, meta, "__gc", &ObjectTranslator::CollectFunction);
-  SetFunction(L, meta, "__tostring", &ToStringFunction);
+  SetFunction(L, meta, "__tostring", &ObjectTranslator::ToStringFunction);
   SetFunction(L, meta, "__newindex", &FallbackNewIndex);
 }
 
@@ -295,6 +285,20 @@ void ObjectTranslator::Destroy() {
   objects_.clear();
   objectsBackMap_.Clear();
 }
+
+int ObjectTranslator::ToStringFunction(lua_State* L) {
+  ObjectTranslator* translator = LuaScriptMgr::GetTranslator(L);
+  const HostObject object =
+      translator != nullptr ? translator->GetRawNetObject(L, 1) : HostObject{};
+  if (object.type == nullptr) {
+    lua_pushstring(L, "<invalid object>");
+  } else {
+    const std::string text = std::string(object.type->luaName) + (object.IsAlive() ? "" : " (null)");
+    lua_pushlstring(L, text.data(), text.size());
+  }
+  return 1;
+}
+
 
 int ObjectTranslator::CollectFunction(lua_State* L) {
   ObjectTranslator* translator = TranslatorOf(L);

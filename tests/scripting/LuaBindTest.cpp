@@ -43,6 +43,7 @@ TEST_F(LuaBindTest, MembersResolveUpTheClassChainAndBaseHitsAreCached) {
   EXPECT_NE(ErrorOf("return animal:Bark()").find("unknown member name Bark"), std::string::npos);
   EXPECT_NE(ErrorOf("animal.name = 'x'").find("field or property name does not exist"), std::string::npos);
   EXPECT_NE(ErrorOf("animal.weight = 1").find("field or property weight does not exist"), std::string::npos);
+  EXPECT_EQ(std::get<std::string>(Run("return tostring(dog)")->front()), "Dog");
   // The base registered after its derived class still got linked.
   lua_getglobal(L, "zoo");
   EXPECT_TRUE(lua_istable(L, -1));

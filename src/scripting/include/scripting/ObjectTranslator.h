@@ -42,6 +42,8 @@ class ObjectTranslator {
 
   // The C function behind every bridge userdata's "__gc".
   static int CollectFunction(lua_State* L);
+  // "<class>" for a live object, "<class> (null)" for a destroyed one.
+  static int ToStringFunction(lua_State* L);
 
  private:
   int AddObject(const HostObject& object);
