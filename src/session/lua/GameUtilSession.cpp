@@ -4,6 +4,7 @@
 
 #include "core/NiloDebuger.h"
 #include "scripting/LuaDLL.h"
+#include "scripting/gameutil/GameUtilWrap.h"
 #include "session/CGameSession.h"
 
 namespace client {
@@ -12,16 +13,6 @@ namespace {
 CGameSession* usedSession = nullptr;
 
 CGameSession& Session() { return usedSession != nullptr ? *usedSession : CGameSession::Instance(); }
-
-void LogParamError(const char* name, const int count) {
-  NiloDebuger::LogErrorFormat("invalid arguments to method: GameUtilWrap.{0} count: {1}", name, count);
-}
-
-int CheckReturnNum(lua_State* L, const int nTop, const int nRet) {
-  if (LuaDLL::lua_gettop(L) - nTop != nRet)
-    NiloDebuger::LogErrorFormat("CheckReturnNum Failed! nTop: {0}, nRet: {1}", nTop, nRet);
-  return nRet;
-}
 
 constexpr LuaMethod kRows[] = {
     {"SendProtocol", &GameUtilSession::SendProtocol},
@@ -40,37 +31,37 @@ void GameUtilSession::UseSession(CGameSession* const session) { usedSession = se
 int GameUtilSession::SendProtocol(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
   if (count != 2) {
-    LogParamError("SendProtocol", count);
-    return CheckReturnNum(L, count, 0);
+    GameUtilWrap::LogParamError("SendProtocol", count);
+    return GameUtilWrap::CheckReturnNum(L, count, 0);
   }
   const std::int32_t id = LuaScriptMgr::GetInt32(L, 1);
-  if (LuaDLL::lua_type(L, 2) != LUA_TSTRING) return CheckReturnNum(L, count, 0);
+  if (LuaDLL::lua_type(L, 2) != LUA_TSTRING) return GameUtilWrap::CheckReturnNum(L, count, 0);
   std::size_t size = 0;
   const char* const bytes = LuaDLL::lua_tolstring(L, 2, &size);
   if (bLogProtocol) NiloDebuger::LogWarningFormat("Sending Protocol: {0}", id);
   Session().SendProtocol(id, std::span(reinterpret_cast<const std::uint8_t*>(bytes), size));
-  return CheckReturnNum(L, count, 0);
+  return GameUtilWrap::CheckReturnNum(L, count, 0);
 }
 
 int GameUtilSession::SetNetLatency(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
   if (count != 1 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::Number)) {
-    LogParamError("SetNetLatency", count);
-    return CheckReturnNum(L, count, 0);
+    GameUtilWrap::LogParamError("SetNetLatency", count);
+    return GameUtilWrap::CheckReturnNum(L, count, 0);
   }
   Session().LatencyMillisecond = LuaScriptMgr::GetInt32(L, 1);
-  return CheckReturnNum(L, count, 0);
+  return GameUtilWrap::CheckReturnNum(L, count, 0);
 }
 
 int GameUtilSession::GetPingTimeStamp(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
   if (count != 0) {
-    LogParamError("GetPingTimeStamp", count);
+    GameUtilWrap::LogParamError("GetPingTimeStamp", count);
     LuaDLL::lua_pushnumber(L, 0);
-    return CheckReturnNum(L, count, 1);
+    return GameUtilWrap::CheckReturnNum(L, count, 1);
   }
   LuaDLL::lua_pushnumber(L, Session().GetPingTimeStamp());
-  return CheckReturnNum(L, count, 1);
+  return GameUtilWrap::CheckReturnNum(L, count, 1);
 }
 
 }  // namespace client

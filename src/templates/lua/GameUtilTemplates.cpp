@@ -8,6 +8,7 @@
 #include "core/DataException.h"
 #include "core/NiloDebuger.h"
 #include "scripting/LuaDLL.h"
+#include "scripting/gameutil/GameUtilWrap.h"
 #include "templates/Path.h"
 #include "templates/TemplateDataManagerCollection.h"
 #include "templates/TemplatePreloadRoutine.h"
@@ -23,18 +24,6 @@ struct ResourceContext {
 ResourceContext& Context() {
   static ResourceContext context;
   return context;
-}
-
-void LogParamError(const char* name, int count) {
-  NiloDebuger::LogErrorFormat("invalid arguments to method: GameUtilWrap.{0} count: {1}", name,
-                              count);
-}
-
-int CheckReturnNum(lua_State* L, int nTop, int nRet) {
-  if (LuaDLL::lua_gettop(L) - nTop != nRet) {
-    NiloDebuger::LogErrorFormat("CheckReturnNum Failed! nTop: {0}, nRet: {1}", nTop, nRet);
-  }
-  return nRet;
 }
 
 // The tid a Lua number names: truncated toward zero; no tid for NaN, infinities and numbers
@@ -85,50 +74,50 @@ void GameUtilTemplates::SetResourceContext(std::function<std::string()> resPath,
 int GameUtilTemplates::DetermineTemplatePath(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
   if (count != 0) {
-    LogParamError("DetermineTemplatePath", count);
-    return CheckReturnNum(L, count, 0);
+    GameUtilWrap::LogParamError("DetermineTemplatePath", count);
+    return GameUtilWrap::CheckReturnNum(L, count, 0);
   }
   const ResourceContext& context = Context();
   Template::Path::SetForLanguage(context.resPath ? context.resPath() : std::string(),
                                  context.languageCode ? context.languageCode() : std::string());
-  return CheckReturnNum(L, count, 0);
+  return GameUtilWrap::CheckReturnNum(L, count, 0);
 }
 
 int GameUtilTemplates::AddSpecialTemplateDataPath(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
   if (count != 2 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::String, LuaTypes::Table)) {
-    LogParamError("AddSpecialTemplateDataPath", count);
-    return CheckReturnNum(L, count, 0);
+    GameUtilWrap::LogParamError("AddSpecialTemplateDataPath", count);
+    return GameUtilWrap::CheckReturnNum(L, count, 0);
   }
   std::string name = LuaScriptMgr::GetString(L, 1);
   std::vector<std::string> files = LuaScriptMgr::GetArrayString(L, 2);
   TemplateDataManagerCollection::Instance().AddSpecialTemplateDataPath(name, std::move(files));
-  return CheckReturnNum(L, count, 0);
+  return GameUtilWrap::CheckReturnNum(L, count, 0);
 }
 
 int GameUtilTemplates::AddPreloadTemplateData(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
   if (count != 1 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::String)) {
-    LogParamError("AddPreloadTemplateData", count);
-    return CheckReturnNum(L, count, 0);
+    GameUtilWrap::LogParamError("AddPreloadTemplateData", count);
+    return GameUtilWrap::CheckReturnNum(L, count, 0);
   }
   const std::string name = LuaScriptMgr::GetString(L, 1);
   TemplateDataManagerCollection::Instance().AddPreloadTemplateDataPath(name);
-  return CheckReturnNum(L, count, 0);
+  return GameUtilWrap::CheckReturnNum(L, count, 0);
 }
 
 int GameUtilTemplates::PreloadGameData(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
   TemplatePreloadRoutine::Shared().Start();
-  return CheckReturnNum(L, count, 0);
+  return GameUtilWrap::CheckReturnNum(L, count, 0);
 }
 
 int GameUtilTemplates::GetTemplateData(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
   if (count != 2 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::String, LuaTypes::Number)) {
-    LogParamError("GetTemplateData", count);
+    GameUtilWrap::LogParamError("GetTemplateData", count);
     LuaDLL::lua_pushnil(L);
-    return CheckReturnNum(L, count, 1);
+    return GameUtilWrap::CheckReturnNum(L, count, 1);
   }
   const std::string name = LuaScriptMgr::GetString(L, 1);
   const double number = LuaScriptMgr::GetNumber(L, 2);
@@ -142,21 +131,21 @@ int GameUtilTemplates::GetTemplateData(lua_State* L) {
   } else {
     LuaDLL::lua_pushlstring(L, bytes->data(), bytes->size());
   }
-  return CheckReturnNum(L, count, 1);
+  return GameUtilWrap::CheckReturnNum(L, count, 1);
 }
 
 int GameUtilTemplates::GetAllTid(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
   if (count != 1 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::String)) {
-    LogParamError("GetAllTid", count);
+    GameUtilWrap::LogParamError("GetAllTid", count);
     LuaDLL::lua_pushnil(L);
-    return CheckReturnNum(L, count, 1);
+    return GameUtilWrap::CheckReturnNum(L, count, 1);
   }
   const std::string name = LuaScriptMgr::GetString(L, 1);
   const BaseDataManager* const store = StoreOf(name);
   if (store == nullptr || store->GetTemplateDataMap().Empty()) {
     LuaDLL::lua_pushnil(L);
-    return CheckReturnNum(L, count, 1);
+    return GameUtilWrap::CheckReturnNum(L, count, 1);
   }
   const std::vector<std::int32_t>& tids = store->GetTemplateDataMap().Keys();
   LuaDLL::lua_createtable(L, static_cast<int>(tids.size()), 0);
@@ -164,7 +153,7 @@ int GameUtilTemplates::GetAllTid(lua_State* L) {
     LuaDLL::lua_pushinteger(L, tids[i]);
     LuaDLL::lua_rawseti(L, -2, static_cast<int>(i + 1));
   }
-  return CheckReturnNum(L, count, 1);
+  return GameUtilWrap::CheckReturnNum(L, count, 1);
 }
 
 }  // namespace client

@@ -1,0 +1,16 @@
+#include "scripting/gameutil/GameUtilModule.h"
+
+#include "scripting/gameutil/GameUtilWrap.h"
+#include "scripting/modules/HostModules.h"
+#include "session/GameUtilSession.h"
+#include "templates/GameUtilTemplates.h"
+
+namespace client {
+
+void GameUtilModule::Install() {
+  GameUtilWrap::AddRows(GameUtilTemplates::Rows());
+  GameUtilWrap::AddRows(GameUtilSession::Rows());
+  HostModules::Install();
+}
+
+}  // namespace client
