@@ -1,6 +1,7 @@
 #include "PbCodec.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,16 +21,19 @@ const char* FieldError(const char* what, const PbMessage& m, const PbField& f) {
   return buffer;
 }
 
-std::uint32_t WireOf(PbType t) {
-  switch (t) {
-    case PbType::Double: case PbType::Fixed64: case PbType::SFixed64: return kFixed64;
-    case PbType::Float: case PbType::Fixed32: case PbType::SFixed32: return kFixed32;
-    case PbType::String: case PbType::Bytes: case PbType::Message: case PbType::Group: return kLength;
-    default: return kVarint;
-  }
-}
+// Wire kind by PbType number (descriptor.proto's numbering, 0 unused).
+constexpr std::uint8_t kWireOf[19] = {kVarint, kFixed64, kFixed32, kVarint, kVarint, kVarint, kFixed64, kFixed32,
+                                      kVarint, kLength,  kLength,  kLength, kLength, kVarint, kVarint, kFixed32,
+                                      kFixed64, kVarint, kVarint};
 
-bool ReadVarint(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& v) {
+inline std::uint32_t WireOf(PbType t) { return kWireOf[static_cast<std::uint8_t>(t)]; }
+
+inline bool ReadVarint(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& v) {
+  // Tags, lengths and most template numbers fit one byte.
+  if (p < end && *p < 0x80) {
+    v = *p++;
+    return true;
+  }
   v = 0;
   for (int shift = 0; shift < 64; shift += 7) {
     if (p >= end) return false;
@@ -147,6 +151,97 @@ void PushDefaultsMeta(lua_State* L, const PbPool& pool, int row, int keysIdx, in
   lua_rawseti(L, metasIdx, row + 1);
 }
 
+// A message with more fields than this is decoded the generic way: a Lua function takes at most
+// about 200 parameters, and the constructor takes one per field.
+constexpr std::size_t kMaxConstructorFields = 150;
+// Arrays are sized ahead for at most this many elements; a longer run grows as usual.
+constexpr int kMaxPresize = 1 << 20;
+
+bool IsIdentifier(const std::string& name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// Pushes the constructor of a row's tables, or false when the row has none: a Lua function taking
+// one value per field (in field order, nil for absent) and answering the table of those present.
+// Built from a table constructor with constant keys, the table is made at its final size with its
+// keys already placed, which costs far less than one raw set per field through the C API. Kept in
+// the metatable cache under -(row + 1).
+void PushConstructor(lua_State* L, const PbMessage& m, int row, int metasIdx) {
+  lua_rawgeti(L, metasIdx, -(row + 1));
+  if (!lua_isnil(L, -1)) return;
+  lua_pop(L, 1);
+  // Field names come from a descriptor set read at run time: only plain identifiers are ever put
+  // in the generated source, so no name can change what it does.
+  const bool usable = m.fields.size() <= kMaxConstructorFields &&
+                      std::all_of(m.fields.begin(), m.fields.end(), [](const PbField& f) { return IsIdentifier(f.name); });
+  bool built = false;
+  if (usable) {
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
+    luaL_addstring(&b, "return function(");
+    char arg[48];
+    for (std::size_t i = 0; i < m.fields.size(); ++i) {
+      std::snprintf(arg, sizeof arg, i == 0 ? "a%zu" : ",a%zu", i);
+      luaL_addstring(&b, arg);
+    }
+    luaL_addstring(&b, ") return {");
+    for (std::size_t i = 0; i < m.fields.size(); ++i) {
+      luaL_addstring(&b, "[\"");
+      luaL_addlstring(&b, m.fields[i].name.data(), m.fields[i].name.size());
+      std::snprintf(arg, sizeof arg, "\"]=a%zu,", i);
+      luaL_addstring(&b, arg);
+    }
+    luaL_addstring(&b, "} end");
+    luaL_pushresult(&b);
+    std::size_t len = 0;
+    const char* source = lua_tolstring(L, -1, &len);
+    if (luaL_loadbuffer(L, source, len, "=pb constructor") == 0) {
+      lua_call(L, 0, 1);
+      built = lua_isfunction(L, -1);
+    }
+    // Stack: the source, then the constructor or what came instead.
+    if (built)
+      lua_remove(L, -2);
+    else
+      lua_pop(L, 2);
+  }
+  if (!built) lua_pushboolean(L, 0);
+  lua_pushvalue(L, -1);
+  lua_rawseti(L, metasIdx, -(row + 1));
+}
+
+// The number of elements of a repeated field about to be read: the whole packed run, or the run
+// of the same tag that starts at valueStart (records write a repeated field's elements together).
+int CountElements(const PbField& f, bool packedRun, std::uint64_t tag, const std::uint8_t* valueStart,
+                  const std::uint8_t* valueEnd, const std::uint8_t* end) {
+  if (packedRun) {
+    const std::size_t bytes = static_cast<std::size_t>(valueEnd - valueStart);
+    std::size_t n = 0;
+    switch (WireOf(f.type)) {
+      case kFixed32: n = bytes / 4; break;
+      case kFixed64: n = bytes / 8; break;
+      default:
+        for (const std::uint8_t* q = valueStart; q < valueEnd; ++q) n += (*q & 0x80) == 0;
+        break;
+    }
+    return static_cast<int>(std::min<std::size_t>(n, kMaxPresize));
+  }
+  const auto wire = static_cast<std::uint32_t>(tag & 7);
+  const auto number = static_cast<std::uint32_t>(tag >> 3);
+  const std::uint8_t* q = valueStart;
+  int n = 0;
+  while (n < kMaxPresize && Skip(q, end, wire, number, kMaxDepth)) {
+    ++n;
+    const std::uint8_t* next = q;
+    std::uint64_t nextTag = 0;
+    if (!ReadVarint(next, end, nextTag) || nextTag != tag) break;
+    q = next;
+  }
+  return std::max(n, 1);
+}
+
 bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, const std::uint8_t* end, int keysIdx,
             int metasIdx, int depth, const char** error) {
   if (depth > kMaxDepth || !lua_checkstack(L, 24)) {
@@ -154,19 +249,43 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
     return false;
   }
   const PbMessage& m = pool.Message(row);
-  lua_createtable(L, 0, static_cast<int>(m.fields.size()));
-  const int t = lua_gettop(L);
-  // Two working slots above the table: the array of the repeated field read last (its elements
-  // usually arrive in a run) and the unknown-field bytes gathered so far.
-  const int arraySlot = t + 1, unknownSlot = t + 2;
+  const int fieldCount = static_cast<int>(m.fields.size());
+  // Stack from mark: the unknown-field bytes gathered so far, then either the constructor and one
+  // slot per field, or the table and the array of the repeated field read last.
+  const int mark = lua_gettop(L);
+  const int unknownSlot = mark + 1;
   lua_pushnil(L);
-  lua_pushnil(L);
+  bool constructed = false;
+  if (lua_checkstack(L, fieldCount + 24)) {
+    PushConstructor(L, m, row, metasIdx);
+    constructed = lua_isfunction(L, -1);
+    if (!constructed) lua_pop(L, 1);
+  }
+  const int base = mark + 2;  // the constructor, or the table
+  if (constructed) {
+    lua_settop(L, base + fieldCount);
+  } else {
+    lua_createtable(L, 0, fieldCount);
+    lua_pushnil(L);
+  }
+  const int generalArraySlot = base + 1;
   const PbField* arrayField = nullptr;
+  int arraySlot = 0;
   int arrayCount = 0;
   auto failAt = [&](const char* why) {
-    lua_settop(L, t - 1);
+    lua_settop(L, mark);
     *error = why;
     return false;
+  };
+  // Stores the value on top of the stack as the singular field f.
+  auto store = [&](const PbField& f) {
+    if (constructed) {
+      lua_replace(L, base + 1 + static_cast<int>(&f - m.fields.data()));
+    } else {
+      lua_rawgeti(L, keysIdx, f.keyId);
+      lua_insert(L, -2);
+      lua_rawset(L, base);
+    }
   };
   while (p < end) {
     const std::uint8_t* fieldStart = p;
@@ -185,6 +304,7 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
       lua_replace(L, unknownSlot);
       continue;
     }
+    const std::uint8_t* valueStart = p;
     const std::uint8_t* valueEnd = end;
     if (wire == kLength) {
       std::uint64_t len = 0;
@@ -193,18 +313,28 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
     }
     if (f->repeated) {
       if (f != arrayField) {
-        lua_rawgeti(L, keysIdx, f->keyId);
-        lua_rawget(L, t);
+        const int slot = constructed ? base + 1 + static_cast<int>(f - m.fields.data()) : generalArraySlot;
+        if (constructed) {
+          lua_pushvalue(L, slot);
+        } else {
+          lua_rawgeti(L, keysIdx, f->keyId);
+          lua_rawget(L, base);
+        }
         if (lua_isnil(L, -1)) {
           lua_pop(L, 1);
-          lua_createtable(L, packedRun ? static_cast<int>(std::min<std::ptrdiff_t>(valueEnd - p, 256)) : 4, 0);
-          lua_rawgeti(L, keysIdx, f->keyId);
-          lua_pushvalue(L, -2);
-          lua_rawset(L, t);
+          lua_createtable(L, CountElements(*f, packedRun, tag, packedRun ? p : valueStart, valueEnd, end), 0);
+          if (!constructed) {
+            lua_rawgeti(L, keysIdx, f->keyId);
+            lua_pushvalue(L, -2);
+            lua_rawset(L, base);
+          }
+          arrayCount = 0;
+        } else {
+          arrayCount = static_cast<int>(lua_objlen(L, -1));
         }
-        lua_replace(L, arraySlot);
+        lua_replace(L, slot);
+        arraySlot = slot;
         arrayField = f;
-        arrayCount = static_cast<int>(lua_objlen(L, arraySlot));
       }
       if (packedRun) {
         while (p < valueEnd) {
@@ -213,7 +343,7 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
         }
       } else if (f->type == PbType::Message) {
         if (!Decode(L, pool, f->message, p, valueEnd, keysIdx, metasIdx, depth + 1, error)) {
-          lua_settop(L, t - 1);
+          lua_settop(L, mark);
           return false;
         }
         lua_rawseti(L, arraySlot, ++arrayCount);
@@ -228,10 +358,9 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
       }
       continue;
     }
-    lua_rawgeti(L, keysIdx, f->keyId);
     if (f->type == PbType::Message) {
       if (!Decode(L, pool, f->message, p, valueEnd, keysIdx, metasIdx, depth + 1, error)) {
-        lua_settop(L, t - 1);
+        lua_settop(L, mark);
         return false;
       }
       p = valueEnd;
@@ -241,20 +370,25 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
     } else if (!PushScalar(L, f->type, p, end)) {
       return failAt("truncated field");
     }
-    lua_rawset(L, t);
+    store(*f);
   }
+  if (constructed)
+    lua_call(L, fieldCount, 1);
+  else
+    lua_settop(L, base);
+  // The table is at base (mark + 2) now.
   if (!lua_isnil(L, unknownSlot)) {
     lua_pushlightuserdata(L, &gUnknownKey);
     lua_pushvalue(L, unknownSlot);
-    lua_rawset(L, t);
+    lua_rawset(L, base);
   }
-  lua_settop(L, t);
+  lua_replace(L, unknownSlot);
   lua_rawgeti(L, metasIdx, row + 1);
   if (lua_isnil(L, -1)) {
     lua_pop(L, 1);
     PushDefaultsMeta(L, pool, row, keysIdx, metasIdx);
   }
-  lua_setmetatable(L, t);
+  lua_setmetatable(L, unknownSlot);
   return true;
 }
 
