@@ -159,4 +159,98 @@ TEST_F(PbModuleTest, AgreesWithLibprotobufOnTheWire) {
       << original->DebugString() << "\nvs\n" << reparsed->DebugString();
 }
 
+// A descriptor set of one file "gen.proto", package gen: each message is (name, fields) with
+// fields as (name, number, type, repeated, type name, default).
+struct FieldRow {
+  std::string name;
+  int number;
+  gp::FieldDescriptorProto::Type type;
+  bool repeated;
+  const char* typeName;
+  const char* defaultValue;
+};
+std::string DescriptorSet(const std::vector<std::pair<std::string, std::vector<FieldRow>>>& messages) {
+  gp::FileDescriptorSet set;
+  gp::FileDescriptorProto* file = set.add_file();
+  file->set_name("gen.proto");
+  file->set_package("gen");
+  file->set_syntax("proto2");
+  for (const auto& [name, fields] : messages) {
+    gp::DescriptorProto* m = file->add_message_type();
+    m->set_name(name);
+    for (const FieldRow& row : fields) {
+      gp::FieldDescriptorProto* f = m->add_field();
+      f->set_name(row.name);
+      f->set_number(row.number);
+      f->set_type(row.type);
+      f->set_label(row.repeated ? gp::FieldDescriptorProto::LABEL_REPEATED : gp::FieldDescriptorProto::LABEL_OPTIONAL);
+      if (row.typeName) f->set_type_name(row.typeName);
+      if (row.defaultValue) f->set_default_value(row.defaultValue);
+    }
+  }
+  return set.SerializeAsString();
+}
+
+// The same five fields under plain names, under names no Lua source may hold (one of them written
+// to break out of a quoted key and run code), and inside a message too wide for a Lua function's parameters.
+TEST_F(PbModuleTest, EveryKindOfMessageDecodesTheSameWire) {
+  using T = gp::FieldDescriptorProto;
+  auto five = [](const std::string& kind, const std::vector<std::string>& names) {
+    return std::vector<FieldRow>{{names[0], 1, T::TYPE_INT32, false, nullptr, nullptr},
+                                 {names[1], 2, T::TYPE_STRING, false, nullptr, nullptr},
+                                 {names[2], 3, T::TYPE_INT32, true, nullptr, nullptr},
+                                 {names[3], 4, T::TYPE_MESSAGE, true, (".gen." + kind).c_str(), nullptr},
+                                 {names[4], 5, T::TYPE_STRING, false, nullptr, "n"}};
+  };
+  // FieldRow keeps a pointer to the type name: keep those strings alive.
+  const std::vector<std::string> plain = {"id", "name", "tags", "kids", "note"};
+  const std::vector<std::string> odd = {"end", "q\"]=error(\"ran\"),[\"r", "two words", "kids", "1st"};
+  auto plainRows = five("Plain", plain);
+  auto oddRows = five("Odd", odd);
+  auto wideRows = five("Wide", plain);
+  const std::string plainType = ".gen.Plain", oddType = ".gen.Odd", wideType = ".gen.Wide";
+  plainRows[3].typeName = plainType.c_str();
+  oddRows[3].typeName = oddType.c_str();
+  wideRows[3].typeName = wideType.c_str();
+  std::vector<std::string> wideNames;
+  for (int n = 6; n <= 200; ++n) wideNames.push_back("w" + std::to_string(n));
+  for (int n = 6; n <= 200; ++n)
+    wideRows.push_back({wideNames[static_cast<std::size_t>(n - 6)], n, T::TYPE_INT32, false, nullptr, nullptr});
+  const std::string set = DescriptorSet({{"Plain", plainRows}, {"Odd", oddRows}, {"Wide", wideRows}});
+  lua_pushlstring(L, set.data(), set.size());
+  lua_setglobal(L, "genset");
+  ASSERT_EQ(Run(R"(
+    assert(pb.load(genset))
+    -- id 7, tags 1, a kid {id 9}, tags 2, tags packed {3, 4}, name, an empty kid, tags 5,
+    -- unknown field 300, id again (the last one holds)
+    wire = '\8\7\24\1\34\2\8\9\24\2\26\2\3\4\18\3abc\34\0\24\5\224\18\1\8\8'
+    function check(type, id, name, tags, kids, note)
+      local t = assert(pb.decode(type, wire))
+      assert(t[id] == 8, type .. ': the last value of a singular field holds')
+      assert(t[name] == 'abc', type .. ': name')
+      assert(table.concat(t[tags], ',') == '1,2,3,4,5', type .. ': both wire forms, in wire order')
+      assert(#t[kids] == 2 and t[kids][1][id] == 9 and t[kids][2][id] == 0 and t[kids][2][note] == 'n',
+             type .. ': nested records with their defaults')
+      assert(t[note] == 'n' and rawget(t, note) == nil, type .. ': a default is read, not stored')
+      assert(t[pb.unknown] == '\224\18\1', type .. ': unknown bytes kept')
+      local count = 0
+      for _ in pairs(t) do count = count + 1 end
+      assert(count == 5, type .. ': only what was on the wire, found ' .. count)
+      local again = assert(pb.decode(type, assert(pb.encode(type, t))))
+      assert(again[id] == 8 and #again[tags] == 5 and again[pb.unknown] == '\224\18\1', type .. ': round trip')
+    end
+    check('gen.Plain', 'id', 'name', 'tags', 'kids', 'note')
+    check('gen.Odd', 'end', 'q"]=error("ran"),["r', 'two words', 'kids', '1st')
+    check('gen.Wide', 'id', 'name', 'tags', 'kids', 'note')
+  )"),
+            "");
+  // Reloading a type must not decode by the layout it replaced.
+  plainRows[0].name = "ident";
+  const std::string renamed = DescriptorSet({{"Plain", plainRows}});
+  lua_pushlstring(L, renamed.data(), renamed.size());
+  lua_setglobal(L, "genset");
+  EXPECT_EQ(Eval("assert(pb.load(genset)) local t = pb.decode('gen.Plain', wire) return tostring(t.ident) .. ' ' .. tostring(t.id)"),
+            "8 nil");
+}
+
 }  // namespace
