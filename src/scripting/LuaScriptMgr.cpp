@@ -8,6 +8,7 @@
 #include "core/ActiveLuaState.h"
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "nilo/LuaApi.h"
 #include "scripting/LuaDLL.h"
 #include "nilo/LuaModules.h"
@@ -242,15 +243,16 @@ void LuaScriptMgr::Start() {
   // Rays and bounds get constructors too when the scripts define them, so that no conversion
   // ever calls an empty registry slot.
   lua_State* L = GetL();
-  if (IsFuncExists("Ray.New")) {
-    valueRefs_.packRay = CacheFunctionRef("Ray.New");
-  }
-  if (IsFuncExists("Bounds.New")) {
-    valueRefs_.packBounds = CacheFunctionRef("Bounds.New");
-  }
-  if (IsFuncExists("Bounds.Get")) {
-    valueRefs_.unpackBounds = CacheFunctionRef("Bounds.Get");
-  }
+  // Only when their module defines them; a missing module is not worth a log line here.
+  const auto optional = [this, L](const char* table, const char* name) {
+    lua_getglobal(L, table);
+    const bool present = lua_istable(L, -1);
+    lua_pop(L, 1);
+    return present && IsFuncExists(name) ? CacheFunctionRef(name) : 0;
+  };
+  valueRefs_.packRay = optional("Ray", "Ray.New");
+  valueRefs_.packBounds = optional("Bounds", "Bounds.New");
+  valueRefs_.unpackBounds = optional("Bounds", "Bounds.Get");
   lua_getglobal(L, "Vector3");
   valueRefs_.vec3ClassTable = lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
   valueRefs_.vec3Class = lua_istable(L, -1) ? luaL_ref(L, LUA_REGISTRYINDEX) : (lua_pop(L, 1), 0);
@@ -365,7 +367,7 @@ bool LuaScriptMgr::PushLuaTable(lua_State* L, std::string_view fullPath) {
   if (!lua_istable(L, -1)) {
     lua_settop(L, top);
     lua_pushnil(L);
-    NiloDebuger::LogError("Push lua table " + std::string(first) + " failed");
+    engine::Log::Error("Push lua table " + std::string(first) + " failed");
     return false;
   }
   bool several = false;
@@ -378,7 +380,7 @@ bool LuaScriptMgr::PushLuaTable(lua_State* L, std::string_view fullPath) {
     lua_rawget(L, -2);
     if (!lua_istable(L, -1)) {
       lua_settop(L, top);
-      NiloDebuger::LogError("Push lua table " + std::string(fullPath) + " failed");
+      engine::Log::Error("Push lua table " + std::string(fullPath) + " failed");
       return false;
     }
   }
@@ -409,7 +411,7 @@ std::shared_ptr<LuaFunction> LuaScriptMgr::GetLuaFunction(std::string_view name)
     function->SetName(std::string(name));
     dict_.emplace(std::string(name), function);
   } else {
-    NiloDebuger::LogWarning("Lua function " + std::string(name) + " not exists");
+    engine::Log::Warning("Lua function " + std::string(name) + " not exists");
   }
   lua_settop(L, top);
   return function;
@@ -454,7 +456,7 @@ int LuaScriptMgr::GetFunctionRef(std::string_view name) {
   if (PushLuaFunction(L, name)) {
     reference = luaL_ref(L, LUA_REGISTRYINDEX);
   } else {
-    NiloDebuger::LogWarning("Lua function " + std::string(name) + " not exists");
+    engine::Log::Warning("Lua function " + std::string(name) + " not exists");
   }
   lua_settop(L, top);
   return reference;
@@ -571,11 +573,14 @@ bool LuaScriptMgr::CallNamed(const char* global, int nResults,
     return false;
   }
   const int top = lua_gettop(L);
+  // The handler puts the Lua stack of the failure into the logged message.
+  PushTraceBack(L);
+  const int handler = lua_gettop(L);
   lua_getglobal(L, global);
   bool succeeded = false;
   if (!lua_isnil(L, -1)) {
     const int nArgs = pushArgs ? pushArgs(L) : 0;
-    if (lua_pcall(L, nArgs, nResults, 0) != 0) {
+    if (lua_pcall(L, nArgs, nResults, handler) != 0) {
       const char* message = lua_tostring(L, -1);
       NiloDebuger::LogLuaError(message != nullptr ? message : "Unknown Lua Error");
     } else {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/NiloDebuger.h"
+#include "engine/Log.h"
 #include "nilo/LuaApi.h"
 #include "scripting/LuaDLL.h"
 #include "nilo/LuaStateHelpers.h"
@@ -124,7 +125,7 @@ std::optional<LuaValues> LuaState::DoFile(std::string_view name, const LuaTable*
     bytes = LuaStatic::Load(name);
   }
   if (!bytes) {
-    NiloDebuger::LogError("Loader lua file failed: " + std::string(name));
+    engine::Log::Error("Loader lua file failed: " + std::string(name));
     lua_settop(L_, before);
     return std::nullopt;
   }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/NiloDebuger.h"
+#include "engine/Log.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaApi.h"
 #include "scripting/LuaDLL.h"
@@ -240,7 +240,7 @@ void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
     return;
   }
   if (warnedTypes_.insert(&type).second) {
-    NiloDebuger::LogWarning("Create not wrap brig type:" + std::string(type.luaName));
+    engine::Log::Warning("Create not wrap brig type:" + std::string(type.luaName));
   }
   luaL_newmetatable(L, key.c_str());
   const int meta = lua_gettop(L);

@@ -13,6 +13,7 @@
 
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
+#include "engine/Log.h"
 #include "nilo/LuaApi.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaState.h"
@@ -30,6 +31,8 @@ class BridgeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     NiloDebuger::SetGameLogLevel(LogLevel::All);
+    logHandler = engine::Log::AddHandler(
+        [this](const std::string& text, const std::string&, engine::LogType) { logs.push_back(text); });
     LuaStatic::Load = [this](std::string_view name) -> std::optional<std::string> {
       requested.emplace_back(name);
       const auto found = files.find(std::string(name));
@@ -48,6 +51,7 @@ class BridgeTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    engine::Log::RemoveHandler(logHandler);
     if (LuaScriptMgr::HasInstance()) {
       LuaScriptMgr::Instance().Destroy();
     }
@@ -75,6 +79,18 @@ class BridgeTest : public ::testing::Test {
                : -999999.0;
   }
 
+  // True when a logged message contains every one of the parts.
+  bool Logged(std::initializer_list<std::string_view> parts) const {
+    for (const std::string& line : logs) {
+      bool all = true;
+      for (const std::string_view part : parts) all = all && line.find(part) != std::string::npos;
+      if (all) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> logs;
+  engine::Log::HandlerId logHandler = 0;
   std::map<std::string, std::string> files;
   std::map<std::string, std::string> assetFiles;
   std::vector<std::string> requested;

@@ -19,10 +19,13 @@ TEST_F(LuaCallTest, NamedCallsSkipMissingGlobalsAndLogFailingOnesWithTheStackRes
   Run("keys = {}; function OnInputKeyCode(k) keys[#keys + 1] = k end");
   mgr->CallOnInputKeyCode(27);
   EXPECT_EQ(Number("keys[1]"), 27);
+  EXPECT_TRUE(logs.empty()) << logs.front();
   Run("function OnLowMemory() error('low') end");
   EXPECT_EQ(mgr->OnLowMemory(), 0);
+  EXPECT_TRUE(Logged({"LuaScriptException: ", "low", "stack traceback"}));
   Run("OnConnectionEvent = 5");  // not callable: logged like a Lua error
   mgr->CallLuaOnConnectionEventFunc(1);
+  EXPECT_TRUE(Logged({"LuaScriptException: ", "attempt to call"}));
   EXPECT_EQ(lua_gettop(L), top);
 }
 
@@ -69,7 +72,9 @@ TEST_F(LuaCallTest, CallLuaFunctionThrowsWithTheTracebackAndAnswersNullForNothin
     EXPECT_EQ(error.ToString().rfind("LuaScriptException: ", 0), 0u);
   }
   EXPECT_FALSE(mgr->CallLuaFunction("Quiet").has_value());
+  logs.clear();
   EXPECT_FALSE(mgr->CallLuaFunction("no.such.table").has_value());
+  EXPECT_EQ(logs, (std::vector<std::string>{"Push lua table no failed"}));
   const auto results = mgr->CallLuaFunction("Two", {2.0, 3.0});
   ASSERT_TRUE(results.has_value());
   ASSERT_EQ(results->size(), 2u);

@@ -229,6 +229,7 @@ TEST_F(LuaConvertTest, AnUnboundClassGetsTheFallbackThatNamesItsErrors) {
   struct Rock {} rock;
   LuaScriptMgr::PushObject(L, HostObject::Of(&rock, kStoneClass));
   lua_setglobal(L, "rock");
+  EXPECT_TRUE(Logged({"Create not wrap brig type:Stone"}));
   EXPECT_NE(ErrorOf("return rock.weight").find("unknown member name weight"), std::string::npos);
   EXPECT_NE(ErrorOf("rock.weight = 1").find("field or property 'weight' does not exist"), std::string::npos);
   EXPECT_NE(ErrorOf("return luanet.load_assembly('System.Windows')").find("assembly not found"),

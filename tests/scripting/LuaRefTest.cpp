@@ -65,7 +65,10 @@ TEST_F(LuaRefTest, DottedPathsAndTheirFailures) {
   EXPECT_NE(mgr->GetLuaFunction("a.b.c"), nullptr);
   EXPECT_NE(mgr->GetLuaFunction("viaMeta"), nullptr);  // a name without a dot uses normal indexing
   EXPECT_EQ(mgr->GetLuaFunction("a.x.c"), nullptr);
+  EXPECT_TRUE(Logged({"Push lua table a.x failed"}));  // the table part of the path
+  EXPECT_TRUE(Logged({"Lua function a.x.c not exists"}));
   EXPECT_EQ(mgr->GetLuaFunction("nope.c"), nullptr);
+  EXPECT_TRUE(Logged({"Push lua table nope failed"}));
   EXPECT_FALSE(mgr->IsFuncExists("a.b"));
   EXPECT_EQ(mgr->GetFunctionRef("missing"), -1);
   int own = mgr->GetFunctionRef("a.b.c");

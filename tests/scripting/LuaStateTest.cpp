@@ -95,6 +95,7 @@ TEST_F(LuaStateTest, DoFileLogsAMissingFileAndRunsAPresentOne) {
   ASSERT_TRUE(values.has_value());
   EXPECT_EQ(std::get<double>(values->front()), 5);
   EXPECT_FALSE(mgr->DoFile("absent.lua").has_value());
+  EXPECT_TRUE(Logged({"Loader lua file failed: absent.lua"}));
 }
 
 TEST_F(LuaStateTest, RegistryHoldsTheBridgeEntriesAndTheStartCachesValueTypes) {
