@@ -19,6 +19,7 @@
 #include "placeholders/UpdaterPlaceholder.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
+#include "scripting/modules/TimerUtilWrap.h"
 
 namespace client {
 
@@ -57,7 +58,9 @@ EntryPoint* EntryPoint::Instance() {
 }
 
 void EntryPoint::DeviceLog(std::string_view text) const {
-  DeviceLogger::Instance().WriteLog(text);
+  const engine::Engine* engine = engine::Engine::Current();
+  const int frame = engine != nullptr ? engine->GetTime().FrameCount() : 0;
+  DeviceLogger::Instance().WriteLogFormat("[frame {0}] {1}", frame, text);
   StartupTrace::Record(text);
 }
 
@@ -207,6 +210,7 @@ void EntryPoint::Start() {
 }
 
 void EntryPoint::OnDestroy() {
+  TimerUtilWrap::UseGlobalTimers(nullptr);
   if (instance_ == this) instance_ = nullptr;
 }
 

@@ -27,6 +27,12 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaStatic.h"
+#include "scripting/gameutil/GameUtilModule.h"
+#include "scripting/gameutil/GameUtilWrap.h"
+#include "scripting/modules/HostModules.h"
+#include "scripting/modules/TimerUtilWrap.h"
+#include "templates/GameUtilTemplates.h"
+#include "core/startup/StartupGameUtil.h"
 #include "session/CGameSession.h"
 
 namespace client {
@@ -361,6 +367,15 @@ engine::Routine EntryPoint::LuaBoot() {
   LuaStatic::LoadFromAssetsPath = [self](std::string_view name) -> std::optional<std::string> {
     return self ? self->LoadFromAssetsPath(name) : std::nullopt;
   };
+  LuaStatic::IsStartupFinished = [self] { return self && self->IsInited; };
+  // The modules bound into the new state: the GameUtil rows of every layer, then the others.
+  LuaScriptMgr::ClearBinders();
+  GameUtilWrap::AddRows(StartupGameUtil::Rows());
+  GameUtilModule::Install();
+  HostModules::PrepareRows();
+  TimerUtilWrap::UseGlobalTimers(&Timers);
+  GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
+                                        [self] { return self ? self->GetUserLanguageCode() : std::string("TW"); });
   LuaScriptMgr& mgr = LuaScriptMgr::Instance();
   co_await engine::NextFrame{};
 

@@ -5,6 +5,7 @@
 #include "assets/ResCacheMan.h"
 #include "assets/TimedPoolManager.h"
 #include "core/CLogFile.h"
+#include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
 #include "core/startup/EntryPoint.h"
@@ -124,6 +125,11 @@ void Guarded(std::string_view name, const Call& call) {
 void EntryPoint::Update() {
   if (!IsInited) return;
   const float dt = GetEngine().GetTime().DeltaTime();
+  constexpr int kGameFramesLogged = 5;
+  if (loggedGameFrames_ < kGameFramesLogged) {
+    ++loggedGameFrames_;
+    DeviceLog(NiloText::FormatLocal("Game frame {0}", loggedGameFrames_));
+  }
   for (const TickRow& row : kFrameTicks) {
     if (row.name == "SoundMan.Tick" && SoundMan == nullptr) continue;
     Guarded(row.name, [&] {
@@ -188,12 +194,14 @@ void EntryPoint::OnLowMemory() {
 }
 
 void EntryPoint::OnApplicationQuit() {
+  DeviceLog("Quit Begin");
   for (const QuitRow& row : kQuitSteps) {
     Guarded(row.name, [&] {
       StartupTrace::Call(row.name);
       row.step(*this);
     });
   }
+  DeviceLog("Quit End");
 }
 
 }  // namespace client

@@ -115,10 +115,16 @@ engine::Routine GameUpdateMan::RunInstallStage(std::filesystem::path source, std
   if (std::filesystem::is_directory(source, error)) {
     copied = CopyInto(source, destination);
   } else {
-    // The base resources ship packed: "<source>.pack" lands as one pack file in the destination.
+    // The base resources ship packed: "<source>.pack" lands as one pack file in the destination,
+    // with the folders shipped beside it (the asset bundles).
     std::filesystem::path pack = source;
     pack += ".pack";
-    if (std::filesystem::is_regular_file(pack, error)) copied = CopyInto(pack, destination / pack.filename());
+    if (std::filesystem::is_regular_file(pack, error)) {
+      copied = CopyInto(pack, destination / pack.filename());
+      for (const auto& entry : std::filesystem::directory_iterator(source.parent_path(), error)) {
+        if (entry.is_directory(error)) copied = CopyInto(entry.path(), destination / entry.path().filename()) && copied;
+      }
+    }
   }
   if (installed != nullptr && copied) *installed = true;
   co_await engine::NextFrame{};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/CTimerList.h"
+#include "core/GlobalTimers.h"
 #include "core/LogLevel.h"
 #include "core/startup/GameCustomConfigParams.h"
 #include "core/startup/GamePersistentConfigParams.h"
@@ -50,8 +51,10 @@ class EntryPoint : public engine::Component {
   static inline double ServerTimeGap = 0.0;
   std::int32_t DesignWidth = 0;
   std::int32_t DesignHeight = 0;
-  CTimerList TimerList;
-  CTimerList LateTimerList;
+  // The frame and late timer lists, also reached by the Lua timer functions.
+  GlobalTimers Timers;
+  CTimerList& TimerList = Timers.TimerList;
+  CTimerList& LateTimerList = Timers.LateTimerList;
 
   bool IsInited = false;
   bool IsCurlInited = false;
@@ -176,6 +179,8 @@ class EntryPoint : public engine::Component {
   engine::Handle<engine::SceneObject> imgLogoMask_;
   bool videoFinished_ = false;
   bool permissionDone_ = false;
+  // The first game frames go to the device log, so that a run shows the game taking over.
+  int loggedGameFrames_ = 0;
 
   static inline EntryPoint* instance_ = nullptr;
 };
