@@ -363,4 +363,10 @@ std::optional<std::string> CAssetBundleManager::GetDownloadingError(std::string_
 
 void CAssetBundleManager::ResetState() { AssetBundleManagerState::Reset(); }
 
+void CAssetBundleManager::Awake() {
+  if (GetSceneObject().ParentObject() == nullptr) {
+    GetEngine().GetSceneManager().DontDestroyOnLoad(GetSceneObject());
+  }
+}
+
 }  // namespace client

@@ -212,3 +212,21 @@ TEST_F(LoadQueueTest, MixedCaseNamesMeetInOneRegistration) {
 
 }  // namespace
 }  // namespace client::test
+
+namespace client::test {
+namespace {
+
+TEST_F(LoadQueueTest, TheManagerAndItsLoadTaskOutliveASceneLoad) {
+  harness_.Engine().GetSceneManager().Register("Field", engine::SceneDescription{});
+  harness_.Engine().GetSceneManager().LoadScene("Field");
+  harness_.Step(2);
+  EXPECT_EQ(CAssetBundleManager::Instance(), manager_);
+  EXPECT_TRUE(manager_->IsAssetExist("Assets/Sounds/Click"));
+  CAssetBundleManager::AsyncLoadResource("Assets/Sounds/Click", Record("click"), false, "");
+  StepUntil(1);
+  ASSERT_EQ(completions_.size(), 1u);
+  EXPECT_NE(completions_[0].object.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace client::test

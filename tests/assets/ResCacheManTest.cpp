@@ -113,7 +113,7 @@ TEST_F(ResCacheManTest, TheSweepRunsEvery601FramesAndDestroysAtMostFiveExpiredMo
   std::vector<engine::SceneObject*> models;
   for (int i = 0; i < 7; ++i) {
     models.push_back(Model("M" + std::to_string(i)));
-    cache_->AddResToCache(i % 3, models.back());
+    cache_->AddResToCache(i < 4 ? 0 : 1, models.back());
   }
   harness_.Step();
   EXPECT_TRUE(cache_->TickStep());  // the first sweep runs at once; nothing is old yet

@@ -69,13 +69,15 @@ TEST_F(SyncLoadTest, TheCacheLoadsOnceAndKeepsWhatIsUsedWithin120Seconds) {
   EXPECT_EQ(CAssetBundleManager::SyncLoadAssetFromBundle<engine::Asset>(click, "", true), first);
   EXPECT_EQ(CAssetBundleManager::SyncLoadAssetFromBundle<engine::Asset>(credits, "", false), nullptr);
 
-  // Click is used every minute; credits not after its load.
-  for (int minute = 1; minute <= 2; ++minute) {
-    harness_.StepSeconds(60.0f);
+  // Click is used again and again; credits never after its load. Credits stays while it is at most
+  // 120 s old.
+  for (const float seconds : {60.0f, 50.0f}) {
+    harness_.StepSeconds(seconds);
     EXPECT_EQ(CAssetBundleManager::SyncLoadAssetFromBundle<engine::Asset>(click, "", true), first);
     manager_->ClearCaches(false);
+    EXPECT_EQ(CAssetBundleManager::CachedAssetCount(), 2u);
   }
-  harness_.StepSeconds(1.0f);
+  harness_.StepSeconds(11.0f);
   manager_->ClearCaches(false);
   EXPECT_EQ(CAssetBundleManager::CachedAssetCount(), 1u);
   EXPECT_EQ(CAssetBundleManager::SyncLoadAssetFromBundle<engine::Asset>(click, "", true), first);

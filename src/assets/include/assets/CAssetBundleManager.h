@@ -119,6 +119,11 @@ class CAssetBundleManager final : public engine::Component, public ComponentSing
   // Forgets every folder, table, record and queued load: a restart of the game (and of a test).
   static void ResetState();
 
+ protected:
+  // The load task and the path map live for the process: a manager on a root object is kept
+  // across scene loads.
+  void Awake() override;
+
  private:
   using TypeTest = bool (*)(const engine::Asset&);
   static std::shared_ptr<engine::Asset> SyncLoadAsset(std::string_view assetName, std::string_view defaultBundleName,
