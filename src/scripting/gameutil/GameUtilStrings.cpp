@@ -40,9 +40,6 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
   return value;
 }
 
-// The text of a Lua string as the host would re-encode it (invalid bytes replaced).
-std::string AsText(const std::string& luaString) { return Utf16Text::ToUtf8(Utf16Text::FromUtf8(luaString)); }
-
 std::string Md5(std::string_view bytes) {
   md5_ctx context;
   md5_init(&context);
@@ -154,11 +151,13 @@ void GetUnicodeStrLength(lua_State* L, const ModuleCall& call) {
 
 template <bool (*Check)(std::string_view)>
 void CheckName(lua_State* L, const ModuleCall& call) {
-  LuaDLL::lua_pushboolean(L, Check(AsText(call.String(1))) ? 1 : 0);
+  LuaDLL::lua_pushboolean(L, Check(call.String(1)) ? 1 : 0);
 }
 
+// Texts are hashed as the script's own bytes: re-encoding them would map every invalid byte to
+// the same replacement character, so distinct binary keys would give the same digest.
 void GenHmacMd5(lua_State* L, const ModuleCall& call) {
-  const std::string key = Md5(AsText(call.String(1)) + AsText(call.String(2)) + AsText(call.String(3)));
+  const std::string key = Md5(call.String(1) + call.String(2) + call.String(3));
   const std::optional<std::string> data = call.Bytes(4);
   if (!data) {
     LuaDLL::lua_pushnil(L);
@@ -167,10 +166,10 @@ void GenHmacMd5(lua_State* L, const ModuleCall& call) {
   PushBytes(L, HmacMd5(key, *data));
 }
 
-void MD5ComputeHash(lua_State* L, const ModuleCall& call) { PushBytes(L, Md5(AsText(call.String(1)))); }
+void MD5ComputeHash(lua_State* L, const ModuleCall& call) { PushBytes(L, Md5(call.String(1))); }
 
 void HMACMD5ComputeHash(lua_State* L, const ModuleCall& call) {
-  const std::string key = AsText(call.String(1));
+  const std::string key = call.String(1);
   const std::optional<std::string> data = call.Bytes(2);
   if (!data) {
     LuaDLL::lua_pushnil(L);
