@@ -1,0 +1,82 @@
+// A Lua loop calls a cheap module function (one number in, one out) made by the module binder,
+// and the same loop calls a raw C function doing the same work, one after the other in every
+// iteration: the counters give both per call and their ratio (binder / raw).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "nilo/LuaApi.h"
+#include "scripting/LuaScriptMgr.h"
+#include "scripting/gameutil/ModuleBinder.h"
+
+namespace client {
+namespace {
+
+constexpr ModuleInfo kBenchModule{"BenchWrap"};
+
+void Twice(lua_State* L, const ModuleCall& call) { lua_pushnumber(L, 2 * call.Number(1)); }
+constexpr ModuleFunction kTwice{"Twice", {"n"}, "0", 1, &Twice};
+
+int RawTwice(lua_State* L) {
+  lua_pushnumber(L, 2 * luaL_checknumber(L, 1));
+  return 1;
+}
+
+constexpr LuaMethod kRows[] = {
+    ModuleBinder::Row<kBenchModule, kTwice>(),
+    {"RawTwice", &RawTwice},
+};
+
+constexpr int kCallsPerLoop = 2000;
+
+// Runs `Bench.<name>` kCallsPerLoop times from a compiled Lua loop.
+void PrepareLoop(lua_State* L, const char* global, const char* name) {
+  const std::string chunk = std::string("local f = Bench.") + name + " return function() local s = 0 for i = 1, " +
+                            std::to_string(kCallsPerLoop) + " do s = s + f(i) end return s end";
+  luaL_loadstring(L, chunk.c_str());
+  lua_call(L, 0, 1);
+  lua_setglobal(L, global);
+}
+
+double RunLoop(lua_State* L, const char* global) {
+  lua_getglobal(L, global);
+  lua_call(L, 0, 1);
+  const double sum = lua_tonumber(L, -1);
+  lua_pop(L, 1);
+  return sum;
+}
+
+void BinderAgainstRawCall(benchmark::State& state) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  LuaScriptMgr::RegisterLib(L, "Bench", kRows);
+  PrepareLoop(L, "viaBinder", "Twice");
+  PrepareLoop(L, "viaRaw", "RawTwice");
+  // Untimed warm-up, so that both loops are compiled before the first measurement.
+  RunLoop(L, "viaBinder");
+  RunLoop(L, "viaRaw");
+  using Clock = std::chrono::steady_clock;
+  Clock::duration raw{}, binder{};
+  double sink = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    sink += RunLoop(L, "viaRaw");
+    const auto t1 = Clock::now();
+    sink += RunLoop(L, "viaBinder");
+    const auto t2 = Clock::now();
+    raw += t1 - t0;
+    binder += t2 - t1;
+  }
+  benchmark::DoNotOptimize(sink);
+  const double calls = static_cast<double>(state.iterations()) * kCallsPerLoop;
+  const double rawNs = std::chrono::duration<double, std::nano>(raw).count();
+  const double binderNs = std::chrono::duration<double, std::nano>(binder).count();
+  state.counters["raw_ns"] = rawNs / calls;
+  state.counters["binder_ns"] = binderNs / calls;
+  state.counters["ratio"] = rawNs > 0 ? binderNs / rawNs : 0;
+  lua_close(L);
+}
+BENCHMARK(BinderAgainstRawCall);
+
+}  // namespace
+}  // namespace client
