@@ -146,6 +146,31 @@ engine::Routine CAssetBundleManager::Init(std::string gameResPath, std::string a
   co_await InitDependencies();
 }
 
+engine::Routine CAssetBundleManager::PreloadBundles(std::vector<std::string> names) {
+  if (names.empty()) {
+    co_return;
+  }
+  std::vector<std::shared_ptr<engine::AssetBundleCreateRequest>> requests;
+  requests.reserve(names.size());
+  for (const std::string& name : names) {
+    requests.push_back(GetAssetBundleCreateRequest(name));
+  }
+  for (;;) {
+    const auto ready = std::count_if(requests.begin(), requests.end(),
+                                     [](const auto& request) { return request == nullptr || request->IsDone(); });
+    if (static_cast<std::size_t>(ready) == requests.size()) {
+      break;
+    }
+    co_await engine::NextFrame{};
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (requests[i] != nullptr) {
+      AddLoadedAssetBundle(names[i], requests[i]->GetAssetBundle());
+    }
+  }
+  co_await engine::NextFrame{};
+}
+
 // ---- The path map ----
 
 void CAssetBundleManager::AddPathIdLine(std::string_view line) {

@@ -6,11 +6,13 @@
 #include "assets/AssetBundleLoadBundleOperation.h"
 #include "assets/CAssetBundleManager.h"
 #include "assets/ListPool.h"
+#include "core/ActiveLuaState.h"
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/bundles/AssetBundleSystem.h"
 #include "engine/bundles/TemplateAsset.h"
+#include "scripting/LuaDLL.h"
 
 namespace client {
 namespace {
@@ -175,6 +177,10 @@ engine::Routine CAssetBundleManager::LoadTask() {
 
     AssetBundleManagerState& current = AssetBundleManagerState::Get();
     if (current._UnloadUnusedAssets && current._InProgressOperations.empty()) {
+      // The scripts' collection first: assets that only dead Lua values held become unused.
+      if (lua_State* const L = ActiveLuaState::Get()) {
+        LuaDLL::lua_gc(L, LUA_GCCOLLECT, 0);
+      }
       engine::AssetBundleSystem& system = engine::AssetBundleSystem::Instance();
       system.CollectUnusedAssets();
       const std::shared_ptr<engine::AsyncOperation> unload = system.UnloadUnusedAssets();

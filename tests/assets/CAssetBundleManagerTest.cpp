@@ -222,3 +222,37 @@ TEST_F(BundleManagerTest, RegistryKeepsTheFirstRegistrationUnderTheNormalisedNam
 
 }  // namespace
 }  // namespace client::test
+
+namespace client::test {
+namespace {
+
+engine::Routine PreloadThenFlag(std::vector<std::string> names, bool& done) {
+  co_await CAssetBundleManager::PreloadBundles(std::move(names));
+  done = true;
+}
+
+TEST_F(BundleManagerTest, PreloadRegistersTheListedBundlesOnceAllAreOpen) {
+  ShipAll();
+  RunInit();
+  bool done = false;
+  harness_.Engine().GetRoutines().Start(nullptr, PreloadThenFlag({}, done));
+  EXPECT_TRUE(done);
+
+  engine::AssetBundleSystem::Instance().SetRequestDelayFrames(2);
+  done = false;
+  harness_.Engine().GetRoutines().Start(nullptr, PreloadThenFlag({"Sounds", "absent", "models"}, done));
+  harness_.Step();
+  EXPECT_EQ(CAssetBundleManager::GetLoadedAssetBundle("sounds"), nullptr);
+  harness_.Step();
+  // All open: registered, then one more frame.
+  ASSERT_NE(CAssetBundleManager::GetLoadedAssetBundle("sounds"), nullptr);
+  EXPECT_NE(CAssetBundleManager::GetLoadedAssetBundle("models")->Bundle, nullptr);
+  ASSERT_NE(CAssetBundleManager::GetLoadedAssetBundle("absent"), nullptr);
+  EXPECT_EQ(CAssetBundleManager::GetLoadedAssetBundle("absent")->Bundle, nullptr);
+  EXPECT_FALSE(done);
+  harness_.Step();
+  EXPECT_TRUE(done);
+}
+
+}  // namespace
+}  // namespace client::test

@@ -51,6 +51,10 @@ class CAssetBundleManager final : public engine::Component, public ComponentSing
   // dependency table. Run to completion by the start-up chain.
   engine::Routine Init(std::string gameResPath, std::string assetBundlePath);
 
+  // Opens the listed bundles together and registers each once all are open (a file that fails is
+  // registered without a bundle); an empty list ends at once. The start-up chain's preload.
+  static engine::Routine PreloadBundles(std::vector<std::string> names);
+
   // ---- The path map ----
   void UpdatePathID(std::string_view assetName, std::string_view bundleName);
   // The mapped bundle name; nothing for an empty or unknown asset path.
