@@ -28,10 +28,15 @@ constexpr std::uint8_t kWireOf[19] = {kVarint, kFixed64, kFixed32, kVarint, kVar
 
 inline std::uint32_t WireOf(PbType t) { return kWireOf[static_cast<std::uint8_t>(t)]; }
 
-inline bool ReadVarint(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& v) {
+[[gnu::always_inline]] inline bool ReadVarint(const std::uint8_t*& p, const std::uint8_t* end, std::uint64_t& v) {
   // Tags, lengths and most template numbers fit one byte.
   if (p < end && *p < 0x80) {
     v = *p++;
+    return true;
+  }
+  if (end - p >= 2 && p[1] < 0x80) {
+    v = static_cast<std::uint64_t>(p[0] & 0x7F) | static_cast<std::uint64_t>(p[1]) << 7;
+    p += 2;
     return true;
   }
   v = 0;
@@ -79,7 +84,7 @@ std::uint64_t Fixed64(const std::uint8_t* p) {
 }
 
 // Pushes one scalar read from the wire; false for short input.
-bool PushScalar(lua_State* L, PbType type, const std::uint8_t*& p, const std::uint8_t* end) {
+[[gnu::always_inline]] inline bool PushScalar(lua_State* L, PbType type, const std::uint8_t*& p, const std::uint8_t* end) {
   std::uint64_t v = 0;
   switch (WireOf(type)) {
     case kFixed32: {
@@ -249,6 +254,7 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
     return false;
   }
   const PbMessage& m = pool.Message(row);
+  const PbField* const fields = m.fields.data();
   const int fieldCount = static_cast<int>(m.fields.size());
   // Stack from mark: the unknown-field bytes gathered so far, then either the constructor and one
   // slot per field, or the table and the array of the repeated field read last.
@@ -262,25 +268,32 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
     if (!constructed) lua_pop(L, 1);
   }
   const int base = mark + 2;  // the constructor, or the table
-  if (constructed) {
-    lua_settop(L, base + fieldCount);
-  } else {
+  if (!constructed) {
     lua_createtable(L, 0, fieldCount);
     lua_pushnil(L);
   }
-  const int generalArraySlot = base + 1;
+  // Fields arrive in number order, which is slot order: a slot comes into being when its value is
+  // pushed onto the top, and only a value that arrives late is moved down into its slot.
+  int filled = 0;  // slots above the constructor so far
   const PbField* arrayField = nullptr;
-  int arraySlot = 0;
+  int arraySlot = base + 1;
   int arrayCount = 0;
   auto failAt = [&](const char* why) {
     lua_settop(L, mark);
     *error = why;
     return false;
   };
-  // Stores the value on top of the stack as the singular field f.
+  // Readies the stack for the value of field index i; true when the push lands in its slot.
+  auto atSlot = [&](int i) {
+    if (filled > i) return false;
+    if (filled < i) lua_settop(L, base + i);
+    filled = i + 1;
+    return true;
+  };
+  // Stores the value just pushed (atSlot said no, or there are no slots) as the singular field f.
   auto store = [&](const PbField& f) {
     if (constructed) {
-      lua_replace(L, base + 1 + static_cast<int>(&f - m.fields.data()));
+      lua_replace(L, base + 1 + static_cast<int>(&f - fields));
     } else {
       lua_rawgeti(L, keysIdx, f.keyId);
       lua_insert(L, -2);
@@ -295,6 +308,29 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
     const auto wire = static_cast<std::uint32_t>(tag & 7);
     const PbField* f = m.FindField(number);
     const std::uint32_t expected = f ? WireOf(f->type) : 0;
+    if (f && wire == expected && !f->repeated) {
+      const bool direct = constructed && atSlot(static_cast<int>(f - fields));
+      if (wire == kLength) {
+        std::uint64_t len = 0;
+        if (!ReadVarint(p, end, len) || len > static_cast<std::uint64_t>(end - p)) {
+          return failAt("truncated length-delimited field");
+        }
+        const std::uint8_t* valueEnd = p + len;
+        if (f->type == PbType::Message) {
+          if (!Decode(L, pool, f->message, p, valueEnd, keysIdx, metasIdx, depth + 1, error)) {
+            lua_settop(L, mark);
+            return false;
+          }
+        } else {
+          lua_pushlstring(L, reinterpret_cast<const char*>(p), static_cast<std::size_t>(len));
+        }
+        p = valueEnd;
+      } else if (!PushScalar(L, f->type, p, end)) {
+        return failAt("truncated field");
+      }
+      if (!direct) store(*f);
+      continue;
+    }
     const bool packedRun = f && f->repeated && wire == kLength && expected != kLength;
     if (!f || (wire != expected && !packedRun)) {
       if (!Skip(p, end, wire, number, depth)) return failAt("truncated or malformed field");
@@ -304,6 +340,7 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
       lua_replace(L, unknownSlot);
       continue;
     }
+    // An element (or a packed run of elements) of a repeated field.
     const std::uint8_t* valueStart = p;
     const std::uint8_t* valueEnd = end;
     if (wire == kLength) {
@@ -311,71 +348,65 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
       if (!ReadVarint(p, end, len) || len > static_cast<std::uint64_t>(end - p)) return failAt("truncated length-delimited field");
       valueEnd = p + len;
     }
-    if (f->repeated) {
-      if (f != arrayField) {
-        const int slot = constructed ? base + 1 + static_cast<int>(f - m.fields.data()) : generalArraySlot;
-        if (constructed) {
-          lua_pushvalue(L, slot);
+    if (f != arrayField) {
+      const int index = static_cast<int>(f - fields);
+      bool found = false;
+      if (constructed) {
+        const bool direct = atSlot(index);
+        arraySlot = base + 1 + index;
+        found = !direct && !lua_isnil(L, arraySlot);
+        if (found) {
+          arrayCount = static_cast<int>(lua_objlen(L, arraySlot));
         } else {
-          lua_rawgeti(L, keysIdx, f->keyId);
-          lua_rawget(L, base);
+          lua_createtable(L, CountElements(*f, packedRun, tag, packedRun ? p : valueStart, valueEnd, end), 0);
+          if (!direct) lua_replace(L, arraySlot);
         }
-        if (lua_isnil(L, -1)) {
+      } else {
+        arraySlot = base + 1;
+        lua_rawgeti(L, keysIdx, f->keyId);
+        lua_rawget(L, base);
+        found = !lua_isnil(L, -1);
+        if (found) {
+          arrayCount = static_cast<int>(lua_objlen(L, -1));
+        } else {
           lua_pop(L, 1);
           lua_createtable(L, CountElements(*f, packedRun, tag, packedRun ? p : valueStart, valueEnd, end), 0);
-          if (!constructed) {
-            lua_rawgeti(L, keysIdx, f->keyId);
-            lua_pushvalue(L, -2);
-            lua_rawset(L, base);
-          }
-          arrayCount = 0;
-        } else {
-          arrayCount = static_cast<int>(lua_objlen(L, -1));
+          lua_rawgeti(L, keysIdx, f->keyId);
+          lua_pushvalue(L, -2);
+          lua_rawset(L, base);
         }
-        lua_replace(L, slot);
-        arraySlot = slot;
-        arrayField = f;
+        lua_replace(L, arraySlot);
       }
-      if (packedRun) {
-        while (p < valueEnd) {
-          if (!PushScalar(L, f->type, p, valueEnd)) return failAt("truncated packed field");
-          lua_rawseti(L, arraySlot, ++arrayCount);
-        }
-      } else if (f->type == PbType::Message) {
-        if (!Decode(L, pool, f->message, p, valueEnd, keysIdx, metasIdx, depth + 1, error)) {
-          lua_settop(L, mark);
-          return false;
-        }
-        lua_rawseti(L, arraySlot, ++arrayCount);
-        p = valueEnd;
-      } else if (f->type == PbType::String || f->type == PbType::Bytes) {
-        lua_pushlstring(L, reinterpret_cast<const char*>(p), static_cast<std::size_t>(valueEnd - p));
-        lua_rawseti(L, arraySlot, ++arrayCount);
-        p = valueEnd;
-      } else {
-        if (!PushScalar(L, f->type, p, end)) return failAt("truncated field");
-        lua_rawseti(L, arraySlot, ++arrayCount);
-      }
-      continue;
+      if (!found) arrayCount = 0;
+      arrayField = f;
     }
-    if (f->type == PbType::Message) {
+    if (packedRun) {
+      while (p < valueEnd) {
+        if (!PushScalar(L, f->type, p, valueEnd)) return failAt("truncated packed field");
+        lua_rawseti(L, arraySlot, ++arrayCount);
+      }
+    } else if (f->type == PbType::Message) {
       if (!Decode(L, pool, f->message, p, valueEnd, keysIdx, metasIdx, depth + 1, error)) {
         lua_settop(L, mark);
         return false;
       }
+      lua_rawseti(L, arraySlot, ++arrayCount);
       p = valueEnd;
-    } else if (f->type == PbType::String || f->type == PbType::Bytes) {
+    } else if (wire == kLength) {
       lua_pushlstring(L, reinterpret_cast<const char*>(p), static_cast<std::size_t>(valueEnd - p));
+      lua_rawseti(L, arraySlot, ++arrayCount);
       p = valueEnd;
-    } else if (!PushScalar(L, f->type, p, end)) {
-      return failAt("truncated field");
+    } else {
+      if (!PushScalar(L, f->type, p, end)) return failAt("truncated field");
+      lua_rawseti(L, arraySlot, ++arrayCount);
     }
-    store(*f);
   }
-  if (constructed)
+  if (constructed) {
+    lua_settop(L, base + fieldCount);
     lua_call(L, fieldCount, 1);
-  else
+  } else {
     lua_settop(L, base);
+  }
   // The table is at base (mark + 2) now.
   if (!lua_isnil(L, unknownSlot)) {
     lua_pushlightuserdata(L, &gUnknownKey);
