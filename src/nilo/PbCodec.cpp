@@ -234,15 +234,33 @@ int CountElements(const PbField& f, bool packedRun, std::uint64_t tag, const std
     return static_cast<int>(std::min<std::size_t>(n, kMaxPresize));
   }
   const auto wire = static_cast<std::uint32_t>(tag & 7);
-  const auto number = static_cast<std::uint32_t>(tag >> 3);
   const std::uint8_t* q = valueStart;
   int n = 0;
-  while (n < kMaxPresize && Skip(q, end, wire, number, kMaxDepth)) {
+  while (n < kMaxPresize) {
+    // Step over one value; a malformed one ends the count (the decode proper reports it).
+    switch (wire) {
+      case kVarint:
+        while (q < end && (*q & 0x80)) ++q;
+        if (q >= end) return std::max(n, 1);
+        ++q;
+        break;
+      case kFixed32:
+      case kFixed64: {
+        const std::ptrdiff_t width = wire == kFixed32 ? 4 : 8;
+        if (end - q < width) return std::max(n, 1);
+        q += width;
+        break;
+      }
+      default: {
+        std::uint64_t len = 0;
+        if (!ReadVarint(q, end, len) || len > static_cast<std::uint64_t>(end - q)) return std::max(n, 1);
+        q += len;
+        break;
+      }
+    }
     ++n;
-    const std::uint8_t* next = q;
     std::uint64_t nextTag = 0;
-    if (!ReadVarint(next, end, nextTag) || nextTag != tag) break;
-    q = next;
+    if (q == end || !ReadVarint(q, end, nextTag) || nextTag != tag) break;
   }
   return std::max(n, 1);
 }
