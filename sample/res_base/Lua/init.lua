@@ -1,5 +1,6 @@
 -- The sample game's boot script: the globals the host calls by name.
 print("sample game: init.lua read from the base pack")
+local strings = require("util.strings")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
