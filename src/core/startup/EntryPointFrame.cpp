@@ -178,6 +178,7 @@ void EntryPoint::OnApplicationPause(bool paused) {
   if (!IsInited) return;
   if (paused) {
     Guarded("PauseGame", [] {
+      StartupTrace::Call("PauseGame");
       if (LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().CallLuaFunction("PauseGame");
     });
     return;

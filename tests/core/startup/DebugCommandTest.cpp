@@ -1,0 +1,137 @@
+// The debug console's commands: which handler takes a text, in dispatch order, with the contains
+// and equals rules, and the switches the start-up component acts on itself.
+#include "StartupFixture.h"
+#include "core/scene/PostProcessChainBase.h"
+#include "engine/Transform.h"
+#include "engine/physics/Camera.h"
+#include "placeholders/ServicePlaceholders.h"
+
+namespace client::test {
+namespace {
+
+class TestChain : public PostProcessChainBase {
+ public:
+  void Tick(float) override {}
+};
+
+class DebugCommandTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    StartupTest::SetUp();
+    AddEntryPoint();
+    entry->DocPath = harness->RunDir().string();
+  }
+  // The handler names recorded for one command.
+  std::vector<std::string> Handled(const std::string& cmd) {
+    StartupTrace::Reset();
+    StartupTrace::Enable(true);
+    entry->OnDebugCmd(cmd);
+    std::vector<std::string> handled;
+    for (const std::string& text : StartupTrace::Texts()) {
+      if (text.find(".OnDebugCmd ") != std::string::npos) handled.push_back(text.substr(0, text.find(' ')));
+    }
+    return handled;
+  }
+};
+
+TEST_F(DebugCommandTest, FirstMatchingRuleTakesTheCommand) {
+  struct Case {
+    const char* cmd;
+    std::vector<std::string> handlers;
+  };
+  const Case cases[] = {
+      {"navmesh 1", {"NavMeshRenderer.OnDebugCmd"}},
+      {"navmesh1", {}},
+      {"dn 1 navmesh 0", {"NavMeshRenderer.OnDebugCmd"}},
+      {"lightregion abc 0", {"MapRegionRenderer.OnDebugCmd"}},
+      {"regionset a 1", {"MapRegionRenderer.OnDebugCmd"}},
+      {"obstacleset a 1", {"MapRegionRenderer.OnDebugCmd"}},
+      {"showblockregion", {"MapRegionRenderer.OnDebugCmd"}},
+      {"lightregion dn 3", {"MapRegionRenderer.OnDebugCmd"}},
+      {"dn 3", {"ScenesManager.OnDebugCmd"}},
+      {"dn3", {}},
+      {"count 1", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Handled(c.cmd), c.handlers) << c.cmd;
+}
+
+TEST_F(DebugCommandTest, PerformanceSwitchesNeedANumberAndAValue) {
+  struct Case {
+    const char* cmd;
+    bool fx, terrain, projector;
+  };
+  const Case cases[] = {
+      {"perfs 3 0", false, true, true},  {"perfs 3 1", true, true, true},   {"perfs 1 0", true, false, true},
+      {"perfs 1 yes", true, true, true}, {"perfs 4 0", true, true, false},  {"perfs 5 0", true, true, true},
+      {"perfs x 0", true, true, true},   {"perfs 3", true, true, true},     {"xperfs 3 0", true, true, true},
+  };
+  for (const Case& c : cases) {
+    entry->DebugOptionShowFx = entry->DebugOptionShowTerrain = entry->DebugOptionShowProjector = true;
+    CFxCacheMan::LoadAssetButNotPlay = false;
+    entry->OnDebugCmd(c.cmd);
+    EXPECT_EQ(entry->DebugOptionShowFx, c.fx) << c.cmd;
+    EXPECT_EQ(CFxCacheMan::LoadAssetButNotPlay, !c.fx) << c.cmd;
+    EXPECT_EQ(entry->DebugOptionShowTerrain, c.terrain) << c.cmd;
+    EXPECT_EQ(entry->DebugOptionShowProjector, c.projector) << c.cmd;
+  }
+}
+
+TEST_F(DebugCommandTest, ShowUiHidesTheGameUiButKeepsTheConsole) {
+  engine::SceneObject& root = harness->CreateObject("UIRootCanvas");
+  engine::SceneObject& panelRoot = harness->CreateObject("PanelRoot", &root.GetTransform());
+  engine::SceneObject& hud = harness->CreateObject("Panel_HUD", &root.GetTransform());
+  engine::SceneObject& console = harness->CreateObject("UI_Debug(Clone)", &panelRoot.GetTransform());
+  engine::SceneObject& skills = harness->CreateObject("Panel_Main_SkillNew(Clone)", &panelRoot.GetTransform());
+  Main::UIRootCanvas = &root.GetTransform();
+  Main::PanelRoot = &panelRoot.GetTransform();
+  Main::PanelHUD = &hud.GetTransform();
+
+  entry->OnDebugCmd("showui 0");
+  EXPECT_EQ(panelRoot.GetTransform().LocalScale(), glm::vec3(0.0f));
+  EXPECT_EQ(console.GetTransform().Parent(), &root.GetTransform());
+  EXPECT_FALSE(skills.ActiveSelf());
+  EXPECT_FALSE(hud.ActiveSelf());
+
+  // Two blanks: the second part is empty, which is not "0", so the UI comes back.
+  entry->OnDebugCmd("showui  0");
+  EXPECT_EQ(panelRoot.GetTransform().LocalScale(), glm::vec3(1.0f));
+  EXPECT_EQ(console.GetTransform().Parent(), &panelRoot.GetTransform());
+  EXPECT_TRUE(skills.ActiveSelf());
+  EXPECT_TRUE(hud.ActiveSelf());
+
+  entry->OnDebugCmd("xshowui 0");
+  EXPECT_EQ(panelRoot.GetTransform().LocalScale(), glm::vec3(1.0f));
+}
+
+TEST_F(DebugCommandTest, PostProcessSwitchesTheMainCameraChain) {
+  engine::SceneObject& cameraObject = harness->CreateObject("Main Camera");
+  Main::Main3DCamera = &cameraObject.AddComponent<engine::Camera>();
+  TestChain& chain = cameraObject.AddComponent<TestChain>();
+  entry->OnDebugCmd("postprocess 0");
+  EXPECT_FALSE(chain.Enabled());
+  entry->OnDebugCmd("postprocess on");
+  EXPECT_TRUE(chain.Enabled());
+}
+
+TEST_F(DebugCommandTest, ErrorMessageAfterStartUpReadsTheUpdateTextsAgain) {
+  entry->UpdateStringConfigParams.reset();
+  entry->OnDebugCmd("errormessage 2");
+  ASSERT_TRUE(GameUpdateMan::HasInstance());
+  EXPECT_EQ(GameUpdateMan::Instance().LastMessage(), "Platform (TW)|Network failure (TW)\nError code: 9999");
+  GameUpdateMan::ClearInstance();
+  entry->OnDebugCmd("errormessage 9");
+  EXPECT_FALSE(GameUpdateMan::HasInstance());
+}
+
+TEST_F(DebugCommandTest, LogTimerDumpsBothLists) {
+  entry->TimerList.AddTimer(2.0f, true, [] {});
+  entry->LateTimerList.AddTimer(1.0f, false, [] {});
+  entry->OnDebugCmd("logtimer");
+  EXPECT_TRUE(harness->LogContains("Timer Count: 1"));
+  EXPECT_TRUE(harness->LogContains("Late Timer Count: 1"));
+  EXPECT_TRUE(harness->LogContains("ttl:2, once:True"));
+}
+
+}  // namespace
+}  // namespace client::test

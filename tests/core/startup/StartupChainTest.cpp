@@ -1,0 +1,204 @@
+// The start-up chain frame by frame against the placeholders: the SDK wait, the first-run marker,
+// the preload loop, the boot function, and where Lua errors stop start-up.
+#include <algorithm>
+
+#include "StartupFixture.h"
+#include "placeholders/ServicePlaceholders.h"
+
+namespace client::test {
+namespace {
+
+TEST_F(StartupTest, BootsToStartGameThroughEveryStepInOrder) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  const std::vector<std::string> milestones = {
+      "MainChain Begin", "PVPlatform InitSDK ...", "MainChain SetupPath", "MainChain NILO_Init",
+      "MainChain UserLanguage TW", "GameUpdateMan.RunInstallStage", "UpdateRoutine Begin",
+      "MainChain ReadGameCustomConfigParams", "MainChain ReadWwiseBankConfigParams",
+      "MainChain ReadWwiseSoundConfigParams", "MainChain ReadPlayerFollowCameraConfig", "MainChain CLogFile Init",
+      "GameInit Begin", "InputManager.Init", "GameInit CAssetBundleManager Init", "ShaderManager.Init",
+      "WwiseSoundMan.Init", "GameInit End", "MainChain CleanupUpdateResources", "LuaBoot Begin", "preload",
+      "LuaBoot StartGame", "GUISound.ReadSoundResPath", "LuaBoot End"};
+  long previous = -1;
+  for (const std::string& step : milestones) {
+    const long at = IndexOf(step);
+    EXPECT_GT(at, previous) << step;
+    previous = std::max(previous, at);
+  }
+  // The configuration files are read one per frame.
+  EXPECT_EQ(StartupTrace::FrameOf("MainChain ReadWwiseBankConfigParams"),
+            StartupTrace::FrameOf("MainChain ReadGameCustomConfigParams") + 1);
+  EXPECT_EQ(StartupTrace::FrameOf("MainChain ReadPlayerFollowCameraConfig"),
+            StartupTrace::FrameOf("MainChain ReadGameCustomConfigParams") + 3);
+  EXPECT_EQ(entry->DesignWidth, 800);
+  EXPECT_EQ(entry->DesignHeight, 600);
+  EXPECT_EQ(entry->ResPath, (harness->RunDir() / "res_base").string());
+  EXPECT_TRUE(std::filesystem::is_directory(entry->UserDataDir));
+  // The update texts and panels are gone after the update.
+  EXPECT_EQ(entry->UpdateStringConfigParams, nullptr);
+  EXPECT_FALSE(entry->ListFilesToCopy.has_value());
+  EXPECT_EQ(entry->PanelSplash(), nullptr);
+  EXPECT_EQ(entry->ABVersion, "0");
+  EXPECT_EQ(entry->ClientVersion, "1.0.0.1");
+}
+
+TEST_F(StartupTest, SdkAnswerEndsTheWaitInTheFrameItArrives) {
+  AddEntryPoint();
+  RunUntilStarted();
+  // The desktop SDK answers inside InitSDK: the result line follows in the same frame.
+  EXPECT_EQ(StartupTrace::FrameOf("PVPlatform InitSDK ..."),
+            StartupTrace::FrameOf("PVPlatform InitSDK result:True, return code:0, platform type:Desktop"));
+}
+
+TEST_F(StartupTest, ChainWaitsForALateSdkAnswerWithoutLimit) {
+  PlaceholderSettings::Current().sdkAnswersInsideInit = false;
+  AddEntryPoint();
+  harness->Step(200);
+  ASSERT_GE(StartupTrace::FrameOf("PVPlatform InitSDK ..."), 0);
+  EXPECT_EQ(StartupTrace::FrameOf("MainChain SetupPath"), -1);
+  PVPlatformBase::ShareInstance().AnswerInit(99);
+  const std::int64_t answered = harness->Engine().GetTime().FrameCount();
+  harness->Step();
+  EXPECT_EQ(StartupTrace::FrameOf("PVPlatform InitSDK result:True, return code:99, platform type:Desktop"),
+            answered + 1);
+  RunUntilStarted();
+  EXPECT_TRUE(entry->IsInited);
+}
+
+TEST_F(StartupTest, SdkThatIsNotInitialisedShowsItsErrorAndQuits) {
+  PlaceholderSettings::Current().sdkIsInited = false;
+  PlaceholderSettings::Current().sdkInitCode = 7;
+  AddEntryPoint();
+  harness->Step(300);
+  EXPECT_FALSE(harness->Engine().IsPlaying());
+  EXPECT_GE(IndexOf("HotUpdateViewer.SetCircle false"), 0);
+  EXPECT_LT(IndexOf("HotUpdateViewer.SetCircle false"), IndexOf("GameUpdateMan.WaitForUserClick"));
+  EXPECT_EQ(IndexOf("GameUpdateMan.RunInstallStage"), -1);
+  EXPECT_EQ(IndexOf("UpdateRoutine Begin"), -1);
+  EXPECT_FALSE(entry != nullptr && entry->IsInited);
+}
+
+TEST_F(StartupTest, PreloadAnsweringFalseCostsOneFramePerAnswer) {
+  const auto framesToStartGame = [this](int falses) {
+    StartupTrace::Reset();
+    StartupTrace::Enable(true);
+    TearDown();
+    SetUp();
+    WriteText(BaseLua() / "preload.lua", PreloadScript(falses));
+    AddEntryPoint();
+    RunUntilStarted();
+    EXPECT_TRUE(entry->IsInited);
+    EXPECT_EQ(StartupTrace::Count("preload"), static_cast<std::size_t>(falses + 1));
+    return StartupTrace::FrameOf("LuaBoot StartGame") - StartupTrace::FrameOf("preload");
+  };
+  const std::int64_t direct = framesToStartGame(0);
+  const std::int64_t afterTen = framesToStartGame(10);
+  EXPECT_EQ(afterTen - direct, 10);
+}
+
+TEST_F(StartupTest, ArtTestBootsSceneTestInsteadOfStartGame) {
+  AddEntryPoint().BeForArtTest = true;
+  RunUntilStarted();
+  EXPECT_TRUE(entry->IsInited);
+  EXPECT_GE(IndexOf("LuaBoot SceneTest"), 0);
+  EXPECT_EQ(IndexOf("LuaBoot StartGame"), -1);
+  const auto calls = LuaScriptMgr::Instance().DoString("return table.concat(calls, ',')");
+  ASSERT_TRUE(calls.has_value());
+  ASSERT_FALSE(calls->empty());
+  EXPECT_EQ(std::get<std::string>((*calls)[0]), "SceneTest");
+}
+
+TEST_F(StartupTest, SoundSwitchDecidesWhetherTheSoundManagerExistsAndTicks) {
+  struct Case {
+    const char* useSound;
+    bool expectSound;
+  };
+  for (const Case c : {Case{"0", false}, Case{"1", true}}) {
+    TearDown();
+    SetUp();
+    WriteText(BaseResources() / "Configs" / "GameCustomConfigParams.xml",
+              std::string("<c><UseSound value=\"") + c.useSound + "\"/></c>");
+    AddEntryPoint();
+    RunUntilStarted();
+    ASSERT_TRUE(entry->IsInited) << c.useSound;
+    harness->Step(3);
+    EXPECT_EQ(entry->SoundMan != nullptr, c.expectSound) << c.useSound;
+    EXPECT_EQ(StartupTrace::Count("SoundMan.Tick") > 0, c.expectSound) << c.useSound;
+    EXPECT_EQ(StartupTrace::Count("CDebugUIMan.Tick") > 0, true);
+  }
+}
+
+TEST_F(StartupTest, FirstRunInstallsAndWritesTheMarker) {
+  AddEntryPoint();
+  RunUntilStarted();
+  EXPECT_EQ(StartupTrace::Count("GameUpdateMan.RunInstallStage"), 1u);
+  EXPECT_TRUE(std::filesystem::exists(harness->RunDir() / "res_base" / "Lua" / "init.lua"));
+  // The sample's listfile gives the size written into the marker.
+  EXPECT_EQ(ReadText(harness->RunDir() / "res_base" / ".lock"), "65536");
+}
+
+TEST_F(StartupTest, SecondStartWithTheMarkerSkipsTheCopyAndRewritesTheMarker) {
+  // The resources are already in place from an earlier run; the marker holds an old size.
+  std::filesystem::copy(BaseResources(), harness->RunDir() / "res_base", std::filesystem::copy_options::recursive);
+  WriteText(harness->RunDir() / "res_base" / ".lock", "12");
+  AddEntryPoint();
+  RunUntilStarted();
+  EXPECT_TRUE(entry->IsInited);
+  EXPECT_EQ(StartupTrace::Count("GameUpdateMan.RunInstallStage"), 0u);
+  EXPECT_TRUE(entry->IsInstallFinished);
+  EXPECT_EQ(ReadText(harness->RunDir() / "res_base" / ".lock"), "65536");
+}
+
+TEST_F(StartupTest, LuaErrorsStopStartUpWhereTheyHappen) {
+  struct Case {
+    const char* name;
+    std::string init;
+    std::string preload;
+    bool backgroundLoop;
+  };
+  const Case cases[] = {
+      {"init raises", "error('broken init')", PreloadScript(0), false},
+      {"preload raises", kInitScript, "function preload() error('broken preload') end", false},
+      {"preload missing", kInitScript, "-- no preload here", false},
+      {"StartGame raises", std::string(kInitScript) + "function StartGame() error('broken start') end",
+       PreloadScript(0), true},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    WriteText(BaseLua() / "init.lua", c.init);
+    WriteText(BaseLua() / "preload.lua", c.preload);
+    AddEntryPoint();
+    harness->Step(250);
+    EXPECT_FALSE(entry->IsInited) << c.name;
+    EXPECT_TRUE(harness->LogContains("LuaScriptException: ")) << c.name;
+    EXPECT_EQ(StartupTrace::Count("ScenesManager.TickStep1") > 0, c.backgroundLoop) << c.name;
+    // The chain still writes its closing line.
+    EXPECT_GE(IndexOf("MainChain End"), 0) << c.name;
+    // Nothing ticks per frame without a finished start.
+    EXPECT_EQ(StartupTrace::Count("CDebugUIMan.Tick"), 0u) << c.name;
+  }
+}
+
+TEST_F(StartupTest, InputThatFailsToInitialiseQuitsBeforeTheGameStarts) {
+  PlaceholderSettings::Current().inputInitSucceeds = false;
+  AddEntryPoint();
+  harness->Step(250);
+  EXPECT_FALSE(harness->Engine().IsPlaying());
+  EXPECT_TRUE(harness->LogContains("Failed to initialize game"));
+  EXPECT_EQ(IndexOf("GameInit CAssetBundleManager Init"), -1);
+  EXPECT_EQ(IndexOf("LuaBoot Begin"), -1);
+}
+
+TEST_F(StartupTest, FailedUpdateKeepsTheChainWaiting) {
+  PlaceholderSettings::Current().updateSucceeds = false;
+  AddEntryPoint();
+  harness->Step(250);
+  EXPECT_GE(IndexOf("MainChain CLogFile Init"), 0);
+  EXPECT_EQ(IndexOf("GameInit Begin"), -1);
+  EXPECT_TRUE(harness->Engine().IsPlaying());
+}
+
+}  // namespace
+}  // namespace client::test

@@ -1,0 +1,130 @@
+// A run of the start-up component on the frame harness: the sample game's packaged texts and
+// panels, base resources laid out as plain files in the run's streaming folder (the boot scripts
+// given by each test, the sample's value-type modules beside them), the placeholders at their
+// desktop answers and the start-up trace on.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "assets/CAssetBundleManager.h"
+#include "core/CLogFile.h"
+#include "core/NiloDebuger.h"
+#include "core/scene/Main.h"
+#include "core/startup/CPlatformConfig.h"
+#include "core/startup/EntryPoint.h"
+#include "core/startup/StartupTrace.h"
+#include "placeholders/PlaceholderSettings.h"
+#include "placeholders/PlatformSdkPlaceholder.h"
+#include "placeholders/UpdaterPlaceholder.h"
+#include "scripting/LuaScriptMgr.h"
+#include "support/FrameHarness.h"
+
+namespace client::test {
+
+inline std::filesystem::path SourceRoot() { return CLIENT_SOURCE_DIR; }
+
+inline void WriteText(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+inline std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The boot script of most tests: every global the host calls, each one noted in `calls`.
+inline constexpr const char* kInitScript = R"lua(
+calls = {}
+local function note(name) calls[#calls + 1] = name end
+function GetDesignWidthAndHeight() return 800, 600 end
+function StartGame() note("StartGame") end
+function SceneTest() note("SceneTest") end
+function PauseGame() note("PauseGame") end
+function ReleaseGame() note("ReleaseGame") end
+function OnLowMemory() return 42 end
+)lua";
+
+// A preload that answers false `falses` times, then true.
+inline std::string PreloadScript(int falses) {
+  return "local n = 0\nfunction preload()\n  n = n + 1\n  return n > " + std::to_string(falses) + "\nend\n";
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartupTrace::Reset();
+    StartupTrace::Enable(true);
+    PlaceholderSettings::Reset();
+    PVPlatformBase::ShareInstance().Reset();
+    CPlatformConfig::ResetCache();
+    GameUpdateMan::ClearInstance();
+    NiloDebuger::SetGameLogLevel(LogLevel::All);
+    support::HarnessOptions options;
+    options.resourceRoot = SourceRoot() / "sample" / "app";
+    harness = std::make_unique<support::FrameHarness>(options);
+    streaming = harness->RunDir() / "streaming";
+    harness->Engine().GetApplication().SetStreamingAssetsPath(streaming);
+    std::filesystem::create_directories(BaseLua());
+    std::filesystem::copy(SourceRoot() / "sample" / "res_base" / "Lua" / "EngineClass", BaseLua() / "EngineClass",
+                          std::filesystem::copy_options::recursive);
+    WriteText(BaseLua() / "init.lua", kInitScript);
+    WriteText(BaseLua() / "preload.lua", PreloadScript(0));
+  }
+
+  void TearDown() override {
+    if (harness && harness->Engine().IsPlaying()) harness->RaiseQuit();
+    harness.reset();
+    if (LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().Destroy();
+    CLogFile::Release();
+    Main::Reset();
+    StartupTrace::Reset();
+  }
+
+  std::filesystem::path BaseResources() const { return streaming / "res_base"; }
+  std::filesystem::path BaseLua() const { return BaseResources() / "Lua"; }
+
+  EntryPoint& AddEntryPoint() {
+    entry = &harness->CreateObject("EntryPoint").AddComponent<EntryPoint>();
+    return *entry;
+  }
+
+  // Steps until start-up has called "StartGame" (or the frame limit); answers the frames run.
+  int RunUntilStarted(int limit = 400) {
+    int frames = 0;
+    while (frames < limit && StartupTrace::FrameOf("LuaBoot End") < 0 && harness->Engine().IsPlaying()) {
+      harness->Step();
+      ++frames;
+    }
+    return frames;
+  }
+
+  // The trace's texts of one frame, in order.
+  std::vector<std::string> TextsOfFrame(std::int64_t frame) const {
+    std::vector<std::string> texts;
+    for (const StartupTraceEntry& entry : StartupTrace::Entries()) {
+      if (entry.frame == frame) texts.push_back(entry.text);
+    }
+    return texts;
+  }
+
+  // Where `text` stands in the trace; -1 when absent.
+  static long IndexOf(const std::string& text) {
+    const auto& entries = StartupTrace::Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].text == text) return static_cast<long>(i);
+    }
+    return -1;
+  }
+
+  std::unique_ptr<support::FrameHarness> harness;
+  std::filesystem::path streaming;
+  EntryPoint* entry = nullptr;
+};
+
+}  // namespace client::test
