@@ -156,9 +156,9 @@ void PushDefaultsMeta(lua_State* L, const PbPool& pool, int row, int keysIdx, in
   lua_rawseti(L, metasIdx, row + 1);
 }
 
-// A message with more fields than this is decoded the generic way: a Lua function takes at most
-// about 200 parameters, and the constructor takes one per field.
-constexpr std::size_t kMaxConstructorFields = 150;
+// A message with more fields than this is decoded the generic way: the constructor takes one
+// parameter per field, and a Lua function holds at most 200 locals (250 stack slots in LuaJIT).
+constexpr std::size_t kMaxConstructorFields = 190;
 // Arrays are sized ahead for at most this many elements; a longer run grows as usual.
 constexpr int kMaxPresize = 1 << 20;
 

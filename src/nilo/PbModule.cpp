@@ -73,11 +73,12 @@ int LoadFile(lua_State* L) {
 }
 
 int Decode(lua_State* L) {
-  const char* type = luaL_checkstring(L, 1);
+  std::size_t typeLength = 0;
+  const char* type = luaL_checklstring(L, 1, &typeLength);
   std::size_t size = 0;
   const char* bytes = luaL_checklstring(L, 2, &size);
   StateData& data = detail::StateFor(L);
-  const int row = data.pb->FindMessage(type);
+  const int row = data.pb->FindMessage({type, typeLength});
   if (row < 0) return PushFailure(L, "unknown message type");
   int keysIdx = 0, metasIdx = 0;
   PushCaches(L, data, keysIdx, metasIdx);

@@ -182,7 +182,7 @@ void PbPool::Clear() {
 
 int PbPool::FindMessage(std::string_view fullName) const {
   if (!fullName.empty() && fullName[0] == '.') fullName.remove_prefix(1);
-  const auto it = messageRows_.find(std::string(fullName));
+  const auto it = messageRows_.find(fullName);
   return it == messageRows_.end() ? -1 : it->second;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,6 +55,13 @@ struct PbEnum {
   std::int32_t first = 0;
 };
 
+// Lets the name maps be searched with a string_view, with no std::string made per lookup.
+struct PbNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using PbNameMap = std::unordered_map<std::string, int, PbNameHash, std::equal_to<>>;
+
 class PbPool {
 public:
   // Adds the types of a serialised FileDescriptorSet; a type already known is replaced. False, with
@@ -72,8 +80,8 @@ public:
 private:
   std::vector<PbMessage> messages_;
   std::vector<PbEnum> enums_;
-  std::unordered_map<std::string, int> messageRows_;
-  std::unordered_map<std::string, int> enumRows_;
+  PbNameMap messageRows_;
+  PbNameMap enumRows_;
   std::vector<std::string> keyNames_;
   std::unordered_map<std::string, int> keyIds_;
   std::uint64_t generation_ = 0;
