@@ -51,9 +51,22 @@ constexpr const char* kStartupComponent = "EntryPoint";
 // Without it nothing could ever ask to quit, so a bare engine runs this many frames by default.
 constexpr long kFramesWithoutStartup = 30;
 
+// The UI roots the start-up component looks up by name: the root canvas with its panel root (and
+// the input-blocking canvas under it), the HUD panel and the FPS panel, and the name-plate canvas.
+// The headless client draws nothing, so it has no UI camera.
+void BuildUiRoots(engine::Engine& engine) {
+    engine::SceneObject& rootCanvas = engine.CreateObject("UIRootCanvas");
+    engine::SceneObject& panelRoot = engine.CreateObject("PanelRoot", &rootCanvas.GetTransform());
+    engine.CreateObject("BlockCanvas", &panelRoot.GetTransform());
+    engine.CreateObject("Panel_HUD", &rootCanvas.GetTransform());
+    engine.CreateObject("Panel_FPS", &rootCanvas.GetTransform());
+    engine.CreateObject("TopPateCanvas");
+}
+
 void BuildFirstScene(engine::Engine& engine) {
     engine::SceneDescription first;
     first.build = [&engine](engine::Scene&) {
+        BuildUiRoots(engine);
         engine::SceneObject& entry = engine.CreateObject("EntryPoint");
         const auto type = engine::ComponentTypeRegistry::Instance().Find(kStartupComponent);
         if (type != engine::kNoComponentType) entry.AddComponent(type);
