@@ -97,7 +97,7 @@ class ModuleBinder {
   // The whole calling shape of one function.
   static int Call(lua_State* L, const ModuleInfo& module, const ModuleFunction& function);
 
-  // Whether a row is well formed: known letters, one default per declared result.
+  // Whether a row is well formed: a name, known letters, one default per declared result.
   static constexpr bool Valid(const ModuleFunction& function);
 
   // The registration row {name, C function} of a function; each function gets a C function of
@@ -118,8 +118,9 @@ class ModuleBinder {
 constexpr bool ModuleBinder::Valid(const ModuleFunction& function) {
   constexpr std::string_view kArgLetters = "ifnbsyovqcFta";
   constexpr std::string_view kDefaultLetters = "n0ftem";
-  if (function.name == nullptr || function.body == nullptr || function.defaults == nullptr ||
-      function.results < 0 ||
+  // Only texts are inspected: comparing function addresses is no constant expression in every
+  // build (the sanitizer builds among them).
+  if (std::string_view(function.name).empty() || function.results < 0 ||
       std::string_view(function.defaults).size() != static_cast<std::size_t>(function.results)) {
     return false;
   }
