@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "StartupFixture.h"
+#include <curl/curl.h>
+
 #include "core/Util.h"
+#include "core/startup/CertificateCheck.h"
 #include "core/startup/ConfigValueParse.h"
 #include "core/startup/GameCustomConfigParams.h"
 #include "core/startup/GamePersistentConfigParams.h"
@@ -271,6 +274,14 @@ TEST_F(EntryPointConfigTest, PersistentSettingRoundTrip) {
   WriteText(harness->RunDir() / "sysconfig.txt", "loud\n");
   EXPECT_TRUE(read.ReadFromFile());
   EXPECT_FLOAT_EQ(read.BGMVolume, 0.25f);
+}
+
+TEST(CertificateCheckTest, AppliesToARealTransferHandleOnly) {
+  EXPECT_FALSE(CertificateCheck::Apply(nullptr));
+  CURL* handle = curl_easy_init();
+  ASSERT_NE(handle, nullptr);
+  EXPECT_TRUE(CertificateCheck::Apply(handle));
+  curl_easy_cleanup(handle);
 }
 
 }  // namespace
