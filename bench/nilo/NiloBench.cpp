@@ -4,7 +4,8 @@
 //   cached userdata push: raw weak-table lookups        vs tolua_pushudata
 //   registry reference:   raw luaL_ref/rawgeti/unref    (baseline only, for the bridge)
 //   template record:      libprotobuf's generated parse vs pb.decode into a Lua table, and
-//                         libprotobuf's parse followed by the same table built by hand vs pb.decode
+//                         libprotobuf's parse followed by the same table built by hand vs pb.decode,
+//                         and libprotobuf's parse into one reused record vs pb.decode
 #include "bench_record.pb.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaModules.h"
@@ -155,6 +156,18 @@ void BM_PbDecode_Libprotobuf(benchmark::State& st) {
   }
 }
 
+// One record parsed into again and again, as a store that keeps a single message per kind does:
+// after the first parse its strings, arrays and nested records are reused, so this measures the
+// parse without its allocations, which a decoder that hands out new tables cannot skip.
+void BM_PbDecode_LibprotobufReused(benchmark::State& st) {
+  const std::string bytes = RecordBytes();
+  nilobench::Record r;
+  for (auto _ : st) {
+    r.ParseFromString(bytes);
+    benchmark::DoNotOptimize(r.tid());
+  }
+}
+
 void BM_PbDecode_Lua(benchmark::State& st) {
   State s;
   std::ifstream in(NILO_BENCH_DESCRIPTORS, std::ios::binary);
@@ -254,6 +267,7 @@ BENCHMARK(BM_PushCachedUserdata_Raw);
 BENCHMARK(BM_PushCachedUserdata_Tolua);
 BENCHMARK(BM_RegistryRef_Raw);
 BENCHMARK(BM_PbDecode_Libprotobuf);
+BENCHMARK(BM_PbDecode_LibprotobufReused);
 BENCHMARK(BM_PbDecode_LibprotobufThenLuaTable);
 BENCHMARK(BM_PbDecode_Lua);
 
@@ -271,6 +285,7 @@ public:
         {"BM_PushCachedUserdata_Tolua", "BM_PushCachedUserdata_Raw"},
         {"BM_PbDecode_Lua", "BM_PbDecode_Libprotobuf"},
         {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufThenLuaTable"},
+        {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufReused"},
     };
     for (const auto& [measured, baseline] : pairs) {
       const auto m = times_.find(measured), b = times_.find(baseline);
