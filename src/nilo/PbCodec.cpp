@@ -1,7 +1,6 @@
 #include "PbCodec.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -162,10 +161,11 @@ constexpr std::size_t kMaxConstructorFields = 190;
 // Arrays are sized ahead for at most this many elements; a longer run grows as usual.
 constexpr int kMaxPresize = 1 << 20;
 
+// ASCII only, whatever the locale says.
 bool IsIdentifier(const std::string& name) {
-  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (name.empty() || !letter(name[0])) return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
 }
 
 // Pushes the constructor of a row's tables, or false when the row has none: a Lua function taking

@@ -97,13 +97,22 @@ TEST_F(PbModuleTest, WrongValuesAreRefusedWithTheField) {
 TEST_F(PbModuleTest, MalformedBytesGiveNilAndAMessageAtEveryCut) {
   ASSERT_EQ(Run(R"(
     local bytes = assert(pb.encode('nilotest.Item', {tid = 300, name = 'abcdef', stats = {{id = 1, value = 2}},
+                                                      tags = {1, 300, 70000}, packed_tags = {5, 600},
                                                       price = -5, offset = -9, flags = 4000000000}))
+    bytes = bytes .. assert(pb.encode('nilotest.ItemV2', {history = {1, 2}}))
     for n = 0, #bytes - 1 do
       local t, err = pb.decode('nilotest.Item', bytes:sub(1, n))
       assert(t ~= nil or type(err) == 'string', 'cut at ' .. n)
     end
     local t = assert(pb.decode('nilotest.Item', bytes))
     assert(t.tid == 300 and t.price == -5 and t.offset == -9 and t.flags == 4000000000)
+    assert(table.concat(t.tags, ',') == '1,300,70000' and table.concat(t.packed_tags, ',') == '5,600')
+    local v2 = assert(pb.decode('nilotest.ItemV2', bytes))
+    assert(#v2.history == 2 and v2.history[2] == 2 and v2.tid == 300)
+    for n = 0, #bytes - 1 do
+      local cut, err = pb.decode('nilotest.ItemV2', bytes:sub(1, n))
+      assert(cut ~= nil or type(err) == 'string', 'newer type, cut at ' .. n)
+    end
     local bad, err = pb.decode('nilotest.Item', '\10\5ab')
     assert(bad == nil and err:find('truncated'))
     assert(pb.decode('nilotest.Item', '\0') == nil, 'field number 0')
