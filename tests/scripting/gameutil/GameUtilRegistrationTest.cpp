@@ -19,10 +19,12 @@ int Marker(lua_State* L) {
   return 1;
 }
 
-// Rows at the edges of the slices; the second "GetStringLength" and the unknown name are faults.
+// Rows on both sides of each slice edge (rows 0|1, 200|201, 400|401, and the last); the second
+// "GetStringLength" and the unknown name are faults.
 constexpr LuaMethod kEdgeRows[] = {
     {"Test", &Marker},           {"OpenCamera", &Marker},      {"IsAppLowMemory", &Marker},
     {"AsyncLoad", &Marker},      {"NoSuchFunction", &Marker},  {"GetStringLength", &Marker},
+    {"AsyncLoadPanel", &Marker}, {"GetEmulatorName", &Marker}, {"OpenPhoto", &Marker},
 };
 
 class GameUtilRegistrationTest : public ModuleTest {
@@ -81,10 +83,12 @@ TEST_F(GameUtilRegistrationTest, SlicedRegistrationTakesFourStepsAtRowsZero200An
     std::vector<const char*> absent;
   };
   const Step steps[] = {
-      {true, {"AsyncLoad"}, {"SendProtocol", "IsAppLowMemory"}},
-      {true, {"SendProtocol", "MD5ComputeHash", "GetTemplateData", "IsAppLowMemory"}, {"GetStringLength"}},
-      {true, {"GetStringLength", "SetNetLatency", "OpenCamera"}, {"GetPingTimeStamp", "CheckName_ContainMainWord"}},
-      {false, {"GetPingTimeStamp", "CheckName_ContainMainWord", "Test"}, {}},
+      {true, {"AsyncLoad"}, {"AsyncLoadPanel", "SendProtocol", "IsAppLowMemory"}},
+      {true, {"AsyncLoadPanel", "SendProtocol", "MD5ComputeHash", "GetTemplateData", "IsAppLowMemory"},
+       {"GetEmulatorName", "GetStringLength"}},
+      {true, {"GetEmulatorName", "GetStringLength", "SetNetLatency", "OpenCamera"},
+       {"OpenPhoto", "GetPingTimeStamp", "CheckName_ContainMainWord"}},
+      {false, {"OpenPhoto", "GetPingTimeStamp", "CheckName_ContainMainWord", "Test"}, {}},
   };
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(i);
