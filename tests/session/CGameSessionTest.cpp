@@ -10,6 +10,7 @@
 #include "FullListener.h"
 #include "LogCapture.h"
 #include "LoopbackWait.h"
+#include "RefusingPort.h"
 #include "SessionTestLua.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/SampleProtocol.h"
@@ -170,14 +171,10 @@ TEST_F(CGameSessionTest, RemoteCloseClearsWaitingMessagesThenReportsTwoOnce) {
 }
 
 TEST_F(CGameSessionTest, RefusedConnectReportsFiveAtOnceAndAllowsANewAttempt) {
-  std::uint16_t freePort = 0;
-  {
-    gameserver::GameServer probe;
-    ASSERT_TRUE(probe.Start());
-    freePort = probe.Port();
-  }
+  const testing_support::RefusingPort refusing;
+  ASSERT_NE(refusing.Port(), 0);
   session->ConnectTimeOut = std::chrono::seconds(60);
-  session->ConnectToServer("127.0.0.1", freePort, "hero", "secret");
+  session->ConnectToServer("127.0.0.1", refusing.Port(), "hero", "secret");
   EXPECT_TRUE(session->IsConnecting());
   ASSERT_TRUE(TickUntil([this] { return Heard("E 5"); }));
   EXPECT_EQ(TakeRecorded(), Calls{"E 5"});

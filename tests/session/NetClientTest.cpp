@@ -11,6 +11,7 @@
 
 #include "FullListener.h"
 #include "LoopbackWait.h"
+#include "RefusingPort.h"
 #include "gameserver/GameServer.h"
 #include "session/WireFormat.h"
 
@@ -105,15 +106,11 @@ TEST_F(NetClientTest, OversizedFrameClosesWithoutDisconnectAfterEarlierBodies) {
 }
 
 TEST_F(NetClientTest, RefusedConnectFailsOnceAndAtOnce) {
-  std::uint16_t freePort = 0;
-  {
-    asio::io_context io;
-    asio::ip::tcp::acceptor probe(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    freePort = probe.local_endpoint().port();
-  }
+  const testing_support::RefusingPort refusing;
+  ASSERT_NE(refusing.Port(), 0);
   // A long time-out: an answer within the wait can only come from the refusal itself.
   client.SetConnectTimeOut(std::chrono::seconds(60));
-  client.Start("127.0.0.1", freePort);
+  client.Start("127.0.0.1", refusing.Port());
   ASSERT_TRUE(PumpUntil([this] { return !heard.events.empty(); }));
   PumpUntil([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(heard.events, std::vector<EVENT>{EVENT::CONNECT_FAILED});

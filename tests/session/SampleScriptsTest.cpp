@@ -8,6 +8,7 @@
 #include <string>
 
 #include "LoopbackWait.h"
+#include "RefusingPort.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/SampleProtocol.h"
 #include "nilo/LuaModules.h"
@@ -137,13 +138,9 @@ TEST_F(SampleScriptsTest, ServerThatStopsAnsweringIsDeclaredLost) {
 }
 
 TEST_F(SampleScriptsTest, RefusedServerLeavesTheScriptsFailed) {
-  std::uint16_t freePort = 0;
-  {
-    gameserver::GameServer probe;
-    ASSERT_TRUE(probe.Start());
-    freePort = probe.Port();
-  }
-  const std::string start = "NetSession.Start('127.0.0.1', " + std::to_string(freePort) + ", 'hero', {})";
+  const testing_support::RefusingPort refusing;
+  ASSERT_NE(refusing.Port(), 0);
+  const std::string start = "NetSession.Start('127.0.0.1', " + std::to_string(refusing.Port()) + ", 'hero', {})";
   ASSERT_EQ(luaL_dostring(L, start.c_str()), 0);
   ASSERT_TRUE(testing_support::WaitUntil([this] { return Eval("NetSession.state") == "failed"; },
                                          std::chrono::seconds(5), [this] { session->Tick(0.02f); }));
