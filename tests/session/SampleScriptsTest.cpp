@@ -60,7 +60,8 @@ class SampleScriptsTest : public testing::Test {
       return 0;
     });
     const std::string setup = std::string("package.path = '") + SAMPLE_LUA_DIR + "/?.lua;' .. package.path\n" + R"lua(
-      GameUtil = { SendProtocol = host_send }
+      sends = 0
+      GameUtil = { SendProtocol = function(id, payload) sends = sends + 1; host_send(id, payload) end }
       CGameSession = { Instance = { ConnectToServer = host_connect, Close = host_close } }
       print = function() end
       NetSession = require('net.NetSession')
@@ -128,6 +129,10 @@ TEST_F(SampleScriptsTest, ServerThatStopsAnsweringIsDeclaredLost) {
     clock->ticks += 100 * SessionClock::TicksPerMillisecond;
     session->Tick(0.1f);
     ++frames;
+    // The frames take no wall time; let the send thread put each frame's messages on the wire before
+    // the next frame, or a late ping would still be queued when the dead connection is closed.
+    const std::size_t sent = std::stoul(Eval("sends"));
+    ASSERT_TRUE(server.WaitForReceived(sent, std::chrono::seconds(30))) << sent << " sent by frame " << frames;
   }
   EXPECT_EQ(Eval("NetSession.state"), "lost");
   // Watched from the connection: a catch-up ping at 5.1 s, dead at the first frame more than 10 s
