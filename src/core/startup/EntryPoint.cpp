@@ -1,6 +1,7 @@
 // EntryPoint: construction, the instance, the start-up panels, and the engine's creation and start
 // calls that begin the chain.
 #include "core/startup/EntryPoint.h"
+#include "templates/GameUtilTemplates.h"
 
 #include <curl/curl.h>
 
@@ -211,6 +212,7 @@ void EntryPoint::Start() {
 
 void EntryPoint::OnDestroy() {
   TimerUtilWrap::UseGlobalTimers(nullptr);
+  GameUtilTemplates::SetPreloadStarter(nullptr);
   if (instance_ == this) instance_ = nullptr;
 }
 

@@ -34,6 +34,7 @@
 #include "templates/GameUtilTemplates.h"
 #include "core/startup/StartupGameUtil.h"
 #include "session/CGameSession.h"
+#include "templates/TemplatePreloadRoutine.h"
 
 namespace client {
 
@@ -340,6 +341,21 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   DeviceLog("GameInit End");
 }
 
+void EntryPoint::StartPreloadGameDatas() {
+  // A second PreloadGameData drops every store and starts the walk over.
+  if (preloadGameDatas_ != 0) StopRoutine(preloadGameDatas_);
+  preloadGameDatas_ = StartRoutine(PrelaodGameDatas());
+}
+
+engine::Routine EntryPoint::PrelaodGameDatas() {
+  TemplatePreloadRoutine& preload = TemplatePreloadRoutine::Shared();
+  preload.Start();
+  while (preload.IsRunning()) {
+    co_await engine::NextFrame{};
+    preload.Step();
+  }
+}
+
 engine::Routine EntryPoint::PreloadBundlesRoutine() {
   const std::vector<std::string> names = GameCustomConfigParams.PreloadBundles;
   if (names.empty()) co_return;
@@ -376,6 +392,9 @@ engine::Routine EntryPoint::LuaBoot() {
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
                                         [self] { return self ? self->GetUserLanguageCode() : std::string("TW"); });
+  GameUtilTemplates::SetPreloadStarter([self] {
+    if (self) self->StartPreloadGameDatas();
+  });
   LuaScriptMgr& mgr = LuaScriptMgr::Instance();
   co_await engine::NextFrame{};
 

@@ -26,6 +26,11 @@ ResourceContext& Context() {
   return context;
 }
 
+std::function<void()>& PreloadStarter() {
+  static std::function<void()> starter;
+  return starter;
+}
+
 // The tid a Lua number names: truncated toward zero; no tid for NaN, infinities and numbers
 // outside the int32 range, which have no int32 value.
 std::optional<std::int32_t> TidOf(double number) {
@@ -106,9 +111,17 @@ int GameUtilTemplates::AddPreloadTemplateData(lua_State* L) {
   return GameUtilWrap::CheckReturnNum(L, count, 0);
 }
 
+void GameUtilTemplates::SetPreloadStarter(std::function<void()> starter) {
+  PreloadStarter() = std::move(starter);
+}
+
 int GameUtilTemplates::PreloadGameData(lua_State* L) {
   const int count = LuaDLL::lua_gettop(L);
-  TemplatePreloadRoutine::Shared().Start();
+  if (const std::function<void()>& starter = PreloadStarter()) {
+    starter();
+  } else {
+    TemplatePreloadRoutine::Shared().Start();
+  }
   return GameUtilWrap::CheckReturnNum(L, count, 0);
 }
 

@@ -27,6 +27,9 @@ class GameUtilTemplates {
   // the start-up component sets both.
   static void SetResourceContext(std::function<std::string()> resPath,
                                  std::function<std::string()> languageCode);
+  // How PreloadGameData starts the preload routine: the start-up component runs it as one of its
+  // step routines. Without a starter the shared routine is started and the caller steps it.
+  static void SetPreloadStarter(std::function<void()> starter);
 };
 
 }  // namespace client

@@ -166,6 +166,9 @@ class EntryPoint : public engine::Component {
   engine::Routine FirstRunInstall();
   engine::Routine GameInit(bool* failed);
   engine::Routine PreloadBundlesRoutine();
+  // The scripts' preload of template kinds, one kind per frame; GameUtil.PreloadGameData starts it.
+  engine::Routine PrelaodGameDatas();
+  void StartPreloadGameDatas();
   engine::Routine LuaBoot();
   engine::Routine BackgroundLoop();
   engine::Routine ShowSdkErrorBox(int code);
@@ -181,6 +184,7 @@ class EntryPoint : public engine::Component {
   bool permissionDone_ = false;
   // The first game frames go to the device log, so that a run shows the game taking over.
   int loggedGameFrames_ = 0;
+  engine::RoutineId preloadGameDatas_ = 0;
 
   static inline EntryPoint* instance_ = nullptr;
 };
