@@ -111,8 +111,11 @@ void CGameSession::OnGatewayEvent(const EVENT e) {
       break;
     case EVENT::DISCONNECTED:
     case EVENT::CLOSED:
+      // A lost connection comes as a disconnect and then a close, and the two may fall in different
+      // frames: the close of a connection already reported lost must not tell Lua a second 2.
+      if (e == EVENT::DISCONNECTED || connectState_ != ConnectState::Disconnected)
+        gatewayEvent_ = EVENT::DISCONNECTED;
       connectState_ = ConnectState::Disconnected;
-      gatewayEvent_ = EVENT::DISCONNECTED;
       break;
     case EVENT::CONNECT_FAILED:
       connectState_ = ConnectState::Disconnected;
