@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -39,7 +40,10 @@ TEST_F(BridgeTest, SampleScriptsLoadThroughTheBasePack) {
   EXPECT_EQ(Number("Vector3.New(1, 2, 3):Magnitude() ^ 2"), 14);
   Run("require [[init]]");
   EXPECT_EQ(served.front(), "EngineClass/Math.lua");
-  EXPECT_EQ(served.back(), "init.lua");
+  // init.lua is read before the modules it requires.
+  const auto init = std::find(served.begin(), served.end(), "init.lua");
+  ASSERT_NE(init, served.end());
+  EXPECT_NE(std::find(init, served.end(), "util/strings.lua"), served.end());
   EXPECT_NE(ErrorOf("require [[not.packed]]").find("loader failed to read file with path: not/packed.lua"),
             std::string::npos);
   mgr->Destroy();

@@ -25,6 +25,7 @@ end
 
 function StartGame()
   print("sample game: StartGame")
+  strings.ShowLoginTexts()
   GameUtil.DetermineTemplatePath()
   for _, kind in ipairs(preloadKinds) do
     GameUtil.AddPreloadTemplateData(kind)

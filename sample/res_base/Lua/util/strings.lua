@@ -25,12 +25,15 @@ function strings.SignLogin(account, zone, nonce, payload)
   return strings.Hex(GameUtil.GenHmacMd5(account, zone, strings.Hex(nonce), payload))
 end
 
-local nonce = GameUtil.ComputeRNGCryptoNonce(string.rep("\0", 8))
-print("sample game: plate name " .. strings.PlateName("Adventurer\228\184\173\230\150\135", 11)
-      .. ", name ok " .. tostring(strings.IsAcceptableName("hero7"))
-      .. ", md5(abc) " .. strings.Hex(GameUtil.MD5ComputeHash("abc"))
-      .. ", nonce bytes " .. #nonce
-      .. ", signed " .. #strings.SignLogin("hero", "1", nonce, "login")
-      .. ", voice mode " .. VoiceUtil.GetVoiceMode())
+-- What the login screen would show and send, printed once the host's modules are bound.
+function strings.ShowLoginTexts()
+  local nonce = GameUtil.ComputeRNGCryptoNonce(string.rep("\0", 8))
+  print("sample game: plate name " .. strings.PlateName("Adventurer\228\184\173\230\150\135", 11)
+        .. ", name ok " .. tostring(strings.IsAcceptableName("hero7"))
+        .. ", md5(abc) " .. strings.Hex(GameUtil.MD5ComputeHash("abc"))
+        .. ", nonce bytes " .. #nonce
+        .. ", signed " .. #strings.SignLogin("hero", "1", nonce, "login")
+        .. ", voice mode " .. VoiceUtil.GetVoiceMode())
+end
 
 return strings
