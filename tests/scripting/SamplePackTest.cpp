@@ -22,8 +22,8 @@ std::optional<std::string> ReadThroughPacks(const std::filesystem::path& resourc
   return read ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
 }
 
-// The sample game's base pack, as the build makes it: the value-type modules come out of the pack
-// (its folder holds no plain Lua files).
+// The sample game's base pack, as the build makes it: the value-type modules, the boot script and
+// the modules it requires come out of the pack (its folder holds no plain Lua files).
 TEST_F(BridgeTest, SampleScriptsLoadThroughTheBasePack) {
   const std::filesystem::path resource = CLIENT_SAMPLE_PACK_DIR;
   ASSERT_FALSE(std::filesystem::exists(resource / "Lua"));

@@ -1,6 +1,7 @@
 -- The sample game's boot script: the globals the host calls by name.
 print("sample game: init.lua read from the base pack")
 local strings = require("util.strings")
+local NetSession = require("net.NetSession")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -31,13 +32,23 @@ function StartGame()
     GameUtil.AddPreloadTemplateData(kind)
   end
   GameUtil.PreloadGameData()
-  -- A repeating frame timer plays the game for a few ticks, then asks the host to quit.
+  -- The sample game server of tools/gameserver: log in, walk two steps, close.
+  NetSession.Start("127.0.0.1", 7001, "hero", { { 1, 10.5, 20.0 }, { 1, 12.0, 22.5 } })
+  local startedAt = os.time()
+  -- A repeating frame timer plays the game until the visit to the server is over (or has
+  -- taken too long), then asks the host to quit.
   TimerUtil.AddGlobalTimer(0, false, function()
     game.frames = game.frames + 1
     if game.frames == #preloadKinds + 1 then
       ShowGameData()
     end
-    if game.frames == game.quitAfterFrames then
+    local state = NetSession.state
+    local visitOver = state == "done" or state == "failed" or state == "lost"
+    if game.frames >= game.quitAfterFrames and not game.quitting
+        and (visitOver or os.time() - startedAt > 10) then
+      game.quitting = true
+      print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
+            .. NetSession.pongs .. " pongs")
       GameUtil.QuitGame()
     end
   end, "sample game frames")

@@ -34,6 +34,7 @@
 #include "templates/GameUtilTemplates.h"
 #include "core/startup/StartupGameUtil.h"
 #include "session/CGameSession.h"
+#include "session/CGameSessionWrap.h"
 #include "templates/TemplatePreloadRoutine.h"
 
 namespace client {
@@ -389,6 +390,7 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilWrap::AddRows(StartupGameUtil::Rows());
   GameUtilModule::Install();
   HostModules::PrepareRows();
+  CGameSessionWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
                                         [self] { return self ? self->GetUserLanguageCode() : std::string("TW"); });

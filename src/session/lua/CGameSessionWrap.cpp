@@ -1,0 +1,61 @@
+#include "session/CGameSessionWrap.h"
+
+#include <cstdint>
+#include <string>
+
+#include "scripting/BoundClasses.h"
+#include "scripting/LuaGlue.h"
+#include "scripting/LuaScriptMgr.h"
+#include "scripting/LuaStack.h"
+#include "session/CGameSession.h"
+
+namespace client {
+namespace {
+
+CGameSession* Instance() { return &CGameSession::Instance(); }
+bool IsValidIpAddress(std::string text) { return CGameSession::IsValidIpAddress(text); }
+
+// The password is passed straight on: the session keeps it in memory only and never logs it.
+void ConnectToServer(CGameSession* self, std::string address, std::int32_t port, std::string userName,
+                     std::string password) {
+  self->ConnectToServer(address, port, userName, password);
+}
+bool IsConnecting(CGameSession* self) { return self->IsConnecting(); }
+bool IsConnected(CGameSession* self) { return self->IsConnected(); }
+void Close(CGameSession* self) { self->Close(); }
+void CheckConnection(CGameSession* self, std::int32_t seconds) { self->CheckConnection(seconds); }
+
+bool GetProcessingPaused(CGameSession* self) { return self->IsProcessingPaused; }
+void SetProcessingPaused(CGameSession* self, bool paused) { self->IsProcessingPaused = paused; }
+bool GetSendingPaused(CGameSession* self) { return self->IsSendingPaused; }
+void SetSendingPaused(CGameSession* self, bool paused) { self->IsSendingPaused = paused; }
+
+const LuaMethod kMethods[] = {
+    {"IsValidIpAddress", &LuaGlue::Static<&IsValidIpAddress>},
+    {"ConnectToServer", &LuaGlue::Method<&ConnectToServer>},
+    {"IsConnecting", &LuaGlue::Method<&IsConnecting>},
+    {"IsConnected", &LuaGlue::Method<&IsConnected>},
+    {"Close", &LuaGlue::Method<&Close>},
+    {"CheckConnection", &LuaGlue::Method<&CheckConnection>},
+};
+
+const LuaField kFields[] = {
+    {"Instance", &LuaGlue::StaticGetter<&Instance>, nullptr},
+    {"IsProcessingPaused", &LuaGlue::Getter<"IsProcessingPaused", &GetProcessingPaused>,
+     &LuaGlue::Setter<"IsProcessingPaused", &SetProcessingPaused>},
+    {"IsSendingPaused", &LuaGlue::Getter<"IsSendingPaused", &GetSendingPaused>,
+     &LuaGlue::Setter<"IsSendingPaused", &SetSendingPaused>},
+};
+
+void Register(lua_State* L) {
+  const HostClass& type = LuaClassOf<CGameSession>::Type();
+  LuaScriptMgr::RegisterLib(L, "CGameSession", type, kMethods, kFields, type.base);
+}
+
+}  // namespace
+
+const HostClass& LuaClassOf<CGameSession>::Type() { return BoundClasses::Get("CGameSession"); }
+
+void CGameSessionWrap::Install() { LuaScriptMgr::AddManualBinder(&Register); }
+
+}  // namespace client

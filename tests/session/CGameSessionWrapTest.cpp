@@ -1,0 +1,89 @@
+// The scripts' CGameSession class: the singleton, its state queries, the pause switches and a
+// connect made from Lua reaching a real server on loopback.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include <gtest/gtest.h>
+
+#include "gameserver/GameServer.h"
+#include "scripting/BindRoutine.h"
+#include "scripting/LuaScriptMgr.h"
+#include "scripting/LuaStatic.h"
+#include "session/CGameSession.h"
+#include "session/CGameSessionWrap.h"
+
+namespace client {
+namespace {
+
+class CGameSessionWrapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* data = std::getenv("CLIENT_TEST_DATA");
+    const std::filesystem::path lua =
+        std::filesystem::path(data != nullptr ? data : ".") / ".." / ".." / "sample" / "res_base" / "Lua";
+    LuaStatic::Load = [lua](std::string_view name) { return LuaStatic::DefaultLoader((lua / std::string(name)).string()); };
+    LuaScriptMgr::ClearBinders();
+    CGameSessionWrap::Install();
+    mgr = &LuaScriptMgr::Instance();
+    BindRoutine bind = mgr->Bind();
+    while (!bind.Done()) bind.MoveNext();
+    mgr->Start();
+  }
+  void TearDown() override {
+    CGameSession::Instance().Close();
+    CGameSession::Instance().IsProcessingPaused = false;
+    CGameSession::Instance().IsSendingPaused = false;
+    LuaScriptMgr::Instance().Destroy();
+    LuaScriptMgr::ClearBinders();
+    LuaStatic::Load = &LuaStatic::DefaultLoader;
+  }
+
+  bool Truth(const std::string& expression) {
+    const auto values = mgr->DoString("return " + expression);
+    if (!values || values->empty()) return false;
+    const bool* answer = std::get_if<bool>(&values->front());
+    return answer != nullptr && *answer;
+  }
+
+  LuaScriptMgr* mgr = nullptr;
+};
+
+TEST_F(CGameSessionWrapTest, TheClassAnswersForTheOneSession) {
+  EXPECT_TRUE(Truth("CGameSession.Instance == CGameSession.Instance"));
+  EXPECT_TRUE(Truth("CGameSession.Instance:IsConnected() == false"));
+  EXPECT_TRUE(Truth("CGameSession.Instance:IsConnecting() == false"));
+  EXPECT_TRUE(Truth("CGameSession.IsValidIpAddress('127.0.0.1')"));
+  EXPECT_TRUE(Truth("CGameSession.IsValidIpAddress('[::1]')"));
+  EXPECT_TRUE(Truth("not CGameSession.IsValidIpAddress('not an address')"));
+}
+
+TEST_F(CGameSessionWrapTest, PauseSwitchesReadAndWriteTheSession) {
+  mgr->DoString("CGameSession.Instance.IsProcessingPaused = true");
+  EXPECT_TRUE(CGameSession::Instance().IsProcessingPaused);
+  EXPECT_FALSE(CGameSession::Instance().IsSendingPaused);
+  CGameSession::Instance().IsSendingPaused = true;
+  EXPECT_TRUE(Truth("CGameSession.Instance.IsSendingPaused"));
+}
+
+TEST_F(CGameSessionWrapTest, AConnectFromLuaReachesTheServer) {
+  gameserver::GameServer server(gameserver::GameServer::Options{});
+  ASSERT_TRUE(server.Start());
+  mgr->DoString("CGameSession.Instance:ConnectToServer('127.0.0.1', " + std::to_string(server.Port()) +
+                ", 'hero', 'secret')");
+  EXPECT_TRUE(Truth("CGameSession.Instance:IsConnecting() or CGameSession.Instance:IsConnected()"));
+  EXPECT_TRUE(server.WaitForAccepted(1, std::chrono::seconds(30)));
+  mgr->DoString("CGameSession.Instance:Close()");
+  EXPECT_TRUE(Truth("not CGameSession.Instance:IsConnected()"));
+  server.Stop();
+}
+
+TEST_F(CGameSessionWrapTest, AWrongCallIsALuaError) {
+  EXPECT_THROW(mgr->DoString("CGameSession.Instance:ConnectToServer('127.0.0.1')"), std::exception);
+  EXPECT_FALSE(CGameSession::Instance().IsConnecting());
+}
+
+}  // namespace
+}  // namespace client
