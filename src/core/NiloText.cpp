@@ -39,16 +39,16 @@ struct NumberSpec {
   int precision = -1;
 };
 
-NumberSpec ParseSpec(std::string_view spec) {
+NumberSpec ParseSpec(std::string_view valueFormat) {
   NumberSpec parsed;
-  if (spec.empty()) {
+  if (valueFormat.empty()) {
     return parsed;
   }
-  parsed.letter = spec.front();
-  if (spec.size() > 1) {
+  parsed.letter = valueFormat.front();
+  if (valueFormat.size() > 1) {
     int value = 0;
-    const auto [ptr, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), value);
-    if (ec == std::errc() && ptr == spec.data() + spec.size() && value >= 0 && value <= 99) {
+    const auto [ptr, ec] = std::from_chars(valueFormat.data() + 1, valueFormat.data() + valueFormat.size(), value);
+    if (ec == std::errc() && ptr == valueFormat.data() + valueFormat.size() && value >= 0 && value <= 99) {
       parsed.precision = value;
     }
   }
@@ -148,8 +148,8 @@ std::string Shortest(F value, int scientificFrom) {
   return out;
 }
 
-std::string FormatFloating(double value, bool isSingle, std::string_view spec) {
-  const NumberSpec parsed = ParseSpec(spec);
+std::string FormatFloating(double value, bool isSingle, std::string_view valueFormat) {
+  const NumberSpec parsed = ParseSpec(valueFormat);
   switch (parsed.letter) {
     case 'F':
     case 'f':
@@ -193,8 +193,8 @@ std::string FormatFloating(double value, bool isSingle, std::string_view spec) {
   return isSingle ? Shortest(static_cast<float>(value), 7) : Shortest(value, 15);
 }
 
-std::string FormatSigned(std::int64_t value, int bits, std::string_view spec) {
-  const NumberSpec parsed = ParseSpec(spec);
+std::string FormatSigned(std::int64_t value, int bits, std::string_view valueFormat) {
+  const NumberSpec parsed = ParseSpec(valueFormat);
   switch (parsed.letter) {
     case 'D':
     case 'd': {
@@ -230,17 +230,17 @@ std::string FormatSigned(std::int64_t value, int bits, std::string_view spec) {
     case 'p':
     case 'E':
     case 'e':
-      return FormatFloating(static_cast<double>(value), false, spec);
+      return FormatFloating(static_cast<double>(value), false, valueFormat);
     default:
       return std::to_string(value);
   }
 }
 
-std::string FormatUnsigned(std::uint64_t value, std::string_view spec) {
-  const NumberSpec parsed = ParseSpec(spec);
+std::string FormatUnsigned(std::uint64_t value, std::string_view valueFormat) {
+  const NumberSpec parsed = ParseSpec(valueFormat);
   if (parsed.letter == 'X' || parsed.letter == 'x' || parsed.letter == 'D' || parsed.letter == 'd') {
     if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return FormatSigned(static_cast<std::int64_t>(value), 64, spec);
+      return FormatSigned(static_cast<std::int64_t>(value), 64, valueFormat);
     }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
@@ -253,7 +253,7 @@ std::string FormatUnsigned(std::uint64_t value, std::string_view spec) {
     return digits;
   }
   if (parsed.letter != 0 && parsed.letter != 'G' && parsed.letter != 'g') {
-    return FormatFloating(static_cast<double>(value), false, spec);
+    return FormatFloating(static_cast<double>(value), false, valueFormat);
   }
   return std::to_string(value);
 }
@@ -295,7 +295,7 @@ std::string NiloText::FormatList(std::string_view format, std::span<const Format
   return builder;
 }
 
-void NiloText::AppendValue(std::string& out, const FormatArg& arg, std::string_view spec) {
+void NiloText::AppendValue(std::string& out, const FormatArg& arg, std::string_view valueFormat) {
   std::visit(
       [&](const auto& value) {
         using V = std::decay_t<decltype(value)>;
@@ -304,13 +304,13 @@ void NiloText::AppendValue(std::string& out, const FormatArg& arg, std::string_v
         } else if constexpr (std::is_same_v<V, bool>) {
           out += value ? "True" : "False";
         } else if constexpr (std::is_same_v<V, FormatArg::Signed>) {
-          out += FormatSigned(value.value, value.bits, spec);
+          out += FormatSigned(value.value, value.bits, valueFormat);
         } else if constexpr (std::is_same_v<V, std::uint64_t>) {
-          out += FormatUnsigned(value, spec);
+          out += FormatUnsigned(value, valueFormat);
         } else if constexpr (std::is_same_v<V, float>) {
-          out += FormatFloating(value, true, spec);
+          out += FormatFloating(value, true, valueFormat);
         } else if constexpr (std::is_same_v<V, double>) {
-          out += FormatFloating(value, false, spec);
+          out += FormatFloating(value, false, valueFormat);
         } else {
           out.append(value);
         }
@@ -346,7 +346,7 @@ void NiloText::AppendFormat(std::string& out, std::string_view format, std::span
     const std::string_view item = format.substr(i + 1, close - i - 1);
     const std::size_t colon = item.find(':');
     const std::string_view head = item.substr(0, colon);
-    const std::string_view spec = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+    const std::string_view valueFormat = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
     const std::size_t comma = head.find(',');
     const std::string_view indexText = head.substr(0, comma);
     std::size_t index = 0;
@@ -367,7 +367,7 @@ void NiloText::AppendFormat(std::string& out, std::string_view format, std::span
       continue;
     }
     std::string value;
-    AppendValue(value, args[index], spec);
+    AppendValue(value, args[index], valueFormat);
     const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
     const std::size_t length = CodePointCount(value);
     if (alignment > 0 && length < width) {

@@ -40,8 +40,8 @@ class NiloText {
     return out;
   }
 
-  // One value as "{0:<spec>}" would print it.
-  static void AppendValue(std::string& out, const FormatArg& arg, std::string_view spec);
+  // One value as "{0:<valueFormat>}" would print it.
+  static void AppendValue(std::string& out, const FormatArg& arg, std::string_view valueFormat);
 };
 
 }  // namespace client
