@@ -391,54 +391,41 @@ bool LuaScriptMgr::PushLuaTable(lua_State* L, std::string_view fullPath) {
   return true;
 }
 
-std::shared_ptr<LuaFunction> LuaScriptMgr::GetLuaFunction(std::string_view name) {
+template <class Ref>
+std::shared_ptr<Ref> LuaScriptMgr::GetCachedRef(std::string_view name, bool (*push)(lua_State*, std::string_view),
+                                                bool warnWhenMissing) {
   const auto found = dict_.find(name);
   if (found != dict_.end()) {
-    auto function = std::dynamic_pointer_cast<LuaFunction>(found->second);
-    if (function != nullptr) {
-      function->AddRef();
+    // A cached reference of the other kind under this name answers null without a new use.
+    auto cached = std::dynamic_pointer_cast<Ref>(found->second);
+    if (cached != nullptr) {
+      cached->AddRef();
     }
-    return function;
+    return cached;
   }
   lua_State* L = GetL();
   if (L == nullptr) {
     return nullptr;
   }
   const int top = lua_gettop(L);
-  std::shared_ptr<LuaFunction> function;
-  if (PushLuaFunction(L, name)) {
-    function = std::make_shared<LuaFunction>(luaL_ref(L, LUA_REGISTRYINDEX), *lua_);
-    function->SetName(std::string(name));
-    dict_.emplace(std::string(name), function);
-  } else {
+  std::shared_ptr<Ref> made;
+  if (push(L, name)) {
+    made = std::make_shared<Ref>(luaL_ref(L, LUA_REGISTRYINDEX), *lua_);
+    made->SetName(std::string(name));
+    dict_.emplace(std::string(name), made);
+  } else if (warnWhenMissing) {
     engine::Log::Warning("Lua function " + std::string(name) + " not exists");
   }
   lua_settop(L, top);
-  return function;
+  return made;
+}
+
+std::shared_ptr<LuaFunction> LuaScriptMgr::GetLuaFunction(std::string_view name) {
+  return GetCachedRef<LuaFunction>(name, &PushLuaFunction, true);
 }
 
 std::shared_ptr<LuaTable> LuaScriptMgr::GetLuaTable(std::string_view name) {
-  const auto found = dict_.find(name);
-  if (found != dict_.end()) {
-    auto table = std::dynamic_pointer_cast<LuaTable>(found->second);
-    if (table != nullptr) {
-      table->AddRef();
-    }
-    return table;
-  }
-  lua_State* L = GetL();
-  if (L == nullptr) {
-    return nullptr;
-  }
-  const int top = lua_gettop(L);
-  std::shared_ptr<LuaTable> table;
-  if (PushLuaTable(L, name)) {
-    table = std::make_shared<LuaTable>(luaL_ref(L, LUA_REGISTRYINDEX), *lua_);
-    table->SetName(std::string(name));
-    dict_.emplace(std::string(name), table);
-  }
-  lua_settop(L, top);
-  return table;
+  return GetCachedRef<LuaTable>(name, &PushLuaTable, false);
 }
 
 int LuaScriptMgr::GetLuaReference(std::string_view name) {

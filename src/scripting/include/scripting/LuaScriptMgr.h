@@ -269,6 +269,10 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   static const char* const kPreload;
 
  private:
+  // The by-name cache behind GetLuaFunction and GetLuaTable.
+  template <class Ref>
+  std::shared_ptr<Ref> GetCachedRef(std::string_view name, bool (*push)(lua_State*, std::string_view),
+                                    bool warnWhenMissing);
   friend class LuaState;
   void DrainReleases();
   int CacheFunctionRef(std::string_view name);
