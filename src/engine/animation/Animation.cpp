@@ -84,16 +84,12 @@ bool Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode
         chosen->weight = 0.0f;
     }
     chosen->enabled = true;
-    chosen->fading = true;
-    chosen->fadeTarget = 1.0f;
-    chosen->fadeRate = 1.0f / fadeLength;
+    chosen->StartFade(1.0f, fadeLength);
     for (AnimationState& state : states_) {
         if (&state == chosen || !state.enabled || (mode == PlayMode::StopSameLayer && state.layer != chosen->layer)) {
             continue;
         }
-        state.fading = true;
-        state.fadeTarget = 0.0f;
-        state.fadeRate = 1.0f / fadeLength;
+        state.StartFade(0.0f, fadeLength);
     }
     return true;
 }
@@ -171,13 +167,13 @@ void Animation::StartDueQueued() {
 
 void Animation::Step(AnimationState& state, float dt) {
     if (state.fading) {
-        const float step = state.fadeRate * dt;
-        if (state.weight < state.fadeTarget) {
-            state.weight = std::min(state.fadeTarget, state.weight + step);
-        } else {
-            state.weight = std::max(state.fadeTarget, state.weight - step);
-        }
-        if (state.weight == state.fadeTarget) {
+        // Timed rather than stepped, so a fade ends on the frame its length is reached and
+        // summed float steps leave no sliver of weight behind.
+        state.fadeElapsed += dt;
+        const bool done = state.fadeElapsed >= state.fadeLength - 1e-4f;
+        state.weight = done ? state.fadeTarget
+                            : state.fadeFrom + (state.fadeTarget - state.fadeFrom) * (state.fadeElapsed / state.fadeLength);
+        if (done) {
             state.fading = false;
             if (state.fadeTarget <= 0.0f) {
                 state.enabled = false;

@@ -36,11 +36,20 @@ struct AnimationState {
     // True when the state animates only part of the body and `bone` is one of its roots.
     bool IsMixedFrom(const Transform& bone) const;
 
-    // Weight ramp of a cross-fade: towards `fadeTarget` by `fadeRate` per second; a state that
-    // fades out is switched off when it reaches 0.
+    // Weight ramp of a cross-fade, from `fadeFrom` to `fadeTarget` over `fadeLength` seconds; a
+    // state that fades out is switched off when it reaches 0.
     bool fading = false;
+    float fadeFrom = 0.0f;
     float fadeTarget = 0.0f;
-    float fadeRate = 0.0f;
+    float fadeLength = 0.0f;
+    float fadeElapsed = 0.0f;
+    void StartFade(float target, float length) {
+        fading = true;
+        fadeFrom = weight;
+        fadeTarget = target;
+        fadeLength = length;
+        fadeElapsed = 0.0f;
+    }
 };
 
 }  // namespace engine
