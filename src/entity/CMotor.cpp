@@ -67,10 +67,12 @@ glm::vec3 CMotor::Dest() {
 void CMotor::OnStart() {
   _LifeTime = HorizontalDistance(_StartPos, Dest()) / _HorzSpeed;
   _IsArrived = false;
+  _HasFlown = true;
 }
 
 void CMotor::Update() {
-  if (_IsArrived) {
+  // Idle until the first flight: a motor added and not yet flown must not drag its object.
+  if (_IsArrived || !_HasFlown) {
     return;
   }
   const float dt = GetEngine().GetTime().DeltaTime();

@@ -189,6 +189,13 @@ TEST_F(MotorTest, CallbacksAreHeldUntilTheNextFlightOrDestructionAndTheirErrorsA
   EXPECT_EQ(Text("watched.h"), "nil") << "the destroyed motor released its callback";
 }
 
+TEST_F(MotorTest, AMotorNotYetFlownLeavesItsObjectWhereItIs) {
+  auto& idle = Bullet({4, 0, 4}).AddComponent<CLinearMotor>();
+  harness.Step(10);
+  EXPECT_EQ(idle.GetTransform().Position(), glm::vec3(4, 0, 4));
+  EXPECT_FALSE(idle.IsArrived());
+}
+
 TEST_F(MotorTest, AMissingTargetWarnsAndAimsAtTheOrigin) {
   auto& motor = Bullet({3, 0, 0}).AddComponent<CLinearMotor>();
   harness.ClearLog();

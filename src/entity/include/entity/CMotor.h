@@ -57,6 +57,7 @@ class CMotor : public engine::Component, public IRecyclable {
   float _LifeTime = -1.0f;
 
  private:
+  bool _HasFlown = false;
   void ReleaseCallback();
   void Begin(const glm::vec3& from, float speed, float tolerance, LuaFunctionPtr cb);
   void Report(bool timedOut);
