@@ -178,6 +178,28 @@ void ObjectTranslator::CollectObject(int index) {
   // A newer push of the same object may own the back entry by now.
   objectsBackMap_.Erase(found->second.pointer, index);
   objects_.erase(found);
+  arrays_.erase(index);
+}
+
+void ObjectTranslator::PushArray(lua_State* L, const HostArrayPtr& array) {
+  if (array == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  PushObject(L, HostObject::Of(array.get(), HostArray::Class()));
+  const int index = LuaDLL::luanet_rawnetobj(L, -1);
+  if (index >= 0) {
+    arrays_.try_emplace(index, array);
+  }
+}
+
+HostArrayPtr ObjectTranslator::GetArray(lua_State* L, int pos) const {
+  const int index = LuaDLL::luanet_rawnetobj(L, pos);
+  if (index < 0) {
+    return nullptr;
+  }
+  const auto found = arrays_.find(index);
+  return found != arrays_.end() ? found->second : nullptr;
 }
 
 void ObjectTranslator::PushObject(lua_State* L, const HostObject& object) {
@@ -283,6 +305,7 @@ void ObjectTranslator::Destroy() {
   }
   typeMetaMap_.clear();
   objects_.clear();
+  arrays_.clear();
   objectsBackMap_.Clear();
 }
 

@@ -159,16 +159,16 @@ int GetComponentAll(lua_State* L) {
   }
   SceneObject* self = SelfAt(L);
   const engine::ComponentTypeId type = ComponentTypeAt(L, 2);
-  lua_newtable(L);
+  LuaValues components;
   if (type != engine::kNoComponentType) {
     const std::vector<engine::Component*> found =
         InChildren ? self->GetComponentsInChildren(type) : self->GetComponents(type);
-    int index = 1;
+    components.reserve(found.size());
     for (engine::Component* component : found) {
-      PushComponent(L, component);
-      lua_rawseti(L, -2, index++);
+      components.emplace_back(LuaClassOf<engine::Component>::Wrap(component));
     }
   }
+  LuaScriptMgr::PushArray(L, std::move(components), LuaType::Class(LuaClassOf<engine::Component>::Type()));
   return 1;
 }
 

@@ -15,6 +15,7 @@ class SceneObjectWrapTest : public BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     mgr->Start();
+    LuaScriptMgr::BindArray(L);
     WrapClassID::Register();
     ComponentWrap::Register(L);
     SceneObjectWrap::Register(L);
@@ -99,8 +100,8 @@ TEST_F(SceneObjectWrapTest, ComponentQueriesGoByClassId) {
   Run("fx = root:SmartAddComponent(23); again = root:SmartAddComponent(23)");
   EXPECT_TRUE(std::get<bool>(Run("return rawequal(fx, again) and fx.gameObject == root")->front()));
   EXPECT_NE(root->GetComponent<FxSlot>(), nullptr);
-  EXPECT_EQ(Number("#root:GetComponentsInChildren(0)"), 4);  // three transforms and the slot
-  EXPECT_EQ(Number("#root:GetComponents(23)"), 1);
+  EXPECT_EQ(Number("root:GetComponentsInChildren(0).Length"), 4);  // three transforms and the slot
+  EXPECT_EQ(Number("root:GetComponents(23).Length"), 1);
   EXPECT_TRUE(Run("return root:AddComponent(59)")->front() == LuaValue{});  // no engine type
 }
 
