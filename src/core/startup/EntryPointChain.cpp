@@ -31,6 +31,7 @@
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "scripting/modules/TimerUtilWrap.h"
+#include "scripting/modules/VoiceUtilWrap.h"
 #include "templates/GameUtilTemplates.h"
 #include "core/startup/StartupGameUtil.h"
 #include "session/CGameSession.h"
@@ -98,6 +99,8 @@ engine::Routine EntryPoint::MainChain() {
   for (const std::string* dir : {&LibPath, &VoiceDir, &CustomPicDir, &UserDataDir}) CreateDirectory(*dir);
   nilo::NILO_DeleteFilesInDirectory(VoiceDir);
   nilo::NILO_DeleteFilesInDirectory(CustomPicDir);
+  // The scripts ask whether a received voice file is on disk through VoiceUtil.
+  VoiceUtilWrap::SetVoiceDir(VoiceDir);
   co_await engine::NextFrame{};
 
   // M5

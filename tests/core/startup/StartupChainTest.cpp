@@ -97,6 +97,20 @@ TEST_F(StartupTest, PreloadAnsweringFalseCostsOneFramePerAnswer) {
   EXPECT_EQ(afterTen - direct, 10);
 }
 
+TEST_F(StartupTest, TheScriptsFindVoiceFilesInTheVoiceFolderOfStartUp) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  ASSERT_FALSE(entry->VoiceDir.empty());
+  WriteText(std::filesystem::path(entry->VoiceDir) / "hello.amr", "voice");
+  const auto answer = [](const std::string& name) {
+    const auto values = LuaScriptMgr::Instance().DoString("return VoiceUtil.OffLine_IsVoiceFileExist('" + name + "')");
+    return values && !values->empty() && std::holds_alternative<bool>(values->front()) && std::get<bool>(values->front());
+  };
+  EXPECT_TRUE(answer("hello.amr"));
+  EXPECT_FALSE(answer("other.amr"));
+}
+
 TEST_F(StartupTest, ArtTestBootsSceneTestInsteadOfStartGame) {
   AddEntryPoint().BeForArtTest = true;
   RunUntilStarted();
