@@ -7,12 +7,14 @@
 #include "assets/CAssetBundleManager.h"
 #include "assets/MaterialPool.h"
 #include "assets/ResCacheMan.h"
+#include "core/CLogExtension.h"
 #include "core/CLogFile.h"
 #include "core/CLogReport.h"
 #include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/Yielders.h"
+#include "core/startup/CPlatformConfig.h"
 #include "core/startup/CertificateCheck.h"
 #include "core/startup/EntryPoint.h"
 #include "core/startup/StartupTrace.h"
@@ -157,6 +159,9 @@ engine::Routine EntryPoint::MainChain() {
   logSettings.isToWriteLogFile = IsToWriteLogFile;
   logSettings.writeLogLevel = WriteLogLevel;
   logSettings.enableLogCache4Debug = GameCustomConfigParams.EnableLogCache4Debug;
+  logSettings.deviceInfo =
+      CLogExtension::GenerateDeviceInfo(CPlatformConfig::GetLocale().value_or(""), CPlatformConfig::GetPlatForm());
+  logSettings.applicationInfo = CLogExtension::GenerateApplicationInfo();
   CLogFile::Init(logSettings);
   co_await engine::NextFrame{};
 

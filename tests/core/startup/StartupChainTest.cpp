@@ -1,6 +1,8 @@
 // The start-up chain frame by frame against the placeholders: the SDK wait, the first-run marker,
 // the preload loop, the boot function, and where Lua errors stop start-up.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "StartupFixture.h"
 #include "placeholders/ServicePlaceholders.h"
@@ -95,6 +97,25 @@ TEST_F(StartupTest, PreloadAnsweringFalseCostsOneFramePerAnswer) {
   const std::int64_t direct = framesToStartGame(0);
   const std::int64_t afterTen = framesToStartGame(10);
   EXPECT_EQ(afterTen - direct, 10);
+}
+
+TEST_F(StartupTest, TheGameLogOpensWithTheDeviceAndApplicationDescriptions) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  std::ifstream file(std::filesystem::path(entry->DocPath) / "Logs" / "gamelog.txt", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::size_t device = log.find(": [systeminfo] \nlocale: ");
+  const std::size_t application = log.find("\n[applicationInfo] \nproductName: ");
+  ASSERT_NE(device, std::string::npos) << log;
+  ASSERT_NE(application, std::string::npos) << log;
+  // The first entry, before anything else the run logged.
+  EXPECT_EQ(log.substr(0, device).find('\n'), std::string::npos) << log;
+  EXPECT_LT(device, application);
+  for (const char* line : {"\nplatform: Android\n", "\n64bit: True\n", "\ndeviceModel: ", "\nprocessorCount: ",
+                           "\nbundleIdentifier: ", "\nappVersion: "}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
 }
 
 TEST_F(StartupTest, TheScriptsFindVoiceFilesInTheVoiceFolderOfStartUp) {
