@@ -120,6 +120,7 @@ engine::Routine EntryPoint::MainChain() {
     co_await GameUpdateMan::Instance().WaitForUserClick(sdk.GetErrStr(PlatformSDKInitResultCode), title,
                                                         MessageBoxStyle::MB_OK);
     DeviceLog("MainChain PlatformSDK not initialised, quit");
+    FailStartup(StartupFailure::Setup, "the platform SDK did not initialise");
     ExitGame();
     co_return;
   }
@@ -298,6 +299,7 @@ engine::Routine EntryPoint::FirstRunInstall() {
     DeviceLog("FirstRunInstall RunInstallStage() Succeed!");
   } else {
     DeviceLog("FirstRunInstall RunInstallStage() Failed!");
+    FailStartup(StartupFailure::Setup, "the first-run install");
   }
 }
 
@@ -308,6 +310,7 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   CCamCtrlMan::SetCurCamCtrl(CCamCtrlMan::LOGIN, true, 1);
   if (!InputManager::Init()) {
     NiloDebuger::LogError("Failed to initialize game");
+    FailStartup(StartupFailure::Setup, "the game initialisation (input)");
     ExitGame();
     *failed = true;
     co_return;
@@ -411,7 +414,14 @@ engine::Routine EntryPoint::LuaBoot() {
   // L2
   BindRoutine bind = mgr.Bind();
   while (bind.MoveNext()) co_await engine::NextFrame{};
-  mgr.Start();
+  try {
+    mgr.Start();
+  } catch (const std::exception& error) {
+    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
+    DeviceLog("LuaBoot stopped: the value-type modules failed");
+    FailStartup(StartupFailure::LuaBoot, "the Lua value-type modules");
+    co_return;
+  }
   co_await engine::NextFrame{};
 
   // L3
@@ -421,6 +431,7 @@ engine::Routine EntryPoint::LuaBoot() {
   } catch (const LuaScriptException& error) {
     NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
     DeviceLog("LuaBoot stopped: the boot scripts failed");
+    FailStartup(StartupFailure::LuaBoot, "the Lua boot scripts (init, preload)");
     co_return;
   }
   co_await engine::NextFrame{};
@@ -436,6 +447,7 @@ engine::Routine EntryPoint::LuaBoot() {
         NiloDebuger::LogErrorFormat("LuaScriptException: {0}", message != nullptr ? message : "");
         lua_settop(L, top);
         DeviceLog("LuaBoot stopped: preload failed");
+        FailStartup(StartupFailure::LuaBoot, "the Lua preload");
         co_return;
       }
       const bool done = lua_toboolean(L, -1) != 0;
@@ -464,9 +476,11 @@ engine::Routine EntryPoint::LuaBoot() {
   try {
     mgr.CallLuaFunction(boot);
     IsInited = true;
+    MarkGameStarted();
   } catch (const LuaScriptException& error) {
     NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
     IsInited = false;
+    FailStartup(StartupFailure::LuaBoot, std::string("the Lua call ") + boot);
   }
   co_await engine::NextFrame{};
 
