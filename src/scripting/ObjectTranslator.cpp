@@ -1,6 +1,7 @@
 #include "scripting/ObjectTranslator.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "nilo/BridgeUserdata.h"
@@ -107,6 +108,12 @@ void SetFunction(lua_State* L, int table, const char* name, lua_CFunction functi
 }  // namespace
 
 namespace {
+// Main thread only, as the states are; a slot goes null when its translator is destroyed.
+std::vector<ObjectTranslator*>& TranslatorList() {
+  static std::vector<ObjectTranslator*> list;
+  return list;
+}
+
 std::unordered_map<std::string, std::string>& MutableClassPaths() {
   static std::unordered_map<std::string, std::string> paths;
   return paths;
@@ -161,6 +168,35 @@ ObjectTranslator::ObjectTranslator(LuaState& interpreter, lua_State* L) : interp
     lua_setfield(L, luanet, name);
   }
   lua_settop(L, top);
+}
+
+ObjectTranslator::~ObjectTranslator() {
+  for (ObjectTranslator*& entry : TranslatorList()) {
+    if (entry == this) {
+      entry = nullptr;
+    }
+  }
+}
+
+void ObjectTranslator::PushTranslator(lua_State* L) {
+  TranslatorList().push_back(this);
+  lua_pushnumber(L, static_cast<lua_Number>(TranslatorList().size() - 1));
+  lua_setglobal(L, "_translator");
+}
+
+ObjectTranslator* ObjectTranslator::FromState(lua_State* L) {
+  if (L == nullptr) {
+    return nullptr;
+  }
+  lua_getglobal(L, "_translator");
+  const bool isNumber = lua_type(L, -1) == LUA_TNUMBER;
+  const lua_Number number = isNumber ? lua_tonumber(L, -1) : -1;
+  lua_pop(L, 1);
+  const std::vector<ObjectTranslator*>& list = TranslatorList();
+  if (!(number >= 0) || number >= static_cast<lua_Number>(list.size())) {
+    return nullptr;
+  }
+  return list[static_cast<std::size_t>(number)];
 }
 
 int ObjectTranslator::AddObject(const HostObject& object) {

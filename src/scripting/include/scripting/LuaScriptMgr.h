@@ -128,7 +128,8 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   [[noreturn]] static void ThrowLuaException(lua_State* L);
 
   // The fixed globals the host calls; a missing global is skipped, an error is logged.
-  void CallLuaOnClickGroundFunc(const glm::vec3& pos);
+  // Also callable when no owner exists: the ground-tap recovery still runs.
+  static void CallLuaOnClickGroundFunc(const glm::vec3& pos);
   void CallLuaOnConnectionEventFunc(int code);
   void CallLuaOnWeatherEventFunc(int weatherType);
   void CallLuaOnWeatherEventFunc2(int type, int entityId, const glm::vec3& currentPosition,

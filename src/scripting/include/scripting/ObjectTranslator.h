@@ -21,8 +21,16 @@ class LuaState;
 class ObjectTranslator {
  public:
   ObjectTranslator(LuaState& interpreter, lua_State* L);
+  ~ObjectTranslator();
   ObjectTranslator(const ObjectTranslator&) = delete;
   ObjectTranslator& operator=(const ObjectTranslator&) = delete;
+
+  // Adds the translator to the process-wide list and sets the state's global "_translator" to
+  // its number there; once, when the state is built.
+  void PushTranslator(lua_State* L);
+  // The translator whose number the state's "_translator" global holds; null when the global is
+  // missing or its translator is gone. Any thread of the state finds the same translator.
+  static ObjectTranslator* FromState(lua_State* L);
 
   // nil for a null or destroyed object; the cached userdata while Lua still holds it.
   void PushObject(lua_State* L, const HostObject& object);
