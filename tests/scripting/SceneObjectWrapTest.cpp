@@ -105,6 +105,35 @@ TEST_F(SceneObjectWrapTest, ComponentQueriesGoByClassId) {
   EXPECT_TRUE(Run("return root:AddComponent(59)")->front() == LuaValue{});  // no engine type
 }
 
+TEST_F(SceneObjectWrapTest, WrongCallsRaiseTheirExactTexts) {
+  struct Case {
+    const char* call;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"root:TransformPoint()", "invalid arguments to method: Transform.TransformPoint"},
+      {"root:TransformPoint(1, 2)", "invalid arguments to method: Transform.TransformPoint"},
+      {"root:SetAsFirstSibling(1)", "invalid arguments to method: Transform.SetAsFirstSibling"},
+      {"root:SetAsLastSibling(1, 2)", "invalid arguments to method: Transform.SetAsLastSibling"},
+      {"root:GetComponentInChildren()", "no overload for method 'SceneObject.GetComponentInChildren' takes '1' arguments"},
+      {"root:GetComponentInChildren(99)", "invalid arguments to method: SceneObject.GetComponent"},
+      {"root:GetComponent()", "invalid arguments to method: SceneObject.GetComponent"},
+      {"root:GetComponents()", "invalid arguments to method: SceneObject.GetComponents"},
+      {"root:GetComponentsInChildren(0, 1)", "invalid arguments to method: SceneObject.GetComponentsInChildren"},
+      {"root:GetComponents(99)", "invalid arguments to method: SceneObject.GetComponent"},
+      {"SceneObject.Find()", "no overload for method 'SceneObject.Find' takes '0' arguments"},
+      {"SceneObject.Find('a', 'b')", "no overload for method 'SceneObject.Find' takes '2' arguments"},
+      {"root:GetCurAnimation(1)", "no overload for method 'SceneObject.GetCurAnimation' takes '2' arguments"},
+      {"root:SetActive()", "no overload for method 'SceneObject.SetActive' takes '1' arguments"},
+      {"SceneObject.SetActive(nil, true)", "SceneObject expected, got nil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const std::string error = ErrorOf(c.call);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 TEST_F(SceneObjectWrapTest, SetParentAndNew) {
   Run("made = SceneObject('made'); made:SetParent(root:FindChild('a'), false)");
   engine::SceneObject* made = a->GetTransform().Find("made") != nullptr ? &a->GetTransform().Find("made")->GetSceneObject() : nullptr;
