@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/ComponentWrap.h"
@@ -280,8 +281,20 @@ int New(lua_State* L) {
   return 1;
 }
 
-// The engine has no legacy animation component: no clip ever plays.
-std::string GetCurAnimation(SceneObject*) { return ""; }
+// The first playing state of the legacy animation component, in its state order; "" when no clip
+// plays or the object has no such component.
+std::string GetCurAnimation(SceneObject* self) {
+  const engine::Animation* animation = self->GetComponent<engine::Animation>();
+  if (animation == nullptr) {
+    return "";
+  }
+  for (const engine::AnimationState& state : animation->States()) {
+    if (state.playing) {
+      return state.name;
+    }
+  }
+  return "";
+}
 
 // `transform` of a null object asks the scripts for a traceback and answers nil, without an error.
 int GetTransformProperty(lua_State* L) {

@@ -1,6 +1,7 @@
 #include "BridgeFixture.h"
 #include "support/FrameHarness.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/RoutineScheduler.h"
 #include "scripting/ComponentWrap.h"
@@ -103,6 +104,19 @@ TEST_F(SceneObjectWrapTest, ComponentQueriesGoByClassId) {
   EXPECT_EQ(Number("root:GetComponentsInChildren(0).Length"), 4);  // three transforms and the slot
   EXPECT_EQ(Number("root:GetComponents(23).Length"), 1);
   EXPECT_TRUE(Run("return root:AddComponent(59)")->front() == LuaValue{});  // no engine type
+}
+
+TEST_F(SceneObjectWrapTest, GetCurAnimationNamesThePlayingClip) {
+  EXPECT_EQ(std::get<std::string>(Run("return root:GetCurAnimation()")->front()), "");  // no component
+  auto& animation = a->AddComponent<engine::Animation>();
+  animation.AddClip("idle", 1.0f);
+  animation.AddClip("run", 2.0f);
+  const auto current = [this] { return std::get<std::string>(Run("return root:FindChild('a'):GetCurAnimation()")->front()); };
+  EXPECT_EQ(current(), "");
+  animation.Play("run");
+  EXPECT_EQ(current(), "run");
+  animation.Stop();
+  EXPECT_EQ(current(), "");
 }
 
 TEST_F(SceneObjectWrapTest, WrongCallsRaiseTheirExactTexts) {
