@@ -74,11 +74,13 @@ void AddPreloadTemplateData(lua_State*, const ModuleCall& call) {
   TemplateDataManagerCollection::Instance().AddPreloadTemplateDataPath(call.String(1));
 }
 
+// The preload walks one kind per frame, so it needs the frame loop of the start-up component;
+// without it a started walk would stop after its first kind, having dropped every store.
 void PreloadGameData(lua_State*, const ModuleCall&) {
   if (const std::function<void()>& starter = PreloadStarter()) {
     starter();
   } else {
-    TemplatePreloadRoutine::Shared().Start();
+    NiloDebuger::LogError("GameUtil.PreloadGameData: no start-up component runs the preload; nothing is loaded");
   }
 }
 

@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "StartupFixture.h"
+#include "templates/TemplateDataManagerCollection.h"
+#include "templates/TemplateFileWriter.h"
 #include "placeholders/ServicePlaceholders.h"
 
 namespace client::test {
@@ -115,6 +117,31 @@ TEST_F(StartupTest, TheGameLogOpensWithTheDeviceAndApplicationDescriptions) {
   for (const char* line : {"\nplatform: Android\n", "\n64bit: True\n", "\ndeviceModel: ", "\nprocessorCount: ",
                            "\nbundleIdentifier: ", "\nappVersion: "}) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
+}
+
+// The game's own call after start-up: the component's routine loads every listed kind, one per
+// frame, in the frames that follow.
+TEST_F(StartupTest, PreloadGameDataDuringTheGameLoadsEveryListedKind) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  const std::vector<std::string> kinds = {"KindA", "KindB", "KindC"};
+  for (const std::string& kind : kinds) {
+    TemplateFileWriter writer(1.0F, 0);
+    writer.AddRecord(1, kind);
+    WriteText(std::filesystem::path(entry->ResPath) / "Data" / "TW" / (kind + ".data"), writer.Bytes());
+  }
+  LuaScriptMgr::Instance().DoString(
+      "GameUtil.DetermineTemplatePath(); for _, k in ipairs({'KindA', 'KindB', 'KindC'}) do "
+      "GameUtil.AddPreloadTemplateData(k) end; GameUtil.PreloadGameData()");
+  for (int frame = 0; frame < 5; ++frame) harness->Step();
+  for (const std::string& kind : kinds) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(TemplateDataManagerCollection::Instance().HasTemplateDataManager(kind));
+    const std::string* record = TemplateDataManagerCollection::Instance().GetTemplateDataManager(kind).GetTemplateData(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(*record, kind);
   }
 }
 
