@@ -26,6 +26,31 @@ TEST_F(LuaStateTest, OurLoaderComesFirstAndLuasOwnKeepTheirOrder) {
   EXPECT_EQ(std::get<std::string>(Run("return require 'mod'")->front()), "ours");
 }
 
+// lprint reads its arguments only at level Log and above, lwarn at Warning and above: an
+// argument whose tostring gives no text is logged as an error when it was read.
+TEST_F(LuaStateTest, PrintAndWarnReadTheirArgumentsOnlyAtTheirLevel) {
+  struct Case {
+    LogLevel level;
+    const char* call;
+    bool read;
+  };
+  const Case cases[] = {
+      {LogLevel::Warning, "lprint", false}, {LogLevel::Log, "lprint", true}, {LogLevel::All, "lprint", true},
+      {LogLevel::Error, "lwarn", false},    {LogLevel::Warning, "lwarn", true},
+  };
+  Run("silent = setmetatable({}, { __tostring = function() return nil end })");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " at level " + std::to_string(static_cast<int>(c.level)));
+    NiloDebuger::SetGameLogLevel(c.level);
+    logs.clear();
+    Run(std::string(c.call) + "(silent)");
+    NiloDebuger::SetGameLogLevel(LogLevel::All);
+    const std::string expected = std::string("!!!! lua ") + (c.call == std::string("lprint") ? "print" : "warn") +
+                                 " return null*";
+    EXPECT_EQ(Logged({expected}), c.read);
+  }
+}
+
 TEST_F(LuaStateTest, TheTranslatorGlobalNamesTheStatesTranslator) {
   ObjectTranslator& own = mgr->GetLuaState()->Translator();
   EXPECT_TRUE(std::holds_alternative<double>(Run("return _translator")->front()));
