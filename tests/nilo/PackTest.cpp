@@ -47,6 +47,7 @@ TEST_F(PackTest, EveryMethodReadsBackWhatWasStored) {
       {"Data/c.data", Bytes(text), PackMethod::Stored, PackMethod::Stored},
       {"Data/noise.bin", Noise(512), PackMethod::Zstd, PackMethod::Stored},  // does not shrink
       {"empty.txt", {}, PackMethod::Zstd, PackMethod::Stored},
+      {"Data/zeros.data", std::vector<std::uint8_t>(4 << 20, 0), PackMethod::Zstd, PackMethod::Zstd},
   };
   const std::string path = (run_ / "all.pack").string();
   std::string why;
@@ -183,6 +184,15 @@ TEST(PackBlob, RefusesBadHeadersAndShortPayloads) {
       EXPECT_FALSE(nilo::DecodeBlob(huge, &why)) << static_cast<int>(m) << " " << size;
     }
   }
+  // A zstd frame whose own header agrees with the forged size: still refused before it is held.
+  std::vector<std::uint8_t> forged = {'N', 'Z', 2, 0, 0x00, 0x00, 0xFF, 0x7F, 0, 0, 0, 0,
+                                      0x28, 0xB5, 0x2F, 0xFD, 0xE0, 0x00, 0x00, 0xFF, 0x7F, 0, 0, 0, 0};
+  const std::uint32_t runBlock = 1 | (1 << 1) | (131072 << 3);  // last, run-length, 128 KiB
+  for (int i = 0; i < 3; ++i) forged.push_back(static_cast<std::uint8_t>(runBlock >> (8 * i)));
+  forged.push_back('z');
+  std::string why;
+  EXPECT_FALSE(nilo::DecodeBlob(forged, &why));
+  EXPECT_EQ(why, "original size not credible");
 }
 
 }  // namespace
