@@ -3,6 +3,11 @@
 #include "nilo/PackReader.h"
 #include "nilo/PackWriter.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -144,6 +149,58 @@ TEST_F(PackTest, InterruptedAppendLeavesTheLastCommittedIndex) {
   EXPECT_EQ(finished->LiveSlot().generation, 2u);
   EXPECT_EQ(finished->Read(*finished->Find("a.txt")), Bytes("second a"));
   EXPECT_EQ(finished->Read(*finished->Find("b.txt")), Bytes("new b"));
+}
+
+TEST_F(PackTest, NewPackStoppedBeforeItsFirstCommitStaysAppendable) {
+  const fs::path path = run_ / "killed.pack";
+  // A writer killed outright after writing data but before it ever committed.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string why;
+    auto w = nilo::PackWriter::Create(path.string(), &why);
+    if (w && w->AddFile("lost.txt", Bytes("never committed"), PackMethod::Stored)) ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer did not get as far as its data";
+
+  // Stopped earlier still: in the middle of the header, or before it.
+  const fs::path bare = run_ / "bare.pack";
+  const fs::path empty = run_ / "empty.pack";
+  std::vector<std::uint8_t> header(nilo::PackFormat::kHeaderSize, 0);
+  std::memcpy(header.data(), nilo::PackFormat::kMagic, 8);
+  header[8] = nilo::PackFormat::kVersion;
+  header[12] = nilo::PackFormat::kHeaderSize;
+  WriteBytes(bare, header, 20);
+  WriteBytes(empty, header, 0);
+
+  for (const fs::path& p : {path, bare, empty}) {
+    SCOPED_TRACE(p.filename().string());
+    std::string why;
+    {
+      auto w = nilo::PackWriter::OpenForAppend(p.string(), &why);
+      ASSERT_TRUE(w) << why;
+      EXPECT_FALSE(w->Contains("lost.txt"));
+      ASSERT_TRUE(w->AddFile("a.txt", Bytes("kept"), PackMethod::Zstd));
+      ASSERT_TRUE(w->Commit()) << w->LastError();
+    }
+    const auto reader = nilo::PackReader::Open(p.string(), &why);
+    ASSERT_TRUE(reader) << why;
+    EXPECT_EQ(reader->Read(*reader->Find("a.txt")), Bytes("kept"));
+  }
+
+  // A pack with a committed index that is damaged is not one that was never committed: refused.
+  const fs::path damaged = run_ / "damaged.pack";
+  nilotest::MakePack(damaged, {{"a.txt", "keep me"}});
+  std::vector<std::uint8_t> bytes = FileBytes(damaged);
+  for (const std::uint32_t offset : nilo::PackFormat::kSlotOffset) bytes[offset + 1] ^= 0x40;
+  WriteBytes(damaged, bytes, bytes.size());
+  std::string why;
+  EXPECT_FALSE(nilo::PackWriter::OpenForAppend(damaged.string(), &why));
+  EXPECT_NE(why.find("existing pack refused"), std::string::npos) << why;
+  EXPECT_EQ(FileBytes(damaged), bytes) << "the damaged file is left for whoever can mend it";
 }
 
 TEST(PackNames, NormalisedOrRefused) {
