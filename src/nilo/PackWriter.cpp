@@ -135,6 +135,9 @@ bool PackWriter::Flush() {
 }
 
 bool PackWriter::Commit() {
+  // Generation 0 marks an empty slot: a commit wrapping to it (only a forged header gets this far)
+  // would be lost at the next open, so it is refused instead.
+  if (generation_ == UINT64_MAX) return Fail("the pack's generation cannot grow any further");
   std::vector<std::uint8_t> index(PackFormat::kIndexMagic, PackFormat::kIndexMagic + 4);
   PutU32(index, static_cast<std::uint32_t>(entries_.size()));
   for (const auto& [name, e] : entries_) {

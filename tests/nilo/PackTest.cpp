@@ -203,6 +203,31 @@ TEST_F(PackTest, NewPackStoppedBeforeItsFirstCommitStaysAppendable) {
   EXPECT_EQ(FileBytes(damaged), bytes) << "the damaged file is left for whoever can mend it";
 }
 
+TEST_F(PackTest, CommitThatWouldWrapTheGenerationIsRefused) {
+  const fs::path path = run_ / "forged.pack";
+  nilotest::MakePack(path, {{"a.txt", "committed"}});
+  std::vector<std::uint8_t> bytes = FileBytes(path);
+  const std::uint32_t at = nilo::PackFormat::kSlotOffset[0];
+  std::optional<nilo::PackSlot> slot = nilo::DecodeSlot(bytes.data() + at);
+  ASSERT_TRUE(slot);
+  slot->generation = UINT64_MAX;
+  const std::vector<std::uint8_t> forged = nilo::EncodeSlot(*slot);
+  std::copy(forged.begin(), forged.end(), bytes.begin() + at);
+  WriteBytes(path, bytes, bytes.size());
+
+  std::string why;
+  {
+    auto w = nilo::PackWriter::OpenForAppend(path.string(), &why);
+    ASSERT_TRUE(w) << why;
+    ASSERT_TRUE(w->AddFile("a.txt", Bytes("replacement"), PackMethod::Stored));
+    EXPECT_FALSE(w->Commit());
+    EXPECT_NE(w->LastError().find("generation"), std::string::npos) << w->LastError();
+  }
+  const auto reader = nilo::PackReader::Open(path.string(), &why);
+  ASSERT_TRUE(reader) << why;
+  EXPECT_EQ(reader->Read(*reader->Find("a.txt")), Bytes("committed")) << "the last committed index still holds";
+}
+
 TEST(PackNames, NormalisedOrRefused) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> rows = {
       {"Lua/init.lua", "Lua/init.lua"},
