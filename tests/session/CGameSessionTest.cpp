@@ -12,6 +12,7 @@
 #include "LoopbackWait.h"
 #include "RefusingPort.h"
 #include "SessionTestLua.h"
+#include "SilentPeer.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/SampleProtocol.h"
 #include "core/ActiveLuaState.h"
@@ -341,6 +342,46 @@ TEST_F(CGameSessionTest, CloseHandsWaitingMessagesToClearProtocolWithoutAnEvent)
   EXPECT_EQ(TakeRecorded(), (Calls{"C 0 61 false false", "C 8 62 false false"}));
   EXPECT_EQ(session->GetConnectState(), CGameSession::ConnectState::Disconnected);
   EXPECT_TRUE(WaitUntil([this] { return server.OpenCount() == 0; }));
+}
+
+// A peer that stops reading while 16 MiB wait to be sent: closing, quitting and the silence check
+// each release the connection within a frame instead of waiting on the blocked send.
+TEST_F(CGameSessionTest, PeerThatStopsReadingNeverHoldsUpTheRelease) {
+  enum class Release { Close, Quit, Silence };
+  for (const Release how : {Release::Close, Release::Quit, Release::Silence}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    if (!session) {
+      session = std::make_unique<CGameSession>(std::make_unique<LuaSessionScript>([this] { return lua.State(); }), clock);
+    }
+    testing_support::SilentPeer peer;
+    session->PingInterval = 10;
+    session->ConnectToServer("127.0.0.1", peer.Port(), "hero", "secret");
+    ASSERT_TRUE(TickUntil([this] { return Heard("E 1"); }));
+    ASSERT_TRUE(WaitUntil([&] { return peer.Accepted(); }));
+    const Bytes chunk(1 << 20, 0x5A);
+    for (int i = 0; i < 16; ++i) session->SendProtocol(9, chunk);
+    // Time for the send thread to fill the socket's buffers and wait on the peer.
+    TickFor(std::chrono::milliseconds(200));
+
+    const auto started = std::chrono::steady_clock::now();
+    switch (how) {
+      case Release::Close: session->Close(); break;
+      case Release::Quit: session.reset(); break;
+      case Release::Silence:
+        for (int frame = 0; frame < 40 && !Heard("E 2"); ++frame) {
+          clock->AdvanceMs(500);
+          session->Tick(0.5f);
+        }
+        EXPECT_TRUE(Heard("E 2"));
+        break;
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::seconds(1));
+    if (session) {
+      EXPECT_EQ(session->GetConnectState(), CGameSession::ConnectState::Disconnected);
+    }
+    TakeRecorded();
+  }
 }
 
 TEST_F(CGameSessionTest, CloseOfASessionThatNeverConnectedCallsNothing) {
