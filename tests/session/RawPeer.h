@@ -1,5 +1,6 @@
-// A loopback peer that accepts one connection and never reads from it: whatever is sent to it
-// fills the socket buffers and then waits, as with a server that has stopped reading.
+// A loopback peer that accepts one connection, writes the bytes it was given as fast as the client
+// takes them (a flooding server), and never reads: whatever is sent to it fills the socket buffers
+// and then waits, as with a server that has stopped reading.
 #pragma once
 
 #include <arpa/inet.h>
@@ -9,14 +10,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace client::testing_support {
 
-class SilentPeer {
+class RawPeer {
  public:
-  SilentPeer() {
+  explicit RawPeer(std::vector<std::uint8_t> flood = {}) : flood_(std::move(flood)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
     // Small buffers fill sooner; the accepted socket takes them from the listener.
     const int small = 64 * 1024;
@@ -33,17 +37,30 @@ class SilentPeer {
       pollfd waiter{listener_, POLLIN, 0};
       while (!stop_ && ::poll(&waiter, 1, 10) == 0) {
       }
-      if (!stop_) accepted_ = ::accept(listener_, nullptr, nullptr);
+      if (stop_) return;
+      accepted_ = ::accept(listener_, nullptr, nullptr);
+      std::size_t done = 0;
+      while (!stop_ && accepted_ >= 0 && done < flood_.size()) {
+        const ssize_t n = ::send(accepted_, flood_.data() + done, flood_.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+          done += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+          pollfd room{accepted_, POLLOUT, 0};
+          ::poll(&room, 1, 10);
+        } else {
+          break;
+        }
+      }
     });
   }
-  ~SilentPeer() {
+  ~RawPeer() {
     stop_ = true;
     acceptor_.join();
     if (accepted_ >= 0) ::close(accepted_);
     ::close(listener_);
   }
-  SilentPeer(const SilentPeer&) = delete;
-  SilentPeer& operator=(const SilentPeer&) = delete;
+  RawPeer(const RawPeer&) = delete;
+  RawPeer& operator=(const RawPeer&) = delete;
 
   std::uint16_t Port() const { return port_; }
   bool Accepted() const { return accepted_ >= 0; }
@@ -53,6 +70,7 @@ class SilentPeer {
   std::atomic<int> accepted_{-1};
   std::atomic<bool> stop_{false};
   std::uint16_t port_ = 0;
+  std::vector<std::uint8_t> flood_;
   std::thread acceptor_;
 };
 
