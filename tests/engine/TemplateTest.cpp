@@ -250,6 +250,28 @@ TEST(Resources, TextsAndTemplatesByPathBelowTheRootOnly) {
     EXPECT_TRUE(h.LogContains("The object template 'UI/Broken' could not be read"));
 }
 
+TEST(Resources, LinksLeadingOutOfTheRootAreNotFollowed) {
+    support::FrameHarness probe;
+    const std::filesystem::path root = probe.RunDir() / "app";
+    const std::filesystem::path outside = probe.RunDir() / "outside";
+    std::filesystem::create_directories(root / "Texts");
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "secret.txt") << "secret";
+    std::ofstream(root / "Texts" / "own.txt") << "own";
+    std::filesystem::create_directory_symlink(outside, root / "out");
+    std::filesystem::create_symlink(outside / "secret.txt", root / "Texts" / "secret.txt");
+    std::filesystem::create_symlink(root / "Texts" / "own.txt", root / "alias.txt");  // stays inside
+
+    support::HarnessOptions options;
+    options.resourceRoot = root;
+    support::FrameHarness h(options);
+    auto& resources = h.Engine().GetResources();
+    EXPECT_FALSE(resources.LoadText("out/secret").has_value());
+    EXPECT_FALSE(resources.LoadText("Texts/secret").has_value());
+    EXPECT_EQ(resources.LoadText("Texts/own").value_or(""), "own");
+    EXPECT_EQ(resources.LoadText("alias").value_or(""), "own");
+}
+
 namespace {
 
 // Stands for the UI's rectangle transform: a transform subtype with a field of its own.
