@@ -21,6 +21,7 @@ namespace {
 using Type = HangPointHolder::HangPointType;
 
 TEST(HangPointHolderTest, EveryTypeAnswersItsOwnFieldAndOtherNumbersNothing) {
+  EntityTypes::Register();
   support::FrameHarness harness;
   engine::SceneObject& model = harness.CreateObject("hero");
   HangPointHolder& holder = model.AddComponent<HangPointHolder>();
