@@ -2,6 +2,7 @@
 print("sample game: init.lua read from the base pack")
 local strings = require("util.strings")
 local NetSession = require("net.NetSession")
+local MotorDemo = require("MotorDemo")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -32,6 +33,7 @@ function StartGame()
     GameUtil.AddPreloadTemplateData(kind)
   end
   GameUtil.PreloadGameData()
+  MotorDemo.Start()
   -- The sample game server of tools/gameserver: log in, walk two steps, close.
   NetSession.Start("127.0.0.1", 7001, "hero", { { 1, 10.5, 20.0 }, { 1, 12.0, 22.5 } })
   local startedAt = os.time()
@@ -44,8 +46,9 @@ function StartGame()
     end
     local state = NetSession.state
     local visitOver = state == "done" or state == "failed" or state == "lost"
+    local projectilesDone = MotorDemo.landed >= 2
     if game.frames >= game.quitAfterFrames and not game.quitting
-        and (visitOver or os.time() - startedAt > 10) then
+        and ((visitOver and projectilesDone) or os.time() - startedAt > 10) then
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")
