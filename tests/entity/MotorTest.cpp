@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "EntityFixture.h"
+#include "assets/ResCacheMan.h"
 #include "engine/Object.h"
 #include "entity/CLinearMotor.h"
 #include "entity/CMutantBezierMotor.h"
@@ -187,6 +188,25 @@ TEST_F(MotorTest, CallbacksAreHeldUntilTheNextFlightOrDestructionAndTheirErrorsA
   engine::Object::DestroyImmediate(&motor);
   lua_gc(L, LUA_GCCOLLECT, 0);
   EXPECT_EQ(Text("watched.h"), "nil") << "the destroyed motor released its callback";
+}
+
+TEST_F(MotorTest, RecyclingABareEntityObjectDestroysItsMotorAndFreesTheCallback) {
+  Run("watched = setmetatable({}, {__mode = 'v'})");
+  LuaFunctionPtr held = Function("function() end");
+  held->push(L);
+  lua_getglobal(L, "watched");
+  lua_insert(L, -2);
+  lua_setfield(L, -2, "h");
+  lua_pop(L, 1);
+  ResCacheMan::ClearInstance();
+  engine::SceneObject* bare = ResCacheMan::Instance().GetEntityBaseRes();
+  ASSERT_NE(bare, nullptr);
+  bare->AddComponent<CLinearMotor>().Fly({0, 0, 0}, glm::vec3(9, 0, 0), 1.0f, 0.2f, std::move(held));
+  ResCacheMan::Instance().RecycleEntityBaseRes(bare);
+  EXPECT_EQ(bare->GetComponent<CMotor>(), nullptr);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(Text("watched.h"), "nil");
+  ResCacheMan::ClearInstance();
 }
 
 TEST_F(MotorTest, AMotorNotYetFlownLeavesItsObjectWhereItIs) {
