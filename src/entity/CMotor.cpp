@@ -100,6 +100,26 @@ void CMotor::Report(bool timedOut) {
   }
 }
 
+CMotor::Aim CMotor::AimAtDest() {
+  Aim aim{Dest(), GetTransform().Position(), 0.0f, glm::vec3(0.0f)};
+  const glm::vec3 v = aim.dest - aim.position;
+  aim.length = glm::length(v);
+  if (aim.length >= 0.001f) {
+    aim.dir = v / aim.length;
+  }
+  return aim;
+}
+
+bool CMotor::StepOrLand(const Aim& aim, float length, glm::vec3* next) {
+  const glm::vec3 stepped = aim.position + aim.dir * length;
+  if (next != nullptr) {
+    *next = stepped;
+  }
+  const bool lands = HorizontalSqrDistance(aim.position, stepped) >= HorizontalSqrDistance(aim.position, aim.dest);
+  GetTransform().SetPosition(lands ? aim.dest : stepped);
+  return lands;
+}
+
 void CMotor::Face(const glm::vec3& dest, const glm::vec3& dir) {
   const glm::vec3 worldUp(0.0f, 1.0f, 0.0f);
   if (glm::length(dir) < 1e-6f) {

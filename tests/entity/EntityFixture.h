@@ -57,6 +57,15 @@ class EntityTest : public ::testing::Test {
     Run("_made = nil");
     return made;
   }
+  // Keeps `function` in the weak Lua table `watched` under `name`: the entry goes once nothing
+  // else holds the function.
+  void Watch(const LuaFunctionPtr& function, const char* name) {
+    Run("watched = watched or setmetatable({}, {__mode = 'v'})");
+    lua_getglobal(L, "watched");
+    function->push(L);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+  }
   std::string Text(const std::string& expression) {
     const auto values = mgr->DoString("return tostring(" + expression + ")");
     return values && !values->empty() && std::holds_alternative<std::string>(values->front())

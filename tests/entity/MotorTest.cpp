@@ -162,7 +162,6 @@ TEST_F(MotorTest, RiseAndStrikeOnTheSpotLandsAtOnce) {
 }
 
 TEST_F(MotorTest, CallbacksAreHeldUntilTheNextFlightOrDestructionAndTheirErrorsAreLogged) {
-  Run("watched = setmetatable({}, {__mode = 'v'})");
   LuaFunctionPtr failing = Function("function(go, t) error('boom') end");
   auto& motor = Bullet({0, 0, 0}).AddComponent<CLinearMotor>();
   motor.Fly({0, 0, 0}, glm::vec3(0.1f, 0, 0), 3.0f, 0.2f, failing);
@@ -175,11 +174,7 @@ TEST_F(MotorTest, CallbacksAreHeldUntilTheNextFlightOrDestructionAndTheirErrorsA
 
   // The only other holder lets go; the motor's own reference goes with the motor.
   LuaFunctionPtr held = Function("function() end");
-  held->push(L);
-  lua_getglobal(L, "watched");
-  lua_insert(L, -2);
-  lua_setfield(L, -2, "h");
-  lua_pop(L, 1);
+  Watch(held, "h");
   motor.Fly({0, 0, 0}, glm::vec3(5, 0, 0), 3.0f, 0.2f, held);
   held.reset();
   EXPECT_EQ(failing.use_count(), 1) << "flying again releases the previous callback";
@@ -191,13 +186,8 @@ TEST_F(MotorTest, CallbacksAreHeldUntilTheNextFlightOrDestructionAndTheirErrorsA
 }
 
 TEST_F(MotorTest, RecyclingABareEntityObjectDestroysItsMotorAndFreesTheCallback) {
-  Run("watched = setmetatable({}, {__mode = 'v'})");
   LuaFunctionPtr held = Function("function() end");
-  held->push(L);
-  lua_getglobal(L, "watched");
-  lua_insert(L, -2);
-  lua_setfield(L, -2, "h");
-  lua_pop(L, 1);
+  Watch(held, "h");
   ResCacheMan::ClearInstance();
   engine::SceneObject* bare = ResCacheMan::Instance().GetEntityBaseRes();
   ASSERT_NE(bare, nullptr);

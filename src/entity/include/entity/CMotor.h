@@ -43,6 +43,17 @@ class CMotor : public engine::Component, public IRecyclable {
   void Update() override;
   void OnDestroy() override;
 
+  // Where the destination lies from the object before a move; `dir` is zero when it sits on it.
+  struct Aim {
+    glm::vec3 dest;
+    glm::vec3 position;
+    float length;
+    glm::vec3 dir;
+  };
+  Aim AimAtDest();
+  // Moves `length` along the aim, or onto the destination when the step would reach or pass it
+  // (also when it already sits there, so it cannot hover for ever); true when it landed.
+  bool StepOrLand(const Aim& aim, float length, glm::vec3* next = nullptr);
   // Looks at `dest` after a move; `dir` is the unit direction to it from before the move.
   void Face(const glm::vec3& dest, const glm::vec3& dir);
   bool HasTarget() const { return _DestTrans.Get() != nullptr; }
