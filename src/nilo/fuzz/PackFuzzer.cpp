@@ -11,26 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "nilo/PackFormat.h"
 #include "nilo/PackReader.h"
 #include "nilo/PackWriter.h"
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "pack fuzzer: %s\n", why.c_str());
-  std::abort();
-}
-
-// Memory-backed when the system has it: every input is written and synced once or twice.
-const std::string& WorkDir() {
-  static const std::string dir = [] {
-    std::string templ = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/pack-fuzz-XXXXXX");
-    if (mkdtemp(templ.data()) == nullptr) Fail("no work folder");
-    return templ;
-  }();
-  return dir;
-}
+[[noreturn]] void Fail(const std::string& why) { fuzz::Fail("pack fuzzer", why); }
 
 void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -54,7 +42,7 @@ void CheckBlob(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CheckBlob(data, size);
-  const std::string path = WorkDir() + "/input.pack";
+  const std::string path = fuzz::WorkDir() + "/input.pack";
   unlink((path + ".new").c_str());
   WriteFile(path, data, size);
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "nilo/LuaApi.h"
 #include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"
@@ -22,10 +23,7 @@ namespace {
 
 namespace pb = google::protobuf;
 
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "pb decode fuzzer: %s\n", why.c_str());
-  std::abort();
-}
+[[noreturn]] void Fail(const std::string& why) { fuzz::Fail("pb decode fuzzer", why); }
 
 void AddWithImports(const pb::FileDescriptor* file, std::set<std::string>& added, pb::FileDescriptorSet& set) {
   if (!added.insert(file->name()).second) return;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "templates/RecordCodec.h"
 #include "templates/RecordLayouts.h"
 #include "templates/TemplateFileParser.h"
@@ -20,10 +21,7 @@ namespace {
 
 namespace pb = google::protobuf;
 
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "template data fuzzer: %s\n", why.c_str());
-  std::abort();
-}
+[[noreturn]] void Fail(const std::string& why) { fuzz::Fail("template data fuzzer", why); }
 
 const std::vector<const pb::Message*>& Kinds() {
   static const std::vector<const pb::Message*> kinds = [] {

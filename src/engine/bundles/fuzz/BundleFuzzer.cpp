@@ -2,8 +2,6 @@
 // why; a bundle that opens gives its payloads, each of which decodes or says why, and encoding
 // what was read makes a bundle that reads back the same. The bytes are also decoded as the payload
 // of every kind, since a bundle's payloads are where hostile content would sit.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,25 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "engine/bundles/AssetCodec.h"
 #include "engine/bundles/AssetKind.h"
 #include "engine/bundles/BundleFile.h"
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "bundle fuzzer: %s\n", why.c_str());
-  std::abort();
-}
-
-const std::string& WorkDir() {
-  static const std::string dir = [] {
-    std::string templ = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/bundle-fuzz-XXXXXX");
-    if (mkdtemp(templ.data()) == nullptr) Fail("no work folder");
-    return templ;
-  }();
-  return dir;
-}
+[[noreturn]] void Fail(const std::string& why) { fuzz::Fail("bundle fuzzer", why); }
 
 constexpr engine::AssetKind kKinds[] = {
     engine::AssetKind::Text,          engine::AssetKind::Template,  engine::AssetKind::Texture,
@@ -49,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   for (const engine::AssetKind kind : kKinds) Decode(engine::BundleEntry{"Fuzz/Asset", kind}, bytes);
 
-  const std::string path = WorkDir() + "/input.bundle";
+  const std::string path = fuzz::WorkDir() + "/input.bundle";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   std::string error;
   const auto file = engine::BundleFile::Open(path, error);
@@ -67,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Decode(entry, *payload);
     sources.push_back({entry.name, entry.kind, *payload});
   }
-  const std::string rebuilt = WorkDir() + "/rebuilt.bundle";
+  const std::string rebuilt = fuzz::WorkDir() + "/rebuilt.bundle";
   std::ofstream(rebuilt, std::ios::binary | std::ios::trunc) << engine::BundleFile::Encode(file->BundleName(), sources);
   const auto reread = engine::BundleFile::Open(rebuilt, error);
   if (!reread) Fail("a rebuilt bundle does not open: " + error);
