@@ -3,10 +3,9 @@
 // values a Lua number holds whole, and as a fixed point (a second unpack and pack give the first
 // pack's bytes) for 64-bit integers and floating point, whose NaNs and low bits may change.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzLua.h"
 #include "nilo/LuaApi.h"
 #include "nilo/LuaModules.h"
 
@@ -37,15 +36,8 @@ const char* const kCheck = R"lua(
 )lua";
 
 lua_State* State() {
-  static lua_State* const L = [] {
-    lua_State* state = luaL_newstate();
-    luaL_openlibs(state);
-    nilo::luaopen_cbinary(state);
-    lua_settop(state, 0);
-    if (luaL_loadstring(state, kCheck) != 0) std::abort();
-    lua_setglobal(state, "check");
-    return state;
-  }();
+  static lua_State* const L =
+      fuzz::NewCheckState("cbinary fuzzer", [](lua_State* state) { nilo::luaopen_cbinary(state); }, kCheck);
   return L;
 }
 
@@ -61,10 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lua_getglobal(L, "check");
   lua_pushlstring(L, format.data(), format.size());
   lua_pushlstring(L, reinterpret_cast<const char*>(data + 1 + letters), size - 1 - letters);
-  if (lua_pcall(L, 2, 1, 0) != 0 || !lua_isnil(L, -1)) {
-    std::fprintf(stderr, "cbinary fuzzer: format '%s': %s\n", format.c_str(), lua_tostring(L, -1));
-    std::abort();
-  }
-  lua_settop(L, 0);
+  fuzz::RunCheck(L, 2, "cbinary fuzzer", "format '" + format + "'");
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzLua.h"
 #include "FuzzSupport.h"
 #include "nilo/LuaApi.h"
 #include "nilo/LuaModules.h"
@@ -50,11 +51,13 @@ const char* const kCheck = R"lua(
 
 lua_State* State() {
   static lua_State* const L = [] {
-    lua_State* state = luaL_newstate();
-    luaL_openlibs(state);
-    nilo::setup_luastate(state);
-    nilo::luaopen_pb(state);
-    lua_settop(state, 0);
+    lua_State* state = fuzz::NewCheckState(
+        "pb decode fuzzer",
+        [](lua_State* s) {
+          nilo::setup_luastate(s);
+          nilo::luaopen_pb(s);
+        },
+        kCheck);
     pb::FileDescriptorSet set;
     std::set<std::string> added;
     for (const pb::FileDescriptor* file : client::RecordLayouts::Files()) AddWithImports(file, added, set);
@@ -73,8 +76,6 @@ lua_State* State() {
       lua_rawseti(state, -2, ++n);
     }
     lua_setglobal(state, "kinds");
-    if (luaL_loadstring(state, kCheck) != 0) Fail(lua_tostring(state, -1));
-    lua_setglobal(state, "check");
     return state;
   }();
   return L;
@@ -85,8 +86,7 @@ void Check(std::string_view bytes) {
   lua_getglobal(L, "check");
   lua_getglobal(L, "kinds");
   lua_pushlstring(L, bytes.data(), bytes.size());
-  if (lua_pcall(L, 2, 1, 0) != 0 || !lua_isnil(L, -1)) Fail(lua_tostring(L, -1));
-  lua_settop(L, 0);
+  fuzz::RunCheck(L, 2, "pb decode fuzzer", "a record of " + std::to_string(bytes.size()) + " bytes");
 }
 
 }  // namespace
