@@ -136,7 +136,7 @@ int GameUtilTemplates::GetTemplateData(lua_State* L) {
   const double number = LuaScriptMgr::GetNumber(L, 2);
   const std::optional<std::int32_t> tid = TidOf(number);
   const BaseDataManager* const store = StoreOf(name);
-  const std::string* const bytes =
+  const std::string_view* const bytes =
       store == nullptr || !tid || (name == "Actor" && *tid <= 0) ? nullptr
                                                                  : store->GetTemplateData(*tid);
   if (bytes == nullptr) {
