@@ -220,7 +220,12 @@ LuaScriptMgr::~LuaScriptMgr() {
 lua_State* LuaScriptMgr::GetL() const { return lua_ != nullptr ? lua_->L() : nullptr; }
 
 ObjectTranslator* LuaScriptMgr::GetTranslator(lua_State* L) {
-  return L != nullptr ? liveTranslator : nullptr;
+  if (L == nullptr) {
+    return nullptr;
+  }
+  // The open state's main thread is the common case; its coroutines and any other state find
+  // their translator through their "_translator" global.
+  return L == liveState ? liveTranslator : ObjectTranslator::FromState(L);
 }
 
 LuaScriptMgr* LuaScriptMgr::GetMgrFromLuaState(lua_State* /*L*/) {
@@ -630,7 +635,10 @@ int PushRegistry(lua_State* L) {
 }  // namespace
 
 void LuaScriptMgr::CallLuaOnClickGroundFunc(const glm::vec3& pos) {
-  CallNamed("OnClickGround", 0, [&pos](lua_State* L) { Push(L, pos); return 1; }, nullptr);
+  // The camera's recovery must run even when no state (and no owner) exists any more.
+  if (HasInstance()) {
+    Instance().CallNamed("OnClickGround", 0, [&pos](lua_State* L) { Push(L, pos); return 1; }, nullptr);
+  }
   if (GroundTapRecovery()) {
     GroundTapRecovery()();
   }

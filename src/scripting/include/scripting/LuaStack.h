@@ -130,6 +130,14 @@ struct LuaStack<LuaValue> {
   static void Push(lua_State* L, const LuaValue& value) { LuaScriptMgr::PushVarObject(L, value); }
 };
 
+// A host array argument is the array itself, so what the host writes into it the script sees.
+template <>
+struct LuaStack<HostArrayPtr> {
+  static constexpr LuaType type = LuaTypes::Array;
+  static HostArrayPtr Read(lua_State* L, int pos) { return LuaScriptMgr::GetHostArray(L, pos); }
+  static void Push(lua_State* L, const HostArrayPtr& value) { LuaScriptMgr::PushArray(L, value); }
+};
+
 template <>
 struct LuaStack<HostObject> {
   static constexpr LuaType type = LuaTypes::Object;
