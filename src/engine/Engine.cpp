@@ -321,10 +321,13 @@ void Engine::RunHookPass(FramePhase phase, std::vector<Component*>& list, size_t
     // The components live apart on the heap: fetching a few ahead hides the wait for each.
     constexpr size_t kAhead = 48;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(list[i + kAhead]);
+        if (i + kAhead < count && list[i + kAhead] != nullptr) {
+            const Component* ahead = list[i + kAhead];
+            // Its first line (the virtual table), the line of its flags, and the line where the
+            // derived component's own members start.
             __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(&ahead->destroying_);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Component));
         }
         Component* c = list[i];
         if (c == nullptr || c->destroying_ || !c->started_) continue;

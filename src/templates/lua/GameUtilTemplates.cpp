@@ -92,7 +92,7 @@ void GetTemplateData(lua_State* L, const ModuleCall& call) {
   const std::string name = call.String(1);
   const std::optional<std::int32_t> tid = TidOf(call.Number(2));
   const BaseDataManager* const store = StoreOf(name);
-  const std::string* const bytes =
+  const std::string_view* const bytes =
       store == nullptr || !tid || (name == "Actor" && *tid <= 0) ? nullptr : store->GetTemplateData(*tid);
   if (bytes == nullptr) {
     LuaDLL::lua_pushnil(L);

@@ -139,7 +139,7 @@ TEST_F(StartupTest, PreloadGameDataDuringTheGameLoadsEveryListedKind) {
   for (const std::string& kind : kinds) {
     SCOPED_TRACE(kind);
     ASSERT_TRUE(TemplateDataManagerCollection::Instance().HasTemplateDataManager(kind));
-    const std::string* record = TemplateDataManagerCollection::Instance().GetTemplateDataManager(kind).GetTemplateData(1);
+    const std::string_view* record = TemplateDataManagerCollection::Instance().GetTemplateDataManager(kind).GetTemplateData(1);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(*record, kind);
   }

@@ -43,6 +43,8 @@ class Util {
   // The whole content of a file served by the packed-file layer, or nothing when it is absent or
   // cannot be read. Nothing is cached.
   static std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view path);
+  // The same, as text bytes, for readers that keep the content as a string.
+  static std::optional<std::string> ReadFileText(std::string_view path);
   // Creates the file with the first `length` bytes of `content` when no file exists at `path`;
   // an existing file is left untouched. True when the file was written.
   static bool WriteFile(const std::filesystem::path& path, const void* content, std::size_t length);
