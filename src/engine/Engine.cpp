@@ -46,6 +46,8 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
     Shutdown();
+    // Tween callbacks may hold script references; they go while the rest of the engine stands.
+    tweenService_.reset();
     if (currentEngine == this) currentEngine = previous_;
 }
 
@@ -328,6 +330,10 @@ bool Engine::Step() {
     routines_->ResumeWaiting();
     phase_ = FramePhase::DelayedCalls;
     delayedCalls_->RunDue();
+    if (tweenService_) {
+        phase_ = FramePhase::Tweens;
+        CallGuarded("tween update", [&] { tweenService_->RunFrame(); });
+    }
     RunTickPass(FramePhase::LateUpdate);
     phase_ = FramePhase::EndOfFrame;
     routines_->ResumeEndOfFrame();

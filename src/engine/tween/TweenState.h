@@ -1,0 +1,110 @@
+// The running state of one tween, shared by every kind of value; kinds fill in how the start and
+// end values are read and how a point of the change is written. Owned and recycled by the
+// TweenManager; the game reaches it only through Tween handles.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/Tween.h"
+
+namespace engine::tween {
+
+class TweenManager;
+class Sequence;
+
+namespace detail {
+
+class SequenceState;
+
+class TweenState {
+public:
+    virtual ~TweenState() = default;
+
+    // Settings.
+    float delay = 0.0f;
+    float duration = 0.0f;
+    Ease ease = Ease::Unset;
+    EaseParams easeParams;
+    std::optional<AnimationCurve> curve;
+    int loops = 1;
+    LoopType loopType = LoopType::Restart;
+    bool relative = false;
+    bool speedBased = false;
+    bool autoKill = true;
+    bool snapping = false;
+    UpdateType updateType = UpdateType::Scaled;
+    TweenId id;
+    ObjectRef target;
+    bool hasTarget = false;
+    TweenCallback onStart, onPlay, onUpdate, onStepComplete, onComplete, onRewind, onKill;
+
+    // Bookkeeping of the manager.
+    TweenManager* manager = nullptr;
+    uint32_t generation = 1;
+    size_t poolIndex = 0;
+    bool inUse = false;
+    bool killed = false;
+    SequenceState* parent = nullptr;
+
+    // Play state.
+    bool playing = true;
+    bool backwards = false;
+    bool started = false;
+    bool valuesCaptured = false;
+    bool complete = false;
+    bool reversed = false;  // a from-tween: runs from its end back to its start
+    int cycle = 0;          // the cycle last written
+    // Kept in double: a second of 1/30 s frames must add up to no less than a second.
+    double delayElapsed = 0.0;
+    double elapsed = 0.0;  // within the cycles, 0 .. duration x loops
+
+    // One frame of play: `dt` seconds of the tween's clock.
+    void Advance(float dt);
+    // Puts the tween at `position` of its cycles and writes the value; callbacks as crossed.
+    void MoveTo(double position, bool callbacks);
+    // Reads the start values (once) and raises the start callbacks.
+    void Startup();
+    void CaptureOnce();
+    // The whole time of the cycles: infinity for endless loops.
+    double TotalDuration() const;
+    // Delay plus cycles: the tween's length inside a sequence.
+    double FullDuration() const { return delay + TotalDuration(); }
+    int CycleAt(double position) const;
+
+    void DoPlay();
+    void DoPause() { playing = false; }
+    void DoRestart(bool includeDelay);
+    void DoRewind(bool includeDelay);
+    void DoComplete();
+    void DoKill(bool complete);
+    // Ends the tween with no call at all (its target is gone).
+    void KillSilently();
+    void MakeFrom(bool relativeFrom);
+    void DoPlayBackwards();
+    void DoPlayForward();
+    void DoGoto(double position, bool andPlay);
+    void Call(TweenCallback& callback);
+
+    // Back to fresh settings for the next user of this slot.
+    void Reset();
+
+    // Kinds: read start and end (relative and from are applied here) ...
+    virtual void CaptureValues() = 0;
+    // ... and write the value `eased` of the way through cycle `cycle` (`increments` whole
+    // changes added before it, for incremental loops).
+    virtual void ApplyValue(float eased, int increments) = 0;
+    // The size of the change, for speed-based tweens.
+    virtual float ChangeSize() const { return 0.0f; }
+    // Releases what the kind holds (getters, setters, points).
+    virtual void ResetKind() = 0;
+    // Sequences: their tweens die with them and go back to the pool with them.
+    virtual void KillChildren() {}
+    virtual void RecycleChildren() {}
+
+    void ApplyAt(double position);
+};
+
+}  // namespace detail
+}  // namespace engine::tween
