@@ -72,7 +72,7 @@ float Body(Ease ease, float t, const EaseParams& p, const AnimationCurve* curve)
     const auto inCirc = [](float x) { return 1.0f - std::sqrt(std::max(0.0f, 1.0f - x * x)); };
     const float s = p.overshoot;
     const auto inBack = [s](float x) { return x * x * ((s + 1.0f) * x - s); };
-    const int swings = std::max(0, static_cast<int>(std::lround(p.overshoot)));
+    const auto swings = [&p] { return std::max(0, static_cast<int>(std::lround(p.overshoot))); };
     switch (ease) {
         case Ease::Linear: return t;
         case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
@@ -111,10 +111,10 @@ float Body(Ease ease, float t, const EaseParams& p, const AnimationCurve* curve)
         case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
         case Ease::OutBounce: return OutBounce(t);
         case Ease::InOutBounce: return InOut(t, [](float x) { return 1.0f - OutBounce(1.0f - x); });
-        case Ease::Flash: return Flash(t, swings);
-        case Ease::InFlash: return Flash(t * t, swings);
-        case Ease::OutFlash: return Flash(outPower(t, 2), swings);
-        case Ease::InOutFlash: return Flash(InOut(t, inPower(2)), swings);
+        case Ease::Flash: return Flash(t, swings());
+        case Ease::InFlash: return Flash(t * t, swings());
+        case Ease::OutFlash: return Flash(outPower(t, 2), swings());
+        case Ease::InOutFlash: return Flash(InOut(t, inPower(2)), swings());
         case Ease::Custom: return curve != nullptr ? curve->Evaluate(t) : t;
         case Ease::Unset:
         case Ease::OutQuad:

@@ -62,11 +62,11 @@ TWEEN_SETTING(SetDelay, (float seconds), { s->delay = seconds > 0.0f ? seconds :
 TWEEN_SETTING(SetDuration, (float seconds), { s->duration = seconds; })
 TWEEN_SETTING(SetEase, (Ease ease, EaseParams params), {
     s->ease = ease;
-    s->easeParams = params;
+    s->ColdData().easeParams = params;
 })
 TWEEN_SETTING(SetEase, (const AnimationCurve& curve), {
     s->ease = Ease::Custom;
-    s->curve = curve;
+    s->ColdData().curve = curve;
 })
 TWEEN_SETTING(SetLoops, (int loops, LoopType type), {
     s->loops = loops;
@@ -74,7 +74,7 @@ TWEEN_SETTING(SetLoops, (int loops, LoopType type), {
 })
 TWEEN_SETTING(SetRelative, (bool relative), { s->relative = relative; })
 TWEEN_SETTING(From, (bool relative), { s->MakeFrom(relative); })
-TWEEN_SETTING(SetId, (TweenId id), { s->id = std::move(id); })
+TWEEN_SETTING(SetId, (TweenId id), { s->ColdData().id = std::move(id); })
 TWEEN_SETTING(SetTarget, (const ObjectRef& target), {
     s->target = target;
     s->hasTarget = true;
@@ -83,13 +83,13 @@ TWEEN_SETTING(SetUpdate, (UpdateType type), { s->updateType = type; })
 TWEEN_SETTING(SetSpeedBased, (bool speedBased), { s->speedBased = speedBased; })
 TWEEN_SETTING(SetAutoKill, (bool autoKill), { s->autoKill = autoKill; })
 TWEEN_SETTING(SetSnapping, (bool snapping), { s->snapping = snapping; })
-TWEEN_SETTING(OnStart, (TweenCallback callback), { s->onStart = std::move(callback); })
-TWEEN_SETTING(OnPlay, (TweenCallback callback), { s->onPlay = std::move(callback); })
+TWEEN_SETTING(OnStart, (TweenCallback callback), { s->ColdData().onStart = std::move(callback); })
+TWEEN_SETTING(OnPlay, (TweenCallback callback), { s->ColdData().onPlay = std::move(callback); })
 TWEEN_SETTING(OnUpdate, (TweenCallback callback), { s->onUpdate = std::move(callback); })
-TWEEN_SETTING(OnStepComplete, (TweenCallback callback), { s->onStepComplete = std::move(callback); })
-TWEEN_SETTING(OnComplete, (TweenCallback callback), { s->onComplete = std::move(callback); })
-TWEEN_SETTING(OnRewind, (TweenCallback callback), { s->onRewind = std::move(callback); })
-TWEEN_SETTING(OnKill, (TweenCallback callback), { s->onKill = std::move(callback); })
+TWEEN_SETTING(OnStepComplete, (TweenCallback callback), { s->ColdData().onStepComplete = std::move(callback); })
+TWEEN_SETTING(OnComplete, (TweenCallback callback), { s->ColdData().onComplete = std::move(callback); })
+TWEEN_SETTING(OnRewind, (TweenCallback callback), { s->ColdData().onRewind = std::move(callback); })
+TWEEN_SETTING(OnKill, (TweenCallback callback), { s->ColdData().onKill = std::move(callback); })
 
 #undef TWEEN_SETTING
 

@@ -21,8 +21,8 @@ namespace engine::tween::detail {
 template <class T>
 class ValueTween final : public TweenState {
 public:
+    Setter<T> set;  // beside the values it writes: the frame's other cache line
     Getter<T> get;
-    Setter<T> set;
     T endSetting{};
 
     void CaptureValues() override {
@@ -57,8 +57,8 @@ private:
     static V Snap(const V& v) { return glm::round(v); }
 
     T start_{};
-    T end_{};
     T change_{};
+    T end_{};
 };
 
 class QuaternionTween final : public TweenState {

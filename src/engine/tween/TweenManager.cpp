@@ -102,8 +102,7 @@ void TweenManager::Retire(detail::TweenState& state) {
     needsCompact_ = true;
     --live_;
     if (callDepth_ == 0) {
-        state.onStart = state.onPlay = state.onUpdate = state.onStepComplete = state.onComplete = state.onRewind =
-            state.onKill = nullptr;
+        state.ReleaseCallbacks();
         state.ResetKind();
     } else {
         releasePending_.push_back(&state);
@@ -116,8 +115,7 @@ void TweenManager::LeaveCallback() {
     ++callDepth_;
     for (size_t i = 0; i < releasePending_.size(); ++i) {
         detail::TweenState& state = *releasePending_[i];
-        state.onStart = state.onPlay = state.onUpdate = state.onStepComplete = state.onComplete = state.onRewind =
-            state.onKill = nullptr;
+        state.ReleaseCallbacks();
         state.ResetKind();
     }
     releasePending_.clear();
@@ -212,7 +210,7 @@ int TweenManager::Control(const ObjectRef& target, TweenControl control) {
 
 int TweenManager::Control(const TweenId& id, TweenControl control) {
     if (std::holds_alternative<std::monostate>(id)) return 0;
-    return ControlWhere([&](const detail::TweenState& s) { return s.id == id; }, control);
+    return ControlWhere([&](const detail::TweenState& s) { return s.cold && s.cold->id == id; }, control);
 }
 
 int TweenManager::Kill(const ObjectRef& target, bool complete) {

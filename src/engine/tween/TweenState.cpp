@@ -44,10 +44,23 @@ void TweenState::Call(TweenCallback& callback) {
 
 void TweenState::ApplyAt(double position) {
     double t = 1.0;
-    cycle = CycleAt(position);
-    if (duration > 0.0f) t = std::clamp((position - static_cast<double>(cycle) * duration) / duration, 0.0, 1.0);
+    cycle = 0;
+    if (duration > 0.0f) {
+        // One division (by a kept reciprocal) gives both the cycle and the place in it.
+        if (duration != reciprocalOf_) {
+            reciprocalOf_ = duration;
+            reciprocal_ = 1.0 / duration;
+        }
+        const double cycles = position * reciprocal_;
+        double whole = std::floor(cycles);
+        if (loops > 0 && whole >= loops) whole = loops - 1;
+        if (whole < 0.0) whole = 0.0;
+        cycle = static_cast<int>(std::min(whole, 2.0e9));
+        t = std::clamp(cycles - whole, 0.0, 1.0);
+    }
     if (loopType == LoopType::Yoyo && cycle % 2 == 1) t = 1.0 - t;
-    float eased = Evaluate(ease, static_cast<float>(t), easeParams, curve ? &*curve : nullptr);
+    float eased = cold ? Evaluate(ease, static_cast<float>(t), cold->easeParams, cold->curve ? &*cold->curve : nullptr)
+                       : Evaluate(ease, static_cast<float>(t));
     if (reversed) eased = 1.0f - eased;
     ApplyValue(eased, loopType == LoopType::Incremental ? cycle : 0);
 }
@@ -67,8 +80,8 @@ void TweenState::Startup() {
         duration = speed > 0.0f ? ChangeSize() / speed : 0.0f;
     }
     if (!(duration > 0.0f) || loops == 0 || loops < -1) loops = 1;
-    Call(onStart);
-    Call(onPlay);
+    CallCold(&Cold::onStart);
+    CallCold(&Cold::onPlay);
 }
 
 void TweenState::MakeFrom(bool relativeFrom) {
@@ -92,6 +105,14 @@ void TweenState::Advance(float dt) {
         Startup();
         if (killed) return;
     }
+    // The common frame: forward, inside the cycles, one cycle or no step callback to raise.
+    const double next = elapsed + step;
+    if (!backwards && next < TotalDuration() && step >= 0.0 && (loops == 1 || !cold || !cold->onStepComplete)) {
+        elapsed = next;
+        ApplyAt(next);
+        if (onUpdate) Call(onUpdate);
+        return;
+    }
     MoveTo(elapsed + (backwards ? -step : step), true);
 }
 
@@ -106,29 +127,29 @@ void TweenState::MoveTo(double position, bool callbacks) {
         complete = position >= total;
         return;
     }
-    Call(onUpdate);
-    if (duration > 0.0f && position > previous) {
+    if (onUpdate) Call(onUpdate);
+    if (HasCold(&Cold::onStepComplete) && duration > 0.0f && position > previous) {
         const double crossed = std::floor(position / duration) - std::floor(previous / duration);
-        for (double i = 0; i < crossed && !killed; ++i) Call(onStepComplete);
+        for (double i = 0; i < crossed && !killed; ++i) CallCold(&Cold::onStepComplete);
     } else if (!(duration > 0.0f) && !complete && !backwards) {
-        Call(onStepComplete);
+        CallCold(&Cold::onStepComplete);
     }
     if (killed) return;
     if (!backwards && position >= total && !complete) {
         complete = true;
         playing = false;
-        Call(onComplete);
+        CallCold(&Cold::onComplete);
         if (!killed && autoKill && parent == nullptr) DoKill(false);
     } else if (backwards && position <= 0.0 && previous > 0.0) {
         playing = false;
-        Call(onRewind);
+        CallCold(&Cold::onRewind);
     }
 }
 
 void TweenState::DoPlay() {
     if (playing || (complete && !backwards)) return;
     playing = true;
-    if (started) Call(onPlay);
+    if (started) CallCold(&Cold::onPlay);
 }
 
 void TweenState::DoRestart(bool includeDelay) {
@@ -148,7 +169,7 @@ void TweenState::DoRewind(bool includeDelay) {
     delayElapsed = includeDelay ? 0.0 : delay;
     if (valuesCaptured) ApplyAt(0.0);
     elapsed = 0.0;
-    if (moved) Call(onRewind);
+    if (moved) CallCold(&Cold::onRewind);
 }
 
 void TweenState::DoComplete() {
@@ -175,9 +196,11 @@ void TweenState::DoKill(bool completeFirst) {
     playing = false;
     ++generation;
     // Its own kill callback still runs; nothing after it.
-    TweenCallback last = std::move(onKill);
-    onKill = nullptr;
-    Call(last);
+    if (cold) {
+        TweenCallback last = std::move(cold->onKill);
+        cold->onKill = nullptr;
+        Call(last);
+    }
     killed = true;
     KillChildren();
     manager->Retire(*this);
@@ -216,21 +239,28 @@ void TweenState::DoGoto(double position, bool andPlay) {
     playing = andPlay && !complete;
 }
 
+void TweenState::ReleaseCallbacks() {
+    onUpdate = nullptr;
+    if (cold) cold->onStart = cold->onPlay = cold->onStepComplete = cold->onComplete = cold->onRewind = cold->onKill = nullptr;
+}
+
 void TweenState::Reset() {
     delay = 0.0f;
     duration = 0.0f;
     ease = Ease::Unset;
-    easeParams = {};
-    curve.reset();
     loops = 1;
     loopType = LoopType::Restart;
     relative = speedBased = snapping = false;
     autoKill = true;
     updateType = UpdateType::Scaled;
-    id = std::monostate{};
     target.Reset();
     hasTarget = false;
-    onStart = onPlay = onUpdate = onStepComplete = onComplete = onRewind = onKill = nullptr;
+    if (cold) {
+        cold->easeParams = {};
+        cold->curve.reset();
+        cold->id = std::monostate{};
+    }
+    ReleaseCallbacks();
     killed = false;
     parent = nullptr;
     playing = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/tween/AnimationCurve.h"
@@ -22,43 +23,55 @@ class TweenState {
 public:
     virtual ~TweenState() = default;
 
-    // Settings.
+    // Hot first: a frame touches these, the kind's value and little else, so that many tweens
+    // share the cache. What only set-up and callbacks use sits in the cold block.
+    TweenManager* manager = nullptr;
+    SequenceState* parent = nullptr;
+    ObjectRef target;
+    double delayElapsed = 0.0;  // double: a second of 1/30 s frames must add up to no less
+    double elapsed = 0.0;       // within the cycles, 0 .. duration x loops
     float delay = 0.0f;
     float duration = 0.0f;
-    Ease ease = Ease::Unset;
-    EaseParams easeParams;
-    std::optional<AnimationCurve> curve;
     int loops = 1;
+    int cycle = 0;  // the cycle last written
+    Ease ease = Ease::Unset;
     LoopType loopType = LoopType::Restart;
+    UpdateType updateType = UpdateType::Scaled;
+    bool hasTarget = false;
+    bool killed = false;
+    bool playing = true;
+    bool backwards = false;
+    bool started = false;
+    bool complete = false;
+    bool reversed = false;  // a from-tween: runs from its end back to its start
     bool relative = false;
     bool speedBased = false;
     bool autoKill = true;
     bool snapping = false;
-    UpdateType updateType = UpdateType::Scaled;
-    TweenId id;
-    ObjectRef target;
-    bool hasTarget = false;
-    TweenCallback onStart, onPlay, onUpdate, onStepComplete, onComplete, onRewind, onKill;
-
-    // Bookkeeping of the manager.
-    TweenManager* manager = nullptr;
+    bool valuesCaptured = false;
+    bool inUse = false;
     uint32_t generation = 1;
     size_t poolIndex = 0;
-    bool inUse = false;
-    bool killed = false;
-    SequenceState* parent = nullptr;
+    TweenCallback onUpdate;
 
-    // Play state.
-    bool playing = true;
-    bool backwards = false;
-    bool started = false;
-    bool valuesCaptured = false;
-    bool complete = false;
-    bool reversed = false;  // a from-tween: runs from its end back to its start
-    int cycle = 0;          // the cycle last written
-    // Kept in double: a second of 1/30 s frames must add up to no less than a second.
-    double delayElapsed = 0.0;
-    double elapsed = 0.0;  // within the cycles, 0 .. duration x loops
+    struct Cold {
+        EaseParams easeParams;
+        std::optional<AnimationCurve> curve;
+        TweenId id;
+        TweenCallback onStart, onPlay, onStepComplete, onComplete, onRewind, onKill;
+    };
+    // Made on first use and kept through recycling, so a reused tween allocates nothing.
+    std::unique_ptr<Cold> cold;
+    Cold& ColdData() {
+        if (!cold) cold = std::make_unique<Cold>();
+        return *cold;
+    }
+    void CallCold(TweenCallback Cold::*which) {
+        if (cold) Call(cold.get()->*which);
+    }
+    bool HasCold(TweenCallback Cold::*which) const { return cold && static_cast<bool>(cold.get()->*which); }
+    // Drops every callback (the kill's release).
+    void ReleaseCallbacks();
 
     // One frame of play: `dt` seconds of the tween's clock.
     void Advance(float dt);
@@ -104,6 +117,10 @@ public:
     virtual void RecycleChildren() {}
 
     void ApplyAt(double position);
+
+private:
+    float reciprocalOf_ = 0.0f;
+    double reciprocal_ = 0.0;
 };
 
 }  // namespace detail
