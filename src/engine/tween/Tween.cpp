@@ -10,25 +10,6 @@
 
 namespace engine::tween {
 
-namespace {
-
-// Control calls may run callbacks and setters; what they release waits until they return.
-class ControlScope {
-public:
-    explicit ControlScope(detail::TweenState* state) : manager_(state != nullptr ? state->manager : nullptr) {
-        if (manager_ != nullptr) manager_->EnterCallback();
-    }
-    ~ControlScope() {
-        if (manager_ != nullptr) manager_->LeaveCallback();
-    }
-    ControlScope(const ControlScope&) = delete;
-    ControlScope& operator=(const ControlScope&) = delete;
-
-private:
-    TweenManager* manager_;
-};
-
-}  // namespace
 
 Tween::Tween(detail::TweenState* state) : state_(state), generation_(state != nullptr ? state->generation : 0) {}
 
@@ -96,7 +77,7 @@ TWEEN_SETTING(OnKill, (TweenCallback callback), { s->ColdData().onKill = std::mo
 #define TWEEN_CONTROL(Name, Params, Call)                      \
     void Tween::Name Params {                                  \
         if (detail::TweenState* s = Controllable(#Name)) {     \
-            const ControlScope scope(s);                       \
+            const detail::ReleaseScope scope(s->manager);      \
             Call;                                              \
         }                                                      \
     }

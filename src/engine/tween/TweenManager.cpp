@@ -148,19 +148,29 @@ void TweenManager::Compact() {
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     Compact();
-    EnterCallback();
-    // Tweens made during the pass join the list behind it and first move next frame.
-    const size_t count = active_.size();
-    for (size_t i = 0; i < count; ++i) {
-        detail::TweenState* state = active_[i];
-        if (state->killed || state->parent != nullptr) continue;
-        if (state->hasTarget && state->target.Get() == nullptr) {
-            state->KillSilently();
-            continue;
+    {
+        const detail::ReleaseScope scope(this);
+        // Tweens made during the pass join the list behind it and first move next frame.
+        const size_t count = active_.size();
+        for (size_t i = 0; i < count; ++i) {
+            detail::TweenState* state = active_[i];
+            if (state->killed || state->parent != nullptr) continue;
+            if (state->hasTarget && state->target.Get() == nullptr) {
+                state->KillSilently();
+                continue;
+            }
+            try {
+                state->Advance(state->updateType == UpdateType::Unscaled ? unscaledDelta : scaledDelta);
+            } catch (const std::exception& e) {
+                // A getter or setter that throws would throw every frame: the tween ends here.
+                Log::Exception(std::string("tween update: ") + e.what());
+                state->KillSilently();
+            } catch (...) {
+                Log::Exception("tween update: unknown exception");
+                state->KillSilently();
+            }
         }
-        state->Advance(state->updateType == UpdateType::Unscaled ? unscaledDelta : scaledDelta);
     }
-    LeaveCallback();
     Compact();
 }
 
@@ -177,40 +187,53 @@ int TweenManager::PooledCount() const {
     return static_cast<int>(count);
 }
 
-template <class Match>
-int TweenManager::ControlWhere(const Match& match, TweenControl control) {
-    EnterCallback();
+namespace {
+
+void Apply(detail::TweenState& s, TweenControl control) {
+    switch (control) {
+        case TweenControl::Play: s.DoPlay(); break;
+        case TweenControl::Pause: s.DoPause(); break;
+        case TweenControl::TogglePause: s.playing ? s.DoPause() : s.DoPlay(); break;
+        case TweenControl::Restart: s.DoRestart(true); break;
+        case TweenControl::Rewind: s.DoRewind(true); break;
+        case TweenControl::Complete: s.DoComplete(); break;
+        case TweenControl::Kill: s.DoKill(false); break;
+        case TweenControl::KillAndComplete: s.DoKill(true); break;
+        case TweenControl::PlayForward: s.DoPlayForward(); break;
+        case TweenControl::PlayBackwards: s.DoPlayBackwards(); break;
+    }
+}
+
+bool HasTarget(const detail::TweenState& s, const ObjectRef& target) { return s.hasTarget && s.target == target; }
+bool HasId(const detail::TweenState& s, const TweenId& id) { return s.cold && s.cold->id == id; }
+
+}  // namespace
+
+template <class Match, class Act>
+int TweenManager::ForEachWhere(const Match& match, const Act& act) {
+    const detail::ReleaseScope scope(this);
     int affected = 0;
+    // Tweens that the controls' callbacks make join behind the walk and are not touched.
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         detail::TweenState* s = active_[i];
         if (s->killed || s->parent != nullptr || !match(*s)) continue;
         ++affected;
-        switch (control) {
-            case TweenControl::Play: s->DoPlay(); break;
-            case TweenControl::Pause: s->DoPause(); break;
-            case TweenControl::TogglePause: s->playing ? s->DoPause() : s->DoPlay(); break;
-            case TweenControl::Restart: s->DoRestart(true); break;
-            case TweenControl::Rewind: s->DoRewind(true); break;
-            case TweenControl::Complete: s->DoComplete(); break;
-            case TweenControl::Kill: s->DoKill(false); break;
-            case TweenControl::KillAndComplete: s->DoKill(true); break;
-            case TweenControl::PlayForward: s->DoPlayForward(); break;
-            case TweenControl::PlayBackwards: s->DoPlayBackwards(); break;
-        }
+        act(*s);
     }
-    LeaveCallback();
     return affected;
 }
 
 int TweenManager::Control(const ObjectRef& target, TweenControl control) {
     if (target.IsNull()) return 0;
-    return ControlWhere([&](const detail::TweenState& s) { return s.hasTarget && s.target == target; }, control);
+    return ForEachWhere([&](const detail::TweenState& s) { return HasTarget(s, target); },
+                        [control](detail::TweenState& s) { Apply(s, control); });
 }
 
 int TweenManager::Control(const TweenId& id, TweenControl control) {
     if (std::holds_alternative<std::monostate>(id)) return 0;
-    return ControlWhere([&](const detail::TweenState& s) { return s.cold && s.cold->id == id; }, control);
+    return ForEachWhere([&](const detail::TweenState& s) { return HasId(s, id); },
+                        [control](detail::TweenState& s) { Apply(s, control); });
 }
 
 int TweenManager::Kill(const ObjectRef& target, bool complete) {
@@ -223,24 +246,21 @@ int TweenManager::Kill(const TweenId& id, bool complete) {
 
 int TweenManager::Goto(const ObjectRef& target, float seconds, bool andPlay) {
     if (target.IsNull()) return 0;
-    EnterCallback();
-    int affected = 0;
-    const size_t count = active_.size();
-    for (size_t i = 0; i < count; ++i) {
-        detail::TweenState* s = active_[i];
-        if (s->killed || s->parent != nullptr || !s->hasTarget || !(s->target == target)) continue;
-        ++affected;
-        s->DoGoto(seconds, andPlay);
-    }
-    LeaveCallback();
-    return affected;
+    return ForEachWhere([&](const detail::TweenState& s) { return HasTarget(s, target); },
+                        [&](detail::TweenState& s) { s.DoGoto(seconds, andPlay); });
+}
+
+int TweenManager::Goto(const TweenId& id, float seconds, bool andPlay) {
+    if (std::holds_alternative<std::monostate>(id)) return 0;
+    return ForEachWhere([&](const detail::TweenState& s) { return HasId(s, id); },
+                        [&](detail::TweenState& s) { s.DoGoto(seconds, andPlay); });
 }
 
 std::vector<Tween> TweenManager::TweensOf(const ObjectRef& target) const {
     std::vector<Tween> tweens;
     if (target.IsNull()) return tweens;
     for (detail::TweenState* s : active_) {
-        if (!s->killed && s->parent == nullptr && s->hasTarget && s->target == target) tweens.emplace_back(s);
+        if (!s->killed && s->parent == nullptr && HasTarget(*s, target)) tweens.emplace_back(s);
     }
     return tweens;
 }
@@ -248,19 +268,13 @@ std::vector<Tween> TweenManager::TweensOf(const ObjectRef& target) const {
 bool TweenManager::IsTweening(const ObjectRef& target, bool playingOnly) const {
     if (target.IsNull()) return false;
     return std::any_of(active_.begin(), active_.end(), [&](const detail::TweenState* s) {
-        return !s->killed && s->parent == nullptr && s->hasTarget && s->target == target &&
+        return !s->killed && s->parent == nullptr && HasTarget(*s, target) &&
                (!playingOnly || (s->playing && !s->complete));
     });
 }
 
 void TweenManager::KillAll() {
-    EnterCallback();
-    const size_t count = active_.size();
-    for (size_t i = 0; i < count; ++i) {
-        detail::TweenState* s = active_[i];
-        if (!s->killed && s->parent == nullptr) s->DoKill(false);
-    }
-    LeaveCallback();
+    ForEachWhere([](const detail::TweenState&) { return true; }, [](detail::TweenState& s) { s.DoKill(false); });
 }
 
 // ---- making tweens -----------------------------------------------------------------------------

@@ -24,12 +24,20 @@ int TweenState::CycleAt(double position) const {
     return c < 0.0 ? 0 : static_cast<int>(std::min(c, 2.0e9));
 }
 
+ReleaseScope::ReleaseScope(TweenManager* manager) : manager_(manager) {
+    if (manager_ != nullptr) manager_->EnterCallback();
+}
+
+ReleaseScope::~ReleaseScope() {
+    if (manager_ != nullptr) manager_->LeaveCallback();
+}
+
 void TweenState::Call(TweenCallback& callback) {
     if (!callback || killed) return;
     // Moved out while it runs, so the callback may replace itself or kill its tween safely.
     TweenCallback running = std::move(callback);
     callback = nullptr;
-    manager->EnterCallback();
+    const ReleaseScope scope(manager);
     try {
         running();
     } catch (const std::exception& e) {
@@ -39,7 +47,6 @@ void TweenState::Call(TweenCallback& callback) {
     }
     if (!killed && !callback) callback = std::move(running);
     running = nullptr;
-    manager->LeaveCallback();
 }
 
 void TweenState::ApplyAt(double position) {

@@ -123,5 +123,18 @@ private:
     double reciprocal_ = 0.0;
 };
 
+// Holds back the release of callbacks and getters while game code may be running (a callback,
+// a setter, a control call), and lets it go when the outermost scope ends, exceptions included.
+class ReleaseScope {
+public:
+    explicit ReleaseScope(TweenManager* manager);
+    ~ReleaseScope();
+    ReleaseScope(const ReleaseScope&) = delete;
+    ReleaseScope& operator=(const ReleaseScope&) = delete;
+
+private:
+    TweenManager* manager_;
+};
+
 }  // namespace detail
 }  // namespace engine::tween

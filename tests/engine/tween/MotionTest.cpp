@@ -1,4 +1,5 @@
 // Punches, shakes, paths, rotations and typed text.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class Motion : public tweentest::TweenFixture {};
 class Lens : public engine::Component {
 public:
     bool TicksEachFrame() const override { return false; }
+    float FieldOfView() const { return fov; }
+    void SetFieldOfView(float degrees) { fov = degrees; }
+    float fov = 60.0f;
 };
 
 // The local positions of a camera-like object shaken for `frames` frames on an engine of `seed`.
@@ -64,6 +68,18 @@ TEST_F(Motion, ShakesRepeatUnderTheSameSeedAndSettleWithFadeOut) {
     // Without fading the offsets keep their size until the last swing.
     const std::vector<glm::vec3> steady = ShakeTrace(7, 30, false);
     EXPECT_GT(glm::length(steady[26] - glm::vec3(0.0f, 1.0f, 0.0f)), glm::length(first[26] - glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+TEST_F(Motion, CameraMovesTweenTheFieldOfViewAndStopByTheirCamera) {
+    auto& lens = harness.CreateObject("MainCamera").AddComponent<Lens>();
+    // The close-up move: 0.6 s, out-circular.
+    engine::tween::DoFieldOfView(Tweens(), lens, 35.0f, 0.6f).SetEase(Ease::OutCirc);
+    harness.Step(9);  // 0.3 s: out-circular is sqrt(1 - 0.25) of the way
+    EXPECT_NEAR(lens.fov, 60.0f - 25.0f * std::sqrt(0.75f), 1e-3f);
+    EXPECT_EQ(Tweens().Kill(engine::ObjectRef(lens)), 1);
+    const float stopped = lens.fov;
+    harness.Step(9);
+    EXPECT_EQ(lens.fov, stopped);
 }
 
 TEST_F(Motion, PunchesSpringOutAndBack) {

@@ -1,6 +1,7 @@
 // Kills, controls by target and id, destroyed targets, callbacks that change the tween list, and
 // the handles and pool behind them.
 #include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,8 @@ TEST_F(TweenControls, ByTargetAndByIdTouchOnlyTheirTweens) {
     EXPECT_EQ(Tweens().Control(engine::ObjectRef(first), TweenControl::Pause), 2);
     EXPECT_EQ(Tweens().Kill(TweenId(std::string("fade"))), 1);
     EXPECT_EQ(Tweens().Kill(TweenId(std::string("nothing"))), 0);
+    EXPECT_EQ(Tweens().Goto(TweenId(std::string("shared")), 0.5f), 1);
+    EXPECT_NEAR(a2, 0.75f, 1e-4f);  // out-quad half way
     EXPECT_EQ(Tweens().Control(TweenId(7), TweenControl::Complete), 1);
     EXPECT_TRUE(Tweens().IsTweening(first));
     EXPECT_FALSE(Tweens().IsTweening(first, true));
@@ -63,7 +66,7 @@ TEST_F(TweenControls, ByTargetAndByIdTouchOnlyTheirTweens) {
     const float namedAt = named;
     Seconds(0.3f);
     EXPECT_EQ(a1, pausedAt);
-    EXPECT_EQ(a2, pausedAt);
+    EXPECT_NEAR(a2, 0.75f, 1e-4f);
     EXPECT_EQ(named, namedAt);
     EXPECT_EQ(numbered, 1.0f);
     EXPECT_GT(b, pausedAt);
@@ -181,6 +184,34 @@ TEST_F(TweenControls, ACallbackMayKillItsOwnTweenAndReplaceItself) {
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(replaced, 2);
     EXPECT_FALSE(tween.IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+class TweenFaults : public tweentest::TweenFixture {};
+
+TEST_F(TweenFaults, AThrowingSetterEndsItsTweenWithALoggedErrorAndTheOthersGoOn) {
+    float other = 0.0f;
+    int completions = 0;
+    Tween broken = Tweens().To([] { return 0.0f; }, [](const float&) { throw std::runtime_error("no such slider"); },
+                               1.0f, 1.0f);
+    broken.OnComplete([&] { ++completions; });
+    FloatTo(other, 1.0f, 1.0f).OnComplete([&] { ++completions; });
+    Seconds(1.0f);
+    EXPECT_TRUE(LogHas("Exception: tween update: no such slider"));
+    EXPECT_FALSE(broken.IsActive());
+    EXPECT_EQ(other, 1.0f);
+    EXPECT_EQ(completions, 1);
+    // The release machinery is still balanced: a kill from outside releases at once.
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    float value = 0.0f;
+    Tween later = FloatTo(value, 1.0f, 1.0f).OnComplete([held] {});
+    held.reset();
+    later.Kill();
+    EXPECT_TRUE(watch.expired());
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ public:
     int Kill(const ObjectRef& target, bool complete = false);
     int Kill(const TweenId& id, bool complete = false);
     int Goto(const ObjectRef& target, float seconds, bool andPlay = false);
+    int Goto(const TweenId& id, float seconds, bool andPlay = false);
     // The live tweens of a target, or whether it has one (playing ones only, when asked).
     std::vector<Tween> TweensOf(const ObjectRef& target) const;
     bool IsTweening(const ObjectRef& target, bool playingOnly = false) const;
@@ -133,8 +134,8 @@ public:
 private:
     detail::TweenState* AcquireSlot(size_t kind, std::unique_ptr<detail::TweenState> (*make)());
     void Compact();
-    template <class Match>
-    int ControlWhere(const Match& match, TweenControl control);
+    template <class Match, class Act>
+    int ForEachWhere(const Match& match, const Act& act);
     static size_t NextKindIndex();
 
     Engine& engine_;
