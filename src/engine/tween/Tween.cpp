@@ -66,7 +66,10 @@ TWEEN_SETTING(SetAutoKill, (bool autoKill), { s->autoKill = autoKill; })
 TWEEN_SETTING(SetSnapping, (bool snapping), { s->snapping = snapping; })
 TWEEN_SETTING(OnStart, (TweenCallback callback), { s->ColdData().onStart = std::move(callback); })
 TWEEN_SETTING(OnPlay, (TweenCallback callback), { s->ColdData().onPlay = std::move(callback); })
-TWEEN_SETTING(OnUpdate, (TweenCallback callback), { s->onUpdate = std::move(callback); })
+TWEEN_SETTING(OnUpdate, (TweenCallback callback), {
+    s->hasUpdateCallback = static_cast<bool>(callback);
+    s->ColdData().onUpdate = std::move(callback);
+})
 TWEEN_SETTING(OnStepComplete, (TweenCallback callback), { s->ColdData().onStepComplete = std::move(callback); })
 TWEEN_SETTING(OnComplete, (TweenCallback callback), { s->ColdData().onComplete = std::move(callback); })
 TWEEN_SETTING(OnRewind, (TweenCallback callback), { s->ColdData().onRewind = std::move(callback); })

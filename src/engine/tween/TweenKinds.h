@@ -21,7 +21,14 @@ namespace engine::tween::detail {
 template <class T>
 class ValueTween final : public TweenState {
 public:
-    Setter<T> set;  // beside the values it writes: the frame's other cache line
+    Setter<T> set;  // first, beside the values it writes: what a frame reads of the kind
+
+private:
+    T start_{};
+    T change_{};
+    T end_{};
+
+public:
     Getter<T> get;
     T endSetting{};
 
@@ -30,14 +37,19 @@ public:
         end_ = relative ? start_ + endSetting : endSetting;
         change_ = end_ - start_;
     }
-    void ApplyValue(float eased, int increments) override {
-        // The last step lands exactly on the end value, whatever the rounding on the way.
-        T value = eased == 1.0f && increments == 0 ? end_
-                  : eased == 0.0f && increments == 0 ? start_
-                  : start_ + change_ * (eased + static_cast<float>(increments));
-        if (snapping) value = Snap(value);
-        set(value);
+    // The plain frame without the general path's calls: the loop most tweens take.
+    void Advance(float dt) override {
+        double next = 0.0;
+        if (!PlainStep(dt, next)) {
+            TweenState::Advance(dt);
+            return;
+        }
+        elapsed = next;
+        const float eased = EasedAt(next);
+        Write(eased, Increments());
+        CallUpdate();
     }
+    void ApplyValue(float eased, int increments) override { Write(eased, increments); }
     float ChangeSize() const override { return Size(change_); }
     void ResetKind() override {
         get = nullptr;
@@ -45,6 +57,14 @@ public:
     }
 
 private:
+    void Write(float eased, int increments) {
+        // The last step lands exactly on the end value, whatever the rounding on the way.
+        T value = eased == 1.0f && increments == 0 ? end_
+                  : eased == 0.0f && increments == 0 ? start_
+                  : start_ + change_ * (eased + static_cast<float>(increments));
+        if (snapping) value = Snap(value);
+        set(value);
+    }
     static float Size(float v) { return v < 0.0f ? -v : v; }
     template <class V>
     static float Size(const V& v) {
@@ -55,10 +75,6 @@ private:
     static float Snap(float v) { return std::round(v); }
     template <class V>
     static V Snap(const V& v) { return glm::round(v); }
-
-    T start_{};
-    T change_{};
-    T end_{};
 };
 
 class QuaternionTween final : public TweenState {

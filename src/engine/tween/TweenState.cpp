@@ -11,12 +11,6 @@
 
 namespace engine::tween::detail {
 
-double TweenState::TotalDuration() const {
-    if (!(duration > 0.0f)) return 0.0;
-    if (loops < 0) return std::numeric_limits<double>::infinity();
-    return static_cast<double>(duration) * loops;
-}
-
 int TweenState::CycleAt(double position) const {
     if (!(duration > 0.0f)) return 0;
     const double c = std::floor(position / duration);
@@ -50,26 +44,8 @@ void TweenState::Call(TweenCallback& callback) {
 }
 
 void TweenState::ApplyAt(double position) {
-    double t = 1.0;
-    cycle = 0;
-    if (duration > 0.0f) {
-        // One division (by a kept reciprocal) gives both the cycle and the place in it.
-        if (duration != reciprocalOf_) {
-            reciprocalOf_ = duration;
-            reciprocal_ = 1.0 / duration;
-        }
-        const double cycles = position * reciprocal_;
-        double whole = std::floor(cycles);
-        if (loops > 0 && whole >= loops) whole = loops - 1;
-        if (whole < 0.0) whole = 0.0;
-        cycle = static_cast<int>(std::min(whole, 2.0e9));
-        t = std::clamp(cycles - whole, 0.0, 1.0);
-    }
-    if (loopType == LoopType::Yoyo && cycle % 2 == 1) t = 1.0 - t;
-    float eased = cold ? Evaluate(ease, static_cast<float>(t), cold->easeParams, cold->curve ? &*cold->curve : nullptr)
-                       : Evaluate(ease, static_cast<float>(t));
-    if (reversed) eased = 1.0f - eased;
-    ApplyValue(eased, loopType == LoopType::Incremental ? cycle : 0);
+    const float eased = EasedAt(position);
+    ApplyValue(eased, Increments());
 }
 
 void TweenState::CaptureOnce() {
@@ -112,14 +88,6 @@ void TweenState::Advance(float dt) {
         Startup();
         if (killed) return;
     }
-    // The common frame: forward, inside the cycles, one cycle or no step callback to raise.
-    const double next = elapsed + step;
-    if (!backwards && next < TotalDuration() && step >= 0.0 && (loops == 1 || !cold || !cold->onStepComplete)) {
-        elapsed = next;
-        ApplyAt(next);
-        if (onUpdate) Call(onUpdate);
-        return;
-    }
     MoveTo(elapsed + (backwards ? -step : step), true);
 }
 
@@ -134,7 +102,7 @@ void TweenState::MoveTo(double position, bool callbacks) {
         complete = position >= total;
         return;
     }
-    if (onUpdate) Call(onUpdate);
+    CallUpdate();
     if (HasCold(&Cold::onStepComplete) && duration > 0.0f && position > previous) {
         const double crossed = std::floor(position / duration) - std::floor(previous / duration);
         for (double i = 0; i < crossed && !killed; ++i) CallCold(&Cold::onStepComplete);
@@ -247,8 +215,8 @@ void TweenState::DoGoto(double position, bool andPlay) {
 }
 
 void TweenState::ReleaseCallbacks() {
-    onUpdate = nullptr;
-    if (cold) cold->onStart = cold->onPlay = cold->onStepComplete = cold->onComplete = cold->onRewind = cold->onKill = nullptr;
+    hasUpdateCallback = false;
+    if (cold) cold->onStart = cold->onPlay = cold->onUpdate = cold->onStepComplete = cold->onComplete = cold->onRewind = cold->onKill = nullptr;
 }
 
 void TweenState::Reset() {

@@ -3,7 +3,10 @@
 // TweenManager; the game reaches it only through Tween handles.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -50,15 +53,17 @@ public:
     bool snapping = false;
     bool valuesCaptured = false;
     bool inUse = false;
+    bool hasUpdateCallback = false;  // spares the cold block a visit every frame
     uint32_t generation = 1;
-    size_t poolIndex = 0;
-    TweenCallback onUpdate;
+    uint32_t poolIndex = 0;
+    float reciprocalOf_ = 0.0f;
+    double reciprocal_ = 0.0;
 
     struct Cold {
         EaseParams easeParams;
         std::optional<AnimationCurve> curve;
         TweenId id;
-        TweenCallback onStart, onPlay, onStepComplete, onComplete, onRewind, onKill;
+        TweenCallback onStart, onPlay, onUpdate, onStepComplete, onComplete, onRewind, onKill;
     };
     // Made on first use and kept through recycling, so a reused tween allocates nothing.
     std::unique_ptr<Cold> cold;
@@ -73,15 +78,50 @@ public:
     // Drops every callback (the kill's release).
     void ReleaseCallbacks();
 
-    // One frame of play: `dt` seconds of the tween's clock.
-    void Advance(float dt);
+    // One frame of play: `dt` seconds of the tween's clock. Kinds may take the plain frame
+    // (PlainStep) on a shorter road of their own.
+    virtual void Advance(float dt);
+    // True when this frame only moves forward inside the cycles (no start, end, turn or step
+    // callback due); `next` is then the new position.
+    [[gnu::always_inline]] bool PlainStep(float dt, double& next) const {
+        if (!playing || killed || backwards || !started || delayElapsed < delay || !(dt >= 0.0f)) return false;
+        next = elapsed + dt;
+        return next < TotalDuration() && (loops == 1 || !cold || !cold->onStepComplete);
+    }
+    // The eased fraction at `position` of the cycles, with `cycle` set to the cycle it falls in.
+    [[gnu::always_inline]] float EasedAt(double position) {
+        double t = 1.0;
+        cycle = 0;
+        if (duration > 0.0f) {
+            // One division (by a kept reciprocal) gives both the cycle and the place in it.
+            if (duration != reciprocalOf_) {
+                reciprocalOf_ = duration;
+                reciprocal_ = 1.0 / duration;
+            }
+            // Positions are never negative, so truncation is the floor (and far cheaper).
+            const double cycles = std::max(0.0, position * reciprocal_);
+            double whole = cycles < 2.0e9 ? static_cast<double>(static_cast<int64_t>(cycles)) : 2.0e9;
+            if (loops > 0 && whole >= loops) whole = loops - 1;
+            cycle = static_cast<int>(whole);
+            t = std::clamp(cycles - whole, 0.0, 1.0);
+        }
+        if (loopType == LoopType::Yoyo && cycle % 2 == 1) t = 1.0 - t;
+        const float eased = cold ? Evaluate(ease, static_cast<float>(t), cold->easeParams, cold->curve ? &*cold->curve : nullptr)
+                                 : Evaluate(ease, static_cast<float>(t));
+        return reversed ? 1.0f - eased : eased;
+    }
+    int Increments() const { return loopType == LoopType::Incremental ? cycle : 0; }
     // Puts the tween at `position` of its cycles and writes the value; callbacks as crossed.
     void MoveTo(double position, bool callbacks);
     // Reads the start values (once) and raises the start callbacks.
     void Startup();
     void CaptureOnce();
     // The whole time of the cycles: infinity for endless loops.
-    double TotalDuration() const;
+    double TotalDuration() const {
+        if (!(duration > 0.0f)) return 0.0;
+        if (loops < 0) return std::numeric_limits<double>::infinity();
+        return static_cast<double>(duration) * loops;
+    }
     // Delay plus cycles: the tween's length inside a sequence.
     double FullDuration() const { return delay + TotalDuration(); }
     int CycleAt(double position) const;
@@ -117,10 +157,9 @@ public:
     virtual void RecycleChildren() {}
 
     void ApplyAt(double position);
-
-private:
-    float reciprocalOf_ = 0.0f;
-    double reciprocal_ = 0.0;
+    void CallUpdate() {
+        if (hasUpdateCallback) CallCold(&Cold::onUpdate);
+    }
 };
 
 // Holds back the release of callbacks and getters while game code may be running (a callback,
