@@ -33,6 +33,26 @@ bool Finite(const nlohmann::json& j, float& out) {
     return std::isfinite(out);
 }
 
+// The keys under `name` (none when absent); false with `error` set at the first bad one.
+template <class Key, class Parse>
+bool ReadKeys(const nlohmann::json& value, const char* name, const char* what, const char* needs, std::vector<Key>& out,
+              std::string& error, const Parse& parse) {
+    if (!value.contains(name)) return true;
+    if (!value[name].is_array()) {
+        error = std::string("gradient: ") + name + " must be an array";
+        return false;
+    }
+    for (const nlohmann::json& entry : value[name]) {
+        Key key;
+        if (!entry.is_object() || !parse(entry, key)) {
+            error = std::string("gradient: ") + what + " " + std::to_string(out.size()) + " needs " + needs;
+            return false;
+        }
+        out.push_back(key);
+    }
+    return true;
+}
+
 }  // namespace
 
 Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys, GradientMode mode)
@@ -79,40 +99,19 @@ std::optional<Gradient> Gradient::FromJson(const nlohmann::json& value, std::str
     }
     std::vector<GradientColorKey> colors;
     std::vector<GradientAlphaKey> alphas;
-    if (value.contains("colorKeys")) {
-        if (!value["colorKeys"].is_array()) {
-            error = "gradient: colorKeys must be an array";
-            return std::nullopt;
-        }
-        for (const nlohmann::json& entry : value["colorKeys"]) {
-            GradientColorKey k;
-            const bool ok = entry.is_object() && entry.contains("color") && entry["color"].is_array() &&
-                            entry["color"].size() == 3 && Finite(entry["color"][0], k.color.r) &&
-                            Finite(entry["color"][1], k.color.g) && Finite(entry["color"][2], k.color.b) &&
-                            entry.contains("time") && Finite(entry["time"], k.time);
-            if (!ok) {
-                error = "gradient: colour key " + std::to_string(colors.size()) + " needs a colour [r, g, b] and a time";
-                return std::nullopt;
-            }
-            colors.push_back(k);
-        }
-    }
-    if (value.contains("alphaKeys")) {
-        if (!value["alphaKeys"].is_array()) {
-            error = "gradient: alphaKeys must be an array";
-            return std::nullopt;
-        }
-        for (const nlohmann::json& entry : value["alphaKeys"]) {
-            GradientAlphaKey k;
-            const bool ok = entry.is_object() && entry.contains("alpha") && Finite(entry["alpha"], k.alpha) &&
-                            entry.contains("time") && Finite(entry["time"], k.time);
-            if (!ok) {
-                error = "gradient: alpha key " + std::to_string(alphas.size()) + " needs an alpha and a time";
-                return std::nullopt;
-            }
-            alphas.push_back(k);
-        }
-    }
+    const bool ok =
+        ReadKeys(value, "colorKeys", "colour key", "a colour [r, g, b] and a time", colors, error,
+                 [](const nlohmann::json& entry, GradientColorKey& k) {
+                     return entry.contains("color") && entry["color"].is_array() && entry["color"].size() == 3 &&
+                            Finite(entry["color"][0], k.color.r) && Finite(entry["color"][1], k.color.g) &&
+                            Finite(entry["color"][2], k.color.b) && entry.contains("time") && Finite(entry["time"], k.time);
+                 }) &&
+        ReadKeys(value, "alphaKeys", "alpha key", "an alpha and a time", alphas, error,
+                 [](const nlohmann::json& entry, GradientAlphaKey& k) {
+                     return entry.contains("alpha") && Finite(entry["alpha"], k.alpha) && entry.contains("time") &&
+                            Finite(entry["time"], k.time);
+                 });
+    if (!ok) return std::nullopt;
     gradient.SetKeys(std::move(colors), std::move(alphas));
     return gradient;
 }

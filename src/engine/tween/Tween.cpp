@@ -144,34 +144,33 @@ namespace {
 detail::SequenceState* SequenceOf(detail::TweenState* state) { return static_cast<detail::SequenceState*>(state); }
 
 // The sequence and the tween to place, or nulls with the warning logged.
-std::pair<detail::SequenceState*, detail::TweenState*> PlacePair(const Sequence& sequence, const Tween& tween,
-                                                                 detail::TweenState* self, const char* operation) {
+std::pair<detail::SequenceState*, detail::TweenState*> PlacePair(const Tween& tween, detail::TweenState* self,
+                                                                 const char* operation) {
     if (self == nullptr) return {nullptr, nullptr};
     detail::TweenState* child = tween.State();
     if (child == nullptr) {
         Log::Warning(std::string("Sequence.") + operation + ": the tween is null or was killed");
         return {nullptr, nullptr};
     }
-    (void)sequence;
     return {SequenceOf(self), child};
 }
 
 }  // namespace
 
 Sequence& Sequence::Append(const Tween& tween) {
-    const auto [seq, child] = PlacePair(*this, tween, Live("Append"), "Append");
+    const auto [seq, child] = PlacePair(tween, Live("Append"), "Append");
     if (seq != nullptr) seq->Place(*child, seq->Length(), "Append", true);
     return *this;
 }
 
 Sequence& Sequence::Join(const Tween& tween) {
-    const auto [seq, child] = PlacePair(*this, tween, Live("Join"), "Join");
+    const auto [seq, child] = PlacePair(tween, Live("Join"), "Join");
     if (seq != nullptr) seq->Place(*child, seq->LastPlacedStart(), "Join", true);
     return *this;
 }
 
 Sequence& Sequence::Insert(float seconds, const Tween& tween) {
-    const auto [seq, child] = PlacePair(*this, tween, Live("Insert"), "Insert");
+    const auto [seq, child] = PlacePair(tween, Live("Insert"), "Insert");
     if (seq != nullptr) seq->Place(*child, seconds > 0.0f ? seconds : 0.0f, "Insert", false);
     return *this;
 }

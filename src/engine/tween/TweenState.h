@@ -56,8 +56,8 @@ public:
     bool hasUpdateCallback = false;  // spares the cold block a visit every frame
     uint32_t generation = 1;
     uint32_t poolIndex = 0;
-    float reciprocalOf_ = 0.0f;
-    double reciprocal_ = 0.0;
+    float reciprocalOf = 0.0f;  // 1 / duration, kept while the duration stays this
+    double reciprocal = 0.0;
 
     struct Cold {
         EaseParams easeParams;
@@ -94,12 +94,12 @@ public:
         cycle = 0;
         if (duration > 0.0f) {
             // One division (by a kept reciprocal) gives both the cycle and the place in it.
-            if (duration != reciprocalOf_) {
-                reciprocalOf_ = duration;
-                reciprocal_ = 1.0 / duration;
+            if (duration != reciprocalOf) {
+                reciprocalOf = duration;
+                reciprocal = 1.0 / duration;
             }
             // Positions are never negative, so truncation is the floor (and far cheaper).
-            const double cycles = std::max(0.0, position * reciprocal_);
+            const double cycles = std::max(0.0, position * reciprocal);
             double whole = cycles < 2.0e9 ? static_cast<double>(static_cast<int64_t>(cycles)) : 2.0e9;
             if (loops > 0 && whole >= loops) whole = loops - 1;
             cycle = static_cast<int>(whole);

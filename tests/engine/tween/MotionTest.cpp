@@ -153,6 +153,14 @@ TEST_F(Motion, RotationModes) {
     Seconds(0.2f);
     EXPECT_LT(std::abs(glm::dot(a.LocalRotation(), b.LocalRotation())), 0.99f);
 
+    // A quaternion end turns the short way: from +170 about y to -170 goes through 180.
+    auto& q = harness.CreateObject("Q").GetTransform();
+    q.SetLocalEulerAngles({0, 170, 0});
+    engine::tween::DoLocalRotateQuaternion(Tweens(), q, engine::Transform::EulerToQuat({0, 190, 0}), 1.0f)
+        .SetEase(Ease::Linear);
+    Seconds(0.5f);
+    EXPECT_GT(std::abs(glm::dot(q.LocalRotation(), engine::Transform::EulerToQuat({0, 180, 0}))), 0.9999f);
+
     // Endless incremental loops keep turning: 90 degrees a second, 2.5 s later at 225.
     auto& spinner = harness.CreateObject("Spinner").GetTransform();
     engine::tween::DoLocalRotate(Tweens(), spinner, {0, 90, 0}, 1.0f)
