@@ -352,9 +352,14 @@ void SequenceState::ResetKind() {
     for (Item& item : items_) item.callback = nullptr;
 }
 
-void SequenceState::KillChildren() {
+void SequenceState::KillChildren(bool silently) {
     for (Item& item : items_) {
-        if (item.tween != nullptr) item.tween->DoKill(false);
+        if (item.tween == nullptr) continue;
+        if (silently) {
+            item.tween->KillSilently();
+        } else {
+            item.tween->DoKill(false);
+        }
     }
 }
 

@@ -196,7 +196,7 @@ public:
     void ApplyValue(float eased, int increments) override;
     float ChangeSize() const override { return static_cast<float>(length_); }
     void ResetKind() override;
-    void KillChildren() override;
+    void KillChildren(bool silently) override;
     void RecycleChildren() override;
 
 private:

@@ -177,7 +177,7 @@ void TweenState::DoKill(bool completeFirst) {
         Call(last);
     }
     killed = true;
-    KillChildren();
+    KillChildren(false);
     manager->Retire(*this);
 }
 
@@ -186,7 +186,7 @@ void TweenState::KillSilently() {
     playing = false;
     ++generation;
     killed = true;
-    KillChildren();
+    KillChildren(true);
     manager->Retire(*this);
 }
 

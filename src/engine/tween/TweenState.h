@@ -153,7 +153,7 @@ public:
     // Releases what the kind holds (getters, setters, points).
     virtual void ResetKind() = 0;
     // Sequences: their tweens die with them and go back to the pool with them.
-    virtual void KillChildren() {}
+    virtual void KillChildren(bool silently) { (void)silently; }
     virtual void RecycleChildren() {}
 
     void ApplyAt(double position);

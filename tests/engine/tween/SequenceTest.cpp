@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Object.h"
+#include "engine/SceneObject.h"
 #include "TweenFixture.h"
 
 namespace {
@@ -73,6 +75,23 @@ TEST_F(Sequences, ATweenInsideRefusesItsOwnControlsAndDiesWithTheSequence) {
     other.Append(running);
     EXPECT_TRUE(LogHas("Warning: Sequence.Append: the tween has already started"));
     EXPECT_TRUE(running.IsPlaying());
+}
+
+TEST_F(Sequences, ADestroyedTargetEndsTheSequenceAndItsTweensWithoutACall) {
+    auto& panel = harness.CreateObject("Panel");
+    int calls = 0;
+    Tween inner = Linear(x, 1.0f, 1.0f);
+    inner.OnKill([&] { ++calls; }).OnComplete([&] { ++calls; });
+    Sequence seq = Tweens().NewSequence();
+    seq.Append(inner).SetTarget(panel);
+    seq.OnKill([&] { ++calls; });
+    harness.Step(3);
+    engine::Object::DestroyImmediate(&panel);
+    harness.Step(2);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_FALSE(inner.IsActive());
+    EXPECT_EQ(Tweens().ActiveCount(), 0);
 }
 
 TEST_F(Sequences, LoopsReplayTheirTweensFromTheirStarts) {
