@@ -178,7 +178,7 @@ const char* ScrambleSet(ScrambleMode mode) {
 
 }  // namespace
 
-void TextTween::Split(const std::string& text, bool rich, std::vector<Piece>& out) {
+void TextTween::Split(const std::string& text, bool rich, std::vector<Token>& out) {
     out.clear();
     size_t i = 0;
     while (i < text.size()) {
@@ -199,19 +199,19 @@ void TextTween::Split(const std::string& text, bool rich, std::vector<Piece>& ou
 void TextTween::CaptureValues() {
     startText_ = get();
     if (relative) endText = startText_ + endText;
-    Split(endText, richText, endPieces_);
-    Split(startText_, richText, startPieces_);
-    visible_ = static_cast<size_t>(std::count_if(endPieces_.begin(), endPieces_.end(), [](const Piece& p) { return !p.tag; }));
-    if (scramble == ScrambleMode::Custom) Split(scrambleChars, false, scramblePieces_);
+    Split(endText, richText, endTokens_);
+    Split(startText_, richText, startTokens_);
+    visible_ = static_cast<size_t>(std::count_if(endTokens_.begin(), endTokens_.end(), [](const Token& p) { return !p.tag; }));
+    if (scramble == ScrambleMode::Custom) Split(scrambleChars, false, scrambleTokens_);
     shown_.reserve(endText.size() + startText_.size() + visible_ * 4);
 }
 
 void TextTween::AppendScramble(size_t count) {
     Random& random = manager->GetRandom();
     if (scramble == ScrambleMode::Custom) {
-        if (scramblePieces_.empty()) return;
+        if (scrambleTokens_.empty()) return;
         for (size_t i = 0; i < count; ++i) {
-            const Piece& p = scramblePieces_[static_cast<size_t>(random.Range(0, static_cast<int>(scramblePieces_.size())))];
+            const Token& p = scrambleTokens_[static_cast<size_t>(random.Range(0, static_cast<int>(scrambleTokens_.size())))];
             shown_.append(scrambleChars, p.offset, p.length);
         }
         return;
@@ -226,9 +226,9 @@ void TextTween::ApplyValue(float eased, int) {
     const size_t reveal = clamped >= 1.0f ? visible_ : std::min(visible_, static_cast<size_t>(clamped * static_cast<float>(visible_)));
     shown_.clear();
     size_t revealed = 0;
-    size_t piece = 0;
-    for (; piece < endPieces_.size(); ++piece) {
-        const Piece& p = endPieces_[piece];
+    size_t token = 0;
+    for (; token < endTokens_.size(); ++token) {
+        const Token& p = endTokens_[token];
         // Tags right after the last revealed character belong to it; the next character waits.
         if (!p.tag && revealed == reveal) break;
         shown_.append(endText, p.offset, p.length);
@@ -240,7 +240,7 @@ void TextTween::ApplyValue(float eased, int) {
         } else {
             // The old text shows beyond the typed part.
             size_t seen = 0;
-            for (const Piece& p : startPieces_) {
+            for (const Token& p : startTokens_) {
                 if (seen < reveal) {
                     if (!p.tag) ++seen;
                     continue;

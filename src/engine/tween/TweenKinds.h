@@ -159,18 +159,18 @@ public:
     void ResetKind() override;
 
 private:
-    struct Piece {
+    struct Token {
         size_t offset;
         size_t length;
         bool tag;
     };
-    static void Split(const std::string& text, bool richText, std::vector<Piece>& out);
+    static void Split(const std::string& text, bool richText, std::vector<Token>& out);
     void AppendScramble(size_t count);
 
     std::string startText_;
-    std::vector<Piece> endPieces_;
-    std::vector<Piece> startPieces_;
-    std::vector<Piece> scramblePieces_;
+    std::vector<Token> endTokens_;
+    std::vector<Token> startTokens_;
+    std::vector<Token> scrambleTokens_;
     size_t visible_ = 0;
     std::string shown_;
 };
