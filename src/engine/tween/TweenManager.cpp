@@ -15,6 +15,8 @@
 namespace engine::tween {
 namespace {
 
+constexpr size_t kPrefetchAhead = 6;
+
 bool Finite(float v) { return std::isfinite(v); }
 template <class V>
 bool Finite(const V& v) {
@@ -153,6 +155,13 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         // Tweens made during the pass join the list behind it and first move next frame.
         const size_t count = active_.size();
         for (size_t i = 0; i < count; ++i) {
+            // Tweens live apart on the heap: ask for one a few places ahead while this one runs.
+            if (i + kPrefetchAhead < count) {
+                const char* ahead = reinterpret_cast<const char*>(active_[i + kPrefetchAhead]);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+                __builtin_prefetch(ahead + 128);
+            }
             detail::TweenState* state = active_[i];
             if (state->killed || state->parent != nullptr) continue;
             if (state->hasTarget && state->target.Get() == nullptr) {
