@@ -98,12 +98,16 @@ public:
                 reciprocalOf = duration;
                 reciprocal = 1.0 / duration;
             }
-            // Positions are never negative, so truncation is the floor (and far cheaper).
             const double cycles = std::max(0.0, position * reciprocal);
-            double whole = cycles < 2.0e9 ? static_cast<double>(static_cast<int64_t>(cycles)) : 2.0e9;
-            if (loops > 0 && whole >= loops) whole = loops - 1;
-            cycle = static_cast<int>(whole);
-            t = std::clamp(cycles - whole, 0.0, 1.0);
+            if (loops == 1) {
+                t = std::min(cycles, 1.0);
+            } else {
+                // Positions are never negative, so truncation is the floor (and far cheaper).
+                double whole = cycles < 2.0e9 ? static_cast<double>(static_cast<int64_t>(cycles)) : 2.0e9;
+                if (loops > 0 && whole >= loops) whole = loops - 1;
+                cycle = static_cast<int>(whole);
+                t = std::clamp(cycles - whole, 0.0, 1.0);
+            }
         }
         if (loopType == LoopType::Yoyo && cycle % 2 == 1) t = 1.0 - t;
         const float eased = cold ? Evaluate(ease, static_cast<float>(t), cold->easeParams, cold->curve ? &*cold->curve : nullptr)
