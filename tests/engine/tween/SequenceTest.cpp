@@ -51,6 +51,24 @@ TEST_F(Sequences, AppendJoinAndInsertGiveTheExpectedTrace) {
     EXPECT_FALSE(seq.IsActive());
 }
 
+TEST_F(Sequences, ASequenceCanHoldASequence) {
+    Sequence inner = Tweens().NewSequence();
+    inner.Append(Linear(x, 4.0f, 1.0f)).Append(Linear(x, 0.0f, 1.0f));
+    Sequence outer = Tweens().NewSequence();
+    outer.AppendInterval(0.5f).Append(inner).Join(Linear(y, 1.0f, 2.0f));
+    EXPECT_FLOAT_EQ(outer.Duration(), 2.5f);
+    Seconds(1.0f);
+    EXPECT_NEAR(x, 2.0f, 1e-3f);
+    EXPECT_NEAR(y, 0.25f, 1e-3f);
+    Seconds(1.0f);
+    EXPECT_NEAR(x, 2.0f, 1e-3f);  // on the way back
+    Seconds(0.5f);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 1.0f);
+    EXPECT_FALSE(outer.IsActive());
+    EXPECT_FALSE(inner.IsActive());
+}
+
 TEST_F(Sequences, ATweenInsideRefusesItsOwnControlsAndDiesWithTheSequence) {
     Tween inner = Linear(x, 10.0f, 1.0f);
     int innerDone = 0;
