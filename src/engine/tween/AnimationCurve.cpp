@@ -65,7 +65,8 @@ AnimationCurve AnimationCurve::Linear01() { return AnimationCurve({{0.0f, 0.0f, 
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
-    if (keys_.size() == 1) return keys_.front().value;
+    // A time that is no number reads the first key rather than searching the keys with it.
+    if (keys_.size() == 1 || std::isnan(time)) return keys_.front().value;
     const float start = keys_.front().time;
     const float end = keys_.back().time;
     if (time < start) time = Wrap(time, start, end, preWrap_);

@@ -18,7 +18,7 @@ void SortKeys(std::vector<Key>& keys) {
 template <class Key, class Value, class Get>
 Value Sample(const std::vector<Key>& keys, float time, GradientMode mode, Value none, Get get) {
     if (keys.empty()) return none;
-    if (time <= keys.front().time) return get(keys.front());
+    if (!(time > keys.front().time)) return get(keys.front());  // NaN included
     if (time >= keys.back().time) return get(keys.back());
     const auto next = std::lower_bound(keys.begin(), keys.end(), time, [](const Key& k, float t) { return k.time < t; });
     if (mode == GradientMode::Fixed || next->time == time) return get(*next);

@@ -16,6 +16,9 @@ namespace engine::tween::detail {
 
 namespace {
 
+// `eased` held to [0, 1], a NaN from an authored curve reading as 0.
+float Unit(float eased) { return eased > 0.0f ? std::min(eased, 1.0f) : 0.0f; }
+
 glm::quat Nearer(const glm::quat& from, const glm::quat& to) { return glm::dot(from, to) < 0.0f ? -to : to; }
 
 // The whole turn from `from` to `to` repeated `times` times.
@@ -99,6 +102,7 @@ void PathTween::CaptureValues() {
 }
 
 void PathTween::ApplyValue(float eased, int increments) {
+    if (std::isnan(eased)) eased = 0.0f;
     const glm::vec3 lap = (points_.back() - points_.front()) * static_cast<float>(increments);
     if (points_.size() < 2 || !(length_ > 0.0f)) {
         set(points_.back() + lap);
@@ -134,7 +138,7 @@ void OffsetTween::ApplyValue(float eased, int) {
     glm::vec3 offset(0.0f);
     if (offsets.size() >= 2) {
         const size_t segments = offsets.size() - 1;
-        const float at = std::clamp(eased, 0.0f, 1.0f) * static_cast<float>(segments);
+        const float at = Unit(eased) * static_cast<float>(segments);
         const size_t i = std::min(static_cast<size_t>(at), segments - 1);
         offset = glm::mix(offsets[i], offsets[i + 1], at - static_cast<float>(i));
     }
@@ -222,7 +226,7 @@ void TextTween::AppendScramble(size_t count) {
 }
 
 void TextTween::ApplyValue(float eased, int) {
-    const float clamped = std::clamp(eased, 0.0f, 1.0f);
+    const float clamped = Unit(eased);
     const size_t reveal = clamped >= 1.0f ? visible_ : std::min(visible_, static_cast<size_t>(clamped * static_cast<float>(visible_)));
     shown_.clear();
     size_t revealed = 0;

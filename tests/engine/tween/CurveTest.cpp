@@ -1,5 +1,6 @@
 // Curves and gradients: evaluation against hand-worked values, wrap modes, key editing and the
 // object-template form.
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ TEST(AnimationCurve, HermiteSegmentsMatchHandWorkedValues) {
     const AnimationCurve line = AnimationCurve::Linear01();
     for (const float t : {0.0f, 0.3f, 0.75f, 1.0f}) EXPECT_NEAR(line.Evaluate(t), t, 1e-6f);
     EXPECT_EQ(AnimationCurve().Evaluate(0.4f), 0.0f);
+    EXPECT_EQ(flat.Evaluate(std::numeric_limits<float>::quiet_NaN()), 0.0f);  // the first key, no search
     EXPECT_EQ(AnimationCurve({{1, 3, 0, 0}}).Evaluate(9.0f), 3.0f);
 }
 
@@ -80,6 +82,7 @@ TEST(Gradient, BlendAndFixedModes) {
     EXPECT_EQ(gradient.Evaluate(0.25f), glm::vec4(0.0f, 0.0f, 1.0f, 0.0f));
     EXPECT_EQ(gradient.Evaluate(0.0f), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(Gradient().Evaluate(0.5f), glm::vec4(1.0f));
+    EXPECT_EQ(gradient.Evaluate(std::numeric_limits<float>::quiet_NaN()), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
 }
 
 class Fader : public engine::Component {
