@@ -65,7 +65,9 @@ int Swings(int vibrato, float duration) {
 
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {}
 
-TweenManager::~TweenManager() = default;
+TweenManager::~TweenManager() {
+    for (detail::TweenState* state : owned_) state->~TweenState();
+}
 
 TweenManager& TweenManager::Of(Engine& engine) {
     if (auto* existing = dynamic_cast<TweenManager*>(engine.TweenService())) return *existing;
@@ -82,15 +84,26 @@ size_t TweenManager::NextKindIndex() {
     return next++;
 }
 
-detail::TweenState* TweenManager::AcquireSlot(size_t kind, std::unique_ptr<detail::TweenState> (*make)()) {
+detail::TweenState* TweenManager::AcquireSlot(size_t kind, size_t size, detail::TweenState* (*build)(void* at)) {
     if (free_.size() <= kind) free_.resize(kind + 1);
+    if (blocks_.size() <= kind) blocks_.resize(kind + 1);
     detail::TweenState* state = nullptr;
     if (!free_[kind].empty()) {
         state = free_[kind].back();
         free_[kind].pop_back();
     } else {
-        owned_.push_back(make());
-        state = owned_.back().get();
+        // Room for each object on the default alignment, so the next one starts aligned too.
+        const size_t stride = (size + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) / __STDCPP_DEFAULT_NEW_ALIGNMENT__ *
+                              __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+        std::vector<Block>& blocks = blocks_[kind];
+        if (blocks.empty() || blocks.back().used == blocks.back().capacity) {
+            const size_t capacity = blocks.empty() ? 16 : std::min<size_t>(1024, blocks.back().capacity * 2);
+            blocks.push_back({std::make_unique<std::byte[]>(capacity * stride), 0, capacity});
+        }
+        Block& block = blocks.back();
+        state = build(block.memory.get() + block.used * stride);
+        ++block.used;
+        owned_.push_back(state);
         state->poolIndex = kind;
         state->manager = this;
     }

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -132,14 +134,22 @@ public:
     void LeaveCallback();
 
 private:
-    detail::TweenState* AcquireSlot(size_t kind, std::unique_ptr<detail::TweenState> (*make)());
+    // A fresh tween of a kind is built in place in that kind's current block of memory, so the
+    // tweens a frame walks lie side by side.
+    detail::TweenState* AcquireSlot(size_t kind, size_t size, detail::TweenState* (*build)(void* at));
     void Compact();
     template <class Match, class Act>
     int ForEachWhere(const Match& match, const Act& act);
     static size_t NextKindIndex();
 
     Engine& engine_;
-    std::vector<std::unique_ptr<detail::TweenState>> owned_;
+    struct Block {
+        std::unique_ptr<std::byte[]> memory;
+        size_t used = 0;
+        size_t capacity = 0;
+    };
+    std::vector<std::vector<Block>> blocks_;  // by kind
+    std::vector<detail::TweenState*> owned_;
     std::vector<std::vector<detail::TweenState*>> free_;
     std::vector<detail::TweenState*> active_;
     std::vector<detail::TweenState*> releasePending_;
@@ -151,8 +161,9 @@ private:
 
 template <class T>
 T& TweenManager::Acquire() {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "tween kinds sit in plain blocks");
     static const size_t kind = NextKindIndex();
-    return static_cast<T&>(*AcquireSlot(kind, [] { return std::unique_ptr<detail::TweenState>(new T()); }));
+    return static_cast<T&>(*AcquireSlot(kind, sizeof(T), [](void* at) -> detail::TweenState* { return new (at) T(); }));
 }
 
 }  // namespace engine::tween
