@@ -46,6 +46,8 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
     Shutdown();
+    // Tween callbacks may hold script references; they go while the rest of the engine stands.
+    tweenService_.reset();
     if (currentEngine == this) currentEngine = previous_;
 }
 
@@ -371,6 +373,10 @@ bool Engine::Step() {
     routines_->ResumeWaiting();
     phase_ = FramePhase::DelayedCalls;
     delayedCalls_->RunDue();
+    if (tweenService_) {
+        phase_ = FramePhase::Tweens;
+        CallGuarded("tween update", [&] { tweenService_->RunFrame(); });
+    }
     RunHookPass(FramePhase::LateUpdate, lateUpdates_, &Component::lateUpdateIndex_, Component::kMissingLateUpdate,
                 "LateUpdate", [](Component& c) { c.LateUpdate(); });
     phase_ = FramePhase::EndOfFrame;
