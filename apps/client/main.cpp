@@ -11,6 +11,7 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "update/CertificateCheck.h"
 
 namespace {
 
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_directory(options.dataDir / "app", ec)) {
         std::fprintf(stderr, "client: no game data: %s has no app/ folder\n", options.dataDir.string().c_str());
+        return 3;
+    }
+    if (!options.caFile.empty() && !client::CertificateCheck::SetExtraRootsFile(options.caFile)) {
+        std::fprintf(stderr, "client: no certificate in %s\n", options.caFile.string().c_str());
         return 3;
     }
     std::string error;

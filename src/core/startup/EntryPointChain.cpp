@@ -13,7 +13,7 @@
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/Yielders.h"
-#include "core/startup/CertificateCheck.h"
+#include "update/CertificateCheck.h"
 #include "core/startup/EntryPoint.h"
 #include "core/startup/StartupTrace.h"
 #include "engine/Engine.h"

@@ -6,7 +6,7 @@
 #include <curl/curl.h>
 
 #include "core/Util.h"
-#include "core/startup/CertificateCheck.h"
+#include "update/CertificateCheck.h"
 #include "core/startup/ConfigValueParse.h"
 #include "core/startup/GameCustomConfigParams.h"
 #include "core/startup/GamePersistentConfigParams.h"

@@ -1,0 +1,313 @@
+#include "update/DownloadMan.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+
+#include "core/NiloDebuger.h"
+#include "core/Util.h"
+#include "update/FileDownloaderEx.h"
+#include "update/TransferError.h"
+
+namespace client {
+namespace {
+
+void RemoveFile(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+bool Exists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+template <class Action>
+DownloadTaskErrorCode RunOneShot(Action&& action, std::string& errMsg) {
+  errMsg.clear();
+  try {
+    action();
+    return DownloadTaskErrorCode::Success;
+  } catch (const TransferError& error) {
+    errMsg = error.what();
+    return error.Code();
+  } catch (const std::exception& error) {
+    errMsg = error.what();
+    return DownloadTaskErrorCode::Unknown;
+  }
+}
+
+}  // namespace
+
+DownloadMan::DownloadMan(std::string rootDir) : m_rootDir(std::move(rootDir)) {}
+
+DownloadMan::~DownloadMan() { Dispose(); }
+
+DownloadTaskInfo DownloadMan::AddTask(const std::string& md5, const std::string& url, const std::string& hostName,
+                                      const std::string& localFileName, std::int64_t fileSize) {
+  std::lock_guard lock(m_lock);
+  if (const auto found = m_taskMap.find(md5); found != m_taskMap.end()) return found->second.info;
+  Task task;
+  task.info = {md5, url, hostName, (std::filesystem::path(m_rootDir) / localFileName).string(), DownloadTaskStatus::Paused,
+               fileSize, 0};
+  return m_taskMap.emplace(md5, std::move(task)).first->second.info;
+}
+
+bool DownloadMan::StartTask(const std::string& md5) {
+  std::thread ended;
+  {
+    std::lock_guard lock(m_lock);
+    const auto found = m_taskMap.find(md5);
+    if (found == m_taskMap.end() || !DownloadTaskStatusExtension::CanStart(found->second.info.status)) return false;
+    if (std::find(m_taskQueue.begin(), m_taskQueue.end(), md5) == m_taskQueue.end()) m_taskQueue.push_back(md5);
+    found->second.info.status = DownloadTaskStatus::Waiting;
+    if (!m_workerRegistered) {
+      // A worker that cleared its slot has nothing left to do but return; it is joined below.
+      ended = std::move(m_worker);
+      m_stop = false;
+      m_workerRegistered = true;
+      m_workerAlive.store(true);
+      m_worker = std::thread([this] { WorkerLoop(); });
+    }
+  }
+  if (ended.joinable()) ended.join();
+  return true;
+}
+
+bool DownloadMan::FindTask(const std::string& md5, DownloadTaskInfo& info) const {
+  std::lock_guard lock(m_lock);
+  const auto found = m_taskMap.find(md5);
+  if (found == m_taskMap.end()) return false;
+  info = found->second.info;
+  return true;
+}
+
+bool DownloadMan::GetTaskErrorInfo(const std::string& md5, DownloadTaskErrorInfo& errorInfo) const {
+  std::lock_guard lock(m_lock);
+  errorInfo = {};
+  const auto found = m_taskMap.find(md5);
+  if (found == m_taskMap.end() || !DownloadTaskStatusExtension::HasError(found->second.info.status)) return false;
+  errorInfo = {found->second.errorCode, found->second.innerErrorCode, found->second.errorMessage};
+  return true;
+}
+
+bool DownloadMan::IsWorkerRunning() const {
+  std::lock_guard lock(m_lock);
+  return m_workerRegistered && m_workerAlive.load();
+}
+
+void DownloadMan::WaitForWorkerEnd() const {
+  while (true) {
+    {
+      std::lock_guard lock(m_lock);
+      if (!m_workerRegistered) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void DownloadMan::UpdateDownloadSpeedKBS(std::int64_t deltaSize, int ms) {
+  if (deltaSize > 0 && ms > 0) {
+    downloadSpeedKBS_ = static_cast<float>(deltaSize) * (1.0f / 1024.0f) / static_cast<float>(ms) * 1024.0f;
+  } else {
+    downloadSpeedKBS_ = 0.0f;
+  }
+}
+
+int DownloadMan::AddTaskEndEvent(TaskEndHandler handler) {
+  std::lock_guard lock(handlersLock_);
+  taskEnd_.emplace_back(nextHandler_, std::move(handler));
+  return nextHandler_++;
+}
+
+void DownloadMan::RemoveTaskEndEvent(int id) {
+  std::lock_guard lock(handlersLock_);
+  std::erase_if(taskEnd_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void DownloadMan::RaiseTaskEnd(const DownloadTaskInfo& info) {
+  std::vector<TaskEndHandler> handlers;
+  {
+    std::lock_guard lock(handlersLock_);
+    for (const auto& [id, handler] : taskEnd_) handlers.push_back(handler);
+  }
+  const TaskEndArgs args{info};
+  for (const auto& handler : handlers) handler(args);
+}
+
+void DownloadMan::Dispose() {
+  std::thread worker;
+  {
+    std::lock_guard lock(m_lock);
+    m_stop = true;
+    worker = std::move(m_worker);
+  }
+  // The running transfer ends by itself (completion or the low-speed abort); the worker then
+  // finds the stop flag and clears its slot.
+  if (worker.joinable()) worker.join();
+  std::lock_guard lock(m_lock);
+  m_workerRegistered = false;
+  m_taskQueue.clear();
+  for (auto& [md5, task] : m_taskMap) {
+    if (DownloadTaskStatusExtension::CanPause(task.info.status)) task.info.status = DownloadTaskStatus::Paused;
+  }
+  m_taskMap.clear();
+}
+
+void DownloadMan::WorkerLoop() {
+  try {
+    while (WorkOnce()) {
+    }
+  } catch (const std::exception& error) {
+    NiloDebuger::LogErrorFormat("DownloadMan worker ended: {0}", std::string(error.what()));
+    std::lock_guard lock(m_lock);
+    m_workerRegistered = false;
+  }
+  m_workerAlive.store(false);
+}
+
+bool DownloadMan::WorkOnce() {
+  DownloadTaskInfo info;
+  {
+    std::lock_guard lock(m_lock);
+    if (m_stop || m_taskQueue.empty()) {
+      m_workerRegistered = false;
+      return false;
+    }
+    const std::string md5 = m_taskQueue.front();
+    m_taskQueue.pop_front();
+    Task& task = m_taskMap.at(md5);
+    task.info.status = DownloadTaskStatus::Downloading;
+    info = task.info;
+  }
+  auto withTask = [this, &info](auto&& change) {
+    std::lock_guard lock(m_lock);
+    if (const auto found = m_taskMap.find(info.md5); found != m_taskMap.end()) {
+      change(found->second);
+      info = found->second.info;
+    }
+  };
+
+  if (Exists(info.localPath) && !FileDownloaderEx::IsFileInProgress(info.localPath)) {
+    std::int64_t size = 0;
+    if (CompareMd5(CalcFileMd5AndSize(info.localPath, size), info.md5) == 0) {
+      withTask([size](Task& task) {
+        task.info.status = DownloadTaskStatus::Finished;
+        task.info.totalSize = task.info.finishedSize = size;
+      });
+      RaiseTaskEnd(info);
+      return true;
+    }
+    RemoveFile(info.localPath);
+  }
+
+  FileDownloaderEx downloader;
+  bool canceled = false;
+  downloader.AddProgressChanged([this, &info, &canceled](FileDownloaderEx& sender, const DownloadEventArgs& args) {
+    std::lock_guard lock(m_lock);
+    const auto found = m_taskMap.find(info.md5);
+    if (found == m_taskMap.end() || (found->second.info.status != DownloadTaskStatus::Waiting &&
+                                     found->second.info.status != DownloadTaskStatus::Downloading)) {
+      sender.Cancel();
+      canceled = true;
+      return;
+    }
+    found->second.info.totalSize = args.TotalFileSize();
+    found->second.info.finishedSize = args.CurrentFileSize();
+  });
+  downloader.AddDownloadComplete([](FileDownloaderEx&) {});
+
+  try {
+    std::error_code ignored;
+    std::filesystem::create_directories(m_rootDir, ignored);
+    downloader.Download(info.url, info.hostName, info.localPath, reqTimeOut, lowSpeedLimit);
+    if (canceled) return true;
+    std::int64_t size = 0;
+    const std::string md5 = CalcFileMd5AndSize(info.localPath, size);
+    if (CompareMd5(md5, info.md5) != 0) {
+      RemoveFile(info.localPath);
+      withTask([](Task& task) {
+        task.info.status = DownloadTaskStatus::Failed;
+        task.errorCode = DownloadTaskErrorCode::Md5Dismatch;
+        task.innerErrorCode = 0;
+        task.errorMessage = DownloadTaskErrorCodeName(DownloadTaskErrorCode::Md5Dismatch);
+      });
+    } else {
+      withTask([size](Task& task) {
+        task.info.status = DownloadTaskStatus::Finished;
+        task.info.totalSize = task.info.finishedSize = size;
+      });
+    }
+  } catch (const std::exception& error) {
+    if (canceled) return true;
+    const auto* transfer = dynamic_cast<const TransferError*>(&error);
+    const DownloadTaskErrorCode code = transfer != nullptr ? transfer->Code() : DownloadTaskErrorCode::Unknown;
+    const int inner = transfer != nullptr && transfer->Kind() == TransferErrorKind::Network ? transfer->Status() : 0;
+    const std::string message = error.what();
+    withTask([&](Task& task) {
+      task.info.status = DownloadTaskStatus::Failed;
+      task.errorCode = code;
+      task.innerErrorCode = inner;
+      task.errorMessage = message;
+    });
+  }
+  RaiseTaskEnd(info);
+  return true;
+}
+
+std::string DownloadMan::CalcFileMd5AndSize(const std::string& filePath, std::int64_t& fileSize) {
+  fileSize = 0;
+  try {
+    const std::string digest = Util::md5file(filePath);
+    if (digest == "0") return {};
+    std::error_code error;
+    const auto size = std::filesystem::file_size(filePath, error);
+    if (error) return {};
+    fileSize = static_cast<std::int64_t>(size);
+    return digest;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+std::string DownloadMan::CalcFileMd5(const std::string& filePath) {
+  std::int64_t ignored = 0;
+  return CalcFileMd5AndSize(filePath, ignored);
+}
+
+int DownloadMan::CompareMd5(const std::string& md5Left, const std::string& md5Right) {
+  const bool equal = std::equal(md5Left.begin(), md5Left.end(), md5Right.begin(), md5Right.end(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  });
+  return equal ? 0 : 1;
+}
+
+DownloadTaskErrorCode DownloadMan::GetByUrl(const std::string& url, const std::string& hostName, const std::string& dest,
+                                            int timeout, const DownloadCompleteHandler& callbackComplete,
+                                            const DownloadProgressHandler& callbackProgress, std::string& errMsg) {
+  return RunOneShot(
+      [&] {
+        FileDownloaderEx downloader;
+        if (callbackComplete) downloader.AddDownloadComplete(callbackComplete);
+        if (callbackProgress) downloader.AddProgressChanged(callbackProgress);
+        downloader.Download(url, hostName, dest, timeout, 0);
+      },
+      errMsg);
+}
+
+DownloadTaskErrorCode DownloadMan::PostByUrl(const std::string& url, const std::string& hostName,
+                                             const std::string& postData, const std::string& dest, int timeout,
+                                             const DownloadCompleteHandler& callbackComplete,
+                                             const DownloadProgressHandler& callbackProgress, std::string& errMsg) {
+  return RunOneShot(
+      [&] {
+        FileDownloaderEx downloader;
+        if (callbackComplete) downloader.AddDownloadComplete(callbackComplete);
+        if (callbackProgress) downloader.AddProgressChanged(callbackProgress);
+        downloader.Post(url, postData, hostName, dest, timeout);
+      },
+      errMsg);
+}
+
+}  // namespace client
