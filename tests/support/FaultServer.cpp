@@ -124,6 +124,9 @@ void FaultServer::Serve(std::shared_ptr<void> handle) {
     } else {
       SendAll(socket, Head(200, "application/octet-stream", static_cast<long long>(request.body.size())) + request.body);
     }
+  } else if (path == "/fault/norange") {
+    const std::string body = "0123456789ABCDEF";
+    SendAll(socket, Head(200, "application/octet-stream", static_cast<long long>(body.size())) + (head ? "" : body));
   } else if (path == "/fault/nolength") {
     SendAll(socket, Head(200, "text/plain", -1) + (head ? "" : "no length body"));
   } else if (path.rfind("/fault/cut/", 0) == 0) {

@@ -8,6 +8,7 @@
 #include "HttpPeers.h"
 #include "update/DownloadDataEx.h"
 #include "update/DownloadMan.h"
+#include "update/FileDownloader.h"
 #include "update/FileDownloaderEx.h"
 #include "update/TransferError.h"
 #include "update/UpdateUtility.h"
@@ -290,6 +291,59 @@ TEST(TransferErrorTest, NamesAreTheFixedOnes) {
   EXPECT_EQ(half.PercentDone(), 50);
   EXPECT_EQ(none.PercentDone(), 0);
   EXPECT_EQ(unknown.PercentDone(), 100);
+}
+
+}  // namespace
+}  // namespace client
+
+namespace client {
+namespace {
+
+TEST(FileDownloaderTest, ResumesWithARangeAndRestartsWhenTheRangeIsIgnored) {
+  REQUIRE_PEERS();
+  auto& peers = test::HttpPeers::Get();
+  const std::string whole(70000, 'w');
+  std::string content = whole;
+  for (std::size_t i = 0; i < content.size(); i += 7) content[i] = static_cast<char>('a' + i % 26);
+  peers.Serve("resume/file.bin", content);
+  test::ScratchFolder scratch;
+  const std::string dest = scratch / "file.bin";
+  std::string stamp;
+  const auto size = DownloadDataEx::GetFileSize(peers.Url("resume/file.bin"), "", 2000, stamp);
+  ASSERT_EQ(size, 70000);
+  test::HttpPeers::WriteFile(dest, content.substr(0, 30000));
+  DownloadDataEx::SaveFingerPrint(dest + ".fp", {stamp, size});
+  FileDownloader downloader;
+  int completions = 0;
+  downloader.SetDownloadComplete([&completions] { ++completions; });
+  downloader.Download(peers.Url("resume/file.bin"), "", dest, 3000);
+  EXPECT_EQ(test::HttpPeers::ReadFile(dest), content);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(FileDownloader::IsFileInProgress(dest));
+  EXPECT_NE(peers.Nginx().AccessLog().find("\"GET /resume/file.bin HTTP/1.1\" 206 40000"), std::string::npos)
+      << peers.Nginx().AccessLog();
+
+  // The fault server sends no time stamp, and answers a range with the whole body.
+  const std::string other = scratch / "norange.bin";
+  test::HttpPeers::WriteFile(other, "01234");
+  DownloadDataEx::SaveFingerPrint(other + ".fp", {"", 16});
+  downloader.Download(peers.Url("fault/norange"), "", other, 3000);
+  EXPECT_EQ(test::HttpPeers::ReadFile(other), "0123456789ABCDEF");
+
+  // Complete already: nothing is read and it still reports completion.
+  DownloadDataEx::SaveFingerPrint(other + ".fp", {"", 16});
+  downloader.Download(peers.Url("fault/norange"), "", other, 3000);
+  EXPECT_EQ(test::HttpPeers::ReadFile(other), "0123456789ABCDEF");
+  EXPECT_EQ(completions, 3);
+
+  try {
+    downloader.Download(peers.Url("resume/missing.bin"), "", scratch / "m.bin", 3000);
+    ADD_FAILURE() << "a 404 passed";
+  } catch (const TransferError& error) {
+    EXPECT_EQ(error.Kind(), TransferErrorKind::Argument);
+    EXPECT_NE(std::string(error.what()).find("a web page was returned"), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(scratch / "m.bin"));
 }
 
 }  // namespace

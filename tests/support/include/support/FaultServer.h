@@ -1,6 +1,7 @@
 // A plain-HTTP server on 127.0.0.1 for what static nginx cannot do; nginx proxies "/fault/" to it
 // over TLS. Paths:
 //   /fault/echo          POST answers the request body; HEAD answers without a length
+//   /fault/norange       answers "0123456789ABCDEF" whole, whatever range was asked
 //   /fault/nolength      HEAD and GET answer without a length (GET body "no length body")
 //   /fault/cut/N         announces 1000 bytes, sends N and closes
 //   /fault/stall         announces 1000 bytes, sends the headers and then nothing
