@@ -22,6 +22,8 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "placeholders/XmlTextRecord.h"
+#include "update/ServerConfigParams.h"
+#include "update/UpdateConfigParams.h"
 
 namespace client {
 
