@@ -86,6 +86,9 @@ HttpResponse HttpRequest::Perform(const HttpRequestSpec& spec, const HttpSink& s
   curl_easy_setopt(h, CURLOPT_URL, spec.url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  // Addresses come from servers' answers too (a picture's "url"); none may reach a local file or
+  // another protocol.
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(spec.connectTimeoutMs / 1000));
   if (spec.overallTimeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, spec.overallTimeoutSeconds);
   if (spec.lowSpeedLimit > 0) {
