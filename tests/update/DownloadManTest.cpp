@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "HttpPeers.h"
+#include "support/HttpPeers.h"
 #include "core/Util.h"
 #include "update/DownloadMan.h"
 

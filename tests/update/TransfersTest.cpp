@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "HttpPeers.h"
+#include "support/HttpPeers.h"
 #include "update/DownloadDataEx.h"
 #include "update/DownloadMan.h"
 #include "update/FileDownloader.h"

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "support/FaultServer.h"
 #include "support/NginxServer.h"
 #include "update/CertificateCheck.h"
