@@ -115,7 +115,8 @@ void FaultServer::Serve(std::shared_ptr<void> handle) {
     requests_.push_back(request);
   }
   const bool head = request.method == "HEAD";
-  const std::string& path = request.path;
+  // Routed by the path alone; the query stays in the recorded request.
+  const std::string path = request.path.substr(0, request.path.find('?'));
   auto after = [&path](const std::string& prefix) { return path.substr(prefix.size()); };
 
   if (path == "/fault/echo") {
