@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 
+#include <nettle/md5.h>
+
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 #include "update/FileDownloaderEx.h"
@@ -21,6 +23,18 @@ void RemoveFile(const std::string& path) {
 bool Exists(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::exists(path, ignored);
+}
+
+std::string HexDigest(md5_ctx& context) {
+  std::uint8_t bytes[MD5_DIGEST_SIZE];
+  md5_digest(&context, MD5_DIGEST_SIZE, bytes);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  for (const std::uint8_t byte : bytes) {
+    text += kHex[byte >> 4];
+    text += kHex[byte & 15];
+  }
+  return text;
 }
 
 template <class Action>
@@ -217,14 +231,25 @@ bool DownloadMan::WorkOnce() {
     found->second.info.finishedSize = args.CurrentFileSize();
   });
   downloader.AddDownloadComplete([](FileDownloaderEx&) {});
+  // The destination always starts empty, so the chunks in order are the whole file.
+  md5_ctx digest;
+  md5_init(&digest);
+  std::int64_t digested = 0;
+  downloader.SetChunkObserver([&digest, &digested](const char* data, std::size_t size) {
+    md5_update(&digest, size, reinterpret_cast<const std::uint8_t*>(data));
+    digested += static_cast<std::int64_t>(size);
+  });
 
   try {
     std::error_code ignored;
     std::filesystem::create_directories(m_rootDir, ignored);
     downloader.Download(info.url, info.hostName, info.localPath, reqTimeOut, lowSpeedLimit);
     if (canceled) return true;
-    std::int64_t size = 0;
-    const std::string md5 = CalcFileMd5AndSize(info.localPath, size);
+    std::error_code sizeError;
+    const auto onDisk = std::filesystem::file_size(info.localPath, sizeError);
+    std::int64_t size = sizeError ? -1 : static_cast<std::int64_t>(onDisk);
+    // A file that is not exactly what arrived is digested from the disk.
+    const std::string md5 = size == digested ? HexDigest(digest) : CalcFileMd5AndSize(info.localPath, size);
     if (CompareMd5(md5, info.md5) != 0) {
       RemoveFile(info.localPath);
       withTask([](Task& task) {

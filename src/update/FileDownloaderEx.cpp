@@ -105,6 +105,7 @@ bool FileDownloaderEx::OnWriteData(Body& body, const char* chunk, std::size_t n)
     throw TransferError(kind, NiloText::FormatLocal("Error trying to save file \"{0}\": {1}", body.data.DownloadTo(),
                                                     std::string(std::strerror(error))));
   }
+  if (chunkObserver_) chunkObserver_(chunk, n);
   if (body.data.FileSize() >= 0) RaiseProgress(body.totalDownloaded, body.data.FileSize());
   return !canceled_.load();
 }

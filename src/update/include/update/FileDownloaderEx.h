@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ class FileDownloaderEx {
   void Cancel() { canceled_.store(true); }
   bool Canceled() const { return canceled_.load(); }
 
+  // Sees every chunk once it is in the file, on the transferring thread (the download manager
+  // digests the pack as it arrives instead of reading it again).
+  void SetChunkObserver(std::function<void(const char* data, std::size_t size)> observer) {
+    chunkObserver_ = std::move(observer);
+  }
+
   // The address the URL's host is pinned to ("" resolves as usual).
   void SetPinnedAddress(std::string address) { pinnedAddress_ = std::move(address); }
 
@@ -50,6 +57,7 @@ class FileDownloaderEx {
 
   std::atomic<bool> canceled_{false};
   std::string pinnedAddress_;
+  std::function<void(const char*, std::size_t)> chunkObserver_;
   std::mutex handlersLock_;
   int nextHandler_ = 1;
   std::vector<std::pair<int, DownloadProgressHandler>> progress_;
