@@ -1,8 +1,8 @@
 // The readers of the update and server configuration files and of both server-list forms.
 #include <charconv>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "ServerItemJson.h"
 #include "core/DeviceLogger.h"
 #include "core/scene/XmlElementParser.h"
 #include "update/ServerConfigParams.h"
@@ -45,13 +45,6 @@ bool TrueWord(const pugi::xml_node& node, const char* name) {
     if (std::tolower(static_cast<unsigned char>(text[i])) != kTrue[i]) return false;
   }
   return true;
-}
-
-template <class T>
-T Member(const nlohmann::json& object, const char* name) {
-  const auto found = object.find(name);
-  if (found == object.end() || found->is_null()) return T{};
-  return found->get<T>();
 }
 
 }  // namespace
@@ -172,19 +165,7 @@ bool ServerInfo::ParseFromJsonString(std::string_view content, std::vector<Serve
     if (!document.is_object()) return false;
     const auto list = document.find("serverlist");
     if (list == document.end() || !list->is_array()) throw std::runtime_error("no serverlist");
-    for (const nlohmann::json& item : *list) {
-      ServerInfo info;
-      info.zoneId = Member<std::int32_t>(item, "zoneId");
-      info.name = Member<std::string>(item, "zoneName");
-      info.ip = Member<std::string>(item, "ip");
-      info.port = Member<std::int32_t>(item, "port");
-      info.recommend = Member<bool>(item, "recommend");
-      info.show = Member<bool>(item, "show");
-      info.state = Member<std::int32_t>(item, "state");
-      info.newFlag = Member<bool>(item, "newFlag");
-      info.roleCreateDisable = Member<bool>(item, "roleCreateDisenable");
-      serverList.push_back(std::move(info));
-    }
+    for (const nlohmann::json& item : *list) serverList.push_back(ServerInfoFromJson(item));
   } catch (const std::exception& error) {
     DeviceLogger::Instance().WriteLogFormat("ServerInfo ParseFromJsonString Exception {0}", std::string(error.what()));
     return false;
