@@ -97,7 +97,11 @@ HttpResponse HttpRequest::Perform(const HttpRequestSpec& spec, const HttpSink& s
   }
   curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
   if (resolve) curl_easy_setopt(h, CURLOPT_RESOLVE, resolve.get());
-  CertificateCheck::Apply(h);
+  // A handle whose verification could not be set up never transfers.
+  if (!CertificateCheck::Apply(h)) {
+    response.curlResult = CURLE_SSL_CACERT_BADFILE;
+    return response;
+  }
 
   switch (spec.method) {
     case HttpRequestSpec::Method::Head:
