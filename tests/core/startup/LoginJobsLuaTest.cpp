@@ -219,6 +219,12 @@ TEST_F(LoginJobsLuaTest, ClocksAndLanguageRows) {
   ClientClock::SetWallClock([when] { return when; });
   EXPECT_EQ(Lua("return tostring(GameUtil.GetCurrentSecondTime())"), "47109");
   EXPECT_EQ(Lua("return tostring(GameUtil.GetCurrentSecondTime(1))"), "0");
+  // Ticks of the local wall clock: 2024-05-17 13:05:09 counted from 0001-01-01.
+  std::tm fields = local;
+  const double expectedTicks = 621355968000000000.0 + static_cast<double>(timegm(&fields)) * 1e7;
+  const auto ticks = LuaScriptMgr::Instance().DoString("return GameUtil.GetDateTimeNowTicks()");
+  ASSERT_TRUE(ticks && !ticks->empty());
+  EXPECT_NEAR(std::get<double>((*ticks)[0]), expectedTicks, 1e3);
   Lua("GameUtil.SetServerTimeGap(1500)");
   EXPECT_EQ(Lua("return tostring(GameUtil.GetClientTime() - GameUtil.GetServerTime())"), "1500");
   EXPECT_EQ(Lua("return tostring(GameUtil.WriteUserLanguageCode('CN'))"), "false");
@@ -235,6 +241,49 @@ TEST_F(LoginJobsLuaTest, ClocksAndLanguageRows) {
   std::string utf8Key;
   for (const char16_t c : oldKey) utf8Key += static_cast<char>(c);
   Util::SetEncryptKey(utf8Key);
+}
+
+TEST_F(LoginJobsLuaTest, DeviceAndAssetPathRowsReachTheirServices) {
+  std::filesystem::remove_all(entry->UserDataDir);
+  Lua(R"(
+    GameUtil.CheckUserDataDir()
+    GameUtil.CheckUserDataDir()
+    GameUtil.ShowAlertView("Title", "Body")
+    GameUtil.CleanLocalNotification(1, 2)
+    GameUtil.RegisterLocalNotificationPermission()
+    GameUtil.RegisterLocalNotificationMessage("Rest", "Come back", 21, 30, true)
+    GameUtil.RegisterLocalNotificationMessage("Rest", "Come back", 21)
+    GameUtil.UpdatePathID("ui/panel_login.prefab", "ui_login")
+  )");
+  EXPECT_TRUE(std::filesystem::is_directory(entry->UserDataDir));
+  EXPECT_EQ(StartupTrace::Count("OSUtility.ShowAlertView Title: Body"), 1u);
+  EXPECT_EQ(StartupTrace::Count("LocalNotification.CleanNotification"), 1u);
+  EXPECT_EQ(StartupTrace::Count("LocalNotification.RegisterPermission"), 1u);
+  EXPECT_EQ(StartupTrace::Count("LocalNotification.RegisterNotificationMessage Rest: Come back at 21:30 daily"), 1u);
+  EXPECT_TRUE(harness->LogContains("invalid arguments to method: GameUtilWrap.RegisterNotificationMessage count: 3"));
+  EXPECT_EQ(CAssetBundleManager::Instance()->GetBundleName("ui/panel_login.prefab"), std::optional<std::string>("ui_login"));
+
+  Lua("photos = {}\nfunction OnPhotoCameraFileResult(path) photos[#photos + 1] = path end");
+  entry->OnPhotoCameraFileResult("/sdcard/DCIM/face.jpg");
+  EXPECT_EQ(Lua("return photos[1]"), "/sdcard/DCIM/face.jpg");
+  Lua("function OnPhotoCameraFileResult(path) error('picker failed') end");
+  entry->OnPhotoCameraFileResult("x");
+  EXPECT_TRUE(harness->LogContains("picker failed"));
+}
+
+TEST_F(LoginJobsLuaTest, APictureServerFailureAnswersMinusOneWithTheAddress) {
+  REQUIRE_PEERS();
+  auto& peers = HttpPeers::Get();
+  peers.Serve("pics/gone.json", "{\"resCode\":0,\"url\":\"" + peers.Url("pics/not-there.png") + "\"}");
+  entry->ServerConfigParams->CustomPicDownloadUrl = peers.Url("pics/gone.json") + "?f={0}";
+  HttpPeers::WriteFile(std::filesystem::path(entry->CustomPicDir) / "kept.png", "kept");
+  Lua(R"(
+    pictures = {}
+    GameUtil.DownloadPicture("kept.png", function(name, code, err) pictures[#pictures + 1] = name .. " " .. code .. " " .. tostring(err) end)
+  )");
+  ASSERT_TRUE(StepUntil("#pictures == 1"));
+  EXPECT_EQ(Lua("return pictures[1]"), "kept.png 0 -1, " + peers.Url("pics/not-there.png"));
+  EXPECT_EQ(HttpPeers::ReadFile(std::filesystem::path(entry->CustomPicDir) / "kept.png"), "kept");
 }
 
 }  // namespace
