@@ -59,12 +59,14 @@ DownloadMan::DownloadMan(std::string rootDir) : m_rootDir(std::move(rootDir)) {}
 DownloadMan::~DownloadMan() { Dispose(); }
 
 DownloadTaskInfo DownloadMan::AddTask(const std::string& md5, const std::string& url, const std::string& hostName,
-                                      const std::string& localFileName, std::int64_t fileSize) {
+                                      const std::string& localFileName, std::int64_t fileSize,
+                                      const std::string& pinnedAddress) {
   std::lock_guard lock(m_lock);
   if (const auto found = m_taskMap.find(md5); found != m_taskMap.end()) return found->second.info;
   Task task;
   task.info = {md5, url, hostName, (std::filesystem::path(m_rootDir) / localFileName).string(), DownloadTaskStatus::Paused,
                fileSize, 0};
+  task.pinnedAddress = pinnedAddress;
   return m_taskMap.emplace(md5, std::move(task)).first->second.info;
 }
 
@@ -183,6 +185,7 @@ void DownloadMan::WorkerLoop() {
 
 bool DownloadMan::WorkOnce() {
   DownloadTaskInfo info;
+  std::string pinnedAddress;
   {
     std::lock_guard lock(m_lock);
     if (m_stop || m_taskQueue.empty()) {
@@ -194,6 +197,7 @@ bool DownloadMan::WorkOnce() {
     Task& task = m_taskMap.at(md5);
     task.info.status = DownloadTaskStatus::Downloading;
     info = task.info;
+    pinnedAddress = task.pinnedAddress;
   }
   auto withTask = [this, &info](auto&& change) {
     std::lock_guard lock(m_lock);
@@ -217,6 +221,7 @@ bool DownloadMan::WorkOnce() {
   }
 
   FileDownloaderEx downloader;
+  downloader.SetPinnedAddress(pinnedAddress);
   bool canceled = false;
   downloader.AddProgressChanged([this, &info, &canceled](FileDownloaderEx& sender, const DownloadEventArgs& args) {
     std::lock_guard lock(m_lock);
@@ -310,10 +315,12 @@ int DownloadMan::CompareMd5(const std::string& md5Left, const std::string& md5Ri
 
 DownloadTaskErrorCode DownloadMan::GetByUrl(const std::string& url, const std::string& hostName, const std::string& dest,
                                             int timeout, const DownloadCompleteHandler& callbackComplete,
-                                            const DownloadProgressHandler& callbackProgress, std::string& errMsg) {
+                                            const DownloadProgressHandler& callbackProgress, std::string& errMsg,
+                                            const std::string& pinnedAddress) {
   return RunOneShot(
       [&] {
         FileDownloaderEx downloader;
+        downloader.SetPinnedAddress(pinnedAddress);
         if (callbackComplete) downloader.AddDownloadComplete(callbackComplete);
         if (callbackProgress) downloader.AddProgressChanged(callbackProgress);
         downloader.Download(url, hostName, dest, timeout, 0);
@@ -324,10 +331,12 @@ DownloadTaskErrorCode DownloadMan::GetByUrl(const std::string& url, const std::s
 DownloadTaskErrorCode DownloadMan::PostByUrl(const std::string& url, const std::string& hostName,
                                              const std::string& postData, const std::string& dest, int timeout,
                                              const DownloadCompleteHandler& callbackComplete,
-                                             const DownloadProgressHandler& callbackProgress, std::string& errMsg) {
+                                             const DownloadProgressHandler& callbackProgress, std::string& errMsg,
+                                            const std::string& pinnedAddress) {
   return RunOneShot(
       [&] {
         FileDownloaderEx downloader;
+        downloader.SetPinnedAddress(pinnedAddress);
         if (callbackComplete) downloader.AddDownloadComplete(callbackComplete);
         if (callbackProgress) downloader.AddProgressChanged(callbackProgress);
         downloader.Post(url, postData, hostName, dest, timeout);

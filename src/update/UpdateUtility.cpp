@@ -9,11 +9,12 @@
 namespace client {
 namespace {
 
-HttpResponse Probe(const std::string& url, const std::string& hostname, int timeout) {
+HttpResponse Probe(const std::string& url, const std::string& hostname, int timeout, const std::string& pinnedAddress = {}) {
   HttpRequestSpec spec;
   spec.method = HttpRequestSpec::Method::Head;
   spec.url = url;
   spec.hostName = hostname;
+  spec.pinnedAddress = pinnedAddress;
   spec.connectTimeoutMs = std::max(timeout, 2000);
   spec.overallTimeoutSeconds = TransferLimits::OverallSeconds();
   return HttpRequest::Perform(spec);
@@ -23,21 +24,25 @@ HttpResponse Probe(const std::string& url, const std::string& hostname, int time
 
 DownloadTaskErrorCode UpdateUtility::GetByUrl(const std::string& url, const std::string& hostName, const std::string& dest,
                                               int timeout, const DownloadCompleteHandler& callbackComplete,
-                                              const DownloadProgressHandler& callbackProgress, std::string& errMsg) {
-  return DownloadMan::GetByUrl(url, hostName, dest, timeout, callbackComplete, callbackProgress, errMsg);
+                                              const DownloadProgressHandler& callbackProgress, std::string& errMsg,
+                                              const std::string& pinnedAddress) {
+  return DownloadMan::GetByUrl(url, hostName, dest, timeout, callbackComplete, callbackProgress, errMsg, pinnedAddress);
 }
 
 DownloadTaskErrorCode UpdateUtility::PostByUrl(const std::string& url, const std::string& hostName,
                                                const std::string& postData, const std::string& dest, int timeout,
                                                const DownloadCompleteHandler& callbackComplete,
-                                               const DownloadProgressHandler& callbackProgress, std::string& errMsg) {
-  return DownloadMan::PostByUrl(url, hostName, postData, dest, timeout, callbackComplete, callbackProgress, errMsg);
+                                               const DownloadProgressHandler& callbackProgress, std::string& errMsg,
+                                               const std::string& pinnedAddress) {
+  return DownloadMan::PostByUrl(url, hostName, postData, dest, timeout, callbackComplete, callbackProgress, errMsg,
+                                pinnedAddress);
 }
 
-std::int64_t UpdateUtility::GetUrlFileSizeEx(const std::string& url, const std::string& hostname, int timeout) {
+std::int64_t UpdateUtility::GetUrlFileSizeEx(const std::string& url, const std::string& hostname, int timeout,
+                                             const std::string& pinnedAddress) {
   // A failed request and an answer other than 200 both read as unknown (-1), so a missing or
   // unavailable pack stays a retryable network failure rather than an empty file.
-  const HttpResponse response = Probe(url, hostname, timeout);
+  const HttpResponse response = Probe(url, hostname, timeout, pinnedAddress);
   return response.Ok() ? response.contentLength : -1;
 }
 

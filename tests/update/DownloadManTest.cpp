@@ -122,7 +122,9 @@ TEST(DownloadManTest, ANetworkFailureKeepsItsStatusNumber) {
   REQUIRE_PEERS();
   ScratchFolder scratch;
   DownloadMan man(scratch / "packs");
-  man.AddTask("0123456789abcdef0123456789abcdef", HttpPeers::Get().Url("packs/none.jup"), "", "none.jup", 1);
+  // Pinned to the loopback address under the certificate's own name.
+  const std::string url = "https://update.test:" + std::to_string(HttpPeers::Get().Nginx().Port()) + "/packs/none.jup";
+  man.AddTask("0123456789abcdef0123456789abcdef", url, "update.test", "none.jup", 1, "127.0.0.1");
   ASSERT_TRUE(man.StartTask("0123456789abcdef0123456789abcdef"));
   ASSERT_TRUE(WorkerEnds(man));
   DownloadTaskErrorInfo error;

@@ -122,6 +122,16 @@ TEST(TransfersTest, OneShotCallsAnswerTheCodeOfTheErrorKind) {
   EXPECT_EQ(UpdateUtility::GetByUrl(peers.Url("oneshot/file.txt"), "", scratch / "no/such/dir/c.txt", 3000, {}, {}, errMsg),
             DownloadTaskErrorCode::IOError);
   EXPECT_NE(errMsg.find("Error trying to save file"), std::string::npos);
+
+  // The real host name with the address resolved beforehand: the certificate still checks it.
+  const std::string named = "https://update.test:" + std::to_string(peers.Nginx().Port()) + "/oneshot/file.txt";
+  EXPECT_EQ(UpdateUtility::GetByUrl(named, "update.test", scratch / "d.txt", 3000, {}, {}, errMsg, "127.0.0.1"),
+            DownloadTaskErrorCode::Success)
+      << errMsg;
+  EXPECT_EQ(UpdateUtility::GetUrlFileSizeEx(named, "update.test", 1000, "127.0.0.1"), 5);
+  EXPECT_EQ(UpdateUtility::GetByUrl(named, "update.test", scratch / "e.txt", 3000, {}, {}, errMsg),
+            DownloadTaskErrorCode::UrlArgError);
+  EXPECT_NE(errMsg.find("CURLE_COULDNT_RESOLVE_HOST"), std::string::npos) << errMsg;
 }
 
 TEST(TransfersTest, CancelAbortsWithAWriteErrorAndNoCompletion) {

@@ -57,8 +57,9 @@ class DownloadMan {
   DownloadMan(const DownloadMan&) = delete;
   DownloadMan& operator=(const DownloadMan&) = delete;
 
+  // `pinnedAddress`: the address resolved for the URL's host ("" looks it up).
   DownloadTaskInfo AddTask(const std::string& md5, const std::string& url, const std::string& hostName,
-                           const std::string& localFileName, std::int64_t fileSize);
+                           const std::string& localFileName, std::int64_t fileSize, const std::string& pinnedAddress = {});
   bool StartTask(const std::string& md5);
   bool FindTask(const std::string& md5, DownloadTaskInfo& info) const;
   bool GetTaskErrorInfo(const std::string& md5, DownloadTaskErrorInfo& errorInfo) const;
@@ -82,15 +83,18 @@ class DownloadMan {
   // its message `errMsg`.
   static DownloadTaskErrorCode GetByUrl(const std::string& url, const std::string& hostName, const std::string& dest,
                                         int timeout, const DownloadCompleteHandler& callbackComplete,
-                                        const DownloadProgressHandler& callbackProgress, std::string& errMsg);
+                                        const DownloadProgressHandler& callbackProgress, std::string& errMsg,
+                                        const std::string& pinnedAddress = {});
   static DownloadTaskErrorCode PostByUrl(const std::string& url, const std::string& hostName,
                                          const std::string& postData, const std::string& dest, int timeout,
                                          const DownloadCompleteHandler& callbackComplete,
-                                         const DownloadProgressHandler& callbackProgress, std::string& errMsg);
+                                         const DownloadProgressHandler& callbackProgress, std::string& errMsg,
+                                         const std::string& pinnedAddress = {});
 
  private:
   struct Task {
     DownloadTaskInfo info;
+    std::string pinnedAddress;
     DownloadTaskErrorCode errorCode = DownloadTaskErrorCode::Success;
     std::int32_t innerErrorCode = 0;
     std::string errorMessage;
