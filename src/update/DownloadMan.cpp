@@ -83,7 +83,6 @@ bool DownloadMan::StartTask(const std::string& md5) {
       ended = std::move(m_worker);
       m_stop = false;
       m_workerRegistered = true;
-      m_workerAlive.store(true);
       m_worker = std::thread([this] { WorkerLoop(); });
     }
   }
@@ -110,7 +109,8 @@ bool DownloadMan::GetTaskErrorInfo(const std::string& md5, DownloadTaskErrorInfo
 
 bool DownloadMan::IsWorkerRunning() const {
   std::lock_guard lock(m_lock);
-  return m_workerRegistered && m_workerAlive.load();
+  // A worker clears its registration in the locked section in which it decides to end.
+  return m_workerRegistered;
 }
 
 void DownloadMan::WaitForWorkerEnd() const {
@@ -180,7 +180,6 @@ void DownloadMan::WorkerLoop() {
     std::lock_guard lock(m_lock);
     m_workerRegistered = false;
   }
-  m_workerAlive.store(false);
 }
 
 bool DownloadMan::WorkOnce() {

@@ -110,7 +110,6 @@ class DownloadMan {
   std::deque<std::string> m_taskQueue;
   std::thread m_worker;
   bool m_workerRegistered = false;
-  std::atomic<bool> m_workerAlive{false};
   bool m_stop = false;
   float downloadSpeedKBS_ = 0.0f;
 
