@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 
 #include <nettle/md5.h>
@@ -25,17 +27,77 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(path, ignored);
 }
 
-std::string HexDigest(md5_ctx& context) {
-  std::uint8_t bytes[MD5_DIGEST_SIZE];
-  md5_digest(&context, MD5_DIGEST_SIZE, bytes);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (const std::uint8_t byte : bytes) {
-    text += kHex[byte >> 4];
-    text += kHex[byte & 15];
+// The MD5 of a pack taken beside its transfer: chunks are handed over as they are written and
+// digested on a thread of their own, so the digest costs the transfer no time of its own. At most
+// a few megabytes wait; a faster network waits for the digest rather than growing the queue.
+class ChunkDigest {
+ public:
+  ChunkDigest() {
+    md5_init(&context_);
+    thread_ = std::thread([this] { Run(); });
   }
-  return text;
-}
+  ~ChunkDigest() { Finish(); }
+
+  void Feed(const char* data, std::size_t size) {
+    std::unique_lock lock(lock_);
+    room_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+    queue_.emplace_back(data, size);
+    bytes_ += static_cast<std::int64_t>(size);
+    ready_.notify_one();
+  }
+
+  // The digest of everything fed, as 32 lower-case digits, and how many bytes that was.
+  std::string Finish(std::int64_t* bytes = nullptr) {
+    {
+      std::lock_guard lock(lock_);
+      done_ = true;
+      ready_.notify_one();
+    }
+    if (thread_.joinable()) thread_.join();
+    if (bytes != nullptr) *bytes = bytes_;
+    return hex_;
+  }
+
+ private:
+  static constexpr std::size_t kMaxQueued = 128;
+
+  void Run() {
+    while (true) {
+      std::string chunk;
+      {
+        std::unique_lock lock(lock_);
+        ready_.wait(lock, [this] { return done_ || !queue_.empty(); });
+        if (queue_.empty()) break;
+        chunk = std::move(queue_.front());
+        queue_.pop_front();
+        room_.notify_one();
+      }
+      md5_update(&context_, chunk.size(), reinterpret_cast<const std::uint8_t*>(chunk.data()));
+    }
+    hex_ = HexDigest(context_);
+  }
+
+  static std::string HexDigest(md5_ctx& context) {
+    std::uint8_t bytes[MD5_DIGEST_SIZE];
+    md5_digest(&context, MD5_DIGEST_SIZE, bytes);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+      text += kHex[byte >> 4];
+      text += kHex[byte & 15];
+    }
+    return text;
+  }
+
+  md5_ctx context_;
+  std::mutex lock_;
+  std::condition_variable ready_, room_;
+  std::deque<std::string> queue_;
+  std::int64_t bytes_ = 0;
+  bool done_ = false;
+  std::string hex_;
+  std::thread thread_;
+};
 
 template <class Action>
 DownloadTaskErrorCode RunOneShot(Action&& action, std::string& errMsg) {
@@ -236,13 +298,8 @@ bool DownloadMan::WorkOnce() {
   });
   downloader.AddDownloadComplete([](FileDownloaderEx&) {});
   // The destination always starts empty, so the chunks in order are the whole file.
-  md5_ctx digest;
-  md5_init(&digest);
-  std::int64_t digested = 0;
-  downloader.SetChunkObserver([&digest, &digested](const char* data, std::size_t size) {
-    md5_update(&digest, size, reinterpret_cast<const std::uint8_t*>(data));
-    digested += static_cast<std::int64_t>(size);
-  });
+  ChunkDigest digest;
+  downloader.SetChunkObserver([&digest](const char* data, std::size_t size) { digest.Feed(data, size); });
 
   try {
     std::error_code ignored;
@@ -252,8 +309,10 @@ bool DownloadMan::WorkOnce() {
     std::error_code sizeError;
     const auto onDisk = std::filesystem::file_size(info.localPath, sizeError);
     std::int64_t size = sizeError ? -1 : static_cast<std::int64_t>(onDisk);
+    std::int64_t digested = 0;
+    const std::string arrived = digest.Finish(&digested);
     // A file that is not exactly what arrived is digested from the disk.
-    const std::string md5 = size == digested ? HexDigest(digest) : CalcFileMd5AndSize(info.localPath, size);
+    const std::string md5 = size == digested ? arrived : CalcFileMd5AndSize(info.localPath, size);
     if (CompareMd5(md5, info.md5) != 0) {
       RemoveFile(info.localPath);
       withTask([](Task& task) {
