@@ -99,11 +99,19 @@ class ChunkDigest {
   std::thread thread_;
 };
 
+// One transfer of its own for a one-shot call: the caller's handlers attached, the error's kind
+// turned into the answer and its message into `errMsg`.
 template <class Action>
-DownloadTaskErrorCode RunOneShot(Action&& action, std::string& errMsg) {
+DownloadTaskErrorCode RunOneShot(const DownloadCompleteHandler& callbackComplete,
+                                 const DownloadProgressHandler& callbackProgress, const std::string& pinnedAddress,
+                                 std::string& errMsg, Action&& action) {
   errMsg.clear();
   try {
-    action();
+    FileDownloaderEx downloader;
+    downloader.SetPinnedAddress(pinnedAddress);
+    if (callbackComplete) downloader.AddDownloadComplete(callbackComplete);
+    if (callbackProgress) downloader.AddProgressChanged(callbackProgress);
+    action(downloader);
     return DownloadTaskErrorCode::Success;
   } catch (const TransferError& error) {
     errMsg = error.what();
@@ -375,31 +383,17 @@ DownloadTaskErrorCode DownloadMan::GetByUrl(const std::string& url, const std::s
                                             int timeout, const DownloadCompleteHandler& callbackComplete,
                                             const DownloadProgressHandler& callbackProgress, std::string& errMsg,
                                             const std::string& pinnedAddress) {
-  return RunOneShot(
-      [&] {
-        FileDownloaderEx downloader;
-        downloader.SetPinnedAddress(pinnedAddress);
-        if (callbackComplete) downloader.AddDownloadComplete(callbackComplete);
-        if (callbackProgress) downloader.AddProgressChanged(callbackProgress);
-        downloader.Download(url, hostName, dest, timeout, 0);
-      },
-      errMsg);
+  return RunOneShot(callbackComplete, callbackProgress, pinnedAddress, errMsg,
+                    [&](FileDownloaderEx& downloader) { downloader.Download(url, hostName, dest, timeout, 0); });
 }
 
 DownloadTaskErrorCode DownloadMan::PostByUrl(const std::string& url, const std::string& hostName,
                                              const std::string& postData, const std::string& dest, int timeout,
                                              const DownloadCompleteHandler& callbackComplete,
                                              const DownloadProgressHandler& callbackProgress, std::string& errMsg,
-                                            const std::string& pinnedAddress) {
-  return RunOneShot(
-      [&] {
-        FileDownloaderEx downloader;
-        downloader.SetPinnedAddress(pinnedAddress);
-        if (callbackComplete) downloader.AddDownloadComplete(callbackComplete);
-        if (callbackProgress) downloader.AddProgressChanged(callbackProgress);
-        downloader.Post(url, postData, hostName, dest, timeout);
-      },
-      errMsg);
+                                             const std::string& pinnedAddress) {
+  return RunOneShot(callbackComplete, callbackProgress, pinnedAddress, errMsg,
+                    [&](FileDownloaderEx& downloader) { downloader.Post(url, postData, hostName, dest, timeout); });
 }
 
 }  // namespace client
