@@ -78,6 +78,12 @@ TEST(TransfersTest, EachAnswerEndsAsItsKindWithItsStatus) {
     if (!c.kind) {
       ASSERT_FALSE(outcome.error) << outcome.error->what();
       EXPECT_EQ(outcome.completions, 1);
+      // Without a length only the closing event comes; with one, every chunk reports too.
+      if (c.url.find("nolength") != std::string::npos) {
+        EXPECT_EQ(outcome.progressEvents, 1);
+      } else {
+        EXPECT_GT(outcome.progressEvents, 1);
+      }
       EXPECT_EQ(HttpPeers::ReadFile(dest), c.content);
       EXPECT_FALSE(FileDownloaderEx::IsFileInProgress(dest));
       continue;
