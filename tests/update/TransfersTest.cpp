@@ -221,6 +221,26 @@ TEST(TransfersTest, CertificatesAreVerifiedByChainNameAndDate) {
   }
 }
 
+TEST(TransfersTest, OnlyTheNamedAuthorityIsTrustedBesideTheSystemRoots) {
+  REQUIRE_PEERS();
+  auto& peers = HttpPeers::Get();
+  peers.Serve("tls/roots.txt", "roots");
+  ScratchFolder scratch;
+  const std::filesystem::path ca = test::NginxServer::Certificates() / "ca.pem";
+  const std::filesystem::path notACertificate = scratch / "key.pem";
+  HttpPeers::WriteFile(notACertificate, "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
+  EXPECT_FALSE(CertificateCheck::SetExtraRootsFile(notACertificate));
+  EXPECT_FALSE(CertificateCheck::SetExtraRootsFile(scratch / "missing.pem"));
+  // The refused files changed nothing: the test authority is still trusted.
+  EXPECT_FALSE(Fetch(peers.Url("tls/roots.txt"), scratch / "a").error);
+  ASSERT_TRUE(CertificateCheck::SetExtraRootsFile(""));
+  const Outcome untrusted = Fetch(peers.Url("tls/roots.txt"), scratch / "b");
+  ASSERT_TRUE(CertificateCheck::SetExtraRootsFile(ca));
+  ASSERT_TRUE(untrusted.error);
+  EXPECT_NE(std::string(untrusted.error->what()).find("CURLE_PEER_FAILED_VERIFICATION"), std::string::npos)
+      << untrusted.error->what();
+}
+
 TEST(FingerPrintTest, APartialFileIsFetchedAgainFromTheStart) {
   REQUIRE_PEERS();
   auto& peers = HttpPeers::Get();
