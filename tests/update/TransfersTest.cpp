@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "support/HttpPeers.h"
@@ -153,6 +154,31 @@ TEST(TransfersTest, CancelAbortsWithAWriteErrorAndNoCompletion) {
   EXPECT_NE(std::string(outcome.error->what()).find("CURLE_WRITE_ERROR"), std::string::npos) << outcome.error->what();
   EXPECT_EQ(outcome.completions, 0);
   EXPECT_LT(std::filesystem::file_size(scratch / "t.bin"), 4000u);
+}
+
+TEST(TransfersTest, AnErrorInsideTheDataCallbackReachesTheCallerWithItsKind) {
+  REQUIRE_PEERS();
+  auto& peers = HttpPeers::Get();
+  peers.Serve("callback/file.bin", std::string(50000, 'x'));
+  ScratchFolder scratch;
+  const struct {
+    std::function<void()> fail;
+    DownloadTaskErrorCode code;
+    const char* message;
+  } cases[] = {
+      {[] { throw TransferError(TransferErrorKind::IO, "disk full"); }, DownloadTaskErrorCode::IOError, "disk full"},
+      {[] { throw std::runtime_error("handler failed"); }, DownloadTaskErrorCode::Unknown, "handler failed"},
+  };
+  for (const auto& c : cases) {
+    std::string errMsg;
+    int completions = 0;
+    const auto code = UpdateUtility::GetByUrl(
+        peers.Url("callback/file.bin"), "", scratch / c.message, 3000, [&completions](FileDownloaderEx&) { ++completions; },
+        [&c](FileDownloaderEx&, const DownloadEventArgs&) { c.fail(); }, errMsg);
+    EXPECT_EQ(code, c.code) << c.message;
+    EXPECT_EQ(errMsg, c.message);
+    EXPECT_EQ(completions, 0);
+  }
 }
 
 TEST(TransfersTest, ProbesAnswerMinusOneForFailuresAndErrorAnswers) {
