@@ -112,6 +112,13 @@ void Patcher::OnDownloadFileComplete() {
   }
 }
 
+void Patcher::StopWorkers() {
+  for (auto* worker : {&_DynamicServerThread, &_DownloadFileThread}) {
+    if (*worker) (*worker)->Stop();
+    worker->reset();
+  }
+}
+
 DownloadTaskErrorCode Patcher::FetchFileByUrl(const std::string& url, const std::string& hostName,
                                               const std::string& savedFile, int timeout, std::string& errMsg) {
   if (!MakeParentDirs(savedFile)) NiloDebuger::LogErrorFormat("[FetchServerListFile] MakeDir {0} Failed!", savedFile);

@@ -42,6 +42,8 @@ class Patcher : public Singleton<Patcher> {
   // Stop and drop a worker once its jobs are idle.
   void OnDynamicDownloadComplete();
   void OnDownloadFileComplete();
+  // Lets the running jobs end and drops both workers (at quit).
+  void StopWorkers();
 
   const ThreadInfo& ServerListResult() const { return _ServerListResult; }
   const ThreadInfo& AccoutRoleListResult() const { return _AccoutRoleListResult; }
