@@ -67,7 +67,6 @@ void EntryPoint::AddToServerList(const std::vector<ServerInfo>& list) {
 void EntryPoint::RequestServerList(std::function<void(bool)> callback) {
   if (Patcher::Instance().ServerListResult().IsRunning()) {
     if (callback) callback(false);
-    NiloDebuger::LogWarning("RequestServerList failed, a server list request is running...");
     return;
   }
   StartRoutine(ServerListRoutine(std::move(callback)));
@@ -117,7 +116,6 @@ void EntryPoint::RequestAccountRoleList(const std::string& account, std::functio
   }
   if (Patcher::Instance().AccoutRoleListResult().IsRunning()) {
     if (callback) callback(false);
-    NiloDebuger::LogWarning("RequestAccountRoleList failed, a role list request is running...");
     return;
   }
   StartRoutine(AccountRoleRoutine(account, std::move(callback)));
@@ -156,7 +154,6 @@ void EntryPoint::RequestGameNotice(std::function<void(bool, const std::string&)>
   }
   if (Patcher::Instance().DownloadFileResult().IsRunning()) {
     if (callback) callback(false, "");
-    NiloDebuger::LogWarning("RequestGameNotice failed, a notice request is running...");
     return;
   }
   StartRoutine(GameNoticeRoutine(url, std::move(callback)));
