@@ -2,6 +2,7 @@
 print("sample game: init.lua read from the base pack")
 local strings = require("util.strings")
 local NetSession = require("net.NetSession")
+local Login = require("net.Login")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -32,6 +33,8 @@ function StartGame()
     GameUtil.AddPreloadTemplateData(kind)
   end
   GameUtil.PreloadGameData()
+  -- The login screen's lists from the sample update server of tools/run-sample.sh.
+  Login.Start("demo")
   -- The sample game server of tools/gameserver: log in, walk two steps, close.
   NetSession.Start("127.0.0.1", 7001, "hero", { { 1, 10.5, 20.0 }, { 1, 12.0, 22.5 } })
   local startedAt = os.time()
@@ -45,7 +48,7 @@ function StartGame()
     local state = NetSession.state
     local visitOver = state == "done" or state == "failed" or state == "lost"
     if game.frames >= game.quitAfterFrames and not game.quitting
-        and (visitOver or os.time() - startedAt > 10) then
+        and ((visitOver and Login.done) or os.time() - startedAt > 10) then
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")
