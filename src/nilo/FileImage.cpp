@@ -103,7 +103,9 @@ std::optional<Source> Resolve(std::string_view path) {
       if (auto hit = PackSet::Instance().Find(*name)) return Source{std::move(hit), {}};
     if (!updateRoot.empty()) {
       const std::string updated = updateRoot + "/" + *rel;
-      if (IsRegularFile(updated)) return Source{std::nullopt, updated};
+      if (IsRegularFile(updated) && (!roots || detail::IsBelowAnyRoot(updated, *roots))) {
+        return Source{std::nullopt, updated};
+      }
     }
   }
   if (!detail::IsBelowAnyRoot(*full, *roots)) return std::nullopt;

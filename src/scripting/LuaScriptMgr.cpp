@@ -207,6 +207,7 @@ LuaScriptMgr::~LuaScriptMgr() {
     // Dropped without Destroy: close the state the same way, minus the script-side steps.
     liveGeneration.store(0, std::memory_order_release);
     TracebackFunction().reset();
+    LuaFunction::SetCallHandler(nullptr);
     dict_.clear();
     ReleaseRing().Clear();
     ActiveLuaState::Clear();
@@ -262,6 +263,7 @@ void LuaScriptMgr::Start() {
   valueRefs_.vec3ClassTable = lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
   valueRefs_.vec3Class = lua_istable(L, -1) ? luaL_ref(L, LUA_REGISTRYINDEX) : (lua_pop(L, 1), 0);
   TracebackFunction() = GetLuaFunction("traceback");
+  LuaFunction::SetCallHandler(TracebackFunction().get());
 }
 
 int LuaScriptMgr::CacheFunctionRef(std::string_view name) {
@@ -309,6 +311,7 @@ void LuaScriptMgr::Destroy() {
     LuaDLL::clear_luastate(L);
     lua_gc(L, LUA_GCCOLLECT, 0);
     TracebackFunction().reset();
+    LuaFunction::SetCallHandler(nullptr);
     for (auto& [name, handle] : dict_) {
       handle->Dispose();
     }

@@ -121,8 +121,10 @@ TEST_F(GameUtilTemplatesTest, DuplicateTidIsLoggedAndNeverRaisedIntoLua) {
   files_.PutData("Dup.data", {{1, "a"}, {1, "b"}});
   EXPECT_EQ(Eval("GameUtil.GetTemplateData('Dup', 1)"), "nil");
   EXPECT_EQ(Eval("GameUtil.GetAllTid('Dup')"), "nil");
-  ASSERT_EQ(files_.Errors().size(), 2U);
+  EXPECT_EQ(Eval("GameUtil.GetTemplateData('Dup', 1)"), "nil");
+  ASSERT_EQ(files_.Errors().size(), 1U) << "logged once, not at every look-up";
   EXPECT_EQ(files_.Errors()[0], "重复的 res/Data/Dup.data ID(1)");
+  EXPECT_EQ(files_.Reads("res/Data/Dup.data"), 1);
   EXPECT_FALSE(TemplateDataManagerCollection::Instance().HasTemplateDataManager("Dup"));
 }
 

@@ -48,8 +48,12 @@ std::optional<std::int32_t> TidOf(double number) {
 // The store of a kind, or null after logging why it could not be loaded: a load failure (a
 // duplicate tid, template folders not set) must not unwind through the Lua state.
 const BaseDataManager* StoreOf(const std::string& name) {
+  TemplateDataManagerCollection& collection = TemplateDataManagerCollection::Instance();
+  if (collection.FailureOf(name) != nullptr) {
+    return nullptr;  // logged when it failed
+  }
   try {
-    return &TemplateDataManagerCollection::Instance().GetTemplateDataManager(name);
+    return &collection.GetTemplateDataManager(name);
   } catch (const DataException& error) {
     NiloDebuger::LogError(error.DataMessage);
   } catch (const std::exception& error) {
