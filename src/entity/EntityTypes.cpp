@@ -7,6 +7,7 @@
 #include "entity/AnimationInfo.h"
 #include "entity/AnimationUnit.h"
 #include "entity/BodyPartCollector.h"
+#include "entity/CBallCurvMotor.h"
 #include "entity/CBulletTimeAnimation.h"
 #include "entity/CLinearMotor.h"
 #include "entity/CMutantBezierMotor.h"
@@ -28,6 +29,7 @@ void EntityTypes::Register() {
     registry.Register<CTargetMotor, CMotor>("CTargetMotor");
     registry.Register<CParabolicMotor, CMotor>("CParabolicMotor");
     registry.Register<CMutantBezierMotor, CMotor>("CMutantBezierMotor");
+    registry.Register<CBallCurvMotor, CMotor>("CBallCurvMotor");
     registry.Register<AnimationUnit>("AnimationUnit");
     registry.Register<CBulletTimeAnimation>("CBulletTimeAnimation");
     registry.Register<HangPointHolder>("HangPointHolder");

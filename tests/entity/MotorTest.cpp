@@ -6,6 +6,7 @@
 #include "EntityFixture.h"
 #include "assets/ResCacheMan.h"
 #include "engine/Object.h"
+#include "entity/CBallCurvMotor.h"
 #include "entity/CLinearMotor.h"
 #include "entity/CMutantBezierMotor.h"
 #include "entity/CParabolicMotor.h"
@@ -197,6 +198,33 @@ TEST_F(MotorTest, RecyclingABareEntityObjectDestroysItsMotorAndFreesTheCallback)
   lua_gc(L, LUA_GCCOLLECT, 0);
   EXPECT_EQ(Text("watched.h"), "nil");
   ResCacheMan::ClearInstance();
+}
+
+TEST_F(MotorTest, ABallCurveToAHigherPointRisesFirstThenDropsOntoIt) {
+  engine::SceneObject& thrower = Bullet({0, 0, 0});
+  engine::SceneObject& ball = harness.CreateObject("ball");
+  auto& motor = ball.AddComponent<CBallCurvMotor>();
+  motor.BallCurvFly(glm::vec3(10, 3, 0), nullptr, &ball, 90.0f);
+  EXPECT_EQ(motor.RunningTweens(), 0u) << "nothing without a thrower";
+  // 10 across at the default speed of 10: 1 s; the rise of 2 becomes 3 + 1 = 4 over 75% of it.
+  motor.BallCurvFly(glm::vec3(10, 3, 0), &thrower, &ball, 90.0f);
+  EXPECT_EQ(motor.RunningTweens(), 4u);
+  harness.StepSeconds(0.75f);
+  EXPECT_NEAR(ball.GetTransform().Position().y, 4.0f, 0.05f);
+  EXPECT_NEAR(ball.GetTransform().Position().x, 7.5f, 0.2f);
+  EXPECT_TRUE(motor.IsArrived());
+  harness.StepSeconds(0.3f);
+  // No ground under the target: it lands at the height it was thrown from.
+  EXPECT_NEAR(ball.GetTransform().Position().x, 10.0f, 1e-3f);
+  EXPECT_NEAR(ball.GetTransform().Position().y, 0.0f, 1e-3f);
+  EXPECT_EQ(Calls(), "") << "a ball curve holds no callback";
+
+  motor.BallCurvFly(glm::vec3(-10, 0, 0), &thrower, &ball, 0.0f);
+  EXPECT_GT(motor.RunningTweens(), 0u);
+  engine::Object::DestroyImmediate(&motor);
+  const glm::vec3 stopped = ball.GetTransform().Position();
+  harness.Step(10);
+  EXPECT_EQ(ball.GetTransform().Position(), stopped) << "destroying the motor kills its tweens";
 }
 
 TEST_F(MotorTest, AMotorNotYetFlownLeavesItsObjectWhereItIs) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entity/AnimationUnit.h"
+#include "entity/CBallCurvMotor.h"
 #include "entity/CMutantBezierMotor.h"
 #include "entity/CParabolicMotor.h"
 #include "entity/CTargetMotor.h"
@@ -23,6 +24,7 @@ CLIENT_ENTITY_LUA_CLASS_BODY(CMotor)
 CLIENT_ENTITY_LUA_CLASS_BODY(CTargetMotor)
 CLIENT_ENTITY_LUA_CLASS_BODY(CParabolicMotor)
 CLIENT_ENTITY_LUA_CLASS_BODY(CMutantBezierMotor)
+CLIENT_ENTITY_LUA_CLASS_BODY(CBallCurvMotor)
 CLIENT_ENTITY_LUA_CLASS_BODY(AnimationUnit)
 #undef CLIENT_ENTITY_LUA_CLASS_BODY
 
@@ -40,6 +42,11 @@ void ParabolicSetParams(CParabolicMotor* self, float fGravity, float curveHeight
 }
 void TargetSetParms(CTargetMotor* self, float fAcc, bool stopWhenArrived) { self->SetParms(fAcc, stopWhenArrived); }
 void BezierSetParms(CMutantBezierMotor* self, float fAcc) { self->SetParms(fAcc); }
+void BallSetParam(CBallCurvMotor* self, float h, float s) { self->SetParam(h, s); }
+void BallCurvFly(CBallCurvMotor* self, glm::vec3 target, engine::SceneObject* fromObj, engine::SceneObject* bulletObj,
+                 float angle) {
+  self->BallCurvFly(target, fromObj, bulletObj, angle);
+}
 
 const LuaMethod kMotorMethods[] = {
     {"Fly", &LuaGlue::Overloads<&FlyToPos, &FlyToTarget>},
@@ -52,6 +59,10 @@ const LuaMethod kTargetMethods[] = {
 };
 const LuaMethod kBezierMethods[] = {
     {"SetParms", &LuaGlue::Method<&BezierSetParms>},
+};
+const LuaMethod kBallCurvMethods[] = {
+    {"SetParam", &LuaGlue::Method<&BallSetParam>},
+    {"BallCurvFly", &LuaGlue::Method<&BallCurvFly>},
 };
 
 bool IsPlaying(AnimationUnit* self, std::string aniName, std::optional<std::string> cloneAniName) {
@@ -114,6 +125,7 @@ void EntityWrap::Register(lua_State* L) {
   RegisterClass(L, "CParabolicMotor", kParabolicMethods);
   RegisterClass(L, "CTargetMotor", kTargetMethods);
   RegisterClass(L, "CMutantBezierMotor", kBezierMethods);
+  RegisterClass(L, "CBallCurvMotor", kBallCurvMethods);
   RegisterClass(L, "AnimationUnit", kAnimationUnitMethods);
 }
 

@@ -15,6 +15,7 @@ class CLinearMotor;
 class CTargetMotor;
 class CParabolicMotor;
 class CMutantBezierMotor;
+class CBallCurvMotor;
 
 template <class T>
 struct LuaClassOf;
@@ -30,6 +31,7 @@ CLIENT_ENTITY_LUA_CLASS(CMotor)
 CLIENT_ENTITY_LUA_CLASS(CTargetMotor)
 CLIENT_ENTITY_LUA_CLASS(CParabolicMotor)
 CLIENT_ENTITY_LUA_CLASS(CMutantBezierMotor)
+CLIENT_ENTITY_LUA_CLASS(CBallCurvMotor)
 CLIENT_ENTITY_LUA_CLASS(AnimationUnit)
 #undef CLIENT_ENTITY_LUA_CLASS
 
