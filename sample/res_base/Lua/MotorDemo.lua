@@ -1,5 +1,6 @@
--- The sample game's projectiles: an arrow flown straight to a point and a stone lobbed at the
--- hero, each telling the script when it lands.
+-- The sample game's projectiles: arrows flown straight and stones lobbed, at a point and at the
+-- hero, each telling the script when it lands (a point when the flight time is over, timed out;
+-- the hero on arrival, unless the time ran out first).
 local MotorDemo = { landed = 0 }
 
 local LINEAR_MOTOR = 25
@@ -20,13 +21,14 @@ function MotorDemo.Start()
   print("sample game: hero can run " .. tostring(unit:HasAnimation("run_c"))
         .. ", playing at layer 0 '" .. unit:GetCurAnimNameAtLayer(0) .. "'")
 
-  local arrow = SceneObject.New("arrow")
-  arrow:AddComponent(LINEAR_MOTOR):Fly(Vector3.New(0, 0, 0), Vector3.New(1, 0, 0), 10, 0.2, OnLanded)
-
-  local stone = SceneObject.New("stone")
-  local lob = stone:AddComponent(PARABOLIC_MOTOR)
-  lob:SetParams(9.8, 0)
-  lob:Fly(Vector3.New(0, 0, 0), hero, 4, 0.2, OnLanded)
+  local origin = Vector3.New(0, 0, 0)
+  SceneObject.New("arrow"):AddComponent(LINEAR_MOTOR):Fly(origin, Vector3.New(1, 0, 0), 10, 0.2, OnLanded)
+  SceneObject.New("dart"):AddComponent(LINEAR_MOTOR):Fly(origin, hero, 10, 0.2, OnLanded)
+  for _, throw in ipairs({ { "stone", hero }, { "pebble", Vector3.New(2, 0, 0) } }) do
+    local lob = SceneObject.New(throw[1]):AddComponent(PARABOLIC_MOTOR)
+    lob:SetParams(9.8, 0)
+    lob:Fly(origin, throw[2], 4, 0.2, OnLanded)
+  end
 end
 
 return MotorDemo

@@ -63,7 +63,7 @@ function StartGame()
     end
     local state = NetSession.state
     local visitOver = state == "done" or state == "failed" or state == "lost"
-    local projectilesDone = MotorDemo.landed >= 2
+    local projectilesDone = MotorDemo.landed >= 4
     if game.frames >= game.quitAfterFrames and not game.quitting
         and ((visitOver and Login.done and projectilesDone) or os.time() - startedAt > 10) then
       game.quitting = true
