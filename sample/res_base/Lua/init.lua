@@ -25,9 +25,23 @@ local function ShowGameData()
   end
 end
 
+-- Host arrays count from 0 and know their Length, as the host's own arrays do.
+local function ShowHostArrays()
+  local hero = SceneObject.New("sample hero")
+  local child = SceneObject.New("sample hero weapon")
+  child:SetParent(hero, false)
+  local transforms = hero:GetComponentsInChildren(0)
+  local names = {}
+  for i = 0, transforms.Length - 1 do
+    names[#names + 1] = transforms[i].gameObject.name
+  end
+  print("sample game: " .. transforms.Length .. " transforms under the hero: " .. table.concat(names, ", "))
+end
+
 function StartGame()
   print("sample game: StartGame")
   strings.ShowLoginTexts()
+  ShowHostArrays()
   GameUtil.DetermineTemplatePath()
   for _, kind in ipairs(preloadKinds) do
     GameUtil.AddPreloadTemplateData(kind)
