@@ -13,6 +13,7 @@
 #include "core/Singleton.h"
 #include "core/SingleThreadWorker.h"
 #include "update/AccountRoleInfo.h"
+#include "update/CUpdateInfo.h"
 #include "update/DownloadTypes.h"
 #include "update/ServerInfo.h"
 
@@ -66,6 +67,9 @@ class Patcher : public Singleton<Patcher> {
   std::string strClientServerDir, strClientServerHostName;
   // The login files.
   std::string strServerListJSON, strServerListXML, strAccountRoleListJSON, strNoticePanelJSON;
+
+  // The update screen's record of the run (UpdateInfoUtil writes it).
+  CUpdateInfo UpdateInfo;
 
   // Tests hold a job back at the gate to show that the other waits.
   static inline std::atomic<int> GateHoldMsForTest{0};
