@@ -3,19 +3,12 @@
 #include <charconv>
 #include <vector>
 
+#include "TextFields.h"
+
 namespace client {
 namespace {
 
-std::vector<std::string_view> SplitDots(std::string_view text) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t dot = text.find('.', start);
-    pieces.push_back(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-    if (dot == std::string_view::npos) return pieces;
-    start = dot + 1;
-  }
-}
+std::vector<std::string_view> SplitDots(std::string_view text) { return textfields::SplitAt(text, "."); }
 
 // A decimal 32-bit integer with blanks around it and an optional sign, as the server's lists and
 // the build write them by hand.

@@ -1,50 +1,20 @@
 #include "update/VersionMan.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <iterator>
 #include <string_view>
 
+#include "TextFields.h"
+
 namespace client {
 namespace {
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t sep = line.find_first_of(" \t", start);
-    fields.push_back(line.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
-    if (sep == std::string_view::npos) return fields;
-    start = sep + 1;
-  }
-}
+using textfields::LowerCase;
+using textfields::SplitFields;
+using textfields::SplitLines;
 
 std::vector<std::string_view> SplitAt(std::string_view text, char sep) {
-  std::vector<std::string_view> pieces;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(sep, start);
-    pieces.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return pieces;
-    start = at + 1;
-  }
-}
-
-// Lines end with LF, CR or CR LF; a final line end does not start another line.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-  }
-  return lines;
+  return textfields::SplitAt(text, std::string_view(&sep, 1));
 }
 
 std::int64_t ParseSize(std::string_view field) {
@@ -56,12 +26,6 @@ std::int64_t ParseSize(std::string_view field) {
   if ((plus && !digits.empty() && digits.front() == '-') || ec != std::errc() || end != digits.data() + digits.size())
     throw VersionSizeError("pack size is not a number: \"" + std::string(field) + "\"");
   return value;
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
 }
 
 }  // namespace

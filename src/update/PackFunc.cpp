@@ -1,0 +1,46 @@
+#include "update/PackFunc.h"
+
+#include "luadll/LuaDLL.h"
+
+namespace client {
+
+namespace {
+constexpr std::string_view kAssetBundles = "AssetBundles/";
+}
+
+bool PackFunc::PackInitialize(bool bCreate) {
+  if (Inited) return true;
+  Inited = LuaDLL::PackInitialize(bCreate);
+  return Inited;
+}
+
+void PackFunc::PackFinalize(bool bForce) {
+  if (!Inited) return;
+  LuaDLL::PackFinalize(bForce);
+  Inited = false;
+}
+
+void PackFunc::FlushWritePack() { LuaDLL::FlushWritePack(); }
+
+bool PackFunc::SaveAndOpenUpdatePack() { return LuaDLL::SaveAndOpenUpdatePack(); }
+
+bool PackFunc::IsFileInPack(const std::string& filename) { return LuaDLL::IsFileInPack(filename); }
+
+std::string PackFunc::CalcPackFileMd5(const std::string& filename) { return LuaDLL::CalcPackFileMd5(filename); }
+
+bool PackFunc::AddCompressedDataToPack(const std::string& filename, const void* pData, std::int32_t dataSize) {
+  return LuaDLL::AddCompressedDataToPack(filename, pData, dataSize);
+}
+
+bool PackFunc::UncompressToSepFile(const std::string& filename, const void* pData, std::int32_t dataSize) {
+  return LuaDLL::UncompressToSepFile(filename, pData, dataSize);
+}
+
+bool PackFunc::IsFileInAssetBundles(const std::string& filename) { return filename.starts_with(kAssetBundles); }
+
+std::string PackFunc::MakeShortAssetBundlesFileName(const std::string& filename) {
+  if (!IsFileInAssetBundles(filename)) return filename;
+  return std::string(kAssetBundles) + filename.substr(filename.find_last_of('/') + 1);
+}
+
+}  // namespace client

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "nilo/Nilo.h"
+#include "update/FileIncList.h"
+#include "update/FileOperate.h"
+#include "update/PackFunc.h"
+#include "update/SevenZReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using client::FileIncList;
+using client::TORVEN_VER;
+using client::UpdateRetCode;
+
+TORVEN_VER V(const char* text) {
+  TORVEN_VER v;
+  EXPECT_TRUE(v.Parse(text)) << text;
+  return v;
+}
+
+class PackInstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "pack-install-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    run_ = templ;
+    for (const char* d : {"res", "doc", "upd", "tmp"}) fs::create_directories(run_ / d);
+    ASSERT_TRUE(nilo::NILO_Init((run_ / "res").string(), (run_ / "doc").string(), (run_ / "upd").string(),
+                                (run_ / "tmp").string()));
+  }
+  void TearDown() override {
+    client::PackFunc::PackFinalize(true);
+    nilo::NILO_Release();
+    std::error_code ec;
+    fs::remove_all(run_, ec);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path p = run_ / "upd" / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  fs::path run_;
+};
+
+TEST_F(PackInstallTest, FileListHeaderAndLinesGiveTheirCodes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* installed;
+    UpdateRetCode code;
+  };
+  const std::string head = "# 1.0.0.0.0 1.0.1.0.0 0 0\n";
+  const Case cases[] = {
+      {"from the list's start", head + "ab Lua/a.lua\n", "1.0.0.0.0", UpdateRetCode::success},
+      {"four-part header, CR ends", "# 1.0.0.0 1.0.1.0 x y\rab Lua/a.lua\r\n", "1.0.0.0.0", UpdateRetCode::success},
+      {"already at the target", head, "1.0.1.0.0", UpdateRetCode::patcher_version_too_old},
+      {"past the target", head, "1.0.2.0.0", UpdateRetCode::patcher_version_too_old},
+      {"below the start", head, "0.9.0.0.0", UpdateRetCode::patcher_version_too_new},
+      {"three header fields", "# 1.0.0.0.0 1.0.1.0.0\n", "1.0.0.0.0", UpdateRetCode::patcher_invalid_ver_file},
+      {"no blank after #", "#1.0.0.0.0 1.0.1.0.0 0 0 0\n", "1.0.0.0.0", UpdateRetCode::patcher_invalid_ver_file},
+      {"header version does not parse", "# 1.0.0.0.0 1.0.x.0.0 0 0\n", "1.0.0.0.0",
+       UpdateRetCode::patcher_invalid_ver_file},
+      {"empty file", "", "1.0.0.0.0", UpdateRetCode::patcher_invalid_ver_file},
+      {"md5 without a name", head + "ab\n", "1.0.0.0.0", UpdateRetCode::patcher_invalid_ver_file},
+      {"comment skipped", head + "# generated\nab Lua/a.lua\n", "1.0.0.0.0", UpdateRetCode::success},
+      {"name listed twice", head + "ab Lua/a.lua\ncd Lua/a.lua\n", "1.0.0.0.0", UpdateRetCode::fail},
+      {"empty line", head + "ab Lua/a.lua\n\ncd Lua/b.lua\n", "1.0.0.0.0", UpdateRetCode::fail},
+  };
+  for (const Case& c : cases) {
+    FileIncList list;
+    TORVEN_VER newVer(7, 7, 7, 7, 7);
+    const std::string file = Write("inc.sw", c.text);
+    EXPECT_EQ(client::ReadIncFileList(file, V(c.installed), V("1.0.0.0.0"), list, newVer), c.code) << c.name;
+    if (c.code == UpdateRetCode::success) {
+      EXPECT_EQ(newVer.ToString(), "1.0.1.0.0") << c.name;
+    }
+  }
+  FileIncList list;
+  TORVEN_VER newVer;
+  EXPECT_EQ(client::ReadIncFileList((run_ / "missing").string(), V("1.0.0.0"), V("1.0.0.0"), list, newVer),
+            UpdateRetCode::fail);
+  EXPECT_EQ(client::ReadIncFileList(Write("inc.sw", head), V("1.0.0.0"), V("1.0.2.0"), list, newVer),
+            UpdateRetCode::patcher_version_too_old)
+      << "a target below the base version is refused before anything is written";
+}
+
+TEST_F(PackInstallTest, FileListEntriesAreFoundWithOrWithoutDotSlashAndInLowerCase) {
+  FileIncList list;
+  TORVEN_VER newVer;
+  const std::string file = Write("inc.sw",
+                                 "# 1.0.0.0.0 1.0.1.0.0 0 0\n0A1B2C Lua/a.lua\nff ./Data/b.data extra\n"
+                                 "ee  Lua/c.lua\n");
+  ASSERT_EQ(client::ReadIncFileList(file, V("1.0.0.0"), V("1.0.0.0"), list, newVer), UpdateRetCode::success);
+  std::string md5 = "stale";
+  EXPECT_TRUE(list.GetFileMd5("Lua/a.lua", md5));
+  EXPECT_EQ(md5, "0a1b2c") << "digests are compared in lower case";
+  EXPECT_TRUE(list.GetFileMd5("Data/b.data", md5));
+  EXPECT_EQ(md5, "ff");
+  EXPECT_FALSE(list.GetFileMd5("./Lua/a.lua", md5)) << "only the list side may carry ./";
+  EXPECT_EQ(md5, "");
+  EXPECT_FALSE(list.GetFileMd5("Lua/c.lua", md5)) << "two blanks gave an empty name";
+  EXPECT_TRUE(list.GetFileMd5("", md5));
+  EXPECT_THROW(list.AddFile("aa", "Lua/a.lua"), std::invalid_argument);
+}
+
+TEST_F(PackInstallTest, PackFuncOpensOnceAndShortensBundleNames) {
+  using client::PackFunc;
+  EXPECT_EQ(PackFunc::MakeShortAssetBundlesFileName("AssetBundles/Android/scene/a.bundle"), "AssetBundles/a.bundle");
+  EXPECT_EQ(PackFunc::MakeShortAssetBundlesFileName("AssetBundles/scene.bundle"), "AssetBundles/scene.bundle");
+  EXPECT_EQ(PackFunc::MakeShortAssetBundlesFileName("Lua/init.lua"), "Lua/init.lua");
+  EXPECT_FALSE(PackFunc::IsFileInAssetBundles("assetbundles/x.bundle"));
+
+  PackFunc::PackFinalize(true);
+  EXPECT_FALSE(PackFunc::Inited) << "finalize without initialize does nothing";
+  ASSERT_TRUE(PackFunc::PackInitialize(false));
+  EXPECT_TRUE(PackFunc::Inited);
+  EXPECT_TRUE(PackFunc::PackInitialize(false));
+  PackFunc::PackFinalize(true);
+  EXPECT_FALSE(PackFunc::Inited);
+  nilo::NILO_Release();
+  EXPECT_FALSE(PackFunc::PackInitialize(false)) << "after finalize the native service is asked again";
+}
+
+TEST_F(PackInstallTest, SevenZReaderAnswersNeutralValuesWhenClosed) {
+  client::SevenZReader reader;
+  EXPECT_FALSE(reader.Init((run_ / "upd" / "missing.7z").string()));
+  std::int64_t size = 5;
+  EXPECT_EQ(reader.ExtractFile(0, size), nullptr);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(reader.GetFileName(0), "");
+  EXPECT_EQ(reader.GetFileCount(), 0);
+
+  const fs::path src = run_ / "src";
+  fs::create_directories(src / "Lua");
+  std::ofstream(src / "inc") << "# 1.0.0.0.0 1.0.1.0.0 0 0\n";
+  std::ofstream(src / "Lua" / "a.lua") << "abcd";
+  const std::string archive = (run_ / "upd" / "p.7z").string();
+  const std::string cmd = "cd '" + src.string() + "' && bsdtar --format 7zip -cf '" + archive + "' inc Lua/a.lua";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_TRUE(reader.Init(archive));
+  ASSERT_EQ(reader.GetFileCount(), 2);
+  const std::uint8_t* data = reader.ExtractFile(1, size);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size)), "abcd");
+  EXPECT_EQ(client::FileOperate::CalcMemMd5(data, static_cast<std::int32_t>(size)), "e2fc714c4727ee9395f324cd2e7f331f");
+  reader.Release();
+  EXPECT_EQ(reader.Pointer(), 0u);
+  EXPECT_EQ(reader.GetFileCount(), 0);
+}
+
+}  // namespace
