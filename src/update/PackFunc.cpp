@@ -43,4 +43,16 @@ std::string PackFunc::MakeShortAssetBundlesFileName(const std::string& filename)
   return std::string(kAssetBundles) + filename.substr(filename.find_last_of('/') + 1);
 }
 
+bool PackFunc::IsSafeMemberName(std::string_view name) {
+  if (name.empty() || name.find_first_of(std::string_view("\\\0:", 3)) != std::string_view::npos) return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t slash = name.find('/', start);
+    const std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
 }  // namespace client

@@ -115,6 +115,12 @@ TEST_F(PackInstallTest, PackFuncOpensOnceAndShortensBundleNames) {
   EXPECT_EQ(PackFunc::MakeShortAssetBundlesFileName("AssetBundles/scene.bundle"), "AssetBundles/scene.bundle");
   EXPECT_EQ(PackFunc::MakeShortAssetBundlesFileName("Lua/init.lua"), "Lua/init.lua");
   EXPECT_FALSE(PackFunc::IsFileInAssetBundles("assetbundles/x.bundle"));
+  for (const char* good : {"Lua/a.lua", "inc", "AssetBundles/Android/scene/a.bundle", "a..b/c"})
+    EXPECT_TRUE(PackFunc::IsSafeMemberName(good)) << good;
+  const std::vector<std::string> unsafe{"../x", "Lua/../../x", "/etc/passwd", "C:/x", "Lua\\a.lua", "Lua//a.lua",
+                                        "Lua/", "./Lua/a.lua", "", std::string("Lua/a\0.lua", 10)};
+  for (const std::string& bad : unsafe)
+    EXPECT_FALSE(PackFunc::IsSafeMemberName(bad)) << bad;
 
   PackFunc::PackFinalize(true);
   EXPECT_FALSE(PackFunc::Inited) << "finalize without initialize does nothing";

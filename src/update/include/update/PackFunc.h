@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace client {
 
@@ -26,6 +27,9 @@ class PackFunc {
   static bool IsFileInAssetBundles(const std::string& filename);
   // "AssetBundles/Android/ui/login.bundle" -> "AssetBundles/login.bundle"; other names unchanged.
   static std::string MakeShortAssetBundlesFileName(const std::string& filename);
+  // Whether a pack member's name may become a relative name below the update directory: no "..",
+  // "." or empty part, no leading '/', drive, backslash or NUL. Names come from a download.
+  static bool IsSafeMemberName(std::string_view name);
 };
 
 }  // namespace client
