@@ -1,12 +1,15 @@
 #include "engine/bundles/AssetCodec.h"
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/bundles/AnimationClip.h"
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/bundles/AudioClip.h"
+#include "engine/bundles/LightMapAsset.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/Mesh.h"
 #include "engine/bundles/TemplateAsset.h"
@@ -45,6 +48,50 @@ std::shared_ptr<Asset> DecodeTexture(const BundleEntry& entry, const std::string
                                        std::move(pixels));
 }
 
+// A texture written inline as JSON, as the lightmap asset carries its slots.
+std::shared_ptr<Texture2D> TextureFromJson(const std::string& name, const nlohmann::json& json, std::string& error) {
+    static const std::pair<const char*, TextureFormat> kFormats[] = {
+        {"Alpha8", TextureFormat::Alpha8}, {"RGB24", TextureFormat::RGB24}, {"RGBA32", TextureFormat::RGBA32}};
+    const std::string formatName = json.at("format").get<std::string>();
+    std::optional<TextureFormat> format;
+    for (const auto& [n, f] : kFormats) {
+        if (formatName == n) format = f;
+    }
+    const std::string hex = json.at("pixels").get<std::string>();
+    if (!format || hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        error = "texture " + name + " has an unknown format or pixels that are not hexadecimal bytes";
+        return nullptr;
+    }
+    std::string pixels;
+    for (size_t i = 0; i < hex.size(); i += 2) pixels.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    const BundleEntry entry{name, AssetKind::Texture, 0, 0, 0};
+    const std::string payload = AssetCodec::EncodeTexture(static_cast<uint32_t>(*format), json.at("width").get<uint32_t>(),
+                                                          json.at("height").get<uint32_t>(), pixels);
+    return std::static_pointer_cast<Texture2D>(DecodeTexture(entry, payload, error));
+}
+
+std::shared_ptr<Asset> DecodeLightMap(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
+    std::vector<std::shared_ptr<Texture2D>> lists[2];
+    const char* keys[2] = {"far", "near"};
+    for (int k = 0; k < 2; ++k) {
+        const nlohmann::json& list = json.at(keys[k]);
+        if (!list.is_array()) {
+            error = "lightmap " + entry.name + ": \"" + keys[k] + "\" is not a list";
+            return nullptr;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].is_null()) {
+                lists[k].push_back(nullptr);
+                continue;
+            }
+            auto texture = TextureFromJson(entry.name + "/" + keys[k] + std::to_string(i), list[i], error);
+            if (!texture) return nullptr;
+            lists[k].push_back(std::move(texture));
+        }
+    }
+    return std::make_shared<LightMapAsset>(entry.name, std::move(lists[0]), std::move(lists[1]));
+}
+
 std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
     switch (entry.kind) {
         case AssetKind::Material:
@@ -71,6 +118,8 @@ std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::
             }
             return std::make_shared<Mesh>(entry.name, std::move(vertices), std::move(triangles));
         }
+        case AssetKind::LightMap:
+            return DecodeLightMap(entry, json, error);
         case AssetKind::Manifest: {
             std::vector<AssetBundleManifest::Entry> bundles;
             for (const auto& b : json.at("bundles")) {

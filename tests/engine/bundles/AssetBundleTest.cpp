@@ -197,3 +197,28 @@ TEST(MaterialTest, CopyKeepsShaderPropertiesAndKeywordsApart) {
 }
 
 }  // namespace
+
+#include "engine/bundles/AssetCodec.h"
+#include "engine/bundles/LightMapAsset.h"
+
+TEST(LightMapAsset, SlotsDecodeFromThePayloadAndBadTexturesFailIt) {
+    const std::string red = R"({"format": "RGBA32", "width": 1, "height": 1, "pixels": "ff0000ff"})";
+    const std::string good = R"({"far": [)" + red + "," + red + R"(], "near": [null, )" + red + "]}";
+    const engine::BundleEntry entry{"Assets/Outputs/Scenes/Field_Lightmap", engine::AssetKind::LightMap, 0, 0, 0};
+    std::string error;
+    const auto asset = std::dynamic_pointer_cast<engine::LightMapAsset>(engine::AssetCodec::Decode(entry, good, error));
+    ASSERT_NE(asset, nullptr) << error;
+    ASSERT_EQ(asset->_LightmapFar.size(), 2u);
+    ASSERT_EQ(asset->_LightmapNear.size(), 2u);
+    EXPECT_EQ(asset->_LightmapNear[0], nullptr) << "an empty slot stays empty";
+    ASSERT_NE(asset->_LightmapFar[1], nullptr);
+    EXPECT_EQ(asset->_LightmapFar[1]->Pixels(), (std::vector<uint8_t>{0xff, 0, 0, 0xff}));
+
+    for (const std::string bad : {R"({"far": [{"format": "RGBA32", "width": 2, "height": 1, "pixels": "ff0000ff"}], "near": []})",
+                                  R"({"far": [{"format": "BC7", "width": 1, "height": 1, "pixels": "ff0000ff"}], "near": []})",
+                                  R"({"far": {}, "near": []})", R"({"far": []})"}) {
+        error.clear();
+        EXPECT_EQ(engine::AssetCodec::Decode(entry, bad, error), nullptr) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}

@@ -16,9 +16,11 @@ enum class AssetKind : uint8_t {
     AudioClip = 6,
     Mesh = 7,
     Manifest = 8,
+    // 9 to 11 are kept for the UI's sprite, font and data kinds.
+    LightMap = 12,
 };
 
-// "text", "template", "texture", "material", "animation", "audio", "mesh", "manifest".
+// "text", "template", "texture", "material", "animation", "audio", "mesh", "manifest", "lightmap".
 std::string_view AssetKindName(AssetKind kind);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 
