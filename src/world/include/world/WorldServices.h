@@ -1,0 +1,39 @@
+// What the world needs of the subsystems that stand above it or come later (the weather blender,
+// navigation, path finding, the graphics settings, water reflections) and of the start-up
+// configuration. The start-up component fills these in; an empty hook is skipped, so a test sets
+// only what it watches.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace client {
+
+class SceneConfig;
+
+struct WorldServices {
+  std::string resPath;                    // EntryPoint.ResPath: region files live under <resPath>/Maps/
+  float terrainBasemapDistance = 100.0f;  // GameCustomConfigParams.TerrainBasemapDistance
+
+  // The weather and time-of-day blender.
+  std::function<void(SceneConfig&)> dynamicEffectInit;
+  std::function<void()> dynamicEffectCleanup;
+  std::function<void(int weatherType)> enterWeatherDynamicEffect;
+  std::function<void(int dayPhase)> dynamicEffectDebugCmd;
+  std::function<void(int effectID)> changeWeatherByEffectID;
+  std::function<void(int effectID)> changeWeatherByMemory;
+
+  // Navigation data of a map; false when it could not be read.
+  std::function<bool(const std::string& navmeshName)> navMeshInit;
+  std::function<bool(const std::string& footstepName)> pathFindingInit;
+
+  // The graphics settings' water-reflection switch and a reflection component's full-reflection switch.
+  std::function<bool()> isEnableWaterReflection;
+  std::function<void(engine::Component& reflection, bool on)> setFullReflection;
+
+  static WorldServices& Current();
+};
+
+}  // namespace client
