@@ -54,7 +54,7 @@ void ScenesManager::OnEnterScene(engine::SceneObject* sceneRoot) {
   // The blender reads the host's light region while it starts, so the region files come first.
   ScenesRegionManager::Instance().Init(config->_LightRegionName);
   if (services.dynamicEffectInit) services.dynamicEffectInit(*config);
-  _TerrainsManager->Init(config->_LightmapConfig._TerrainLightmapInfos, services.terrainBasemapDistance);
+  _TerrainsManager->Init(config->_LightmapConfig._TerrainLightmapInfos, services.TerrainBasemapDistance());
   _BlocksManager->Init(config);
   _ColliderManager->Init(config);
 }

@@ -24,7 +24,7 @@ bool ScenesRegionManager::ReadFile(const std::string& path, bool skipId0, FileMa
 }
 
 void ScenesRegionManager::Init(std::string_view lightRegionName) {
-  const std::string base = WorldServices::Current().resPath + "/Maps/" + std::string(lightRegionName);
+  const std::string base = WorldServices::Current().ResPath() + "/Maps/" + std::string(lightRegionName);
   _StaticLightMapRegionFile = std::make_unique<FileMapRegion>();
   _BlockLoadingRegionFile = std::make_unique<FileMapRegion>();
   _HasStaticLightMapRegion = ReadFile(base + ".lightregion", true, *_StaticLightMapRegionFile);

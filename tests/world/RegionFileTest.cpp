@@ -81,7 +81,7 @@ class SceneRegionTest : public worldtest::WorldFixture {
     for (const char* d : {"doc", "upd", "tmp"}) std::filesystem::create_directories(h.RunDir() / d);
     ASSERT_TRUE(nilo::NILO_Init(dir_.string(), (h.RunDir() / "doc").string(), (h.RunDir() / "upd").string(),
                                 (h.RunDir() / "tmp").string()));
-    client::WorldServices::Current().resPath = dir_.string();
+    client::WorldServices::Current().resPath = [this] { return dir_.string(); };
   }
   void TearDown() override {
     nilo::NILO_Release();
@@ -113,6 +113,55 @@ TEST_F(SceneRegionTest, HostRegionsFromTheScenesFilesAndZeroWhenDamaged) {
   EXPECT_EQ(regions.CurBlockReigionID(), 0);
   regions.Clear();
   EXPECT_EQ(regions.CurLightmapRegionID(), 0);
+}
+
+}  // namespace
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "world/MapRegionRenderer.h"
+#include "core/scene/CEngineUtil.h"
+
+namespace {
+
+TEST_F(SceneRegionTest, DisplayDrawsEveryRegionInMeshesOfAtMostSixtyThousandVertices) {
+  FileRegion big{2, 0, {}};
+  for (uint32_t c = 0; c < 15001; ++c) big.RegionGridSet.insert((c / 100) << 16 | (c % 100));
+  Write("Big.blockregion", File({{0, 1, {7}}, big}, 1000, 2000, 1));
+  auto& display = client::MapRegionRenderer::Instance();
+  display.OnDebugCmd("blockregion Big");
+  const auto& objects = display.DisplayObjects();
+  ASSERT_EQ(objects.size(), 3u) << "region 0 is drawn too, and 15001 cells need two meshes";
+  const char* names[] = {"MapRegionGameObj_0_0", "MapRegionGameObj_2_1", "MapRegionGameObj_2_2"};
+  const size_t counts[] = {4, 60000, 4};
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_NE(objects[i].Get(), nullptr);
+    EXPECT_EQ(objects[i]->Name(), names[i]);
+    const auto& mesh = objects[i]->GetComponent<engine::MeshFilter>()->SharedMesh();
+    EXPECT_EQ(mesh->Vertices().size(), counts[i]);
+    EXPECT_EQ(mesh->Triangles().size(), counts[i] / 4 * 6);
+    const auto* renderer = objects[i]->GetComponent<engine::MeshRenderer>();
+    EXPECT_FALSE(renderer->UseLightProbes());
+    EXPECT_EQ(renderer->SharedMaterial()->Shader(), "Legacy Shaders/Bumped Diffuse");
+  }
+  const auto& first = objects[0]->GetComponent<engine::MeshFilter>()->SharedMesh();
+  EXPECT_EQ(first->Triangles(), (std::vector<uint32_t>{0, 1, 2, 3, 2, 1}));
+  EXPECT_NEAR(first->Vertices()[0].y, client::CEngineUtil::InvalidHeight + 0.1f, 1e-3f)
+      << "a little above the ground, which this test has none of";
+  EXPECT_EQ(client::MapRegionRenderer::GetMeshColor(3), glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(client::MapRegionRenderer::GetMeshColor(9), glm::vec4(0.5f, 0.5f, 1, 1));
+
+  // A failed read leaves the display as it was; so do names with a folder in them.
+  for (const char* cmd : {"blockregion Missing", "obstacleset ../Big", "lightregion /etc/x", "regionset C:x"}) {
+    h.ClearLog();
+    display.OnDebugCmd(cmd);
+    EXPECT_EQ(display.DisplayObjects().size(), 3u) << cmd;
+    EXPECT_TRUE(h.LogContains("ShowFileMapRegion, Failed to load ")) << cmd;
+  }
+  display.OnDebugCmd("blockregion 0");
+  h.Step();
+  EXPECT_TRUE(display.DisplayObjects().empty());
+  EXPECT_EQ(objects.size(), 0u);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/modules/TimerUtilWrap.h"
+#include "world/WorldServices.h"
 
 namespace client {
 
@@ -151,6 +152,7 @@ void EntryPoint::ExitGame() {
 void EntryPoint::Awake() {
   instance_ = this;
   DeviceLog("EntryPoint Awake Begin");
+  ConnectWorld();
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);
   app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
@@ -213,6 +215,8 @@ void EntryPoint::Start() {
 void EntryPoint::OnDestroy() {
   TimerUtilWrap::UseGlobalTimers(nullptr);
   GameUtilTemplates::SetPreloadStarter(nullptr);
+  // The world's services read this component; they must not outlive it.
+  WorldServices::Current() = {};
   if (instance_ == this) instance_ = nullptr;
 }
 

@@ -48,7 +48,8 @@ TEST_F(DebugCommandTest, FirstMatchingRuleTakesTheCommand) {
       {"obstacleset a 1", {"MapRegionRenderer.OnDebugCmd"}},
       {"showblockregion", {"MapRegionRenderer.OnDebugCmd"}},
       {"lightregion dn 3", {"MapRegionRenderer.OnDebugCmd"}},
-      {"dn 3", {"ScenesManager.OnDebugCmd"}},
+      {"dn 3", {"ScenesManager.OnDebugCmd", "DynamicEffectManager.OnDebugCmd"}},  // day phase Dusk on to the blender
+      {"dn 3x", {"ScenesManager.OnDebugCmd"}},
       {"dn3", {}},
       {"count 1", {}},
       {"", {}},

@@ -154,37 +154,40 @@ void ScreenFadeEffectManager::ClearFadeEffect() { StartupTrace::Call("ScreenFade
 
 void DynamicEffectManager::Tick(float /*dt*/) {}
 
-namespace {
+void DynamicEffectManager::Init() { StartupTrace::Call("DynamicEffectManager.Init"); }
 
-bool NextAnswer(std::deque<bool>& answers) {
-  if (answers.empty()) return false;
-  const bool answer = answers.front();
-  answers.pop_front();
-  return answer;
+void DynamicEffectManager::Cleanup() { StartupTrace::Call("DynamicEffectManager.Cleanup"); }
+
+void DynamicEffectManager::EnterWeatherDynamicEffect(int weatherType) {
+  StartupTrace::Call("DynamicEffectManager.EnterWeatherDynamicEffect " + std::to_string(weatherType));
 }
 
-}  // namespace
-
-bool ScenesManager::TickStep1() {
-  StartupTrace::Call("ScenesManager.TickStep1");
-  return NextAnswer(PlaceholderSettings::Current().sceneStep1Answers);
+void DynamicEffectManager::OnDebugCmd(int dayPhase) {
+  StartupTrace::Call("DynamicEffectManager.OnDebugCmd " + std::to_string(dayPhase));
 }
 
-bool ScenesManager::TickStep2() {
-  StartupTrace::Call("ScenesManager.TickStep2");
-  return NextAnswer(PlaceholderSettings::Current().sceneStep2Answers);
+void DynamicEffectManager::ChangeWeatherByEffectID(int effectID) {
+  StartupTrace::Call("DynamicEffectManager.ChangeWeatherByEffectID " + std::to_string(effectID));
 }
 
-void ScenesManager::OnDebugCmd(std::string_view cmd) { StartupTrace::Call("ScenesManager.OnDebugCmd " + std::string(cmd)); }
+void DynamicEffectManager::ChangeWeatherByMemory(int effectID) {
+  StartupTrace::Call("DynamicEffectManager.ChangeWeatherByMemory " + std::to_string(effectID));
+}
 
 void NavMeshManager::Cleanup() {}
 
-void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
-  StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
+bool NavMeshManager::Init(const std::string& navmeshName) {
+  StartupTrace::Call("NavMeshManager.Init " + navmeshName);
+  return true;
 }
 
-void MapRegionRenderer::OnDebugCmd(std::string_view cmd) {
-  StartupTrace::Call("MapRegionRenderer.OnDebugCmd " + std::string(cmd));
+bool PathFindingManager::Init(const std::string& footstepName) {
+  StartupTrace::Call("PathFindingManager.Init " + footstepName);
+  return true;
+}
+
+void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
+  StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
 }
 
 // ---- Cameras and input ----

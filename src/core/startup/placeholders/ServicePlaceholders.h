@@ -24,27 +24,28 @@ class ScreenFadeEffectManager {
   static void StartFade(float fromAlpha, float toAlpha, float seconds);
   static void ClearFadeEffect();
 };
+// The weather blender; the scene manager reaches it through the world's services.
 class DynamicEffectManager {
  public:
   static void Tick(float dt);
-};
-class ScenesManager {
- public:
-  static bool TickStep1();
-  static bool TickStep2();
-  static void OnDebugCmd(std::string_view cmd);
-  // The current scene's root object; none before a scene is loaded.
-  static engine::SceneObject* GetSceneConfig() { return nullptr; }
+  static void Init();
+  static void Cleanup();
+  static void EnterWeatherDynamicEffect(int weatherType);
+  static void OnDebugCmd(int dayPhase);
+  static void ChangeWeatherByEffectID(int effectID);
+  static void ChangeWeatherByMemory(int effectID);
 };
 class NavMeshManager {
  public:
   static void Cleanup();
+  // Answers true, as a map with its navigation data would.
+  static bool Init(const std::string& navmeshName);
+};
+class PathFindingManager {
+ public:
+  static bool Init(const std::string& footstepName);
 };
 class NavMeshRenderer {
- public:
-  static void OnDebugCmd(std::string_view cmd);
-};
-class MapRegionRenderer {
  public:
   static void OnDebugCmd(std::string_view cmd);
 };

@@ -14,8 +14,10 @@ namespace client {
 class SceneConfig;
 
 struct WorldServices {
-  std::string resPath;                    // EntryPoint.ResPath: region files live under <resPath>/Maps/
-  float terrainBasemapDistance = 100.0f;  // GameCustomConfigParams.TerrainBasemapDistance
+  // EntryPoint.ResPath (region files live under <ResPath>/Maps/) and the tuning's
+  // GameCustomConfigParams.TerrainBasemapDistance, read when needed.
+  std::function<std::string()> resPath;
+  std::function<float()> terrainBasemapDistance;
 
   // The weather and time-of-day blender.
   std::function<void(SceneConfig&)> dynamicEffectInit;
@@ -32,6 +34,9 @@ struct WorldServices {
   // The graphics settings' water-reflection switch and a reflection component's full-reflection switch.
   std::function<bool()> isEnableWaterReflection;
   std::function<void(engine::Component& reflection, bool on)> setFullReflection;
+
+  std::string ResPath() const { return resPath ? resPath() : std::string("."); }
+  float TerrainBasemapDistance() const { return terrainBasemapDistance ? terrainBasemapDistance() : 100.0f; }
 
   static WorldServices& Current();
 };
