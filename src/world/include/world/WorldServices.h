@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/SceneObject.h"
 
 namespace client {
 
@@ -34,6 +35,22 @@ struct WorldServices {
   // The graphics settings' water-reflection switch and a reflection component's full-reflection switch.
   std::function<bool()> isEnableWaterReflection;
   std::function<void(engine::Component& reflection, bool on)> setFullReflection;
+
+  // ---- The world life-cycle hooks of the scripts (camera, sound, looks) ----
+  std::function<void()> camCtrlReset;  // CCamCtrlMan.Reset: new controllers, none current
+  std::function<void()> envTransparentCleanup;
+  std::function<void()> dynamicEffectRelease;
+  std::function<int()> shadowLevel;               // GFXConfig.ShadowLevel
+  std::function<bool()> isEnableRealTimeShadow;   // GFXConfig.IsEnableRealTimeShadow
+  std::function<std::string()> userLanguageCode;  // EntryPoint.GetUserLanguageCode
+  // Adds the camera's post-process chain with its brightness-contrast set; null while none exists.
+  std::function<engine::Component*(engine::SceneObject& camera)> addPostProcessChain;
+  // The sound manager's world hooks; all empty while there is no sound manager.
+  struct Sound {
+    std::function<void()> reset, onLeaveGameWorld, onEnterGameWorld, onWorldRelease;
+    std::function<void(const std::string& navmeshBaseName)> onFinishEnterWorld;
+    std::function<void(bool show)> onLoadingShow;
+  } sound;
 
   std::string ResPath() const { return resPath ? resPath() : std::string("."); }
   float TerrainBasemapDistance() const { return terrainBasemapDistance ? terrainBasemapDistance() : 100.0f; }
