@@ -29,7 +29,12 @@ class GameUtilWorldTest : public ModuleTest {
     Main::Reset();
     CAssetBundleManager::ResetState();
     engine::AssetBundleSystem::Instance().Reset();
-    CAssetBundleManager::Instance();
+    // A manager with an empty bundle folder: every load ends with nothing, a few frames later.
+    std::filesystem::create_directories(harness.RunDir() / "res_base");
+    harness.Engine().GetRoutines().Start(
+        nullptr, CAssetBundleManager::Instance()->Init((harness.RunDir() / "res_base").string(),
+                                                       (harness.RunDir() / "res_base").string()));
+    harness.Step(20);
     Run("calls = 0; got = 'unset'; function f(o) calls = calls + 1; got = o end");
   }
   void TearDown() override {
@@ -60,18 +65,25 @@ TEST_F(GameUtilWorldTest, AsyncLoadCallsBackOnceAndReleasesItsReference) {
   EXPECT_TRUE(Logged("GameUtilWrap.AsyncLoad: second param must be function"));
   EXPECT_EQ(RegistrySize(), before) << "no reference taken on a refused call";
 
+  // Argument 4 not a string: no bundle, so the manager answers nil at once.
   Run("GameUtil.AsyncLoad('Assets/Outputs/Nowhere', f, false, 7)");
-  EXPECT_EQ(RegistrySize(), before + 1) << "the callback is held while the load waits";
-  harness.Step(5);
   EXPECT_TRUE(Value("calls") == Num(1));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(Value("got")));
+  EXPECT_EQ(RegistrySize(), before);
+
+  // A bundle that does not exist: the load waits in the queue, holding the callback.
+  Run("GameUtil.AsyncLoad('Assets/Outputs/Nowhere', f, false, 'nowhere')");
+  EXPECT_EQ(RegistrySize(), before + 1) << "the callback is held while the load waits";
+  harness.Step(10);
+  EXPECT_TRUE(Value("calls") == Num(2));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(Value("got"))) << "an asset that is not found answers nil";
   EXPECT_EQ(RegistrySize(), before);
   harness.Step(5);
-  EXPECT_TRUE(Value("calls") == Num(1)) << "once only";
+  EXPECT_TRUE(Value("calls") == Num(2)) << "once only";
 }
 
 TEST_F(GameUtilWorldTest, ACompletionAfterTheStateIsGoneDoesNothing) {
-  Run("GameUtil.AsyncLoad('Assets/Outputs/Nowhere', f, false, '')");
+  Run("GameUtil.AsyncLoad('Assets/Outputs/Nowhere', f, false, 'nowhere')");
   LuaScriptMgr::Instance().Destroy();
   harness.Step(5);  // nothing to call into: no crash, nothing logged as a Lua error
   EXPECT_FALSE(Logged("LuaScriptException"));
