@@ -2,6 +2,7 @@
 print("sample game: init.lua read from the base pack")
 local strings = require("util.strings")
 local NetSession = require("net.NetSession")
+local FieldVisit = require("world.FieldVisit")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -44,8 +45,14 @@ function StartGame()
     end
     local state = NetSession.state
     local visitOver = state == "done" or state == "failed" or state == "lost"
+    -- After the login attempt the host visits the sample field.
+    if FieldVisit.state == "idle" and state ~= "connecting" and state ~= "logging_in" then
+      FieldVisit.Start()
+    end
+    FieldVisit.Tick()
+    visitOver = visitOver and FieldVisit.IsOver()
     if game.frames >= game.quitAfterFrames and not game.quitting
-        and (visitOver or os.time() - startedAt > 10) then
+        and (visitOver or os.time() - startedAt > 20) then
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")

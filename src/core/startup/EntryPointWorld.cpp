@@ -1,11 +1,14 @@
 // EntryPoint: what the world asks of the start-up component and of the services that land later.
 #include "core/startup/EntryPoint.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "world/SceneConfig.h"
 #include "world/WorldServices.h"
 
 namespace client {
 
 void EntryPoint::ConnectWorld() {
+  // Scene templates name the world's component types before any scene manager exists.
+  RegisterSceneConfigTypes();
   WorldServices& world = WorldServices::Current();
   world.resPath = [this] { return ResPath; };
   world.terrainBasemapDistance = [this] { return GameCustomConfigParams.TerrainBasemapDistance; };
