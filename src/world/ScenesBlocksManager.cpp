@@ -69,6 +69,7 @@ void ScenesBlocksManager::Init(SceneConfig* cfg) {
   engine::LightmapSettings::SetMode(static_cast<engine::LightmapsMode>(cfg->_LightmapConfig._LightmapMode));
   const int count = std::max(cfg->_TexCount, 0);
   _SceneLightmapDatas.assign(static_cast<size_t>(count), {});
+  streamed_.assign(cfg->_BlockPositionList.size(), Streamed::Absent);
   for (int i = 0; i < count; ++i) _LightmapIdx2RefCountDic[i] = 0;
   RequestLightmapAsset();
 }
@@ -96,6 +97,7 @@ void ScenesBlocksManager::Clear() {
   _Config.Reset();
   failedBlocks_.clear();
   reportedSlots_.clear();
+  streamed_.clear();
   ++_CurSceneGuid;
 }
 
@@ -130,7 +132,9 @@ bool ScenesBlocksManager::MayLoadInRegion(const CPositionSetting& setting, int r
   return std::find(setting._RegionArray.begin(), setting._RegionArray.end(), region) != setting._RegionArray.end();
 }
 
-void ScenesBlocksManager::Request(const CPositionSetting& setting, bool counted) {
+void ScenesBlocksManager::Request(size_t index, bool counted) {
+  const CPositionSetting& setting = _Config->_BlockPositionList[index];
+  if (index < streamed_.size()) streamed_[index] = Streamed::Loaded;
   RaiseSlots(setting._LightIndexArray);
   _LoadedPoints.insert(setting._BlockName);
   NiloDebuger::Log("scene block requested: " + setting._BlockName);
@@ -196,17 +200,19 @@ void ScenesBlocksManager::Preload(float posx, float posz, std::function<void()> 
   if (config == nullptr) return;
   _CallBack = std::move(callback);
   const glm::vec3 at(posx, 0.0f, posz);
-  std::vector<const CPositionSetting*> inRange;
-  for (const CPositionSetting& setting : config->_BlockPositionList) {
-    if (Selected(setting) && Util::DistanceH(setting._BlockPosition, at) <= LoadDistance(setting)) inRange.push_back(&setting);
+  std::vector<size_t> inRange;
+  const auto& list = config->_BlockPositionList;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (Selected(list[i]) && Util::DistanceH(list[i]._BlockPosition, at) <= LoadDistance(list[i])) inRange.push_back(i);
   }
   _PreLoadBlockCounter = static_cast<int>(inRange.size());
   if (inRange.empty()) AddToSpecialObjectList(&config->GetSceneObject());
-  for (const CPositionSetting* setting : inRange) {
-    if (_LoadedPoints.contains(setting->_BlockName)) {
+  for (const size_t i : inRange) {
+    if (_LoadedPoints.contains(list[i]._BlockName)) {
       --_PreLoadBlockCounter;
+      if (streamed_[i] == Streamed::Absent) streamed_[i] = Streamed::Loaded;
     } else {
-      Request(*setting, true);
+      Request(i, true);
     }
   }
   if (_PreLoadBlockCounter == 0 && _CallBack) {
@@ -216,20 +222,26 @@ void ScenesBlocksManager::Preload(float posx, float posz, std::function<void()> 
   }
 }
 
-void ScenesBlocksManager::Park(const std::string& name, engine::SceneObject& instance) {
+void ScenesBlocksManager::Park(size_t index, engine::SceneObject& instance) {
+  const std::string& name = _Config->_BlockPositionList[index]._BlockName;
+  streamed_[index] = Streamed::Parked;
   instance.GetTransform().SetLocalPosition(FAR_POS);
   _ObjectCacheDic.emplace(name, &instance);
   NiloDebuger::Log("scene block parked: " + name);
 }
 
-void ScenesBlocksManager::BringBack(const CPositionSetting& setting, engine::SceneObject& instance) {
+void ScenesBlocksManager::BringBack(size_t index, engine::SceneObject& instance) {
+  const CPositionSetting& setting = _Config->_BlockPositionList[index];
+  streamed_[index] = Streamed::Loaded;
   instance.GetTransform().SetLocalPosition(setting._BlockPosition);
   _ObjectCacheDic.erase(setting._BlockName);
   NiloDebuger::Log("scene block back: " + setting._BlockName);
 }
 
-void ScenesBlocksManager::Destroy(const CPositionSetting& setting) {
+void ScenesBlocksManager::Destroy(size_t index) {
+  const CPositionSetting& setting = _Config->_BlockPositionList[index];
   const std::string& name = setting._BlockName;
+  streamed_[index] = Streamed::Absent;
   engine::SceneObject* instance = Instance(name);
   _LoadedObjectDic.erase(name);
   RemoveFromSpecialObjectList(instance);
@@ -241,33 +253,39 @@ void ScenesBlocksManager::Destroy(const CPositionSetting& setting) {
   NiloDebuger::Log("scene block destroyed: " + name);
 }
 
-bool ScenesBlocksManager::Stream(const CPositionSetting& setting, const glm::vec3& position, int region,
+bool ScenesBlocksManager::Stream(const CPositionSetting& setting, size_t index, float d, int region,
                                  bool ignoreDistance) {
-  const float d = Util::DistanceH(setting._BlockPosition, position);
   const float l = LoadDistance(setting);
+  Streamed& streamed = streamed_[index];
   const std::string& name = setting._BlockName;
   if (ignoreDistance || d <= l) {
-    if (!MayLoadInRegion(setting, region)) return false;
-    if (!_LoadedPoints.contains(name)) {
-      Request(setting, false);
-      return true;
+    if (streamed == Streamed::Loaded || !MayLoadInRegion(setting, region)) return false;
+    if (streamed == Streamed::Absent) {
+      if (!_LoadedPoints.contains(name)) {
+        Request(index, false);
+        return true;
+      }
+      streamed = Streamed::Loaded;  // another setting of the same name loaded it
+      if (!_ObjectCacheDic.contains(name)) return false;
     }
     if (const auto parked = _ObjectCacheDic.find(name); parked != _ObjectCacheDic.end()) {
       if (engine::SceneObject* instance = parked->second.Get()) {
-        BringBack(setting, *instance);
-      } else {
-        _ObjectCacheDic.erase(parked);
+        BringBack(index, *instance);
+        return false;
       }
+      _ObjectCacheDic.erase(parked);
     }
+    streamed = Streamed::Loaded;
     return false;
   }
+  if (streamed == Streamed::Absent || d <= l + static_cast<float>(CACHE_DISTANCE_SPAN)) return false;
   engine::SceneObject* instance = Instance(name);
   if (instance == nullptr) return false;  // still loading, or its load failed
   if (d > l + static_cast<float>(DESTROY_DISTANCE_SPAN)) {
-    Destroy(setting);
+    Destroy(index);
     return true;
   }
-  if (d > l + static_cast<float>(CACHE_DISTANCE_SPAN) && !_ObjectCacheDic.contains(name)) Park(name, *instance);
+  if (streamed != Streamed::Parked && !_ObjectCacheDic.contains(name)) Park(index, *instance);
   return false;
 }
 
@@ -276,8 +294,14 @@ bool ScenesBlocksManager::Tick(const glm::vec3& position) {
   if (config == nullptr || !_BeginFrameUpdate) return false;
   const int region = ScenesRegionManager::Instance().CurBlockReigionID();
   bool changed = false;
-  for (const CPositionSetting& setting : config->_BlockPositionList) {
-    if (Selected(setting) && Stream(setting, position, region, false)) changed = true;
+  const auto& list = config->_BlockPositionList;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const CPositionSetting& setting = list[i];
+    if (!Selected(setting)) continue;
+    const float d = Util::DistanceH(setting._BlockPosition, position);
+    // Most blocks are far away and absent: nothing to decide for them.
+    if (streamed_[i] == Streamed::Absent && d > LoadDistance(setting)) continue;
+    if (Stream(setting, i, d, region, false)) changed = true;
   }
   if (changed) UpdateLightmaps();
   return changed;
@@ -288,10 +312,11 @@ void ScenesBlocksManager::UpdateBlocks(const glm::vec3& position) {
   if (config == nullptr) return;
   const int region = ScenesRegionManager::Instance().CurBlockReigionID();
   bool anySelected = false;
-  for (const CPositionSetting& setting : config->_BlockPositionList) {
-    if (!Selected(setting)) continue;
+  const auto& list = config->_BlockPositionList;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!Selected(list[i])) continue;
     anySelected = true;
-    Stream(setting, position, region, _IsDebug);
+    Stream(list[i], i, Util::DistanceH(list[i]._BlockPosition, position), region, _IsDebug);
   }
   if (anySelected) UpdateLightmaps();
 }
@@ -303,13 +328,16 @@ void ScenesBlocksManager::SetSceneQuality(int quality) {
   SceneConfig* config = _Config.Get();
   if (!lowered || config == nullptr) return;
   bool changed = false;
-  for (const CPositionSetting& setting : config->_BlockPositionList) {
+  const auto& list = config->_BlockPositionList;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const CPositionSetting& setting = list[i];
     if (Selected(setting) || !_LoadedPoints.contains(setting._BlockName)) continue;
     if (failedBlocks_.contains(setting._BlockName)) {
       _LoadedPoints.erase(setting._BlockName);  // its slots went with the failure
+      streamed_[i] = Streamed::Absent;
       continue;
     }
-    Destroy(setting);
+    Destroy(i);
     changed = true;
   }
   if (changed) UpdateLightmaps();

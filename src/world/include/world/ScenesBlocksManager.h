@@ -92,14 +92,15 @@ class ScenesBlocksManager {
   }
   bool MayLoadInRegion(const CPositionSetting& setting, int region) const;
   // One decision for one setting; true when a block was requested or destroyed.
-  bool Stream(const CPositionSetting& setting, const glm::vec3& position, int region, bool ignoreDistance);
-  void Request(const CPositionSetting& setting, bool counted);
+  // `d` is the block's distance from the host.
+  bool Stream(const CPositionSetting& setting, size_t index, float d, int region, bool ignoreDistance);
+  void Request(size_t index, bool counted);
   void OnBlockLoaded(const BlockRequest& request, engine::Object* asset);
   void FailBlock(const BlockRequest& request, std::string_view why);
   void CountPreloadDone();
-  void Park(const std::string& name, engine::SceneObject& instance);
-  void BringBack(const CPositionSetting& setting, engine::SceneObject& instance);
-  void Destroy(const CPositionSetting& setting);
+  void Park(size_t index, engine::SceneObject& instance);
+  void BringBack(size_t index, engine::SceneObject& instance);
+  void Destroy(size_t index);
   void RaiseSlots(const std::vector<int>& slots);
   void LowerSlots(const std::vector<int>& slots);
   bool KnownSlot(int slot);
@@ -129,6 +130,10 @@ class ScenesBlocksManager {
   static inline float _LoadDisControlFactor = 1.0f;
   int _SceneQuality = 3;
 
+  // Per setting of the list: what the passes last did with it, so that a pass over blocks far
+  // away or already present needs no lookup by name.
+  enum class Streamed : uint8_t { Absent, Loaded, Parked };
+  std::vector<Streamed> streamed_;
   std::unordered_set<std::string> failedBlocks_;  // logged once per scene; their slots released
   std::set<int> reportedSlots_;                   // unknown slots logged once per scene
   AssetLoader loader_;
