@@ -2,6 +2,7 @@
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/render/LightmapSettings.h"
+#include "world/LightMapAssetLoader.h"
 
 namespace client {
 
@@ -164,6 +165,7 @@ void RegisterSceneConfigTypes() {
     registry.Register<SceneSettingOperation>("SceneSettingOperation");
     registry.Register<MeshLightmapSetting>("MeshLightmapSetting");
     registry.Register<SceneBlocks>("SceneBlocks");
+    registry.Register<LightMapAssetLoader>("LightMapAssetLoader");
     return true;
   }();
   (void)registered;

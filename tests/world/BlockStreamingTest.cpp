@@ -254,3 +254,38 @@ TEST_F(BlockStreamingTest, NightLightBlocksRegisterAndLeaveTheAnimationRegistry)
 }
 
 }  // namespace
+
+#include "world/LightMapAssetLoader.h"
+
+namespace {
+
+TEST_F(BlockStreamingTest, StandAloneLoaderInstallsOneSlotPerColourTextureAndClearsThemWhenGone) {
+  UseLightmap(3);
+  lightmap->_LightmapNear.pop_back();  // the last slot has no directional texture
+  auto& ground = h.CreateObject("Ground", &root->GetTransform()).AddComponent<engine::MeshRenderer>();
+  config->_LightmapConfig._MeshLightmapInfos.push_back({&ground, "Ground", 2, {0.5f, 0.5f, 0, 0}});
+  client::LightMapAssetLoader::SetAssetLoader(Loader());
+  auto& loader = root->AddComponent<client::LightMapAssetLoader>();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending.front().bundle, "scenes");
+  CompleteAll();
+  const auto& slots = engine::LightmapSettings::Lightmaps();
+  ASSERT_EQ(slots.size(), 3u);
+  EXPECT_EQ(slots[1].lightmapColor, lightmap->_LightmapFar[1]);
+  EXPECT_EQ(slots[2].lightmapDir, engine::LightmapSettings::WhiteTexture());
+  EXPECT_EQ(ground.LightmapIndex(), 2);
+  EXPECT_TRUE(loader._SetLightMap);
+  engine::Object::Destroy(&loader);
+  h.Step();
+  EXPECT_TRUE(engine::LightmapSettings::Lightmaps().empty());
+
+  // Destroyed before its asset arrives: nothing is installed.
+  auto& early = root->AddComponent<client::LightMapAssetLoader>();
+  engine::Object::Destroy(&early);
+  h.Step();
+  CompleteAll();
+  EXPECT_TRUE(engine::LightmapSettings::Lightmaps().empty());
+  client::LightMapAssetLoader::SetAssetLoader(nullptr);
+}
+
+}  // namespace
