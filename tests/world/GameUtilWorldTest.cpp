@@ -173,3 +173,25 @@ TEST_F(GameUtilWorldTest, WorldLoadedNeedsExactlyOneRoot) {
 
 }  // namespace
 }  // namespace client::test
+
+namespace client::test {
+namespace {
+
+TEST_F(GameUtilWorldTest, PanelsComeFromTheFolderAndBundleOfTheLanguage) {
+  struct Case {
+    const char* language;
+    const char* bundle;
+  };
+  for (const Case& c : {Case{"CN", "Panel_Bag, interfaces"}, Case{"TW", "Panel_Bag, interfaces_tw"}}) {
+    WorldServices::Current().userLanguageCode = [&c] { return std::string(c.language); };
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(Value("GameUtil.SyncLoadPanel('Panel_Bag', true)")));
+    EXPECT_TRUE(Logged(std::string("Asset not found : ") + c.bundle)) << c.language;
+  }
+  Run("GameUtil.SyncLoadPanel('', true)");
+  EXPECT_TRUE(Logged("GameUtilWrap.SyncLoadPanel's argument #1 can not be empty"));
+  Run("GameUtil.AsyncLoadPanel('', f, false)");
+  EXPECT_TRUE(Logged("GameUtilWrap.AsyncLoadPanel's argument #1 can not be empty"));
+}
+
+}  // namespace
+}  // namespace client::test

@@ -158,6 +158,8 @@ void DynamicEffectManager::Init() { StartupTrace::Call("DynamicEffectManager.Ini
 
 void DynamicEffectManager::Cleanup() { StartupTrace::Call("DynamicEffectManager.Cleanup"); }
 
+void DynamicEffectManager::Release() { StartupTrace::Call("DynamicEffectManager.Release"); }
+
 void DynamicEffectManager::EnterWeatherDynamicEffect(int weatherType) {
   StartupTrace::Call("DynamicEffectManager.EnterWeatherDynamicEffect " + std::to_string(weatherType));
 }
@@ -196,6 +198,10 @@ void CCamCtrlMan::SetCurCamCtrl(int /*ctrl*/, bool /*reset*/, int /*type*/) { St
 
 void CCamCtrlMan::Tick(float /*dt*/) {}
 
+void CCamCtrlMan::Reset() { StartupTrace::Call("CCamCtrlMan.Reset"); }
+
+void CEnvTransparentEffectMan::Cleanup() { StartupTrace::Call("CEnvTransparentEffectMan.Cleanup"); }
+
 bool InputManager::Init() {
   StartupTrace::Call("InputManager.Init");
   return PlaceholderSettings::Current().inputInitSucceeds;
@@ -225,6 +231,11 @@ void GFXConfig::CreateGFXConfig() { StartupTrace::Call("GFXConfig.CreateGFXConfi
 
 void GFXConfig::Init() { StartupTrace::Call("GFXConfig.Init"); }
 
+engine::Component* PostProcessChain::AddTo(engine::SceneObject& /*camera*/) {
+  StartupTrace::Call("PostProcessChain.AddTo");
+  return nullptr;
+}
+
 engine::Routine ShaderManager::Init() {
   StartupTrace::Call("ShaderManager.Init");
   co_return;
@@ -240,6 +251,20 @@ engine::Routine WwiseSoundMan::Init() {
 }
 
 void WwiseSoundMan::Tick(float /*dt*/) {}
+
+void ISoundMan::Reset() { StartupTrace::Call("SoundMan.Reset"); }
+
+void ISoundMan::OnEnterGameWorld() { StartupTrace::Call("SoundMan.OnEnterGameWorld"); }
+
+void ISoundMan::OnLeaveGameWorld() { StartupTrace::Call("SoundMan.OnLeaveGameWorld"); }
+
+void ISoundMan::OnFinishEnterWorld(const std::string& navmeshBaseName) {
+  StartupTrace::Call("SoundMan.OnFinishEnterWorld " + navmeshBaseName);
+}
+
+void ISoundMan::OnLoadingShow(bool show) { StartupTrace::Call(show ? "SoundMan.OnLoadingShow true" : "SoundMan.OnLoadingShow false"); }
+
+void ISoundMan::OnWorldRelease() { StartupTrace::Call("SoundMan.OnWorldRelease"); }
 
 void VoiceManager::Init() { StartupTrace::Call("VoiceManager.Init"); }
 
