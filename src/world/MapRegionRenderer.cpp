@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DebugWords.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineUtil.h"
 #include "engine/Engine.h"
@@ -32,17 +33,6 @@ constexpr Folder kFolders[] = {
     {"obstacleset", "/MapInfo/", ".obstacleset"},
 };
 
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t at = 0;
-  while ((at = text.find_first_not_of(' ', at)) != std::string_view::npos) {
-    const size_t end = std::min(text.find(' ', at), text.size());
-    words.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
 }  // namespace
 
 glm::vec4 MapRegionRenderer::GetMeshColor(int32_t id) {
@@ -57,7 +47,7 @@ glm::vec4 MapRegionRenderer::GetMeshColor(int32_t id) {
 }
 
 void MapRegionRenderer::OnDebugCmd(std::string_view cmd) {
-  const auto words = Words(cmd);
+  const auto words = DebugWords(cmd);
   if (words.size() < 2) return;
   const auto folder = std::find_if(std::begin(kFolders), std::end(kFolders), [&](const Folder& f) { return f.word == words[0]; });
   if (folder == std::end(kFolders)) return;

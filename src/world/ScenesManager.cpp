@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "DebugWords.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
 #include "engine/Engine.h"
@@ -14,19 +15,6 @@
 
 namespace client {
 namespace {
-
-std::vector<std::string_view> SplitOnBlanks(std::string_view text) {
-  std::vector<std::string_view> parts;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t start = text.find_first_not_of(' ', at);
-    if (start == std::string_view::npos) break;
-    const size_t end = text.find(' ', start);
-    parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    at = end == std::string_view::npos ? text.size() : end;
-  }
-  return parts;
-}
 
 std::optional<int32_t> DecimalInt32(std::string_view text) {
   int32_t value = 0;
@@ -135,7 +123,7 @@ void ScenesManager::OpenAnimaion() { ScenesAnimationManager::Instance().OpenLigh
 void ScenesManager::CloseAnimaion() { ScenesAnimationManager::Instance().CloseAnimaiontion(); }
 
 void ScenesManager::OnDebugCmd(std::string_view cmd) {
-  const auto parts = SplitOnBlanks(cmd);
+  const auto parts = DebugWords(cmd);
   if (parts.size() < 2 || parts[0] != "dn") return;
   // A second word that is no decimal number is ignored like an unknown one.
   const std::optional<int32_t> number = DecimalInt32(parts[1]);

@@ -50,24 +50,13 @@ std::shared_ptr<Asset> DecodeTexture(const BundleEntry& entry, const std::string
 
 // A texture written inline as JSON, as the lightmap asset carries its slots.
 std::shared_ptr<Texture2D> TextureFromJson(const std::string& name, const nlohmann::json& json, std::string& error) {
-    static const std::pair<const char*, TextureFormat> kFormats[] = {
-        {"Alpha8", TextureFormat::Alpha8}, {"RGB24", TextureFormat::RGB24}, {"RGBA32", TextureFormat::RGBA32}};
-    const std::string formatName = json.at("format").get<std::string>();
-    std::optional<TextureFormat> format;
-    for (const auto& [n, f] : kFormats) {
-        if (formatName == n) format = f;
-    }
-    const std::string hex = json.at("pixels").get<std::string>();
-    if (!format || hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        error = "texture " + name + " has an unknown format or pixels that are not hexadecimal bytes";
+    const std::optional<std::string> payload = AssetCodec::TexturePayloadFromJson(json, error);
+    if (!payload) {
+        error = "texture " + name + ": " + error;
         return nullptr;
     }
-    std::string pixels;
-    for (size_t i = 0; i < hex.size(); i += 2) pixels.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    const BundleEntry entry{name, AssetKind::Texture, 0, 0, 0};
-    const std::string payload = AssetCodec::EncodeTexture(static_cast<uint32_t>(*format), json.at("width").get<uint32_t>(),
-                                                          json.at("height").get<uint32_t>(), pixels);
-    return std::static_pointer_cast<Texture2D>(DecodeTexture(entry, payload, error));
+    const BundleEntry entry{name, AssetKind::Texture, 0, payload->size(), 0};
+    return std::static_pointer_cast<Texture2D>(DecodeTexture(entry, *payload, error));
 }
 
 std::shared_ptr<Asset> DecodeLightMap(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
@@ -165,6 +154,29 @@ std::string AssetCodec::EncodeTexture(uint32_t format, uint32_t width, uint32_t 
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     }
     return out + pixels;
+}
+
+std::optional<std::string> AssetCodec::TexturePayloadFromJson(const nlohmann::json& json, std::string& error) {
+    static const std::pair<const char*, TextureFormat> kFormats[] = {
+        {"Alpha8", TextureFormat::Alpha8}, {"RGB24", TextureFormat::RGB24}, {"RGBA32", TextureFormat::RGBA32}};
+    const std::string formatName = json.at("format").get<std::string>();
+    std::optional<TextureFormat> format;
+    for (const auto& [n, f] : kFormats) {
+        if (formatName == n) format = f;
+    }
+    if (!format) {
+        error = "unknown texture format " + formatName;
+        return std::nullopt;
+    }
+    const std::string hex = json.at("pixels").get<std::string>();
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        error = "texture pixels are not hexadecimal bytes";
+        return std::nullopt;
+    }
+    std::string pixels;
+    for (size_t i = 0; i < hex.size(); i += 2) pixels.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return EncodeTexture(static_cast<uint32_t>(*format), json.at("width").get<uint32_t>(), json.at("height").get<uint32_t>(),
+                         pixels);
 }
 
 }  // namespace engine
