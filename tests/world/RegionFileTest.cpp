@@ -165,3 +165,46 @@ TEST_F(SceneRegionTest, DisplayDrawsEveryRegionInMeshesOfAtMostSixtyThousandVert
 }
 
 }  // namespace
+
+#include "world/RegionUtility.h"
+
+namespace {
+
+TEST(RegionUtility, LargestRectangleOfOnes) {
+  std::vector<std::vector<int>> m = {
+      {0, 1, 1, 0, 0},
+      {1, 1, 1, 1, 0},
+      {1, 1, 1, 1, 1},
+      {0, 1, 1, 0, 1},
+  };
+  const client::Area a = client::RegionUtility::GetMaxRectangle(4, 5, m);
+  EXPECT_EQ(a.Size, 8);
+  EXPECT_EQ(a.XMin, 0);
+  EXPECT_EQ(a.XMax, 3);
+  EXPECT_EQ(a.YMin, 1);
+  EXPECT_EQ(a.YMax, 2);
+  EXPECT_EQ(a.ToString(), "Size 8 XMin 0 XMax 3");
+  EXPECT_EQ(m[2][1], 3) << "ones become column heights in place";
+  std::vector<std::vector<int>> zeros(3, std::vector<int>(3, 0));
+  EXPECT_EQ(client::RegionUtility::GetMaxRectangle(3, 3, zeros).Size, 0);
+}
+
+TEST(RegionUtility, RecordsFromBytesAndPointsInRectangles) {
+  const auto bytes = FileMapRegion::Encode(1000, 800, 10, {});
+  const auto header = client::RegionUtility::ByteToStruct<client::SMapRegionHeader>(bytes);
+  ASSERT_TRUE(header.has_value());
+  EXPECT_EQ(header->fWorldWid, 1000.0f);
+  EXPECT_EQ(client::RegionUtility::StructToBytes(*header, 24), bytes);
+  EXPECT_FALSE(client::RegionUtility::ByteToStruct<client::SMapRegionHeader>(std::span(bytes).first(23)).has_value());
+  const client::Rect rc{0, 0, 10, 5};
+  EXPECT_TRUE(client::RegionUtility::IsPointInRect({0, 0}, rc));
+  EXPECT_FALSE(client::RegionUtility::IsPointInRect({10, 0}, rc));
+  EXPECT_FALSE(client::RegionUtility::IsPointInRect({5, 5}, rc));
+  glm::mat4 m;
+  client::RegionUtility::varn_TransformMatrix({0, 0, 2}, {0, 3, 0}, {1, 2, 3}, m);
+  EXPECT_EQ(glm::vec3(m[0]), glm::vec3(1, 0, 0)) << "right = up x dir";
+  EXPECT_EQ(glm::vec3(m[2]), glm::vec3(0, 0, 1));
+  EXPECT_EQ(m[3], glm::vec4(1, 2, 3, 1));
+}
+
+}  // namespace
