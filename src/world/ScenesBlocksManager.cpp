@@ -146,7 +146,12 @@ void ScenesBlocksManager::Request(size_t index, bool counted) {
     FailBlock(request, "has no bundle name");
     return;
   }
-  Load(setting._BlockName, [this, request](engine::Object* asset) { OnBlockLoaded(request, asset); }, config->BundleName);
+  Load(
+      setting._BlockName,
+      [this, alive = std::weak_ptr<char>(alive_), request](engine::Object* asset) {
+        if (!alive.expired()) OnBlockLoaded(request, asset);
+      },
+      config->BundleName);
 }
 
 void ScenesBlocksManager::FailBlock(const BlockRequest& request, std::string_view why) {
@@ -371,7 +376,12 @@ void ScenesBlocksManager::RequestLightmapAsset() {
   const std::string& name = _Config->_LightmapConfig._LightmapAssetName;
   if (name.empty()) return;
   const int guid = _CurSceneGuid;
-  Load(name, [this, guid](engine::Object* asset) { OnLightmapLoaded(guid, asset); }, kLightmapBundle);
+  Load(
+      name,
+      [this, alive = std::weak_ptr<char>(alive_), guid](engine::Object* asset) {
+        if (!alive.expired()) OnLightmapLoaded(guid, asset);
+      },
+      kLightmapBundle);
 }
 
 void ScenesBlocksManager::OnLightmapLoaded(int sceneGuid, engine::Object* asset) {

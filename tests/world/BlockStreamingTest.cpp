@@ -289,3 +289,21 @@ TEST_F(BlockStreamingTest, StandAloneLoaderInstallsOneSlotPerColourTextureAndCle
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockStreamingTest, ALoadThatEndsAfterTheManagerIsGoneDoesNothing) {
+  UseLightmap(1);
+  AddBlock(kBlock, {0, 0, 0}, 100, {0});
+  {
+    client::ScenesBlocksManager gone;
+    gone.SetAssetLoader(Loader());
+    gone.Init(config);
+    gone.Preload(0, 0, [] {});
+  }
+  ASSERT_EQ(pending.size(), 2u);
+  CompleteAll();  // under the sanitizers a use of the dead manager would be reported here
+  EXPECT_TRUE(pending.empty());
+}
+
+}  // namespace

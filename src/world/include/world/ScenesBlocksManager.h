@@ -137,6 +137,8 @@ class ScenesBlocksManager {
   std::unordered_set<std::string> failedBlocks_;  // logged once per scene; their slots released
   std::set<int> reportedSlots_;                   // unknown slots logged once per scene
   AssetLoader loader_;
+  // Completions hold it weakly: a load that ends after the manager is gone finds it expired.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace client
