@@ -32,6 +32,10 @@ ScenesManager::ScenesManager()
   RegisterSceneConfigTypes();
 }
 
+void ScenesManager::Awake() {
+  if (GetSceneObject().ParentObject() == nullptr) GetEngine().GetSceneManager().DontDestroyOnLoad(GetSceneObject());
+}
+
 void ScenesManager::OnEnterScene(engine::SceneObject* sceneRoot) {
   _SceneRoot = sceneRoot;
   if (sceneRoot == nullptr) return;

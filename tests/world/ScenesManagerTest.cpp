@@ -38,6 +38,8 @@ class ScenesManagerTest : public worldtest::WorldFixture {
 };
 
 TEST_F(ScenesManagerTest, EnteringStartsTheManagersInOrderAndARootWithoutConfigStartsNothing) {
+  EXPECT_EQ(manager->GetSceneObject().GetScene(), &h.Engine().GetSceneManager().DontDestroyOnLoadScene())
+      << "the manager outlives the scenes it enters";
   auto& bare = h.CreateObject("Bare");
   manager->OnEnterScene(&bare);
   EXPECT_EQ(manager->GetSceneConfig(), nullptr);

@@ -67,6 +67,10 @@ class ScenesManager final : public engine::Component, public ComponentSingleton<
   TerrainsManager& Terrains() { return *_TerrainsManager; }
   int32_t LastTickFrameCount() const { return _LastTickFrameCount; }
 
+ protected:
+  // The manager lives for the process: on a root object it is kept across scene loads.
+  void Awake() override;
+
  private:
   std::unique_ptr<TerrainsManager> _TerrainsManager;
   std::unique_ptr<ScenesBlocksManager> _BlocksManager;
