@@ -195,3 +195,30 @@ TEST_F(GameUtilWorldTest, PanelsComeFromTheFolderAndBundleOfTheLanguage) {
 
 }  // namespace
 }  // namespace client::test
+
+#include "world/RenderWrap.h"
+
+namespace client::test {
+namespace {
+
+TEST_F(GameUtilWorldTest, CameraAndLightValuesReadAndWriteFromLua) {
+  RenderWrap::Register(L);
+  engine::SceneObject& object = harness.CreateObject("Main Camera");
+  auto& camera = object.AddComponent<engine::Camera>();
+  auto& light = object.AddComponent<engine::Light>();
+  LuaStack<engine::Camera*>::Push(L, &camera);
+  lua_setglobal(L, "cam");
+  LuaStack<engine::Light*>::Push(L, &light);
+  lua_setglobal(L, "light");
+  Run("cam.depth = 3 cam.fieldOfView = 45 cam.cullingMask = 6 light.intensity = 0.5 light.shadows = 1");
+  EXPECT_EQ(camera.Depth(), 3.0f);
+  EXPECT_EQ(camera.FieldOfView(), 45.0f);
+  EXPECT_EQ(camera.CullingMask(), 6);
+  EXPECT_EQ(light.Intensity(), 0.5f);
+  EXPECT_EQ(light.Shadows(), engine::LightShadows::Hard);
+  EXPECT_TRUE(Value("cam.farClipPlane") == Num(1000));
+  EXPECT_TRUE(Value("cam.enabled") == LuaValue(true)) << "the component's members come with it";
+}
+
+}  // namespace
+}  // namespace client::test

@@ -39,6 +39,7 @@
 #include "session/CGameSession.h"
 #include "session/CGameSessionWrap.h"
 #include "templates/TemplatePreloadRoutine.h"
+#include "world/RenderWrap.h"
 
 namespace client {
 
@@ -402,6 +403,7 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilModule::Install();
   HostModules::PrepareRows();
   CGameSessionWrap::Install();
+  RenderWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
                                         [self] { return self ? self->GetUserLanguageCode() : std::string("TW"); });
