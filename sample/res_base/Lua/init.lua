@@ -45,10 +45,8 @@ function StartGame()
     end
     local state = NetSession.state
     local visitOver = state == "done" or state == "failed" or state == "lost"
-    -- After the login attempt the host visits the sample field.
-    if FieldVisit.state == "idle" and state ~= "connecting" and state ~= "logging_in" then
-      FieldVisit.Start()
-    end
+    -- Once the login is under way the host visits the sample field.
+    if FieldVisit.state == "idle" then FieldVisit.Start() end
     FieldVisit.Tick()
     visitOver = visitOver and FieldVisit.IsOver()
     if game.frames >= game.quitAfterFrames and not game.quitting
