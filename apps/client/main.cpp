@@ -12,6 +12,7 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "update/CertificateCheck.h"
 
 namespace {
 
@@ -116,6 +117,10 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(options.dataDir / "app", ec)) {
         std::fprintf(stderr, "client: no game data: %s has no app/ folder\n", options.dataDir.string().c_str());
         return client::kExitNoData;
+    }
+    if (!options.caFile.empty() && !client::CertificateCheck::SetExtraRootsFile(options.caFile)) {
+        std::fprintf(stderr, "client: --ca-file %s holds no certificate\n", options.caFile.string().c_str());
+        return client::kExitBadCommandLine;
     }
     std::string error;
     if (!MakeRunDir(options.runDir, error)) {

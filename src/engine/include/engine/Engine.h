@@ -4,7 +4,8 @@
 //
 // A frame (Step) runs, in order: posted messages; queued scene loads and unloads; Start of the
 // components about to tick for the first time; Update; the routine pass (every wait but end of
-// frame); delayed calls; LateUpdate; end-of-frame waits; deferred destroys; then, when quit was
+// frame); delayed calls; the tween update (scaled and unscaled tweens, so LateUpdate sees this
+// frame's tweened values); LateUpdate; end-of-frame waits; deferred destroys; then, when quit was
 // asked for, the quit calls. Two modes: fixed step (every frame advances the clock by the same
 // step, as fast as the machine allows; the same inputs give the same frames) and real time
 // (frames paced at the target frame rate, the clock follows the wall clock). An exception thrown
@@ -49,7 +50,14 @@ struct EngineSettings {
     uint32_t randomSeed = 1;
 };
 
-enum class FramePhase { Idle, Messages, Scenes, Start, Update, Routines, DelayedCalls, LateUpdate, EndOfFrame, Destroy, Quit };
+enum class FramePhase { Idle, Messages, Scenes, Start, Update, Routines, DelayedCalls, Tweens, LateUpdate, EndOfFrame, Destroy, Quit };
+
+// A per-engine service of a library above the engine that runs once a frame at its fixed place.
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    virtual void RunFrame() = 0;
+};
 
 class Engine {
 public:
@@ -78,6 +86,9 @@ public:
     const SceneManager& GetSceneManager() const { return *scenes_; }
     RoutineScheduler& GetRoutines() { return *routines_; }
     DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
+    // The tween engine's manager, run in the tween update of each frame; null until one is set.
+    FrameService* TweenService() const { return tweenService_.get(); }
+    void SetTweenService(std::unique_ptr<FrameService> service) { tweenService_ = std::move(service); }
 
     // A new root object in the active scene, or a child of `parent` (local pose identity).
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -180,6 +191,7 @@ private:
     std::chrono::steady_clock::time_point startTime_;
     std::chrono::steady_clock::time_point nextFrameTime_;
     double lastRealtime_ = 0.0;
+    std::unique_ptr<FrameService> tweenService_;
 };
 
 }  // namespace engine

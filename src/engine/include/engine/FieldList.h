@@ -43,7 +43,7 @@ class Component;
 class SceneObject;
 
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, ObjectRef, ComponentRef, StringList, ObjectRefList,
-                       IntList, ComponentRefList, Record, RecordList };
+                       IntList, ComponentRefList, Record, RecordList, Curve, Gradient };
 
 // Turns reference values of a template into objects of the instance being built.
 class FieldReader {
