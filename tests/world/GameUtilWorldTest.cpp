@@ -222,3 +222,29 @@ TEST_F(GameUtilWorldTest, CameraAndLightValuesReadAndWriteFromLua) {
 
 }  // namespace
 }  // namespace client::test
+
+namespace client::test {
+namespace {
+
+TEST_F(GameUtilWorldTest, ABlocksCallbackAfterTheStateIsGoneDoesNothing) {
+  engine::SceneObject& root = harness.CreateObject("Field");
+  auto& config = root.AddComponent<SceneConfig>();
+  CPositionSetting block;
+  block._BlockName = "Assets/Outputs/Field/Block_0";
+  block._ShowDistance = 100;
+  config._BlockPositionList.push_back(block);
+  ScenesManager& world = *ScenesManager::Instance();
+  std::vector<ScenesBlocksManager::Completion> loads;
+  world.Blocks().SetAssetLoader(
+      [&](std::string_view, ScenesBlocksManager::Completion done, bool, std::string_view) { loads.push_back(done); });
+  world.OnEnterScene(&root);
+  Run("GameUtil.LoadSceneBlocks(0, 0, function() calls = calls + 1 end)");
+  ASSERT_EQ(loads.size(), 1u);
+  LuaScriptMgr::Instance().Destroy();
+  loads.front()(nullptr);  // the preload completes (a failed load counts) with no state to call
+  EXPECT_TRUE(world.Blocks().BeginFrameUpdate());
+  world.Cleanup();
+}
+
+}  // namespace
+}  // namespace client::test

@@ -39,10 +39,13 @@ struct LuaCompletion {
   std::uint64_t generation;
   int reference;
 
-  // Pushes the function and releases the reference; false (nothing pushed) when the state is gone.
-  bool Take() const {
-    if (reference == 0 || !LuaScriptMgr::HasInstance() || LuaScriptMgr::LiveGeneration() != generation) return false;
-    const int top = LuaDLL::lua_gettop(L);
+  bool StateAlive() const { return LuaScriptMgr::HasInstance() && LuaScriptMgr::LiveGeneration() == generation; }
+
+  // Pushes the function and releases the reference, `top` set to the stack height before; false
+  // (nothing pushed) when the state is gone or the reference holds nothing.
+  bool Take(int& top) const {
+    if (reference == 0 || !StateAlive()) return false;
+    top = LuaDLL::lua_gettop(L);
     LuaDLL::lua_getref(L, reference);
     LuaDLL::lua_unref(L, reference);
     if (LuaDLL::lua_isnil(L, -1)) {
@@ -175,8 +178,8 @@ void LoadSceneBlocks(lua_State* L, const ModuleCall& call) {
   }
   const LuaCompletion done{L, LuaScriptMgr::LiveGeneration(), TakeCallback(L, 3)};
   ScenesManager::Instance()->LoadObjectsAtPos(call.Float(1), call.Float(2), [done] {
-    const int top = done.L != nullptr ? LuaDLL::lua_gettop(done.L) : 0;
-    if (!done.Take()) return;
+    int top = 0;
+    if (!done.Take(top)) return;
     LuaCompletion::Run(done.L, top, 0);
   });
 }
@@ -425,10 +428,8 @@ void GameUtilWorld::DoAsyncLoadResource(lua_State* L, const std::string& path, i
   CAssetBundleManager::AsyncLoadResource(
       path,
       [done](engine::Object* object) {
-        const int top = LuaScriptMgr::HasInstance() && LuaScriptMgr::LiveGeneration() == done.generation
-                            ? LuaDLL::lua_gettop(done.L)
-                            : 0;
-        if (!done.Take()) return;
+        int top = 0;
+        if (!done.Take(top)) return;
         PushLoaded(done.L, object);
         LuaCompletion::Run(done.L, top, 1);
       },
