@@ -307,3 +307,27 @@ TEST_F(BlockStreamingTest, ALoadThatEndsAfterTheManagerIsGoneDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BlockStreamingTest, BlocksApplyTheirOwnOrAnAlternativeLightmapSet) {
+  auto& block = h.CreateObject("Block", &root->GetTransform());
+  auto& a = h.CreateObject("A", &block.GetTransform()).AddComponent<engine::MeshRenderer>();
+  auto& b = h.CreateObject("B", &block.GetTransform()).AddComponent<engine::MeshRenderer>();
+  block.SetActive(false);
+  auto& settings = block.AddComponent<client::SceneBlocks>();
+  settings._MeshLightmapInfos = {{&a, "A", 2, {1, 1, 0, 0}}, {nullptr, "gone", 3, {}}};
+  settings._ObjectLightInfo = {{&a, {{&a, "A", 5, {}}, {&a, "A", 6, {}}}}, {&b, {{&b, "B", 7, {}}}}};
+  const size_t refreshes = engine::LightmapSettings::GlobalIlluminationRefreshCount();
+  block.SetActive(true);
+  h.Step();
+  EXPECT_EQ(a.LightmapIndex(), 2) << "its own settings when it starts";
+  EXPECT_EQ(engine::LightmapSettings::GlobalIlluminationRefreshCount(), refreshes + 1);
+  settings.ChangeLightMapInfo(1);
+  EXPECT_EQ(a.LightmapIndex(), 6);
+  EXPECT_EQ(b.LightmapIndex(), -1) << "a set without entry 1 leaves its renderer alone";
+  settings.ChangeLightMapInfo(0);
+  EXPECT_EQ(b.LightmapIndex(), 7);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "assets/CAssetBundleManager.h"
 #include "engine/bundles/AssetBundleSystem.h"
+#include "engine/render/MeshRenderer.h"
 #include "world/ScenesManager.h"
 
 namespace {
@@ -71,6 +72,10 @@ TEST_F(SampleFieldTest, BlocksStreamInParkDestroyAndComeBackWhileTheHostWalks) {
   const std::string first = "Assets/Outputs/SampleField/Block_01";
   ASSERT_NE(world.Blocks().Instance(first), nullptr) << "preloaded from the samplefield bundle";
   EXPECT_EQ(world.GetSceneConfig()->BundleName, "samplefield");
+  h.Step();  // the block starts and applies its own lightmap settings
+  const auto* ground = world.Blocks().Instance(first)->GetTransform().Find("Ground");
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->GetSceneObject().GetComponent<engine::MeshRenderer>()->LightmapIndex(), 1);
   StepUntil([] { return !engine::LightmapSettings::Lightmaps().empty(); });
   EXPECT_EQ(engine::LightmapSettings::Lightmaps().size(), 4u);
 

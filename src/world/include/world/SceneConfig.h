@@ -141,7 +141,7 @@ struct ObjecttLightSetting {
 // On a block's template: the block's lightmapped renderers and terrains, applied when it starts.
 class SceneBlocks : public engine::Component {
  public:
-  bool TicksEachFrame() const override { return false; }
+  // Ticks (with nothing to do) so that the engine starts it on its first frame.
 
   std::vector<RendererLightmapInfo> _MeshLightmapInfos;
   std::vector<TerrainLightmapInfo> _TerrainLightmapInfos;
