@@ -164,6 +164,10 @@ TEST_F(GameUtilWorldTest, WorldLoadedNeedsExactlyOneRoot) {
   EXPECT_TRUE(Logged("ScenesManger init failed!"));
   Run("GameUtil.OnWorldLoaded(root)");
   EXPECT_EQ(ScenesManager::Instance()->GetSceneConfig(), &config);
+  Run("GameUtil.OnHostPlayerCreate(nil)");
+  EXPECT_TRUE(Logged("OnHostPlayerCreate: param 1 must be SceneObject"));
+  Run("GameUtil.OnHostPlayerCreate(1, 2)");
+  EXPECT_FALSE(Logged("OnHostPlayerCreate")) << "a bad call logs nothing";
   SetGlobal("host", &harness.CreateObject("Host"));
   Run("GameUtil.OnHostPlayerCreate(host)");
   ASSERT_NE(Main::HostPalyer.Get(), nullptr);

@@ -236,7 +236,8 @@ void SetEntityModelCacheCount(lua_State* L, const ModuleCall& call) {
 // ---- host player, main camera and world life cycle ----
 
 void OnHostPlayerCreate(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = call.Object(1);
+  if (call.Count() != 1) return;  // a bad call logs nothing
+  engine::SceneObject* model = LuaDLL::lua_isnil(L, 1) ? nullptr : call.Object(1);
   if (model == nullptr) {
     LuaScriptMgr::PushTraceBack(L);
     const char* trace = LuaDLL::lua_tostring(L, -1);
@@ -379,7 +380,7 @@ constexpr ModuleFunction kGetEntityBaseRes{"GetEntityBaseRes", {""}, "n", 1, &Ge
 constexpr ModuleFunction kRecycleEntityBaseRes{"RecycleEntityBaseRes", {"o"}, "", 0, &RecycleEntityBaseRes};
 constexpr ModuleFunction kClearEntityModelCache{"ClearEntityModelCache", {"*"}, "", 0, &ClearEntityModelCache};
 constexpr ModuleFunction kSetEntityModelCacheCount{"SetEntityModelCacheCount", {"*"}, "", 0, &SetEntityModelCacheCount};
-constexpr ModuleFunction kOnHostPlayerCreate{"OnHostPlayerCreate", {"!a"}, "", 0, &OnHostPlayerCreate};
+constexpr ModuleFunction kOnHostPlayerCreate{"OnHostPlayerCreate", {"*"}, "", 0, &OnHostPlayerCreate};
 constexpr ModuleFunction kOnHostPlayerDestroy{"OnHostPlayerDestroy", {"*"}, "", 0, &OnHostPlayerDestroy};
 constexpr ModuleFunction kOnMainCameraCreate{"OnMainCameraCreate", {"*"}, "", 0, &OnMainCameraCreate};
 constexpr ModuleFunction kOnMainCameraDestroy{"OnMainCameraDestroy", {"*"}, "", 0, &OnMainCameraDestroy};
