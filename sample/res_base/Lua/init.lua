@@ -4,6 +4,7 @@ local strings = require("util.strings")
 local NetSession = require("net.NetSession")
 local FieldVisit = require("world.FieldVisit")
 local Login = require("net.Login")
+local MotorDemo = require("MotorDemo")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -48,6 +49,7 @@ function StartGame()
     GameUtil.AddPreloadTemplateData(kind)
   end
   GameUtil.PreloadGameData()
+  MotorDemo.Start()
   -- The login screen's lists from the sample update server of tools/run-sample.sh.
   Login.Start("demo")
   -- The sample game server of tools/gameserver: log in, walk two steps, close.
@@ -66,8 +68,9 @@ function StartGame()
     if FieldVisit.state == "idle" then FieldVisit.Start() end
     FieldVisit.Tick()
     visitOver = visitOver and FieldVisit.IsOver()
+    local projectilesDone = MotorDemo.landed >= 4
     if game.frames >= game.quitAfterFrames and not game.quitting
-        and ((visitOver and Login.done) or os.time() - startedAt > 20) then
+        and ((visitOver and Login.done and projectilesDone) or os.time() - startedAt > 20) then
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")
