@@ -317,18 +317,21 @@ bool Engine::Step() {
     if (!playing_ || shutDown_) return false;
     const double step = NextFrameStep();
     time_.BeginFrame(step, lastRealtime_, settings_.realtime);
+    input_.BeginFrame(time_.FrameCount());
 
     phase_ = FramePhase::Messages;
     DeliverMessages();
     phase_ = FramePhase::Scenes;
     scenes_->ProcessOperations();
     RunTickPass(FramePhase::Start);
+    CallGuarded("before-update pass", [&] { beforeUpdate_.Raise(); });
     RunTickPass(FramePhase::Update);
     phase_ = FramePhase::Routines;
     routines_->ResumeWaiting();
     phase_ = FramePhase::DelayedCalls;
     delayedCalls_->RunDue();
     RunTickPass(FramePhase::LateUpdate);
+    CallGuarded("after-late-update pass", [&] { afterLateUpdate_.Raise(); });
     phase_ = FramePhase::EndOfFrame;
     routines_->ResumeEndOfFrame();
     phase_ = FramePhase::Destroy;
