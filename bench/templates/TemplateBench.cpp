@@ -25,7 +25,7 @@
 
 #include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "templates/Path.h"
 #include "templates/RecordCodec.h"
 #include "templates/RecordLayouts.h"

@@ -11,7 +11,7 @@
 #include "assets/AssetLoaderRef.h"
 #include "assets/LoadedAsset.h"
 #include "assets/LoadedAssetBundle.h"
-#include "assets/ObjectPool.h"
+#include "core/ObjectPool.h"
 
 namespace client {
 

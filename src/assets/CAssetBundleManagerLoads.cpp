@@ -5,14 +5,14 @@
 #include "assets/AssetBundleLoadAssetOperation.h"
 #include "assets/AssetBundleLoadBundleOperation.h"
 #include "assets/CAssetBundleManager.h"
-#include "assets/ListPool.h"
+#include "core/ListPool.h"
 #include "core/ActiveLuaState.h"
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/bundles/AssetBundleSystem.h"
 #include "engine/bundles/TemplateAsset.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 
 namespace client {
 namespace {

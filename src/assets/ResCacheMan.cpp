@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "assets/IRecyclable.h"
-#include "assets/ListPool.h"
+#include "core/ListPool.h"
 #include "engine/Engine.h"
 
 namespace client {

@@ -6,7 +6,7 @@
 #include "core/ActiveLuaState.h"
 #include "core/GameClock.h"
 #include "core/NiloDebuger.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 
 namespace client {
 

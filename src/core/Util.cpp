@@ -20,7 +20,7 @@
 #include "core/MovementQueries.h"
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 
 namespace client {
 

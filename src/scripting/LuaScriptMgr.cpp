@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "nilo/LuaApi.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaException.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "nilo/LuaApi.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"

@@ -6,7 +6,7 @@
 
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaApi.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaScriptMgr.h"

@@ -5,7 +5,7 @@
 #include "core/NiloDebuger.h"
 #include "engine/Log.h"
 #include "nilo/LuaApi.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"

@@ -7,7 +7,7 @@
 
 #include "core/NiloDebuger.h"
 #include "nilo/LuaApi.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "nilo/Nilo.h"
 #include "scripting/LuaException.h"
 

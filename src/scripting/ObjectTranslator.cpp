@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaApi.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaState.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TemplateTestFiles.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "templates/GameUtilTemplates.h"
 #include "templates/TemplateDataManagerCollection.h"
 #include "templates/TemplatePreloadRoutine.h"

@@ -6,7 +6,7 @@
 #include <curl/curl.h>
 
 #include "assets/CAssetBundleManager.h"
-#include "assets/ListPool.h"
+#include "core/ListPool.h"
 #include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"

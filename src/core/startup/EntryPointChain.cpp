@@ -27,7 +27,7 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaStatic.h"
-#include "scripting/gameutil/GameUtilModule.h"
+#include "gameutil/GameUtilModule.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "scripting/modules/TimerUtilWrap.h"

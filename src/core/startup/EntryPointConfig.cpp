@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "assets/CAssetBundleManager.h"
-#include "assets/ListPool.h"
+#include "core/ListPool.h"
 #include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
 #include "core/Util.h"

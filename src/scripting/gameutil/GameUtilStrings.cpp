@@ -15,7 +15,7 @@
 #include "Utf16Text.h"
 #include "core/NiloDebuger.h"
 #include "core/Utilities.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 
 namespace client {

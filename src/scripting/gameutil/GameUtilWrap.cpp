@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/NiloDebuger.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "scripting/gameutil/GameUtilOrder.h"
 #include "scripting/gameutil/GameUtilStrings.h"
 

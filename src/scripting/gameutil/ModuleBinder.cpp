@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "core/NiloDebuger.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "scripting/SceneObjectWrap.h"
 
 namespace client {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/NiloDebuger.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "scripting/gameutil/ModuleRows.h"
 
 namespace client {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/NiloDebuger.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "session/CGameSession.h"
 

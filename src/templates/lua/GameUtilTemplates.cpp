@@ -7,7 +7,7 @@
 
 #include "core/DataException.h"
 #include "core/NiloDebuger.h"
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "templates/Path.h"
 #include "templates/TemplateDataManagerCollection.h"

@@ -6,7 +6,7 @@
 
 #include "ModuleFixture.h"
 #include "engine/Object.h"
-#include "scripting/gameutil/GameUtilModule.h"
+#include "gameutil/GameUtilModule.h"
 #include "scripting/gameutil/GameUtilOrder.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "assets/PooledObject.h"
+#include "core/PooledObject.h"
 #include "engine/bundles/AssetBundleCreateRequest.h"
 
 namespace client {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "assets/PooledObject.h"
+#include "core/PooledObject.h"
 #include "engine/bundles/AssetBundle.h"
 
 namespace client {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/ObjectPool.h"
-#include "assets/PooledObject.h"
+#include "core/ObjectPool.h"
+#include "core/PooledObject.h"
 
 namespace client {
 

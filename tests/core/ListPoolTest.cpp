@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/ListPool.h"
+#include "core/ListPool.h"
 
 namespace client {
 namespace {

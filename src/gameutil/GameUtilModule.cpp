@@ -1,4 +1,4 @@
-#include "scripting/gameutil/GameUtilModule.h"
+#include "gameutil/GameUtilModule.h"
 
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"

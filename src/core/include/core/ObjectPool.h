@@ -17,8 +17,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "assets/ObjectPoolDiagnostics.h"
-#include "assets/PooledObject.h"
+#include "core/ObjectPoolDiagnostics.h"
+#include "core/PooledObject.h"
 #include "core/NiloDebuger.h"
 
 namespace client {

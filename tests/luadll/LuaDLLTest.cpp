@@ -1,6 +1,6 @@
 // The facade's Lua-state entries as the bridge uses them: state set-up with the module openers,
 // the registry-handler calls, the value-type helpers and the bridge userdata.
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 
 #include <gtest/gtest.h>
 

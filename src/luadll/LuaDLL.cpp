@@ -1,4 +1,4 @@
-#include "scripting/LuaDLL.h"
+#include "luadll/LuaDLL.h"
 
 std::string LuaDLL::lua_stackdump(lua_State* L) {
   std::string out = "----lua stackdump begin----\n";

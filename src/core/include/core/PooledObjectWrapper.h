@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "assets/PooledObject.h"
+#include "core/PooledObject.h"
 
 namespace client {
 

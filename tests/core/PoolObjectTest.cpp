@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "assets/ObjectPool.h"
-#include "assets/PooledObjectWrapper.h"
+#include "core/ObjectPool.h"
+#include "core/PooledObjectWrapper.h"
 
 namespace client {
 namespace {
