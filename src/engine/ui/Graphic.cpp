@@ -136,7 +136,7 @@ bool Graphic::Raycast(const glm::vec2& screenPoint, const Camera* eventCamera) c
                 if (!group->IsActiveAndEnabled()) continue;
                 if (!group->BlocksRaycasts()) return false;
                 stop = stop || group->IgnoreParentGroups();
-            } else if (const auto* filter = dynamic_cast<const RaycastFilter*>(c)) {
+            } else if (const auto* filter = dynamic_cast<const RaycastFilter*>(c); filter != nullptr && c->IsActiveAndEnabled()) {
                 if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
             }
         }
@@ -177,7 +177,7 @@ bool MaskableGraphic::Raycast(const glm::vec2& screenPoint, const Camera* eventC
             if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
                 if (group->IsActiveAndEnabled() && !group->BlocksRaycasts()) return false;
             } else if (const auto* filter = dynamic_cast<const RaycastFilter*>(c);
-                       filter != nullptr && dynamic_cast<const RectMask2D*>(c) == nullptr) {
+                       filter != nullptr && c->IsActiveAndEnabled() && dynamic_cast<const RectMask2D*>(c) == nullptr) {
                 if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
             }
         }
