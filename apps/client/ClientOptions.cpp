@@ -31,7 +31,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 const char* ClientUsage() {
     return "usage: client [--data DIR] [--run-dir DIR] [--frames N | --seconds S] [--realtime]\n"
-           "              [--platform windows|android] [--help]\n"
+           "              [--platform windows|android] [--input FILE] [--help]\n"
            "  --data DIR        the resource root holding app/ and streaming/ (default: the bundled sample)\n"
            "  --run-dir DIR     where persistent data, documents and logs go (default: a fresh temporary folder)\n"
            "  --frames N        run N frames, then quit\n"
@@ -39,6 +39,7 @@ const char* ClientUsage() {
            "                    (without either, run until the game quits)\n"
            "  --realtime        pace frames at the target frame rate instead of fixed steps\n"
            "  --platform P      the platform layer that answers: windows (default) or android\n"
+           "  --input FILE      JSON pointer and text events to play, frame by frame\n"
            "  --help            show this text\n";
 }
 
@@ -68,6 +69,9 @@ ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {
         } else if (arg == "--run-dir") {
             if (!value(v) || v.empty()) return fail("--run-dir needs a directory");
             options.runDir = v;
+        } else if (arg == "--input") {
+            if (!value(v) || v.empty()) return fail("--input needs a file");
+            options.inputFile = v;
         } else if (arg == "--frames") {
             long frames = 0;
             if (!value(v) || !ParseCount(v, frames)) return fail("--frames needs a whole number above 0, got '" + v + "'");

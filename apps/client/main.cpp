@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,6 +14,12 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/InputScript.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/StandaloneInputModule.h"
 
 namespace {
 
@@ -51,16 +60,53 @@ constexpr const char* kStartupComponent = "EntryPoint";
 // Without it nothing could ever ask to quit, so a bare engine runs this many frames by default.
 constexpr long kFramesWithoutStartup = 30;
 
-// The UI roots the start-up component looks up by name: the root canvas with its panel root (and
-// the input-blocking canvas under it), the HUD panel and the FPS panel, and the name-plate canvas.
-// The headless client draws nothing, so it has no UI camera.
+// The UI roots the start-up component looks up by name: the root canvas (scaled from the game's
+// design resolution) with its panel root (and the input-blocking canvas under it), the HUD panel
+// and the FPS panel, and the name-plate canvas; and the event system that turns input into UI
+// events. The headless client draws nothing, so the root canvas is an overlay without a camera.
+constexpr float kDesignWidth = 1280.0f;
+constexpr float kDesignHeight = 720.0f;
+
+engine::SceneObject& StretchedChild(engine::Engine& engine, const char* name, engine::SceneObject& parent) {
+    engine::SceneObject& object = engine.CreateObject(name, &parent.GetTransform());
+    auto& rect = engine::ui::EnsureRectTransform(object);
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    return object;
+}
+
 void BuildUiRoots(engine::Engine& engine) {
     engine::SceneObject& rootCanvas = engine.CreateObject("UIRootCanvas");
-    engine::SceneObject& panelRoot = engine.CreateObject("PanelRoot", &rootCanvas.GetTransform());
-    engine.CreateObject("BlockCanvas", &panelRoot.GetTransform());
-    engine.CreateObject("Panel_HUD", &rootCanvas.GetTransform());
-    engine.CreateObject("Panel_FPS", &rootCanvas.GetTransform());
+    rootCanvas.AddComponent<engine::ui::Canvas>();
+    auto& scaler = rootCanvas.AddComponent<engine::ui::CanvasScaler>();
+    scaler.SetUiScaleMode(engine::ui::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({kDesignWidth, kDesignHeight});
+    scaler.SetMatchWidthOrHeight(1.0f);
+    rootCanvas.AddComponent<engine::ui::GraphicRaycaster>();
+    engine::SceneObject& panelRoot = StretchedChild(engine, "PanelRoot", rootCanvas);
+    StretchedChild(engine, "BlockCanvas", panelRoot);
+    StretchedChild(engine, "Panel_HUD", rootCanvas);
+    StretchedChild(engine, "Panel_FPS", rootCanvas);
     engine.CreateObject("TopPateCanvas");
+    engine::SceneObject& events = engine.CreateObject("EventSystem");
+    events.AddComponent<engine::ui::EventSystem>();
+    events.AddComponent<engine::ui::StandaloneInputModule>();
+}
+
+// Reads and checks the input file; an unreadable or malformed file is the user's error.
+bool LoadInputScript(const fs::path& file, std::optional<engine::ui::InputScript>& script, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the input file " + file.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    script = engine::ui::InputScript::Parse(text.str(), error);
+    if (!script) error = file.string() + ": " + error;
+    return script.has_value();
 }
 
 void BuildFirstScene(engine::Engine& engine) {
@@ -89,6 +135,14 @@ int main(int argc, char** argv) {
         std::fputs(client::ClientUsage(), stdout);
         return 0;
     }
+    std::optional<engine::ui::InputScript> inputScript;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        if (!LoadInputScript(options.inputFile, inputScript, error)) {
+            std::fprintf(stderr, "client: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir(argv[0]);
     std::error_code ec;
     if (!fs::is_directory(options.dataDir / "app", ec)) {
@@ -114,6 +168,7 @@ int main(int argc, char** argv) {
     app.SetTemporaryCachePath(fs::absolute(options.runDir / "Cache"));
     engine.GetResources().SetRoot(fs::absolute(options.dataDir / "app"));
 
+    if (inputScript) inputScript->Install(engine);
     BuildFirstScene(engine);
     const bool hasStartup = engine::ComponentTypeRegistry::Instance().Find(kStartupComponent) != engine::kNoComponentType;
     if (!hasStartup && !options.frames && !options.seconds) {

@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "UiFixture.h"
+#include "engine/ui/InputScript.h"
 #include "support/FrameHarness.h"
 
 using engine::TouchPhase;
@@ -49,4 +51,47 @@ TEST(Input, SourceWritesEachFrameBeforeTheSnapshot) {
     h.Step(2);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(input.MousePosition().x, static_cast<float>(frames.back()));
+}
+
+TEST(InputScript, BadFilesAreRefusedWithTheReason) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{}", "not a JSON array"},
+        {R"([{"type": "down", "at": [1, 2]}])", "input event 0 needs a whole \"frame\""},
+        {R"([{"frame": 0, "type": "down", "at": [1, 2]}])", "of 1 or more"},
+        {R"([{"frame": 1, "type": "tap", "at": [1, 2]}])", "type 'tap'"},
+        {R"([{"frame": 1, "type": "down", "at": [1]}])", "not [x, y]"},
+        {R"([{"frame": 1, "type": "down"}])", "needs \"at\" [x, y] or an \"object\" path"},
+        {R"([{"frame": 1, "type": "text"}])", "needs a \"text\" string"},
+        {R"([{"frame": 1, "type": "down", "at": [1, 2], "finger": "one"}])", "\"finger\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::string error;
+        EXPECT_FALSE(engine::ui::InputScript::Parse(c.json, error).has_value());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(InputScript, TapsAnObjectAtItsCentreAndSkipsMissingOnes) {
+    uitest::UiScene ui;
+    auto& button = ui.Record(ui.Box("Ok", {300, 200}, {100, 50}));
+    std::string error;
+    const auto script = engine::ui::InputScript::Parse(R"([
+        {"frame": 1, "type": "down", "object": "Canvas/Ok"},
+        {"frame": 2, "type": "up", "object": "Canvas/Ok"},
+        {"frame": 3, "type": "down", "object": "Canvas/Gone"},
+        {"frame": 4, "type": "text", "text": "hi", "return": true}])", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    script->Install(ui.h.Engine());
+    ui.h.Step(2);
+    EXPECT_EQ(button.clickCounts.size(), 1u);
+    ui.h.Step();
+    EXPECT_EQ(ui.h.Engine().GetInput().TouchCount(), 0);  // the missing object's press was skipped
+    ui.h.Step();
+    EXPECT_EQ(ui.h.Engine().GetInput().InputString(), "hi");
+    EXPECT_TRUE(ui.h.Engine().GetInput().ReturnPressed());
 }
