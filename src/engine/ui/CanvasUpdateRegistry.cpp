@@ -16,6 +16,8 @@ CanvasUpdateRegistry::~CanvasUpdateRegistry() { engine_.AfterLateUpdate().Remove
 
 void CanvasUpdateRegistry::MarkLayoutRoot(RectTransform& root) {
     const Handle<RectTransform> handle(&root);
+    // A layout moving its own children marks them again; one rebuild per root and pass is enough.
+    if (std::find(done_.begin(), done_.end(), handle) != done_.end()) return;
     if (std::find(layouts_.begin(), layouts_.end(), handle) == layouts_.end()) layouts_.push_back(handle);
 }
 
@@ -29,9 +31,12 @@ void CanvasUpdateRegistry::PerformUpdate() {
     updating_ = true;
     // A layout pass can mark more roots (a fitter resizing a parent); they run in the same pass.
     for (size_t i = 0; i < layouts_.size(); ++i) {
-        if (RectTransform* root = layouts_[i].Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
+        const Handle<RectTransform> handle = layouts_[i];
+        done_.push_back(handle);
+        if (RectTransform* root = handle.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
     }
     layouts_.clear();
+    done_.clear();
     std::vector<Handle<Graphic>> graphics;
     graphics.swap(graphics_);
     for (const auto& handle : graphics) {

@@ -29,6 +29,7 @@ private:
     Engine& engine_;
     Event<>::Token token_ = 0;
     std::vector<Handle<RectTransform>> layouts_;
+    std::vector<Handle<RectTransform>> done_;
     std::vector<Handle<Graphic>> graphics_;
     bool updating_ = false;
 };
