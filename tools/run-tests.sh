@@ -14,3 +14,14 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON 
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+
+# The Lua bridge and nilo once more against PUC Lua 5.1 under the sanitizers: there a Lua error is
+# a long jump that runs no destructor, so a raise across a live C++ object shows up as a leak.
+cmake -S . -B build-puc-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON -DCLIENT_BUILD_BENCH=OFF \
+  -DCLIENT_USE_PUC_LUA=ON >/dev/null
+puc_tests="scripting/scripting_bridge_tests scripting/gameutil/scripting_gameutil_tests nilo/nilo_tests luadll/luadll_tests"
+cmake --build build-puc-asan -j "$jobs" --target $(for t in $puc_tests; do basename "$t"; done)
+for t in $puc_tests; do
+  CLIENT_TEST_DATA="$PWD/tests/$(dirname "$t")" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1 "build-puc-asan/tests/$t" --gtest_brief=1
+done

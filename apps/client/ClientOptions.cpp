@@ -40,7 +40,15 @@ const char* ClientUsage() {
            "  --realtime        pace frames at the target frame rate instead of fixed steps\n"
            "  --platform P      the platform layer that answers: windows (default) or android\n"
            "  --input FILE      JSON pointer and text events to play, frame by frame\n"
-           "  --help            show this text\n";
+           "  --help            show this text\n"
+           "exit status:\n"
+           "  0  the game started (and quit by itself, or ran the frames or seconds asked for)\n"
+           "  2  a bad command line\n"
+           "  3  no game data, or the run folder cannot be made\n"
+           "  4  start-up failed before Lua (platform SDK, first-run install, game initialisation)\n"
+           "  5  Lua could not boot (the boot scripts, the preload or StartGame failed)\n"
+           "  6  StartGame was not reached within the frames or seconds asked for\n"
+           "  the failed step is printed on the standard error\n";
 }
 
 ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {

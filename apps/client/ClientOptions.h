@@ -27,6 +27,16 @@ struct ParsedOptions {
     std::string error;                     // why, for the user
 };
 
+// The program's exit statuses, listed in ClientUsage.
+enum ClientExit : int {
+    kExitOk = 0,
+    kExitBadCommandLine = 2,
+    kExitNoData = 3,
+    kExitSetupFailed = 4,
+    kExitLuaBootFailed = 5,
+    kExitGameNotStarted = 6,
+};
+
 ParsedOptions ParseClientOptions(const std::vector<std::string>& args);
 const char* ClientUsage();
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ClientOptions.h"
+#include "core/startup/EntryPoint.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -59,6 +60,27 @@ bool MakeRunDir(fs::path& runDir, std::string& error) {
 constexpr const char* kStartupComponent = "EntryPoint";
 // Without it nothing could ever ask to quit, so a bare engine runs this many frames by default.
 constexpr long kFramesWithoutStartup = 30;
+
+// The exit status of a run with the start-up component, printing the step that failed.
+int StartupExitStatus() {
+    using Failure = client::EntryPoint::StartupFailure;
+    const client::EntryPoint::StartupOutcome& outcome = client::EntryPoint::LastStartupOutcome();
+    switch (outcome.failure) {
+        case Failure::Setup:
+            std::fprintf(stderr, "client: start-up failed at %s\n", outcome.step.c_str());
+            return client::kExitSetupFailed;
+        case Failure::LuaBoot:
+            std::fprintf(stderr, "client: Lua could not boot: %s failed\n", outcome.step.c_str());
+            return client::kExitLuaBootFailed;
+        case Failure::None:
+            break;
+    }
+    if (!outcome.gameStarted) {
+        std::fprintf(stderr, "client: StartGame was not reached\n");
+        return client::kExitGameNotStarted;
+    }
+    return client::kExitOk;
+}
 
 // The UI roots the start-up component looks up by name: the root canvas (scaled from the game's
 // design resolution) with its panel root (and the input-blocking canvas under it), the HUD panel
@@ -128,7 +150,7 @@ int main(int argc, char** argv) {
     const client::ParsedOptions parsed = client::ParseClientOptions(args);
     if (!parsed.options) {
         std::fprintf(stderr, "client: %s\n%s", parsed.error.c_str(), client::ClientUsage());
-        return 2;
+        return client::kExitBadCommandLine;
     }
     client::ClientOptions options = *parsed.options;
     if (options.help) {
@@ -147,12 +169,12 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!fs::is_directory(options.dataDir / "app", ec)) {
         std::fprintf(stderr, "client: no game data: %s has no app/ folder\n", options.dataDir.string().c_str());
-        return 3;
+        return client::kExitNoData;
     }
     std::string error;
     if (!MakeRunDir(options.runDir, error)) {
         std::fprintf(stderr, "client: %s\n", error.c_str());
-        return 3;
+        return client::kExitNoData;
     }
 
     engine::Log::SetEchoToStderr(true);
@@ -185,10 +207,11 @@ int main(int argc, char** argv) {
         ++frames;
     }
     const bool quitByGame = !engine.IsPlaying();
+    const int status = hasStartup ? StartupExitStatus() : client::kExitOk;
     engine.Shutdown();
     std::printf("client: %ld frames, %.3f s of game time, platform %s, run folder %s%s\n", frames,
                 static_cast<double>(engine.GetTime().TimeSinceStart()),
                 engine::Application::PlatformName(app.Platform()), options.runDir.string().c_str(),
                 quitByGame ? ", quit by the game" : "");
-    return 0;
+    return status;
 }

@@ -1,5 +1,8 @@
-// The cost of an engine frame with 10,000 ticking components, as a ratio against a plain loop
-// that makes the same virtual call on the same number of objects, both measured in this run.
+// The cost of an engine frame per ticking component at 1,000, 10,000 and 100,000 components,
+// against a plain loop doing the frame's two passes (Update, then LateUpdate) as virtual calls on
+// the same number of heap objects, both measured in this run. After the usual report the program
+// prints each frame as a ratio of the plain loop of the same size, and of the frame at 1,000
+// components (the per-component cost should stay flat as the scene grows).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,8 +15,6 @@
 
 namespace {
 
-constexpr int kObjects = 10000;
-
 class Ticker : public engine::Component {
 public:
     long ticks = 0;
@@ -25,52 +26,76 @@ protected:
 struct PlainBase {
     virtual ~PlainBase() = default;
     virtual void Update() = 0;
+    virtual void LateUpdate() {}
 };
+// Kept out of line so that the compiler cannot turn the loop's virtual calls into inlined code,
+// which the engine's calls into components never are.
 struct PlainTicker : PlainBase {
     long ticks = 0;
-    void Update() override { benchmark::DoNotOptimize(++ticks); }
+    [[gnu::noinline]] void Update() override { benchmark::DoNotOptimize(++ticks); }
 };
+
+void SetPerComponent(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> objects;
-    for (int i = 0; i < kObjects; ++i) objects.push_back(std::make_unique<PlainTicker>());
+    for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(std::make_unique<PlainTicker>());
     for (auto _ : state) {
         for (auto& o : objects) o->Update();
+        for (auto& o : objects) o->LateUpdate();
         benchmark::ClobberMemory();
     }
+    SetPerComponent(state);
 }
 
 void BM_EngineFrame(benchmark::State& state) {
     engine::Engine engine;
-    for (int i = 0; i < kObjects; ++i) engine.CreateObject("ticker").AddComponent<Ticker>();
+    for (int64_t i = 0; i < state.range(0); ++i) engine.CreateObject("ticker").AddComponent<Ticker>();
     engine.Step();  // the Start calls stay out of the measurement
     for (auto _ : state) {
         engine.Step();
         benchmark::ClobberMemory();
     }
+    SetPerComponent(state);
 }
 
-BENCHMARK(BM_PlainVirtualLoop);
-BENCHMARK(BM_EngineFrame);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// Prints the ratio of the engine frame to the plain loop after the usual report.
+// Prints the ratios after the usual report, from the medians when the run has repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
+                const std::string name = run.run_name.str();
+                perComponent_[name] = run.GetAdjustedRealTime() / static_cast<double>(run.run_name.args.empty() ? 1 : std::stod(run.run_name.args));
+            }
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto plain = times_.find("BM_PlainVirtualLoop");
-        const auto frame = times_.find("BM_EngineFrame");
-        if (plain != times_.end() && frame != times_.end() && plain->second > 0.0) {
-            std::printf("engine frame / plain virtual loop (%d objects): %.2f\n", kObjects, frame->second / plain->second);
+        for (const char* size : {"1000", "10000", "100000"}) {
+            const double plain = Get(std::string("BM_PlainVirtualLoop/") + size);
+            const double frame = Get(std::string("BM_EngineFrame/") + size);
+            const double small = Get("BM_EngineFrame/1000");
+            if (plain > 0.0 && frame > 0.0 && small > 0.0) {
+                std::printf("%6s components: frame %.2f ns each, %.2f of the plain loop, %.2f of the frame at 1000\n",
+                            size, frame, frame / plain, frame / small);
+            }
         }
     }
 
 private:
-    std::map<std::string, double> times_;
+    double Get(const std::string& name) const {
+        const auto found = perComponent_.find(name);
+        return found == perComponent_.end() ? 0.0 : found->second;
+    }
+    std::map<std::string, double> perComponent_;
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A Lua loop calls a cheap module function (one number in, one out) made by the module binder,
-// and the same loop calls a raw C function doing the same work, one after the other in every
-// iteration: the counters give both per call and their ratio (binder / raw).
+// A Lua loop calls a cheap module function (one or two numbers in, one out) made by the module
+// binder, and the same loop calls a raw C function doing the same work, one after the other in
+// every iteration: the counters give both per call and their ratio (binder / raw).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,17 +22,27 @@ int RawTwice(lua_State* L) {
   return 1;
 }
 
+void Add(lua_State* L, const ModuleCall& call) { lua_pushnumber(L, call.Number(1) + call.Number(2)); }
+constexpr ModuleFunction kAdd{"Add", {"nn"}, "0", 1, &Add};
+
+int RawAdd(lua_State* L) {
+  lua_pushnumber(L, luaL_checknumber(L, 1) + luaL_checknumber(L, 2));
+  return 1;
+}
+
 constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kBenchModule, kTwice>(),
     {"RawTwice", &RawTwice},
+    ModuleBinder::Row<kBenchModule, kAdd>(),
+    {"RawAdd", &RawAdd},
 };
 
 constexpr int kCallsPerLoop = 2000;
 
-// Runs `Bench.<name>` kCallsPerLoop times from a compiled Lua loop.
-void PrepareLoop(lua_State* L, const char* global, const char* name) {
+// Runs `Bench.<name>` kCallsPerLoop times from a compiled Lua loop, with `args` as its arguments.
+void PrepareLoop(lua_State* L, const char* global, const char* name, const char* args) {
   const std::string chunk = std::string("local f = Bench.") + name + " return function() local s = 0 for i = 1, " +
-                            std::to_string(kCallsPerLoop) + " do s = s + f(i) end return s end";
+                            std::to_string(kCallsPerLoop) + " do s = s + f(" + args + ") end return s end";
   luaL_loadstring(L, chunk.c_str());
   lua_call(L, 0, 1);
   lua_setglobal(L, global);
@@ -46,12 +56,12 @@ double RunLoop(lua_State* L, const char* global) {
   return sum;
 }
 
-void BinderAgainstRawCall(benchmark::State& state) {
+void BinderAgainstRawCall(benchmark::State& state, const char* binderName, const char* rawName, const char* args) {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
   LuaScriptMgr::RegisterLib(L, "Bench", kRows);
-  PrepareLoop(L, "viaBinder", "Twice");
-  PrepareLoop(L, "viaRaw", "RawTwice");
+  PrepareLoop(L, "viaBinder", binderName, args);
+  PrepareLoop(L, "viaRaw", rawName, args);
   // Untimed warm-up, so that both loops are compiled before the first measurement.
   RunLoop(L, "viaBinder");
   RunLoop(L, "viaRaw");
@@ -76,7 +86,8 @@ void BinderAgainstRawCall(benchmark::State& state) {
   state.counters["ratio"] = rawNs > 0 ? binderNs / rawNs : 0;
   lua_close(L);
 }
-BENCHMARK(BinderAgainstRawCall);
+BENCHMARK_CAPTURE(BinderAgainstRawCall, one_number, "Twice", "RawTwice", "i");
+BENCHMARK_CAPTURE(BinderAgainstRawCall, two_numbers, "Add", "RawAdd", "i, 2");
 
 }  // namespace
 }  // namespace client

@@ -49,28 +49,40 @@ void Compare(benchmark::State& state, Raw raw, Bridge bridge) {
   state.counters["ratio"] = rawNs > 0 ? bridgeNs / rawNs : 0;
 }
 
-// The host calls a Lua global with two numbers and reads one result.
-void HostCallsLuaGlobal(benchmark::State& state) {
+// The host calls a Lua function with two numbers and reads one result. The raw side holds the
+// function at a registry reference, as the bridge does; `withHandler` gives the raw call the same
+// "traceback" handler the bridge calls under, otherwise it runs without one.
+void HostCallsLuaFunction(benchmark::State& state, const bool withHandler) {
   LuaScriptMgr& mgr = OpenState();
   lua_State* L = mgr.GetL();
   mgr.DoString("function Add(a, b) return a + b end");
   const auto add = mgr.GetLuaFunction("Add");
+  lua_getglobal(L, "Add");
+  const int addRef = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getglobal(L, "traceback");
+  const int handlerRef = luaL_ref(L, LUA_REGISTRYINDEX);
   double sink = 0;
-  Compare(
-      state,
-      [&] {
-        lua_getglobal(L, "Add");
-        lua_pushnumber(L, 1.5);
-        lua_pushnumber(L, 2.5);
-        if (lua_pcall(L, 2, 1, 0) == 0) sink += lua_tonumber(L, -1);
-        lua_pop(L, 1);
-      },
-      [&] { sink += add->Invoke<double>(1.5, 2.5); });
+  const auto raw = [&] {
+    int handler = 0;
+    if (withHandler) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, handlerRef);
+      handler = lua_gettop(L);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, addRef);
+    lua_pushnumber(L, 1.5);
+    lua_pushnumber(L, 2.5);
+    if (lua_pcall(L, 2, 1, handler) == 0) sink += lua_tonumber(L, -1);
+    lua_settop(L, handler == 0 ? -2 : handler - 1);
+  };
+  Compare(state, raw, [&] { sink += add->Invoke<double>(1.5, 2.5); });
   benchmark::DoNotOptimize(sink);
+  luaL_unref(L, LUA_REGISTRYINDEX, addRef);
+  luaL_unref(L, LUA_REGISTRYINDEX, handlerRef);
   add->Release();
   mgr.Destroy();
 }
-BENCHMARK(HostCallsLuaGlobal);
+BENCHMARK_CAPTURE(HostCallsLuaFunction, with_handler, true);
+BENCHMARK_CAPTURE(HostCallsLuaFunction, without_handler, false);
 
 double SumVector(glm::vec3 v) { return v.x + v.y + v.z; }
 
@@ -108,7 +120,8 @@ void LuaCallsHostWithVector3(benchmark::State& state) {
 }
 BENCHMARK(LuaCallsHostWithVector3);
 
-// Pushing a host object Lua already holds: the bridge's cache against a raw registry table read.
+// Pushing a host object Lua already holds: the bridge's cache against the plain form of such a
+// cache, a weak-valued table keyed by the object's address as light userdata.
 void PushCachedObject(benchmark::State& state) {
   LuaScriptMgr& mgr = OpenState();
   lua_State* L = mgr.GetL();
@@ -117,20 +130,32 @@ void PushCachedObject(benchmark::State& state) {
   LuaScriptMgr::PushObject(L, object);
   const int keep = luaL_ref(L, LUA_REGISTRYINDEX);  // Lua holds the userdata
   lua_newtable(L);
+  lua_newtable(L);
+  lua_pushstring(L, "v");
+  lua_setfield(L, -2, "__mode");
+  lua_setmetatable(L, -2);
+  lua_pushlightuserdata(L, &probe);
   lua_rawgeti(L, LUA_REGISTRYINDEX, keep);
-  lua_rawseti(L, -2, 1);
+  lua_rawset(L, -3);
   const int rawCache = luaL_ref(L, LUA_REGISTRYINDEX);
+  bool missed = false;
   Compare(
       state,
       [&] {
         lua_rawgeti(L, LUA_REGISTRYINDEX, rawCache);
-        lua_rawgeti(L, -1, 1);
-        lua_pop(L, 2);
+        lua_pushlightuserdata(L, &probe);
+        lua_rawget(L, -2);
+        missed |= lua_isnil(L, -1);
+        lua_replace(L, -2);
+        lua_pop(L, 1);
       },
       [&] {
         LuaScriptMgr::PushObject(L, object);
         lua_pop(L, 1);
       });
+  if (missed) state.SkipWithError("the weak table lost the userdata");
+  luaL_unref(L, LUA_REGISTRYINDEX, rawCache);
+  luaL_unref(L, LUA_REGISTRYINDEX, keep);
   mgr.Destroy();
 }
 BENCHMARK(PushCachedObject);

@@ -10,12 +10,13 @@
 #include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/message.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -30,7 +31,6 @@
 #include "templates/RecordCodec.h"
 #include "templates/RecordLayouts.h"
 #include "templates/TemplateDataManagerCollection.h"
-#include "templates/TemplateFileSource.h"
 #include "templates/TemplateFileWriter.h"
 
 namespace {
@@ -41,12 +41,30 @@ using client::RecordCodec;
 
 constexpr int kRecordsPerKind = 384;
 
+// The plainest way to read a whole file: open, fstat for the size, one read.
 std::optional<std::string> ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     return std::nullopt;
   }
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct stat info {};
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &info) == 0) {
+    std::string content(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < content.size()) {
+      const ssize_t got = ::read(fd, content.data() + done, content.size() - done);
+      if (got <= 0) {
+        break;
+      }
+      done += static_cast<std::size_t>(got);
+    }
+    if (done == content.size()) {
+      bytes = std::move(content);
+    }
+  }
+  ::close(fd);
+  return bytes;
 }
 
 // A record with every field set, values drawn from `random`, nested records two deep.
@@ -138,9 +156,8 @@ struct DataSet {
     for (const std::string& path : paths) {
       benchmark::DoNotOptimize(ReadWhole(path));
     }
+    // The stores read through the game's own file reader.
     client::Template::Path::SetForLanguage((root / "res_base").string(), "CN");
-    // The stores read with the same plain reader as the baseline, so the ratio is their own cost.
-    client::TemplateFileSource::SetReadFunction(ReadWhole);
   }
   ~DataSet() {
     std::error_code error;

@@ -156,6 +156,10 @@ engine::Routine CAssetBundleManager::LoadTask() {
           }
           if (stillQueued) {
             RunCallback(*waiting, instance.Get());
+          } else if (engine::SceneObject* const orphan = instance.Get()) {
+            // The load left the queue while its instance waited (the manager was reset): no one
+            // will ever receive the instance, so it must not stay in the scene.
+            engine::Object::Destroy(orphan);
           }
         } else {
           RunCallback(operation, nullptr);

@@ -4,6 +4,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "core/DeviceLogger.h"
@@ -97,7 +99,9 @@ void CacheLog4Debug(State& state, int kind, std::string_view text) {
   state.cache.push_back(LogCacheItem{type, std::move(content)});
 }
 
-bool CreateLogFiles(State& state, const std::filesystem::path& documentDirectory) {
+// Called with the lock held; answers why the file could not be made, for the device log, which is
+// written only after the lock is released (no lock is taken while another is held).
+std::optional<std::string> CreateLogFiles(State& state, const std::filesystem::path& documentDirectory) {
   state.logDir = documentDirectory / "Logs";
   state.filePath = state.logDir / "gamelog.txt";
   state.errorFlagFile = state.logDir / "has-error";
@@ -110,10 +114,9 @@ bool CreateLogFiles(State& state, const std::filesystem::path& documentDirectory
       throw std::system_error(errno, std::generic_category(), state.filePath.string());
     }
     std::fclose(file);
-    return true;
+    return std::nullopt;
   } catch (const std::exception& error) {
-    DeviceLogger::Instance().WriteLog(std::string("CLogFile.Init error: ") + error.what());
-    return false;
+    return std::string("CLogFile.Init error: ") + error.what();
   }
 }
 
@@ -138,10 +141,16 @@ void CLogFile::Init(const CLogFileSettings& settings) {
           LogCallback(condition, stackTrace, static_cast<EngineLogKind>(type));
         });
   }
-  const std::lock_guard<std::mutex> lock(state.lock);
-  CreateLogFiles(state, settings.documentDirectory);
-  WriteLogImp(state, NiloText::FormatLocal("[systeminfo] {0}\n[applicationInfo] {1}", settings.deviceInfo,
-                                           settings.applicationInfo));
+  std::optional<std::string> failure;
+  {
+    const std::lock_guard<std::mutex> lock(state.lock);
+    failure = CreateLogFiles(state, settings.documentDirectory);
+    WriteLogImp(state, NiloText::FormatLocal("[systeminfo] {0}\n[applicationInfo] {1}", settings.deviceInfo,
+                                             settings.applicationInfo));
+  }
+  if (failure) {
+    DeviceLogger::Instance().WriteLog(*failure);
+  }
 }
 
 void CLogFile::Release() {

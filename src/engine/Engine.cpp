@@ -129,30 +129,58 @@ void Engine::DisableNow(Component& component) {
     Hook(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
+namespace {
+
+void Append(std::vector<Component*>& list, Component& component, size_t Component::*index) {
+    component.*index = list.size();
+    list.push_back(&component);
+}
+
+// Leaves a hole where the component was; answers whether there was one.
+bool Unlist(std::vector<Component*>& list, Component& component, size_t Component::*index) {
+    if (component.*index == kNotTicking) return false;
+    list[component.*index] = nullptr;
+    component.*index = kNotTicking;
+    return true;
+}
+
+void Compact(std::vector<Component*>& list, size_t Component::*index) {
+    size_t keep = 0;
+    for (Component* c : list) {
+        if (c == nullptr) continue;
+        c->*index = keep;
+        list[keep++] = c;
+    }
+    list.resize(keep);
+}
+
+}  // namespace
+
 void Engine::AddTicking(Component& component) {
     if (!component.TicksEachFrame() || component.tickIndex_ != kNotTicking) return;
-    component.tickIndex_ = ticking_.size();
-    ticking_.push_back(&component);
+    Append(ticking_, component, &Component::tickIndex_);
+    if ((component.missingHooks_ & Component::kMissingUpdate) == 0) {
+        Append(updates_, component, &Component::updateIndex_);
+    }
+    if ((component.missingHooks_ & Component::kMissingLateUpdate) == 0) {
+        Append(lateUpdates_, component, &Component::lateUpdateIndex_);
+    }
     if (!component.started_) ++pendingStarts_;
 }
 
 void Engine::RemoveTicking(Component& component) {
-    if (component.tickIndex_ == kNotTicking) return;
-    ticking_[component.tickIndex_] = nullptr;
-    component.tickIndex_ = kNotTicking;
+    if (!Unlist(ticking_, component, &Component::tickIndex_)) return;
+    Unlist(updates_, component, &Component::updateIndex_);
+    Unlist(lateUpdates_, component, &Component::lateUpdateIndex_);
     ++tickingHoles_;
     if (!component.started_) --pendingStarts_;
 }
 
 void Engine::CompactTicking() {
     if (tickingHoles_ == 0) return;
-    size_t keep = 0;
-    for (Component* c : ticking_) {
-        if (c == nullptr) continue;
-        c->tickIndex_ = keep;
-        ticking_[keep++] = c;
-    }
-    ticking_.resize(keep);
+    Compact(ticking_, &Component::tickIndex_);
+    Compact(updates_, &Component::updateIndex_);
+    Compact(lateUpdates_, &Component::lateUpdateIndex_);
     tickingHoles_ = 0;
 }
 
@@ -270,29 +298,40 @@ double Engine::NextFrameStep() {
     return step;
 }
 
-void Engine::RunTickPass(FramePhase phase) {
-    phase_ = phase;
-    if (phase == FramePhase::Start && pendingStarts_ == 0) return;
+void Engine::RunStartPass() {
+    phase_ = FramePhase::Start;
+    if (pendingStarts_ == 0) return;
     // Components that start ticking during the pass wait for the next frame.
     const size_t count = ticking_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = ticking_[i];
-        if (c == nullptr || c->destroying_) continue;
-        switch (phase) {
-            case FramePhase::Start:
-                if (!c->started_) {
-                    c->started_ = true;
-                    --pendingStarts_;
-                    Hook(*c, "Start", [&] { c->Start(); });
-                }
-                break;
-            case FramePhase::Update:
-                if (c->started_) Hook(*c, "Update", [&] { c->Update(); });
-                break;
-            case FramePhase::LateUpdate:
-                if (c->started_) Hook(*c, "LateUpdate", [&] { c->LateUpdate(); });
-                break;
-            default: break;
+        if (c == nullptr || c->destroying_ || c->started_) continue;
+        c->started_ = true;
+        --pendingStarts_;
+        Hook(*c, "Start", [&] { c->Start(); });
+    }
+}
+
+template <class Call>
+void Engine::RunHookPass(FramePhase phase, std::vector<Component*>& list, size_t Component::*index,
+                         unsigned char missing, const char* hook, const Call& call) {
+    phase_ = phase;
+    // Components that start ticking during the pass wait for the next frame.
+    const size_t count = list.size();
+    // The components live apart on the heap: fetching a few ahead hides the wait for each.
+    constexpr size_t kAhead = 48;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(list[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        Component* c = list[i];
+        if (c == nullptr || c->destroying_ || !c->started_) continue;
+        Hook(*c, hook, [&] { call(*c); });
+        // Still listed (the hook may have disabled or destroyed it) and found to have no such hook.
+        if (list[i] == c && (c->missingHooks_ & missing) != 0 && Unlist(list, *c, index)) {
+            ++tickingHoles_;
         }
     }
 }
@@ -323,14 +362,16 @@ bool Engine::Step() {
     DeliverMessages();
     phase_ = FramePhase::Scenes;
     scenes_->ProcessOperations();
-    RunTickPass(FramePhase::Start);
+    RunStartPass();
     CallGuarded("before-update pass", [&] { beforeUpdate_.Raise(); });
-    RunTickPass(FramePhase::Update);
+    RunHookPass(FramePhase::Update, updates_, &Component::updateIndex_, Component::kMissingUpdate, "Update",
+                [](Component& c) { c.Update(); });
     phase_ = FramePhase::Routines;
     routines_->ResumeWaiting();
     phase_ = FramePhase::DelayedCalls;
     delayedCalls_->RunDue();
-    RunTickPass(FramePhase::LateUpdate);
+    RunHookPass(FramePhase::LateUpdate, lateUpdates_, &Component::lateUpdateIndex_, Component::kMissingLateUpdate,
+                "LateUpdate", [](Component& c) { c.LateUpdate(); });
     CallGuarded("after-late-update pass", [&] { afterLateUpdate_.Raise(); });
     phase_ = FramePhase::EndOfFrame;
     routines_->ResumeEndOfFrame();

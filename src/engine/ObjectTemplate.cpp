@@ -14,23 +14,46 @@ namespace {
 
 using nlohmann::json;
 
-bool ParseNode(const json& j, const std::string& where, TemplateNode& out, std::string& error) {
+// How deep a template document may nest, counting every object and array. Hand-made panels and
+// prefabs are a few dozen objects deep (each object costs two levels: itself and its "children"),
+// and field values a few levels more. The reader, the copies of a template and its teardown
+// recurse once per level, so this bound is what keeps a forged file from overflowing the stack of
+// whichever thread loads it; 512 leaves room for ten times the deepest authored tree.
+constexpr int kMaxTemplateDepth = 512;
+
+// A node's place in the tree being read, one link per level. The slash-joined path an error
+// message shows is only built when an error needs it, so reading stays linear in the text.
+struct PathLink {
+    const PathLink* parent;
+    const std::string* name;
+};
+
+std::string PathOf(const PathLink* link) {
+    std::vector<const std::string*> names;
+    for (; link != nullptr; link = link->parent) names.push_back(link->name);
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) path += "/" + **it;
+    return path;
+}
+
+bool ParseNode(const json& j, const PathLink* where, TemplateNode& out, std::string& error) {
     if (!j.is_object()) {
-        error = where + ": an object is expected";
+        error = PathOf(where) + ": an object is expected";
         return false;
     }
     const auto name = j.find("name");
     if (name == j.end() || !name->is_string()) {
-        error = where + ": \"name\" (text) is missing";
+        error = PathOf(where) + ": \"name\" (text) is missing";
         return false;
     }
     out.name = name->get<std::string>();
-    const std::string here = where + "/" + out.name;
+    const PathLink link{where, &out.name};
+    const auto here = [&link] { return PathOf(&link); };
     auto readBool = [&](const char* key, bool& value) {
         const auto it = j.find(key);
         if (it == j.end()) return true;
         if (!it->is_boolean()) {
-            error = here + ": \"" + key + "\" must be true or false";
+            error = here() + ": \"" + key + "\" must be true or false";
             return false;
         }
         value = it->get<bool>();
@@ -39,33 +62,33 @@ bool ParseNode(const json& j, const std::string& where, TemplateNode& out, std::
     if (!readBool("active", out.active) || !readBool("static", out.isStatic)) return false;
     if (const auto it = j.find("layer"); it != j.end()) {
         if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
-            error = here + ": \"layer\" must be a whole number from 0 to 31";
+            error = here() + ": \"layer\" must be a whole number from 0 to 31";
             return false;
         }
         out.layer = it->get<int>();
     }
     if (const auto it = j.find("tag"); it != j.end()) {
         if (!it->is_string()) {
-            error = here + ": \"tag\" must be text";
+            error = here() + ": \"tag\" must be text";
             return false;
         }
         out.tag = it->get<std::string>();
     }
     if (const auto it = j.find("transform"); it != j.end()) {
         if (!it->is_object()) {
-            error = here + ": \"transform\" must be an object";
+            error = here() + ": \"transform\" must be an object";
             return false;
         }
         if (const auto type = it->find("type"); type != it->end()) {
             if (!type->is_string()) {
-                error = here + ": the transform's \"type\" must be text";
+                error = here() + ": the transform's \"type\" must be text";
                 return false;
             }
             out.transformType = type->get<std::string>();
         }
         if (const auto fields = it->find("fields"); fields != it->end()) {
             if (!fields->is_object()) {
-                error = here + ": the transform's \"fields\" must be an object";
+                error = here() + ": the transform's \"fields\" must be an object";
                 return false;
             }
             out.transformFields = *fields;
@@ -73,27 +96,27 @@ bool ParseNode(const json& j, const std::string& where, TemplateNode& out, std::
     }
     if (const auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) {
-            error = here + ": \"components\" must be an array";
+            error = here() + ": \"components\" must be an array";
             return false;
         }
         for (const json& c : *it) {
             TemplateComponent component;
             const auto type = c.is_object() ? c.find("type") : c.end();
             if (!c.is_object() || type == c.end() || !type->is_string()) {
-                error = here + ": each component needs a \"type\" (text)";
+                error = here() + ": each component needs a \"type\" (text)";
                 return false;
             }
             component.type = type->get<std::string>();
             if (const auto enabled = c.find("enabled"); enabled != c.end()) {
                 if (!enabled->is_boolean()) {
-                    error = here + ": component " + component.type + ": \"enabled\" must be true or false";
+                    error = here() + ": component " + component.type + ": \"enabled\" must be true or false";
                     return false;
                 }
                 component.enabled = enabled->get<bool>();
             }
             if (const auto fields = c.find("fields"); fields != c.end()) {
                 if (!fields->is_object()) {
-                    error = here + ": component " + component.type + ": \"fields\" must be an object";
+                    error = here() + ": component " + component.type + ": \"fields\" must be an object";
                     return false;
                 }
                 component.fields = *fields;
@@ -103,12 +126,12 @@ bool ParseNode(const json& j, const std::string& where, TemplateNode& out, std::
     }
     if (const auto it = j.find("children"); it != j.end()) {
         if (!it->is_array()) {
-            error = here + ": \"children\" must be an array";
+            error = here() + ": \"children\" must be an array";
             return false;
         }
         for (const json& c : *it) {
             TemplateNode child;
-            if (!ParseNode(c, here, child, error)) return false;
+            if (!ParseNode(c, &link, child, error)) return false;
             out.children.push_back(std::move(child));
         }
     }
@@ -147,11 +170,21 @@ json NodeToJson(const TemplateNode& node) {
 // The objects of one instance being built, by pre-order index and by path from the root.
 class InstanceReader final : public FieldReader {
 public:
+    // The path of the root, "", and the place every path starts from.
+    static constexpr size_t kRootPath = 0;
+
     explicit InstanceReader(const std::vector<ObjectRef>& externals) : externals_(externals) {}
 
-    void AddObject(std::string path, SceneObject* object) {
-        byPath_.emplace(std::move(path), object);  // the first object of a path wins
+    // Records an object named `name` below the object whose path place is `parentPath`, and
+    // answers the object's own path place. The paths form a tree of slash-separated names with
+    // the first object of a path at each place, so no object's whole path is ever spelled out.
+    size_t AddObject(size_t parentPath, std::string_view name, SceneObject* object) {
+        size_t place = kRootPath;
+        // A path joins its parent's with "/" unless the parent's is empty; the root's is "".
+        if (!byIndex_.empty() && !(parentPath == kRootPath && name.empty())) place = Walk(parentPath, name, true);
+        if (firstAt_[place] == nullptr) firstAt_[place] = object;  // the first object of a path wins
         byIndex_.push_back(object);
+        return place;
     }
 
     SceneObject* ResolveObject(const nlohmann::json& value, bool& ok) override {
@@ -206,14 +239,39 @@ private:
             return dynamic_cast<SceneObject*>(externals_[ext->get<size_t>()].Get());
         }
         if (const auto path = value.find("object"); path != value.end() && path->is_string()) {
-            const auto it = byPath_.find(path->get<std::string>());
-            return it != byPath_.end() ? it->second : nullptr;
+            const std::string& text = path->get_ref<const std::string&>();
+            const size_t place = text.empty() ? kRootPath : Walk(kRootPath, text, false);
+            return place != kNoPlace ? firstAt_[place] : nullptr;
         }
         return nullptr;
     }
 
+    static constexpr size_t kNoPlace = static_cast<size_t>(-1);
+
+    // Follows the slash-separated names of `path` from `place`, making missing places when asked.
+    size_t Walk(size_t place, std::string_view path, bool make) {
+        for (size_t start = 0;;) {
+            const size_t slash = path.find('/', start);
+            const std::string_view name = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+            const auto it = below_.find({place, name});
+            if (it != below_.end()) {
+                place = it->second;
+            } else if (make) {
+                below_.emplace(std::pair{place, name}, firstAt_.size());
+                place = firstAt_.size();
+                firstAt_.push_back(nullptr);
+            } else {
+                return kNoPlace;
+            }
+            if (slash == std::string_view::npos) return place;
+            start = slash + 1;
+        }
+    }
+
     const std::vector<ObjectRef>& externals_;
-    std::map<std::string, SceneObject*> byPath_;
+    // Names point into the template's nodes, which outlive the reader.
+    std::map<std::pair<size_t, std::string_view>, size_t> below_;
+    std::vector<SceneObject*> firstAt_{nullptr};
     std::vector<SceneObject*> byIndex_;
 };
 
@@ -324,13 +382,26 @@ TemplateNode WriteNode(const SceneObject& object, FieldWriter& writer) {
 }  // namespace
 
 std::optional<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, std::string& error) {
-    const json j = json::parse(text.begin(), text.end(), nullptr, false);
+    bool tooDeep = false;
+    const auto refuseDeep = [&tooDeep](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= kMaxTemplateDepth) {
+            tooDeep = true;
+            return false;  // nothing below is kept
+        }
+        return !tooDeep;
+    };
+    const json j = json::parse(text.begin(), text.end(), refuseDeep, false);
+    if (tooDeep) {
+        error = "the template nests deeper than " + std::to_string(kMaxTemplateDepth) + " levels";
+        return std::nullopt;
+    }
     if (j.is_discarded()) {
         error = "the template is not valid JSON";
         return std::nullopt;
     }
     TemplateNode root;
-    if (!ParseNode(j, "", root, error)) return std::nullopt;
+    if (!ParseNode(j, nullptr, root, error)) return std::nullopt;
     return ObjectTemplate(std::move(root));
 }
 
@@ -366,9 +437,9 @@ SceneObject& ObjectTemplate::Instantiate(Engine& engine, Transform* parent, bool
     struct Work {
         const TemplateNode* node;
         Transform* parent;
-        std::string path;
+        size_t parentPath;
     };
-    std::vector<Work> stack{{&root_, nullptr, ""}};
+    std::vector<Work> stack{{&root_, nullptr, InstanceReader::kRootPath}};
     SceneObject* root = nullptr;
     while (!stack.empty()) {
         const Work work = std::move(stack.back());
@@ -394,7 +465,7 @@ SceneObject& ObjectTemplate::Instantiate(Engine& engine, Transform* parent, bool
                 Log::Error(node.name + ": transform type '" + node.transformType + "' is unknown");
             }
         }
-        reader.AddObject(work.path, &object);
+        const size_t path = reader.AddObject(work.parentPath, node.name, &object);
         BuiltNode entry{&node, &object, {}};
         for (const TemplateComponent& tc : node.components) {
             const ComponentTypeId type = registry.Find(tc.type);
@@ -409,8 +480,7 @@ SceneObject& ObjectTemplate::Instantiate(Engine& engine, Transform* parent, bool
         }
         built.push_back(std::move(entry));
         for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) {
-            const std::string childPath = work.path.empty() ? it->name : work.path + "/" + it->name;
-            stack.push_back({&*it, &object.GetTransform(), childPath});
+            stack.push_back({&*it, &object.GetTransform(), path});
         }
     }
 

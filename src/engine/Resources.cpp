@@ -41,6 +41,13 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view path, s
     std::filesystem::path full = root_ / std::filesystem::path(std::string(path) + std::string(extension));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) return std::nullopt;
+    // Checked again where its links lead: a link placed below the root may point anywhere.
+    const std::filesystem::path real = std::filesystem::canonical(full, ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path realRoot = std::filesystem::canonical(root_, ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path inside = real.lexically_relative(realRoot);
+    if (inside.empty() || *inside.begin() == "..") return std::nullopt;
     return full;
 }
 

@@ -88,25 +88,27 @@ std::optional<Source> Resolve(std::string_view path) {
   const std::optional<std::string> full = detail::NormalizeFullPath(path);
   if (!full) return std::nullopt;
   const std::optional<NiloRoots> roots = detail::CurrentRoots();
+  // Until the roots are set nothing says which files are the client's own, so none is served.
+  if (!roots) return std::nullopt;
   std::optional<std::string> rel;
   std::string packRoot = PackSet::Instance().ResourceDir();
   if (!packRoot.empty()) packRoot = detail::NormalizeFullPath(packRoot).value_or("");
   if (!packRoot.empty()) rel = detail::RelativeTo(*full, packRoot);
   std::string updateRoot;
-  if (roots) {
-    updateRoot = detail::NormalizeFullPath(roots->update).value_or("");
-    if (!rel) rel = detail::RelativeTo(*full, detail::NormalizeFullPath(roots->resource).value_or(""));
-    if (!rel) rel = detail::RelativeTo(*full, updateRoot);
-  }
+  updateRoot = detail::NormalizeFullPath(roots->update).value_or("");
+  if (!rel) rel = detail::RelativeTo(*full, detail::NormalizeFullPath(roots->resource).value_or(""));
+  if (!rel) rel = detail::RelativeTo(*full, updateRoot);
   if (rel) {
     if (const auto name = NormalizePackName(*rel))
       if (auto hit = PackSet::Instance().Find(*name)) return Source{std::move(hit), {}};
     if (!updateRoot.empty()) {
       const std::string updated = updateRoot + "/" + *rel;
-      if (IsRegularFile(updated)) return Source{std::nullopt, updated};
+      if (IsRegularFile(updated) && (!roots || detail::IsBelowAnyRoot(updated, *roots))) {
+        return Source{std::nullopt, updated};
+      }
     }
   }
-  if (roots && !detail::IsBelowAnyRoot(*full, *roots)) return std::nullopt;
+  if (!detail::IsBelowAnyRoot(*full, *roots)) return std::nullopt;
   if (!IsRegularFile(*full)) return std::nullopt;
   return Source{std::nullopt, *full};
 }

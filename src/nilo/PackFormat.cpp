@@ -116,9 +116,12 @@ static std::optional<std::vector<std::uint8_t>> DecodeChecked(std::span<const st
     return std::nullopt;
   };
   const BlobInfo* info = &info0;
-  // zlib cannot expand beyond about 1032:1; no entry the game reads is above 2 GiB.
+  // zlib cannot expand beyond about 1032:1. A zstd block yields at most 128 KiB and costs at least
+  // 4 bytes (a run-length block), so a frame cannot expand beyond 32768:1. No entry the game reads
+  // is above 2 GiB. Sizes past these are refused before anything is allocated for them.
   if (info->originalSize > 0x7FFFFFFFu ||
-      (info->method == PackMethod::Zlib && info->originalSize / 1032 > blob.size()))
+      (info->method == PackMethod::Zlib && info->originalSize / 1032 > blob.size()) ||
+      (info->method == PackMethod::Zstd && info->originalSize / 32768 > blob.size()))
     return fail("original size not credible");
   const std::span<const std::uint8_t> payload = blob.subspan(PackFormat::kBlobHeaderSize);
   std::vector<std::uint8_t> out;

@@ -22,6 +22,18 @@ std::vector<std::uint8_t> EmptyHeader() {
   return header;
 }
 
+// A file that begins with the bare header Create writes (or a part of it): a writer stopped before
+// its first commit left it. Nothing in it can ever be read, so it is made again rather than
+// refused at every later start.
+bool NeverCommitted(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::uint8_t header[PackFormat::kHeaderSize];
+  const ssize_t n = ::pread(fd, header, sizeof header, 0);
+  ::close(fd);
+  return n >= 0 && std::memcmp(header, EmptyHeader().data(), static_cast<std::size_t>(n)) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<PackWriter> PackWriter::Create(const std::string& path, std::string* error) {
@@ -44,7 +56,7 @@ std::unique_ptr<PackWriter> PackWriter::Create(const std::string& path, std::str
 
 std::unique_ptr<PackWriter> PackWriter::OpenForAppend(const std::string& path, std::string* error) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return Create(path, error);
+  if (!std::filesystem::exists(path, ec) || NeverCommitted(path)) return Create(path, error);
   std::string why;
   const std::shared_ptr<const PackReader> reader = PackReader::Open(path, &why);
   if (!reader) {
@@ -123,6 +135,9 @@ bool PackWriter::Flush() {
 }
 
 bool PackWriter::Commit() {
+  // Generation 0 marks an empty slot: a commit wrapping to it (only a forged header gets this far)
+  // would be lost at the next open, so it is refused instead.
+  if (generation_ == UINT64_MAX) return Fail("the pack's generation cannot grow any further");
   std::vector<std::uint8_t> index(PackFormat::kIndexMagic, PackFormat::kIndexMagic + 4);
   PutU32(index, static_cast<std::uint32_t>(entries_.size()));
   for (const auto& [name, e] : entries_) {

@@ -40,10 +40,23 @@ std::optional<std::string> RelativeTo(std::string_view fullPath, std::string_vie
   return std::string(rest);
 }
 
+std::optional<std::string> RealPath(std::string_view fullPath) {
+  std::error_code ec;
+  std::string out = std::filesystem::weakly_canonical(std::filesystem::path(fullPath), ec).generic_string();
+  if (ec) return std::nullopt;
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
+}
+
 bool IsBelowAnyRoot(std::string_view fullPath, const NiloRoots& roots) {
+  // Compared where the links lead, not as written: a link planted in a game folder that points
+  // elsewhere must not carry a path out of the folders.
+  const std::optional<std::string> real = RealPath(fullPath);
+  if (!real) return false;
   for (const std::string* root : {&roots.resource, &roots.document, &roots.update, &roots.temporary}) {
-    const std::optional<std::string> r = NormalizeFullPath(*root);
-    if (r && (fullPath == *r || RelativeTo(fullPath, *r))) return true;
+    const std::optional<std::string> lexical = NormalizeFullPath(*root);
+    const std::optional<std::string> r = lexical ? RealPath(*lexical) : std::nullopt;
+    if (r && (*real == *r || RelativeTo(*real, *r))) return true;
   }
   return false;
 }

@@ -1,5 +1,5 @@
 // How the library turns the paths it is given into files it may touch: every path is checked
-// lexically against the roots of NILO_Init before it reaches the file system.
+// against the roots of NILO_Init, where its symbolic links lead, before it reaches the file system.
 #pragma once
 
 #include "nilo/Nilo.h"
@@ -17,7 +17,11 @@ std::string CleanRoot(std::string_view dir);
 std::optional<std::string> NormalizeFullPath(std::string_view path);
 // The part of a normalised path below the root, or nullopt when it does not lie below it.
 std::optional<std::string> RelativeTo(std::string_view fullPath, std::string_view root);
-// True when the normalised path is one of the roots or lies below one.
+// The normalised path with the symbolic links of its existing part followed (the part that does
+// not exist yet kept as written); nullopt when they cannot be followed (a loop, no access).
+std::optional<std::string> RealPath(std::string_view fullPath);
+// True when the normalised path, once its links are followed, is one of the roots (followed the
+// same way) or lies below one.
 bool IsBelowAnyRoot(std::string_view fullPath, const NiloRoots& roots);
 // The normalised path when it may be touched: below a root once NILO_Init ran; before that any
 // path without ".." parts. Logs the refusal with the given action.

@@ -265,6 +265,52 @@ int CountElements(const PbField& f, bool packedRun, std::uint64_t tag, const std
   return std::max(n, 1);
 }
 
+// The unknown fields of one message, gathered in the stack slot `slot`: the first as a string, the
+// rest in a growing userdata buffer (a userdata, so a Lua error mid-decode frees it like any other
+// value). Joining strings field by field would copy everything gathered so far each time.
+struct UnknownBuffer {
+  std::size_t size;
+  std::size_t capacity;
+  char* Bytes() { return reinterpret_cast<char*>(this + 1); }
+};
+
+void GatherUnknown(lua_State* L, int slot, const std::uint8_t* bytes, std::size_t n) {
+  if (lua_isnil(L, slot)) {
+    lua_pushlstring(L, reinterpret_cast<const char*>(bytes), n);
+    lua_replace(L, slot);
+    return;
+  }
+  std::size_t held = 0;
+  const char* heldBytes = nullptr;
+  auto* buffer = static_cast<UnknownBuffer*>(lua_touserdata(L, slot));
+  if (buffer != nullptr) {
+    if (buffer->capacity - buffer->size >= n) {
+      std::memcpy(buffer->Bytes() + buffer->size, bytes, n);
+      buffer->size += n;
+      return;
+    }
+    held = buffer->size;
+    heldBytes = buffer->Bytes();
+  } else {
+    heldBytes = lua_tolstring(L, slot, &held);
+  }
+  const std::size_t capacity = std::max<std::size_t>(2 * (held + n), 64);
+  auto* grown = static_cast<UnknownBuffer*>(lua_newuserdata(L, sizeof(UnknownBuffer) + capacity));
+  grown->size = held + n;
+  grown->capacity = capacity;
+  std::memcpy(grown->Bytes(), heldBytes, held);
+  std::memcpy(grown->Bytes() + held, bytes, n);
+  lua_replace(L, slot);
+}
+
+// Leaves the gathered unknown fields in `slot` as one string.
+void FinishUnknown(lua_State* L, int slot) {
+  if (auto* buffer = static_cast<UnknownBuffer*>(lua_touserdata(L, slot))) {
+    lua_pushlstring(L, buffer->Bytes(), buffer->size);
+    lua_replace(L, slot);
+  }
+}
+
 bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, const std::uint8_t* end, int keysIdx,
             int metasIdx, int depth, const char** error) {
   if (depth > kMaxDepth || !lua_checkstack(L, 24)) {
@@ -352,10 +398,7 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
     const bool packedRun = f && f->repeated && wire == kLength && expected != kLength;
     if (!f || (wire != expected && !packedRun)) {
       if (!Skip(p, end, wire, number, depth)) return failAt("truncated or malformed field");
-      if (!lua_isnil(L, unknownSlot)) lua_pushvalue(L, unknownSlot);
-      lua_pushlstring(L, reinterpret_cast<const char*>(fieldStart), static_cast<std::size_t>(p - fieldStart));
-      if (!lua_isnil(L, unknownSlot)) lua_concat(L, 2);
-      lua_replace(L, unknownSlot);
+      GatherUnknown(L, unknownSlot, fieldStart, static_cast<std::size_t>(p - fieldStart));
       continue;
     }
     // An element (or a packed run of elements) of a repeated field.
@@ -427,6 +470,7 @@ bool Decode(lua_State* L, const PbPool& pool, int row, const std::uint8_t* p, co
   }
   // The table is at base (mark + 2) now.
   if (!lua_isnil(L, unknownSlot)) {
+    FinishUnknown(L, unknownSlot);
     lua_pushlightuserdata(L, &gUnknownKey);
     lua_pushvalue(L, unknownSlot);
     lua_rawset(L, base);

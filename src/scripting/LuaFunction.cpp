@@ -10,11 +10,13 @@ namespace client {
 LuaFunction::LuaFunction(lua_CFunction function, LuaState& state)
     : LuaBase(0, state), function_(function) {}
 
-void LuaFunction::push(lua_State* L) const {
-  if (function_ != nullptr) {
-    lua_pushcfunction(L, function_);
+void LuaFunction::push(lua_State* L) const { PushValue(L); }
+
+void LuaFunction::PushHandler() const {
+  if (handler_ != nullptr) {
+    handler_->PushValue(L_);
   } else {
-    LuaBase::push(L);
+    LuaScriptMgr::PushTraceBack(L_);
   }
 }
 
@@ -26,9 +28,9 @@ bool LuaFunction::Equals(const LuaFunction& other) const {
 }
 
 int LuaFunction::BeginPCall() const {
-  LuaScriptMgr::PushTraceBack(L_);
+  PushHandler();
   const int top = lua_gettop(L_);
-  push(L_);
+  PushValue(L_);
   return top;
 }
 
@@ -36,6 +38,10 @@ bool LuaFunction::PCall(int top, int nArgs, int nResults) const {
   if (lua_pcall(L_, nArgs, nResults, top) == 0) {
     return true;
   }
+  RaiseCallError(top);
+}
+
+void LuaFunction::RaiseCallError(const int top) const {
   const char* message = lua_tostring(L_, -1);
   std::string text = message != nullptr ? message : "Unknown Lua Error";
   lua_settop(L_, top - 1);
@@ -57,16 +63,14 @@ std::optional<LuaValues> LuaFunction::PopValues(int top) const {
   return values;
 }
 
-void LuaFunction::EndPCall(int top) const { lua_settop(L_, top - 1); }
-
 std::optional<LuaValues> LuaFunction::Call(const LuaValues& args) const {
-  LuaScriptMgr::PushTraceBack(L_);
+  PushHandler();
   const int top = lua_gettop(L_);
   if (lua_checkstack(L_, static_cast<int>(args.size()) + 6) == 0) {
     lua_pop(L_, 1);
     throw LuaException("Lua stack overflow");
   }
-  push(L_);
+  PushValue(L_);
   for (const LuaValue& arg : args) {
     LuaScriptMgr::PushVarObject(L_, arg);
   }

@@ -207,6 +207,7 @@ LuaScriptMgr::~LuaScriptMgr() {
     // Dropped without Destroy: close the state the same way, minus the script-side steps.
     liveGeneration.store(0, std::memory_order_release);
     TracebackFunction().reset();
+    LuaFunction::SetCallHandler(nullptr);
     dict_.clear();
     ReleaseRing().Clear();
     ActiveLuaState::Clear();
@@ -219,7 +220,12 @@ LuaScriptMgr::~LuaScriptMgr() {
 lua_State* LuaScriptMgr::GetL() const { return lua_ != nullptr ? lua_->L() : nullptr; }
 
 ObjectTranslator* LuaScriptMgr::GetTranslator(lua_State* L) {
-  return L != nullptr ? liveTranslator : nullptr;
+  if (L == nullptr) {
+    return nullptr;
+  }
+  // The open state's main thread is the common case; its coroutines and any other state find
+  // their translator through their "_translator" global.
+  return L == liveState ? liveTranslator : ObjectTranslator::FromState(L);
 }
 
 LuaScriptMgr* LuaScriptMgr::GetMgrFromLuaState(lua_State* /*L*/) {
@@ -257,6 +263,7 @@ void LuaScriptMgr::Start() {
   valueRefs_.vec3ClassTable = lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
   valueRefs_.vec3Class = lua_istable(L, -1) ? luaL_ref(L, LUA_REGISTRYINDEX) : (lua_pop(L, 1), 0);
   TracebackFunction() = GetLuaFunction("traceback");
+  LuaFunction::SetCallHandler(TracebackFunction().get());
 }
 
 int LuaScriptMgr::CacheFunctionRef(std::string_view name) {
@@ -304,6 +311,7 @@ void LuaScriptMgr::Destroy() {
     LuaDLL::clear_luastate(L);
     lua_gc(L, LUA_GCCOLLECT, 0);
     TracebackFunction().reset();
+    LuaFunction::SetCallHandler(nullptr);
     for (auto& [name, handle] : dict_) {
       handle->Dispose();
     }
@@ -627,7 +635,10 @@ int PushRegistry(lua_State* L) {
 }  // namespace
 
 void LuaScriptMgr::CallLuaOnClickGroundFunc(const glm::vec3& pos) {
-  CallNamed("OnClickGround", 0, [&pos](lua_State* L) { Push(L, pos); return 1; }, nullptr);
+  // The camera's recovery must run even when no state (and no owner) exists any more.
+  if (HasInstance()) {
+    Instance().CallNamed("OnClickGround", 0, [&pos](lua_State* L) { Push(L, pos); return 1; }, nullptr);
+  }
   if (GroundTapRecovery()) {
     GroundTapRecovery()();
   }

@@ -1,4 +1,6 @@
 // The binding of LuaScriptMgr: class tables, their metatables and the order the binders run in.
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,10 +31,106 @@ Binders& AllBinders() {
   return binders;
 }
 
-// Host arrays are handed to the scripts as Lua tables, so the array metatable only answers the
-// errors of a userdata that is no array.
-int IndexArray(lua_State* L) { return luaL_error(L, "trying to index an invalid Array reference"); }
-int NewIndexArray(lua_State* L) { return luaL_error(L, "trying to index and invalid object reference"); }
+HostArrayPtr ArrayArgument(lua_State* L) {
+  ObjectTranslator* translator = LuaScriptMgr::GetTranslator(L);
+  return translator != nullptr && lua_type(L, 1) == LUA_TUSERDATA ? translator->GetArray(L, 1) : nullptr;
+}
+
+// The index of a number key counted from 0, or -1 when it falls outside the array. The texts are
+// pushed onto the Lua stack before raising, so the array's share is released first.
+long long ArrayIndex(lua_State* L, const HostArray& array, int keyPos) {
+  const double key = lua_tonumber(L, keyPos);
+  const double whole = std::trunc(key);
+  if (!(whole >= 0) || whole >= static_cast<double>(array.Length())) {
+    return -1;
+  }
+  return static_cast<long long>(whole);
+}
+
+void PushOutOfBounds(lua_State* L, int keyPos, std::size_t length) {
+  const double whole = std::trunc(lua_tonumber(L, keyPos));
+  char text[96];
+  std::snprintf(text, sizeof text, "array index out of bounds: %.0f %zu", std::isnan(whole) ? 0.0 : whole, length);
+  lua_pushstring(L, text);
+}
+
+// `__index` of the array userdata: arr[i] from 0, arr.Length; any other key answers itself.
+int IndexArray(lua_State* L) {
+  bool raise = false;
+  {
+    const HostArrayPtr array = ArrayArgument(L);
+    if (array == nullptr) {
+      lua_pushstring(L, "trying to index an invalid Array reference");
+      raise = true;
+    } else if (lua_type(L, 2) == LUA_TNUMBER) {
+      const long long index = ArrayIndex(L, *array, 2);
+      if (index < 0) {
+        PushOutOfBounds(L, 2, array->Length());
+        raise = true;
+      } else {
+        const LuaValue value = array->Get(static_cast<std::size_t>(index));
+        const HostObject* object = std::get_if<HostObject>(&value);
+        if (IsNil(value) || (object != nullptr && !object->IsAlive())) {
+          lua_pushfstring(L, "array index %d is null", static_cast<int>(index));
+          raise = true;
+        } else {
+          LuaScriptMgr::PushVarObject(L, value);
+        }
+      }
+    } else if (lua_type(L, 2) == LUA_TSTRING && std::string_view(lua_tostring(L, 2)) == "Length") {
+      lua_pushnumber(L, static_cast<double>(array->Length()));
+    } else {
+      lua_pushvalue(L, 2);
+    }
+  }
+  return raise ? lua_error(L) : 1;
+}
+
+// `__newindex`: the value must fit the element type; it is stored converted, counted from 0.
+int NewIndexArray(lua_State* L) {
+  bool raise = false;
+  {
+    const HostArrayPtr array = ArrayArgument(L);
+    if (array == nullptr) {
+      lua_pushstring(L, "trying to index and invalid object reference");
+      raise = true;
+    } else if (!LuaScriptMgr::CheckType(L, array->ElementType(), 3)) {
+      lua_pushstring(L, "trying to set object type is not correct");
+      raise = true;
+    } else if (lua_type(L, 2) != LUA_TNUMBER || ArrayIndex(L, *array, 2) < 0) {
+      if (lua_type(L, 2) == LUA_TNUMBER) {
+        PushOutOfBounds(L, 2, array->Length());
+      } else {
+        lua_pushstring(L, "array index must be a number");
+      }
+      raise = true;
+    } else {
+      const auto index = static_cast<std::size_t>(ArrayIndex(L, *array, 2));
+      LuaValue value;
+      switch (array->ElementType().kind) {
+        case LuaKind::Number:
+          value = lua_isnil(L, 3) ? LuaValue{} : LuaValue{lua_tonumber(L, 3)};
+          break;
+        case LuaKind::Bool:
+          value = lua_isnil(L, 3) ? LuaValue{} : LuaValue{lua_toboolean(L, 3) != 0};
+          break;
+        case LuaKind::String:
+          value = lua_isnil(L, 3) ? LuaValue{} : LuaValue{std::string(lua_tostring(L, 3))};
+          break;
+        case LuaKind::Class: {
+          const HostObject object = LuaScriptMgr::GetLuaObject(L, 3);
+          value = object.IsNull() ? LuaValue{} : LuaValue{object};
+          break;
+        }
+        default:
+          value = LuaScriptMgr::GetVarObject(L, 3);
+          break;
+      }
+      array->Set(index, std::move(value));
+    }
+  }
+  return raise ? lua_error(L) : 0;
+}
 
 void GetOrCreateMetatable(lua_State* L, std::string_view qualifiedName) {
   const std::string key(qualifiedName);

@@ -439,12 +439,41 @@ std::shared_ptr<LuaTable> LuaScriptMgr::GetLuaTable(lua_State* L, int pos) {
 
 namespace {
 
-// Calls read(at) for the elements 1, 2, ... of the table at pos up to the first nil.
-template <class Read>
-void ForEachElement(lua_State* L, int pos, Read read) {
-  if (!lua_istable(L, pos)) {
-    const std::string name = LuaScriptMgr::CurrentFunctionName(L);
-    luaL_error(L, "invalid arguments to method: %s, pos %d", name.c_str(), pos);
+// "invalid arguments to method: <Class.method>, pos <n>". The name is put on the Lua stack before
+// the error so that no host object of ours is alive when Lua unwinds.
+[[noreturn]] void RaiseArrayArgument(lua_State* L, int pos) {
+  lua_Debug info{};
+  const char* name = lua_getstack(L, 0, &info) != 0 && lua_getinfo(L, "n", &info) != 0 && info.name != nullptr
+                         ? info.name
+                         : "?";
+  lua_pushfstring(L, "invalid arguments to method: %s, pos %d", name, pos);
+  lua_error(L);
+  std::abort();
+}
+
+HostArrayPtr ArrayAt(lua_State* L, int pos) {
+  if (lua_type(L, pos) != LUA_TUSERDATA) {
+    return nullptr;
+  }
+  ObjectTranslator* translator = LuaScriptMgr::GetTranslator(L);
+  return translator != nullptr ? translator->GetArray(L, pos) : nullptr;
+}
+
+bool ElementKindFits(const HostArray& array, LuaKind wanted) {
+  const LuaKind kind = array.ElementType().kind;
+  return kind == wanted || (wanted == LuaKind::Class && kind == LuaKind::Object);
+}
+
+// Calls read(value) for each element of a host array of the wanted element kind, or read(at) for
+// the elements 1, 2, ... of a Lua table up to the first nil. The caller checks the value first
+// (CheckValue), so that nothing is raised while the caller's list is being filled.
+template <class ReadStack, class ReadHost>
+void ForEachElement(lua_State* L, int pos, LuaKind wanted, ReadStack readStack, ReadHost readHost) {
+  if (const HostArrayPtr array = ArrayAt(L, pos); array != nullptr && ElementKindFits(*array, wanted)) {
+    for (std::size_t i = 0; i < array->Length(); ++i) {
+      readHost(array->Get(i));
+    }
+    return;
   }
   const int at = Absolute(L, pos);
   for (int i = 1;; ++i) {
@@ -453,54 +482,160 @@ void ForEachElement(lua_State* L, int pos, Read read) {
       lua_pop(L, 1);
       return;
     }
-    read(lua_gettop(L));
+    readStack(lua_gettop(L));
     lua_pop(L, 1);
+  }
+}
+
+// Raises the array readers' error before any list exists: the value must be a table or a host
+// array of the wanted kind; for objects every table element must read as an object of the class.
+void CheckArrayArgument(lua_State* L, int pos, LuaKind wanted, const HostClass* type) {
+  if (const HostArrayPtr array = ArrayAt(L, pos); array != nullptr && ElementKindFits(*array, wanted)) {
+    return;
+  }
+  if (!lua_istable(L, pos)) {
+    RaiseArrayArgument(L, pos);
+  }
+  if (type == nullptr) {
+    return;
+  }
+  const int at = Absolute(L, pos);
+  for (int i = 1;; ++i) {
+    lua_rawgeti(L, at, i);
+    if (lua_isnil(L, -1)) {
+      lua_pop(L, 1);
+      return;
+    }
+    LuaScriptMgr::GetNetObject(L, lua_gettop(L), *type);
+    lua_pop(L, 1);
+  }
+}
+
+double NumberOf(const LuaValue& value) {
+  const double* number = std::get_if<double>(&value);
+  return number != nullptr ? *number : 0.0;
+}
+
+}  // namespace
+
+HostArrayPtr LuaScriptMgr::GetHostArray(lua_State* L, int pos) {
+  const int luaType = lua_type(L, pos);
+  if (luaType == LUA_TNIL || luaType == LUA_TNONE) {
+    return nullptr;
+  }
+  if (ArrayAt(L, pos) == nullptr) {
+    lua_pushfstring(L, "Array expected, got %s", luaL_typename(L, pos));
+    lua_error(L);
+  }
+  return ArrayAt(L, pos);
+}
+
+HostArrayPtr LuaScriptMgr::GetByteArray(lua_State* L, int pos) {
+  if (lua_istable(L, pos)) {
+    const std::vector<double> numbers = GetArrayNumber(L, pos);
+    auto array = std::make_shared<HostArray>(std::vector<std::uint8_t>(numbers.size()));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      array->Set(i, numbers[i]);
+    }
+    return array;
+  }
+  bool otherArray = false;
+  {
+    const HostArrayPtr array = ArrayAt(L, pos);
+    otherArray = array != nullptr && !array->IsByteArray();
+  }
+  if (otherArray) {
+    lua_pushstring(L, "byte Array expected, got Array");
+    lua_error(L);
+  }
+  return GetHostArray(L, pos);
+}
+
+std::vector<double> LuaScriptMgr::GetArrayNumber(lua_State* L, int pos) {
+  CheckArrayArgument(L, pos, LuaKind::Number, nullptr);
+  std::vector<double> values;
+  ForEachElement(
+      L, pos, LuaKind::Number, [&](int at) { values.push_back(lua_tonumber(L, at)); },
+      [&](const LuaValue& value) { values.push_back(NumberOf(value)); });
+  return values;
+}
+
+std::vector<std::string> LuaScriptMgr::GetArrayString(lua_State* L, int pos) {
+  CheckArrayArgument(L, pos, LuaKind::String, nullptr);
+  std::vector<std::string> values;
+  ForEachElement(
+      L, pos, LuaKind::String,
+      [&](int at) {
+        // A userdata element names its class; only a dead one would raise, so it reads as "".
+        values.push_back(lua_type(L, at) == LUA_TUSERDATA && !ObjectAt(L, at).IsAlive()
+                             ? std::string()
+                             : GetLuaString(L, at).value_or(""));
+      },
+      [&](const LuaValue& value) {
+        const std::string* text = std::get_if<std::string>(&value);
+        values.push_back(text != nullptr ? *text : std::string());
+      });
+  return values;
+}
+
+std::vector<bool> LuaScriptMgr::GetArrayBool(lua_State* L, int pos) {
+  CheckArrayArgument(L, pos, LuaKind::Bool, nullptr);
+  std::vector<bool> values;
+  ForEachElement(
+      L, pos, LuaKind::Bool, [&](int at) { values.push_back(lua_toboolean(L, at) != 0); },
+      [&](const LuaValue& value) {
+        const bool* flag = std::get_if<bool>(&value);
+        values.push_back(flag != nullptr && *flag);
+      });
+  return values;
+}
+
+std::vector<HostObject> LuaScriptMgr::GetArrayObject(lua_State* L, int pos, const HostClass& type) {
+  CheckArrayArgument(L, pos, LuaKind::Class, &type);
+  std::vector<HostObject> values;
+  ForEachElement(
+      L, pos, LuaKind::Class, [&](int at) { values.push_back(ObjectAt(L, at)); },
+      [&](const LuaValue& value) {
+        const HostObject* object = std::get_if<HostObject>(&value);
+        values.push_back(object != nullptr && object->IsAlive() && object->type->IsClassOf(&type) ? *object
+                                                                                               : HostObject{});
+      });
+  return values;
+}
+
+namespace {
+
+// The first nil among count values from pos, raised before any value is read.
+void CheckParams(lua_State* L, int pos, int count, const char* error) {
+  for (int at = pos; at < pos + count; ++at) {
+    if (lua_isnoneornil(L, at)) {
+      lua_pushstring(L, error);
+      lua_error(L);
+    }
   }
 }
 
 }  // namespace
 
-std::vector<double> LuaScriptMgr::GetArrayNumber(lua_State* L, int pos) {
-  std::vector<double> values;
-  ForEachElement(L, pos, [&](int at) { values.push_back(lua_tonumber(L, at)); });
-  return values;
-}
-
-std::vector<std::string> LuaScriptMgr::GetArrayString(lua_State* L, int pos) {
-  std::vector<std::string> values;
-  ForEachElement(L, pos, [&](int at) { values.push_back(GetLuaString(L, at).value_or("")); });
-  return values;
-}
-
-std::vector<bool> LuaScriptMgr::GetArrayBool(lua_State* L, int pos) {
-  std::vector<bool> values;
-  ForEachElement(L, pos, [&](int at) { values.push_back(lua_toboolean(L, at) != 0); });
-  return values;
-}
-
-std::vector<HostObject> LuaScriptMgr::GetArrayObject(lua_State* L, int pos, const HostClass& type) {
-  std::vector<HostObject> values;
-  ForEachElement(L, pos, [&](int at) { values.push_back(GetNetObject(L, at, type)); });
-  return values;
-}
-
 LuaValues LuaScriptMgr::GetParamsObject(lua_State* L, int pos, int count) {
+  CheckParams(L, pos, count, "object expected, got nil");
   LuaValues values;
   for (int at = pos; at < pos + count; ++at) {
-    if (lua_isnoneornil(L, at)) {
-      luaL_error(L, "object expected, got nil");
-    }
     values.push_back(GetVarObject(L, at));
   }
   return values;
 }
 
 std::vector<std::string> LuaScriptMgr::GetParamsString(lua_State* L, int pos, int count) {
+  CheckParams(L, pos, count, "string expected, got nil");
+  for (int at = pos; at < pos + count; ++at) {
+    // A dead userdata is the one value the string read raises on: raise it before the list.
+    if (lua_type(L, at) == LUA_TUSERDATA && !ObjectAt(L, at).IsAlive()) {
+      luaL_argerror(L, at, "string expected, got nil");
+    }
+  }
   std::vector<std::string> values;
   for (int at = pos; at < pos + count; ++at) {
-    if (lua_isnoneornil(L, at)) {
-      luaL_error(L, "string expected, got nil");
-    }
     values.push_back(GetLuaString(L, at).value_or(""));
   }
   return values;
@@ -601,13 +736,17 @@ void LuaScriptMgr::PushVarObject(lua_State* L, const LuaValue& value) {
       value);
 }
 
-void LuaScriptMgr::PushArray(lua_State* L, const LuaValues& values) {
-  lua_createtable(L, static_cast<int>(values.size()), 0);
-  int index = 1;
-  for (const LuaValue& value : values) {
-    PushVarObject(L, value);
-    lua_rawseti(L, -2, index++);
+void LuaScriptMgr::PushArray(lua_State* L, const HostArrayPtr& array) {
+  ObjectTranslator* translator = GetTranslator(L);
+  if (translator == nullptr) {
+    lua_pushnil(L);
+    return;
   }
+  translator->PushArray(L, array);
+}
+
+void LuaScriptMgr::PushArray(lua_State* L, LuaValues values, LuaType elementType) {
+  PushArray(L, std::make_shared<HostArray>(elementType, std::move(values)));
 }
 
 }  // namespace client

@@ -69,6 +69,7 @@ LuaState::LuaState() : generation_(nextGeneration.fetch_add(1)) {
   lua_replace(L_, LUA_GLOBALSINDEX);
   translator_ = std::make_unique<ObjectTranslator>(*this, L_);
   lua_replace(L_, LUA_GLOBALSINDEX);
+  translator_->PushTranslator(L_);
 
   lua_atpanic(L_, &LuaStatic::panic);
 

@@ -1,6 +1,7 @@
 #include "scripting/ObjectTranslator.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "nilo/BridgeUserdata.h"
@@ -107,6 +108,12 @@ void SetFunction(lua_State* L, int table, const char* name, lua_CFunction functi
 }  // namespace
 
 namespace {
+// Main thread only, as the states are; a slot goes null when its translator is destroyed.
+std::vector<ObjectTranslator*>& TranslatorList() {
+  static std::vector<ObjectTranslator*> list;
+  return list;
+}
+
 std::unordered_map<std::string, std::string>& MutableClassPaths() {
   static std::unordered_map<std::string, std::string> paths;
   return paths;
@@ -163,6 +170,35 @@ ObjectTranslator::ObjectTranslator(LuaState& interpreter, lua_State* L) : interp
   lua_settop(L, top);
 }
 
+ObjectTranslator::~ObjectTranslator() {
+  for (ObjectTranslator*& entry : TranslatorList()) {
+    if (entry == this) {
+      entry = nullptr;
+    }
+  }
+}
+
+void ObjectTranslator::PushTranslator(lua_State* L) {
+  TranslatorList().push_back(this);
+  lua_pushnumber(L, static_cast<lua_Number>(TranslatorList().size() - 1));
+  lua_setglobal(L, "_translator");
+}
+
+ObjectTranslator* ObjectTranslator::FromState(lua_State* L) {
+  if (L == nullptr) {
+    return nullptr;
+  }
+  lua_getglobal(L, "_translator");
+  const bool isNumber = lua_type(L, -1) == LUA_TNUMBER;
+  const lua_Number number = isNumber ? lua_tonumber(L, -1) : -1;
+  lua_pop(L, 1);
+  const std::vector<ObjectTranslator*>& list = TranslatorList();
+  if (!(number >= 0) || number >= static_cast<lua_Number>(list.size())) {
+    return nullptr;
+  }
+  return list[static_cast<std::size_t>(number)];
+}
+
 int ObjectTranslator::AddObject(const HostObject& object) {
   const int index = nextObj_++;
   objects_[index] = object;
@@ -178,6 +214,28 @@ void ObjectTranslator::CollectObject(int index) {
   // A newer push of the same object may own the back entry by now.
   objectsBackMap_.Erase(found->second.pointer, index);
   objects_.erase(found);
+  arrays_.erase(index);
+}
+
+void ObjectTranslator::PushArray(lua_State* L, const HostArrayPtr& array) {
+  if (array == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  PushObject(L, HostObject::Of(array.get(), HostArray::Class()));
+  const int index = LuaDLL::luanet_rawnetobj(L, -1);
+  if (index >= 0) {
+    arrays_.try_emplace(index, array);
+  }
+}
+
+HostArrayPtr ObjectTranslator::GetArray(lua_State* L, int pos) const {
+  const int index = LuaDLL::luanet_rawnetobj(L, pos);
+  if (index < 0) {
+    return nullptr;
+  }
+  const auto found = arrays_.find(index);
+  return found != arrays_.end() ? found->second : nullptr;
 }
 
 void ObjectTranslator::PushObject(lua_State* L, const HostObject& object) {
@@ -283,6 +341,7 @@ void ObjectTranslator::Destroy() {
   }
   typeMetaMap_.clear();
   objects_.clear();
+  arrays_.clear();
   objectsBackMap_.Clear();
 }
 

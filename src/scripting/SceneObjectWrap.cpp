@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/ComponentWrap.h"
@@ -42,11 +43,38 @@ void SetActive(SceneObject* self, bool active) {
   }
 }
 
-glm::vec3 TransformPointXYZ(SceneObject* self, double x, double y, double z) {
-  return self->GetTransform().TransformPoint(glm::vec3(x, y, z));
+// The transform's members that the scene object carries name their errors after the transform,
+// where the scripts' authors know them from.
+template <FixedString Name, int Count, auto Fn>
+int TransformMethod(lua_State* L) {
+  if (lua_gettop(L) != Count) {
+    return luaL_error(L, "invalid arguments to method: Transform.%s", Name.c_str());
+  }
+  return LuaGlue::Method<Fn>(L);
 }
-glm::vec3 TransformPointVector(SceneObject* self, glm::vec3 point) {
-  return self->GetTransform().TransformPoint(point);
+
+int TransformPoint(lua_State* L) {
+  const int count = lua_gettop(L);
+  glm::vec3 point(0.0f);
+  if (count == 4 && LuaScriptMgr::CheckTypes(L, 2, LuaTypes::Number, LuaTypes::Number, LuaTypes::Number)) {
+    point = glm::vec3(LuaScriptMgr::GetNumber(L, 2), LuaScriptMgr::GetNumber(L, 3), LuaScriptMgr::GetNumber(L, 4));
+  } else if (count == 2 && LuaScriptMgr::CheckTypes(L, 2, LuaTypes::Vector3)) {
+    point = LuaScriptMgr::GetVector3(L, 2);
+  } else {
+    return luaL_error(L, "invalid arguments to method: Transform.TransformPoint");
+  }
+  SceneObject* self =
+      LuaScriptMgr::GetEngineObjectSelf(L, 1, LuaClassOf<SceneObject>::Type()).As<SceneObject>();
+  LuaScriptMgr::Push(L, self->GetTransform().TransformPoint(point));
+  return 1;
+}
+
+// Members with a fixed count that the generic glue does not check: a wrong count is the
+// argument-count error.
+template <FixedString Name, int Count, lua_CFunction Body>
+int Counted(lua_State* L) {
+  LuaScriptMgr::CheckArgsCount(L, Count, Name.c_str());
+  return Body(L);
 }
 
 // The plain-number reads answer several results, so they are written against the stack.
@@ -140,6 +168,9 @@ void PushComponent(lua_State* L, engine::Component* component) {
 template <bool InChildren>
 int GetComponentOne(lua_State* L) {
   if (lua_gettop(L) != 2) {
+    if (InChildren) {
+      LuaScriptMgr::CheckArgsCount(L, 2, "SceneObject.GetComponentInChildren");
+    }
     RaiseComponentError(L, "GetComponent");
   }
   SceneObject* self = SelfAt(L);
@@ -159,16 +190,16 @@ int GetComponentAll(lua_State* L) {
   }
   SceneObject* self = SelfAt(L);
   const engine::ComponentTypeId type = ComponentTypeAt(L, 2);
-  lua_newtable(L);
+  LuaValues components;
   if (type != engine::kNoComponentType) {
     const std::vector<engine::Component*> found =
         InChildren ? self->GetComponentsInChildren(type) : self->GetComponents(type);
-    int index = 1;
+    components.reserve(found.size());
     for (engine::Component* component : found) {
-      PushComponent(L, component);
-      lua_rawseti(L, -2, index++);
+      components.emplace_back(LuaClassOf<engine::Component>::Wrap(component));
     }
   }
+  LuaScriptMgr::PushArray(L, std::move(components), LuaType::Class(LuaClassOf<engine::Component>::Type()));
   return 1;
 }
 
@@ -250,8 +281,20 @@ int New(lua_State* L) {
   return 1;
 }
 
-// The engine has no legacy animation component: no clip ever plays.
-std::string GetCurAnimation(SceneObject*) { return ""; }
+// The first playing state of the legacy animation component, in its state order; "" when no clip
+// plays or the object has no such component.
+std::string GetCurAnimation(SceneObject* self) {
+  const engine::Animation* animation = self->GetComponent<engine::Animation>();
+  if (animation == nullptr) {
+    return "";
+  }
+  for (const engine::AnimationState& state : animation->States()) {
+    if (state.playing) {
+      return state.name;
+    }
+  }
+  return "";
+}
 
 // `transform` of a null object asks the scripts for a traceback and answers nil, without an error.
 int GetTransformProperty(lua_State* L) {
@@ -274,9 +317,9 @@ const LuaMethod kMethods[] = {
     {"SetParent", &SetParent},
     {"FindChild", &LuaGlue::Method<&SceneObjectWrap::FindChild>},
     {"GetChild", &LuaGlue::Method<&GetChild>},
-    {"TransformPoint", &LuaGlue::Overloads<&TransformPointXYZ, &TransformPointVector>},
-    {"SetAsFirstSibling", &LuaGlue::Method<&SetAsFirstSibling>},
-    {"SetAsLastSibling", &LuaGlue::Method<&SetAsLastSibling>},
+    {"TransformPoint", &TransformPoint},
+    {"SetAsFirstSibling", &TransformMethod<"SetAsFirstSibling", 1, &SetAsFirstSibling>},
+    {"SetAsLastSibling", &TransformMethod<"SetAsLastSibling", 1, &SetAsLastSibling>},
     {"PositionXYZ", &PushComponents<true, &ReadPosition>},
     {"PositionXZ", &PushComponents<false, &ReadPosition>},
     {"ForwardXYZ", &PushComponents<true, &ReadForward>},
@@ -289,7 +332,7 @@ const LuaMethod kMethods[] = {
     {"SetActive", &LuaGlue::Method<&SetActive>},
     {"AddComponent", &AddComponent<false>},
     {"SmartAddComponent", &AddComponent<true>},
-    {"Find", &LuaGlue::Static<&Find>},
+    {"Find", &Counted<"SceneObject.Find", 1, &LuaGlue::Static<&Find>>},
     {"New", &New},
     {"__eq", &Equals},
 };

@@ -66,6 +66,8 @@ void CGameSession::Connect() {
       [this](const std::weak_ptr<ExSocket>&, std::vector<std::uint8_t>& body) { OnReceiveSocketPrtc(body); });
   netClientNode_->OnGatewayEvent = [this](const EVENT e) { OnGatewayEvent(e); };
   netClientNode_->SetConnectTimeOut(ConnectTimeOut);
+  netClientNode_->SetReceiveBudget(MaxWaitingProtocols, MaxWaitingBytes);
+  netClientNode_->HoldReceivedUntilAcknowledged(true);
   connectState_ = ConnectState::Connecting;
   NiloDebuger::LogFormat("GameSession Connect {0}:{1}", IP, Port);
   netClientNode_->Start(IP, Port);
@@ -129,6 +131,7 @@ void CGameSession::OnGatewayEvent(const EVENT e) {
 void CGameSession::OnReceiveSocketPrtc(const std::vector<std::uint8_t>& body) {
   if (body.size() < WireFormat::ID_SIZE) {
     NiloDebuger::LogWarning("Protocol Data Length is too short");
+    Acknowledge(netClientNode_.get(), 1, body.size());
     return;
   }
   CS2CPrtcData record;
@@ -177,16 +180,26 @@ void CGameSession::DeliverWaiting() {
   const std::size_t n = FetchProtocols();
   if (n < 1) return;
   const bool isSimple = n > static_cast<std::size_t>(std::max(MaxProcessSpecialProtocol, 0));
+  const NetClient* const client = netClientNode_.get();
   std::size_t taken = 0;
+  std::size_t takenBytes = 0;
   for (std::int32_t i = 0; i < MaxProcessProtocol && taken < n; ++i) {
     // A handler may have closed the session, which empties the list.
     if (unprocessedPrtcList_.empty()) break;
     const CS2CPrtcData record = std::move(unprocessedPrtcList_.front());
     unprocessedPrtcList_.pop_front();
     ++taken;
+    takenBytes += WireFormat::ID_SIZE + record.Buffer.size();
     if (record.Type > 0) script_->ProcessProtocol(record.Type, record.Buffer, isSimple);
     if (IsProcessingPaused) break;
   }
+  Acknowledge(client, taken, takenBytes);
+}
+
+// Only the client that received the messages hears of them: a handler may have closed the
+// session or connected it anew meanwhile.
+void CGameSession::Acknowledge(const NetClient* client, const std::size_t count, const std::size_t bytes) {
+  if (client != nullptr && client == netClientNode_.get() && count > 0) netClientNode_->Acknowledge(count, bytes);
 }
 
 std::size_t CGameSession::FetchProtocols() {
@@ -215,7 +228,11 @@ void CGameSession::ClearProtocols() {
   // Taken out first: a "ClearProtocol" handler may reach the session again.
   std::deque<CS2CPrtcData> waiting;
   waiting.swap(unprocessedPrtcList_);
+  const NetClient* const client = netClientNode_.get();
+  std::size_t bytes = 0;
+  for (const CS2CPrtcData& record : waiting) bytes += WireFormat::ID_SIZE + record.Buffer.size();
   for (const CS2CPrtcData& record : waiting) script_->ClearProtocol(record.Type, record.Buffer);
+  Acknowledge(client, waiting.size(), bytes);
   {
     const std::lock_guard lock(csSession_);
     newPrtcList_.clear();

@@ -8,7 +8,7 @@
 namespace client {
 
 namespace {
-constexpr int kWriteWaitMs = 10;  // longest a write holds the lock while the peer is not reading
+constexpr int kWriteWaitMs = 10;  // longest a write waits on a peer that is not reading, between looks
 }
 
 ExSocket::ExSocket(asio::io_context& io) : socket_(io) {}
@@ -40,19 +40,23 @@ ExSocket::SendResult ExSocket::SendAll(const std::span<const std::uint8_t> data,
   std::size_t done = 0;
   while (done < data.size()) {
     if (stop.stop_requested()) return SendResult::Stopped;
-    const std::lock_guard lock(lock_);
-    if (closed_ || !connected_) return done == 0 ? SendResult::Dropped : SendResult::Stopped;
-    const ssize_t sent = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent > 0) {
-      done += static_cast<std::size_t>(sent);
-      continue;
+    int fd = -1;
+    {
+      // Held for one non-blocking send only, so Close never waits on a peer that does not read.
+      const std::lock_guard lock(lock_);
+      if (closed_ || !connected_) return done == 0 ? SendResult::Dropped : SendResult::Stopped;
+      const ssize_t sent = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent > 0) {
+        done += static_cast<std::size_t>(sent);
+        continue;
+      }
+      if (sent == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return SendResult::Failed;
+      fd = fd_;
     }
-    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      pollfd waiter{fd_, POLLOUT, 0};
-      ::poll(&waiter, 1, kWriteWaitMs);
-      continue;
-    }
-    return SendResult::Failed;
+    // Waited on without the lock. Close shuts the socket down first, which ends this wait at
+    // once; should the number be closed and reused meanwhile, the wait only ends sooner or later.
+    pollfd waiter{fd, POLLOUT, 0};
+    ::poll(&waiter, 1, kWriteWaitMs);
   }
   return SendResult::Sent;
 }
@@ -62,6 +66,7 @@ void ExSocket::Close() {
   if (closed_) return;
   closed_ = true;
   asio::error_code ignored;
+  // Shut down before closing: a send thread waiting for room to write wakes at once.
   if (connected_) socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   socket_.close(ignored);
   fd_ = -1;

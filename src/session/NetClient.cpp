@@ -17,6 +17,12 @@ void NetClient::SendSync(std::vector<std::uint8_t> data) { network_->SendMessage
 
 void NetClient::SetConnectTimeOut(const std::chrono::milliseconds timeout) { network_->SetConnectTimeOut(timeout); }
 
+void NetClient::SetReceiveBudget(const std::size_t count, const std::size_t bytes) {
+  network_->SetReceiveBudget({count, bytes});
+}
+
+void NetClient::Acknowledge(const std::size_t count, const std::size_t bytes) { network_->Acknowledge(count, bytes); }
+
 void NetClient::Raise(const EVENT e) {
   if (OnGatewayEvent) OnGatewayEvent(e);
 }
@@ -30,7 +36,12 @@ void NetClient::DoNetMessage() {
       case EnumConnectionEventType::connect: Raise(EVENT::CONNECTED); break;
       case EnumConnectionEventType::disconnect: Raise(EVENT::DISCONNECTED); break;
       case EnumConnectionEventType::connect_failed: Raise(EVENT::CONNECT_FAILED); break;
-      case EnumConnectionEventType::recv: OnReceiveMessage(args->Exsocket, args->Message); break;
+      case EnumConnectionEventType::recv: {
+        const std::size_t bytes = args->Message.size();
+        OnReceiveMessage(args->Exsocket, args->Message);
+        if (!holdReceived_) network_->Acknowledge(1, bytes);
+        break;
+      }
       case EnumConnectionEventType::close: Raise(EVENT::CLOSED); break;
       default: break;
     }

@@ -2,6 +2,7 @@
 
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <future>
 #include <string>
@@ -103,6 +104,7 @@ void Network::OnConnectCompleted(const std::shared_ptr<ExSocket>& socket, const 
   socket->MarkConnected();
   QueueEvent(EnumConnectionEventType::connect, socket);
   dataToken_.Reset(true);
+  ResetReceiveCount();
   StartReceive(socket);
 }
 
@@ -129,13 +131,55 @@ void Network::OnReceive(const std::shared_ptr<ExSocket>& socket, const asio::err
   }
   MessageProcessUtil::ReadResult result =
       MessageProcessUtil::TryReadMessage(dataToken_, std::span<const std::uint8_t>(bufferBlock_.data(), bytes));
+  const bool overBudget = CountReceived(result.Bodies, socket);
   for (std::vector<std::uint8_t>& body : result.Bodies)
     QueueEvent(EnumConnectionEventType::recv, socket, std::move(body));
   if (!result.Ok) {
     CloseSocket();
     return;
   }
-  StartReceive(socket);
+  if (!overBudget) StartReceive(socket);
+}
+
+// Counted before they are queued, so no acknowledgement can come first. True when reading must
+// wait: the socket is then parked until Acknowledge brings the count back under the budget.
+bool Network::CountReceived(const std::vector<std::vector<std::uint8_t>>& bodies,
+                            const std::shared_ptr<ExSocket>& socket) {
+  std::size_t bytes = 0;
+  for (const std::vector<std::uint8_t>& body : bodies) bytes += body.size();
+  const std::lock_guard lock(budgetMutex_);
+  pendingCount_ += bodies.size();
+  pendingBytes_ += bytes;
+  if (pendingCount_ < budget_.count && pendingBytes_ < budget_.bytes) return false;
+  parkedSocket_ = socket;
+  return true;
+}
+
+void Network::ResetReceiveCount() {
+  const std::lock_guard lock(budgetMutex_);
+  pendingCount_ = 0;
+  pendingBytes_ = 0;
+  parkedSocket_.reset();
+}
+
+void Network::SetReceiveBudget(const ReceiveBudget budget) {
+  const std::lock_guard lock(budgetMutex_);
+  budget_ = {std::max<std::size_t>(budget.count, 1), std::max<std::size_t>(budget.bytes, 1)};
+}
+
+void Network::Acknowledge(const std::size_t count, const std::size_t bytes) {
+  std::shared_ptr<ExSocket> resume;
+  {
+    const std::lock_guard lock(budgetMutex_);
+    pendingCount_ -= std::min(count, pendingCount_);
+    pendingBytes_ -= std::min(bytes, pendingBytes_);
+    if (parkedSocket_ && pendingCount_ < budget_.count && pendingBytes_ < budget_.bytes) resume.swap(parkedSocket_);
+  }
+  if (resume) {
+    asio::post(io_, [this, resume] {
+      if (resume == CurrentSocket()) StartReceive(resume);
+    });
+  }
 }
 
 void Network::OnSendFailed(const std::shared_ptr<ExSocket>& socket) {

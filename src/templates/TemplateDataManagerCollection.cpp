@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "TemplateLog.h"
+#include "core/DataException.h"
 
 namespace client {
 
@@ -16,18 +17,31 @@ BaseDataManager& TemplateDataManagerCollection::GetTemplateDataManager(const std
   if (found != templateDataManagerMap_.end()) {
     return *found->second;
   }
+  if (const std::string* failure = FailureOf(name)) {
+    throw DataException(*failure);
+  }
   // Loaded aside and registered only when every file went in, so a failed load leaves no
   // half-filled store behind.
   auto store = std::make_unique<BaseDataManager>();
-  const auto special = specialDataPathsMap_.find(name);
-  if (special != specialDataPathsMap_.end()) {
-    for (const std::string& file : special->second) {
-      store->LoadFromBin(file);
+  try {
+    const auto special = specialDataPathsMap_.find(name);
+    if (special != specialDataPathsMap_.end()) {
+      for (const std::string& file : special->second) {
+        store->LoadFromBin(file);
+      }
+    } else {
+      store->LoadFromBin(TemplateLog::Format("{0}.data", {name}));
     }
-  } else {
-    store->LoadFromBin(TemplateLog::Format("{0}.data", {name}));
+  } catch (const DataException& error) {
+    failedKinds_.insert_or_assign(name, error.DataMessage);
+    throw;
   }
   return *templateDataManagerMap_.emplace(name, std::move(store)).first->second;
+}
+
+const std::string* TemplateDataManagerCollection::FailureOf(const std::string& name) const {
+  const auto found = failedKinds_.find(name);
+  return found == failedKinds_.end() ? nullptr : &found->second;
 }
 
 bool TemplateDataManagerCollection::HasTemplateDataManager(const std::string& name) const {
@@ -51,6 +65,7 @@ void TemplateDataManagerCollection::ClearAll() {
     store->Clear();
   }
   templateDataManagerMap_.clear();
+  failedKinds_.clear();
 }
 
 std::size_t TemplateDataManagerCollection::GetTotalMemory() const {

@@ -47,10 +47,8 @@ void TypedTemplateStore::Load(std::string_view filePathName, bool sceneFile) {
     data_.Set(record.tid, std::string(record.bytes));
     info.KeyList.push_back(record.tid);
   }
-  if (contents.end == TemplateFileEnd::NegativeLength) {
-    throw DataException(TemplateLog::Format("The length of data file {0} is error, {1}",
-                                            {read->fullPath, contents.error}));
-  }
+  // A damaged end (a negative length among them) keeps the records read before it, as the raw
+  // store does: losing a whole kind to one bad record would stop the data checks cold.
   read->LogLengthError();
   fileInfos_.push_back(std::move(info));
 }

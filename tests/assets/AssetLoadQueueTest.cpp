@@ -85,6 +85,19 @@ TEST_F(LoadQueueTest, AnInstantiatingLoadHandsTheInstanceOverOneFrameLater) {
   EXPECT_EQ(completions_[0].object.Get(), nullptr);
 }
 
+TEST_F(LoadQueueTest, AnInstanceWhoseLoadLeftTheQueueDuringItsWaitIsDestroyed) {
+  CAssetBundleManager::AsyncLoadResource("Assets/Outputs/Interfaces/Panel_Tips", Record("tips"), true, "");
+  for (int i = 0; i < 20 && harness_.Find("Panel_Tips") == nullptr; ++i) {
+    harness_.Step();
+  }
+  ASSERT_NE(harness_.Find("Panel_Tips"), nullptr);
+  CAssetBundleManager::ResetState();
+  harness_.Step();
+  harness_.Step();
+  EXPECT_TRUE(completions_.empty());
+  EXPECT_EQ(harness_.Find("Panel_Tips"), nullptr);
+}
+
 TEST_F(LoadQueueTest, AFailedBundleAnswersNoneAndIsNotRequestedAgain) {
   CAssetBundleManager::AsyncLoadResource("Assets/Lost/One", Record("one"), false, "lost");
   StepUntil(1);

@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/bundles/AssetBundleSystem.h"
 #include "engine/bundles/BundleFile.h"
+#include "nilo/Nilo.h"
 #include "support/FrameHarness.h"
 
 namespace client::test {
@@ -36,8 +37,13 @@ class BundleManagerTest : public ::testing::Test {
     CAssetBundleManager::ResetState();
     std::filesystem::create_directories(shipped_);
     std::filesystem::create_directories(update_);
+    // The path map and the dependency list are read through the packed-file layer, which serves
+    // nothing before its roots are set.
+    ASSERT_TRUE(nilo::NILO_Init(resDir_.string(), harness_.RunDir().string(), (harness_.RunDir() / "UpdateRes").string(),
+                                harness_.RunDir().string()));
   }
   void TearDown() override {
+    nilo::NILO_Release();
     CAssetBundleManager::ResetState();
     engine::AssetBundleSystem::Instance().SetRequestDelayFrames(1);
     NiloDebuger::SetGameLogLevel(LogLevel::None);

@@ -145,6 +145,15 @@ TEST_F(DependencySourceTest, FirstReadableSourceFillsTheTable) {
          WriteText(update_ / "result.json", "{\"builds\": [");
        },
        {"common"}, "Json依赖文件转为BuildJob时失败，Job为空"},
+      {"update result.json nested past any real document gives way",
+       [&] {
+         WriteText(shipped_ / "result.json", shippedJson);
+         std::string deep = "{\"builds\": [";
+         for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+         deep += "0" + std::string(100000, '}') + "]}";
+         WriteText(update_ / "result.json", deep);
+       },
+       {"common"}, "Json依赖文件转为BuildJob时失败，Job为空"},
       {"update manifest before shipped result.json",
        [&] {
          WriteText(shipped_ / "result.json", shippedJson);

@@ -116,6 +116,29 @@ TEST_F(TimerListTest, ChangesMadeByCallbacksApplyAfterTheWalk) {
   EXPECT_FALSE(list_.IsTicking());
 }
 
+// A Clear from inside a callback ends the walk: the timers after it do not fire in that tick,
+// although they were due. That is kept on purpose: a script clears its list when the things its
+// timers act on are going away, and a timer that fired after the Clear would act on them.
+TEST_F(TimerListTest, ClearDuringATickStopsTheWalkAndEmptiesTheList) {
+  std::vector<std::string> fired;
+  list_.AddTimer(0.0f, false, [&] { fired.push_back("first"); });
+  list_.AddTimer(0.0f, false, [&] {
+    fired.push_back("clearer");
+    list_.AddTimer(0.0f, false, [&] { fired.push_back("added"); });
+    list_.Clear();
+  });
+  list_.AddTimer(0.0f, false, [&] { fired.push_back("later"); });
+  TickAt(0.0);
+  EXPECT_EQ(fired, (std::vector<std::string>{"first", "clearer"}));
+  EXPECT_EQ(list_.GetTimerCount(), 0);
+  EXPECT_FALSE(list_.IsTicking());
+  TickAt(1.0);
+  EXPECT_EQ(fired.size(), 2u);
+  list_.AddTimer(0.0f, true, [&] { fired.push_back("after"); });
+  TickAt(1.0);
+  EXPECT_EQ(fired.back(), "after");
+}
+
 TEST_F(TimerListTest, ThrowingHostCallbackLeavesTheListUsable) {
   std::vector<std::string> fired;
   int pendingId = 0;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "LogCapture.h"
+#include "core/NiloDebuger.h"
 #include "core/Util.h"
 #include "nilo/Nilo.h"
 #include "nilo/PackWriter.h"
@@ -54,8 +56,17 @@ TEST_F(UtilReadFileTest, WholeContentFromAPackOrAPlainFileOrNothing) {
   const auto empty = Util::ReadFile((res_ / "Configs" / "empty.txt").string());
   ASSERT_TRUE(empty.has_value());
   EXPECT_TRUE(empty->empty());
-  EXPECT_FALSE(Util::ReadFile((res_ / "Lua" / "missing.lua").string()).has_value());
   EXPECT_FALSE(Util::ReadFile((res_ / ".." / "res" / "Configs" / "Plain.xml").string()).has_value());
+}
+
+// A missing file is an ordinary answer (the scripts probe for optional files): no log line.
+TEST_F(UtilReadFileTest, AnUnknownPathAnswersNothingAndLogsNothing) {
+  NiloDebuger::SetGameLogLevel(LogLevel::All);
+  test::LogCapture log;
+  EXPECT_FALSE(Util::ReadFile((res_ / "Lua" / "missing.lua").string()).has_value());
+  EXPECT_FALSE(Util::ReadFile((res_ / "no" / "such" / "folder.txt").string()).has_value());
+  EXPECT_TRUE(log.Lines().empty());
+  NiloDebuger::SetGameLogLevel(LogLevel::None);
 }
 
 }  // namespace

@@ -223,3 +223,65 @@ TEST(Lifecycle, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
     EXPECT_EQ(child.GetScene(), &h.Engine().GetSceneManager().ActiveScene());
     EXPECT_EQ(h.Describe(), "Hidden (inactive)\nChild\n");
 }
+
+namespace {
+
+// Components with only one of the two per-frame hooks, to show the frame passes skip the other
+// without changing who runs, in what order, across disable, re-enable and removal.
+class UpdateOnly : public engine::Component {
+public:
+    UpdateOnly(Trace& trace, std::string name) : trace_(trace), name_(std::move(name)) {}
+
+protected:
+    void Update() override { trace_.push_back(name_ + ".Update"); }
+
+private:
+    Trace& trace_;
+    std::string name_;
+};
+
+class LateOnly : public engine::Component {
+public:
+    LateOnly(Trace& trace, std::string name) : trace_(trace), name_(std::move(name)) {}
+
+protected:
+    void LateUpdate() override { trace_.push_back(name_ + ".LateUpdate"); }
+
+private:
+    Trace& trace_;
+    std::string name_;
+};
+
+}  // namespace
+
+TEST(Lifecycle, ComponentsWithOneHookKeepTheirOrderThroughDisableAndRemoval) {
+    Trace trace;
+    support::FrameHarness h;
+    auto& u1 = h.CreateObject("U1").AddComponent<UpdateOnly>(trace, "u1");
+    auto& l1 = h.CreateObject("L1").AddComponent<LateOnly>(trace, "l1");
+    auto& both = h.CreateObject("B").AddComponent<Recorder>(trace, "b");
+    h.CreateObject("U2").AddComponent<UpdateOnly>(trace, "u2");
+    h.CreateObject("L2").AddComponent<LateOnly>(trace, "l2");
+    Drain(trace);
+
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"b.Start", "u1.Update", "b.Update", "u2.Update", "l1.LateUpdate", "b.LateUpdate",
+                                   "l2.LateUpdate"}));
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"u1.Update", "b.Update", "u2.Update", "l1.LateUpdate", "b.LateUpdate", "l2.LateUpdate"}));
+
+    // Re-enabled components go to the end of each pass they take part in, and only those.
+    u1.SetEnabled(false);
+    l1.SetEnabled(false);
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"b.Update", "u2.Update", "b.LateUpdate", "l2.LateUpdate"}));
+    u1.SetEnabled(true);
+    l1.SetEnabled(true);
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"b.Update", "u2.Update", "u1.Update", "b.LateUpdate", "l2.LateUpdate", "l1.LateUpdate"}));
+
+    engine::Object::DestroyImmediate(&both.GetSceneObject());
+    Drain(trace);
+    h.Step();
+    EXPECT_EQ(Drain(trace), (Trace{"u2.Update", "u1.Update", "l2.LateUpdate", "l1.LateUpdate"}));
+}

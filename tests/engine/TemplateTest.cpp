@@ -197,6 +197,8 @@ TEST(ObjectTemplate, BadInputIsRefusedOrSkippedWithALoggedError) {
         {R"({"name": "A", "layer": 40})", "\"layer\" must be a whole number from 0 to 31"},
         {R"({"name": "A", "children": [{"name": 5}]})", "\"name\" (text) is missing"},
         {R"({"name": "A", "components": [{"fields": {}}]})", "each component needs a \"type\""},
+        {R"({"name": "A", "children": [{"name": "B", "children": [{"name": "C", "tag": 1}]}]})",
+         "/A/B/C: \"tag\" must be text"},
     };
     for (const Case& c : refused) {
         std::string error;
@@ -248,6 +250,28 @@ TEST(Resources, TextsAndTemplatesByPathBelowTheRootOnly) {
     EXPECT_TRUE(h.LogContains("The object template 'UI/Broken' could not be read"));
 }
 
+TEST(Resources, LinksLeadingOutOfTheRootAreNotFollowed) {
+    support::FrameHarness probe;
+    const std::filesystem::path root = probe.RunDir() / "app";
+    const std::filesystem::path outside = probe.RunDir() / "outside";
+    std::filesystem::create_directories(root / "Texts");
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "secret.txt") << "secret";
+    std::ofstream(root / "Texts" / "own.txt") << "own";
+    std::filesystem::create_directory_symlink(outside, root / "out");
+    std::filesystem::create_symlink(outside / "secret.txt", root / "Texts" / "secret.txt");
+    std::filesystem::create_symlink(root / "Texts" / "own.txt", root / "alias.txt");  // stays inside
+
+    support::HarnessOptions options;
+    options.resourceRoot = root;
+    support::FrameHarness h(options);
+    auto& resources = h.Engine().GetResources();
+    EXPECT_FALSE(resources.LoadText("out/secret").has_value());
+    EXPECT_FALSE(resources.LoadText("Texts/secret").has_value());
+    EXPECT_EQ(resources.LoadText("Texts/own").value_or(""), "own");
+    EXPECT_EQ(resources.LoadText("alias").value_or(""), "own");
+}
+
 namespace {
 
 // Stands for the UI's rectangle transform: a transform subtype with a field of its own.
@@ -284,4 +308,61 @@ TEST(ObjectTemplate, TransformSubtypeTakesThePlaceOfTheTransform) {
     ASSERT_NE(copiedBox, nullptr);
     EXPECT_EQ(copiedBox->size, glm::vec2(200, 100));
     EXPECT_EQ(copiedBox->Parent(), &canvas);
+}
+
+TEST(ObjectTemplate, ForgedNestingIsRefusedWhileDeepAuthoredTreesLoad) {
+    RegisterTypes();
+    constexpr int kForged = 100000;
+    std::string children = R"({"name": "A")";
+    for (int i = 0; i < kForged; ++i) children += R"(, "children": [{"name": "A")";
+    for (int i = 0; i < kForged; ++i) children += "}]";
+    children += "}";
+    std::string fields = R"({"name": "A", "components": [{"type": "Door", "fields": {"words": )" +
+                               std::string(kForged, '[') + std::string(kForged, ']') + "}}]}";
+    for (const std::string* text : {&children, &fields}) {
+        std::string error;
+        EXPECT_FALSE(engine::ObjectTemplate::Parse(*text, error).has_value());
+        EXPECT_NE(error.find("the template nests deeper than"), std::string::npos) << error;
+    }
+
+    // A tree deeper than any authored one still loads, and a path reaches its deepest object.
+    constexpr int kAuthored = 200;
+    std::string path = "N";
+    for (int i = 1; i < kAuthored; ++i) path += "/N";
+    std::string deep = R"({"name": "Root", "components": [{"type": "Door", "fields": {"hinge": {"object": ")" + path +
+                       R"("}}}])";
+    for (int i = 0; i < kAuthored; ++i) deep += R"(, "children": [{"name": "N")";
+    for (int i = 0; i < kAuthored; ++i) deep += "}]";
+    deep += "}";
+    support::FrameHarness h;
+    engine::SceneObject& root = ParseOrFail(deep.c_str()).Instantiate(h.Engine());
+    const engine::Transform* deepest = root.GetTransform().Find(path);
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->ChildCount(), 0u);
+    EXPECT_EQ(root.GetComponent<Door>()->hinge.Get(), &deepest->GetSceneObject());
+}
+
+TEST(ObjectTemplate, PathReferencesPickTheFirstObjectInTreeOrder) {
+    RegisterTypes();
+    support::FrameHarness h;
+    // Two children share a name, and one name holds a slash: a path names the first object, in
+    // tree order, whose slash-joined names spell it.
+    const auto tmpl = ParseOrFail(R"({"name": "R",
+        "components": [{"type": "Door", "fields": {"panels": [{"object": "A"}, {"object": "A/B"}, {"object": "A/B/C"},
+                                                              {"object": "A/"}, {"object": ""}],
+                                                    "hinge": {"object": "B"}}}],
+        "children": [{"name": "A", "tag": "first"},
+                     {"name": "A", "tag": "second", "children": [{"name": "B", "tag": "deep"}]},
+                     {"name": "A/B", "tag": "slashed", "children": [{"name": "C", "tag": "below"}]},
+                     {"name": "A/", "tag": "trailing"}]})");
+    engine::SceneObject& root = tmpl.Instantiate(h.Engine());
+    const auto& panels = root.GetComponent<Door>()->panels;
+    ASSERT_EQ(panels.size(), 5u);
+    const char* expected[] = {"first", "deep", "below", "trailing"};
+    for (size_t i = 0; i < 4; ++i) {
+        ASSERT_FALSE(panels[i].IsNull()) << i;
+        EXPECT_EQ(panels[i]->Tag(), expected[i]) << i;
+    }
+    EXPECT_EQ(panels[4].Get(), &root);
+    EXPECT_TRUE(h.LogContains("Error: R: field 'hinge' of Door")) << "no child of the root is named B";
 }

@@ -73,6 +73,18 @@ TEST_F(FileImageTest, PathsOutsideTheRootsOrClimbingAreRefused) {
   }
 }
 
+TEST_F(FileImageTest, BeforeTheRootsAreSetNoPathIsServed) {
+  nilotest::WriteText(run_ / "outside.txt", "secret");
+  ASSERT_TRUE(nilo::NILO_InitPackages(res_.string()));
+  nilo::NILO_Release();
+  ASSERT_FALSE(nilo::NILO_GetRoots().has_value());
+  for (const std::string& path : {(run_ / "outside.txt").string(), R("Configs/plain.xml"), R("Lua/init.lua")}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(nilo::FileImage_IsExist(path));
+    EXPECT_EQ(nilo::FileImage_Open(path, false), 0u);
+  }
+}
+
 TEST_F(FileImageTest, HandleReadsSeeksAndGoesInvalidWhenClosed) {
   ASSERT_TRUE(nilo::NILO_InitPackages(res_.string()));
   for (const std::string rel : {"Lua/init.lua", "Configs/plain.xml"}) {  // a pack entry and a plain file

@@ -1,5 +1,7 @@
 #include "NiloTestRoots.h"
 
+#include "nilo/FileImage.h"
+
 #include <filesystem>
 
 namespace {
@@ -138,6 +140,37 @@ TEST_F(LuaModulesTest, LfsStaysInsideTheRoots) {
     EXPECT_EQ(Eval(std::string("return (lfs.attributes(") + bad + "))"), "nil") << bad;
   }
   EXPECT_FALSE(std::filesystem::exists(run_ / "escape"));
+}
+
+TEST_F(LuaModulesTest, LinksOutOfTheRootsAreFollowedBeforeTheCheck) {
+  // A folder outside every root, reached through links planted in the game's own folders.
+  const std::filesystem::path outside = run_ / "outside";
+  std::filesystem::create_directories(outside / "Lua");
+  nilotest::WriteText(outside / "secret.txt", "secret");
+  nilotest::WriteText(outside / "Lua" / "boot.lua", "return 'planted'");
+  std::filesystem::copy_file(NILO_TEST_DESCRIPTORS, outside / "messages.pb");
+  std::filesystem::create_directory_symlink(outside, doc_ / "out");
+  std::filesystem::create_directory_symlink(outside / "Lua", upd_ / "Lua");
+  std::filesystem::create_directory_symlink(res_, doc_ / "shipped");  // leads into a root: fine
+
+  const std::string out = (doc_ / "out").string();
+  ExpectAll({
+      {"return (lfs.attributes('out/secret.txt'))", "nil"},
+      {"local ok, err = lfs.mkdir('out/made') return ok == nil and err:find('outside the game') ~= nil", "true"},
+      {"local ok, err = lfs.touch('out/secret.txt') return ok == nil and err ~= nil", "true"},
+      {"return lfs.attributes('shipped', 'mode')", "directory"},
+      {"return lfs.attributes('out', 'mode')", "nil"},
+  });
+  EXPECT_FALSE(std::filesystem::exists(outside / "made")) << "nothing is made through the link";
+  EXPECT_EQ(Eval("local ok, err = pb.loadfile('" + out + "/messages.pb') return ok == nil and err ~= nil"), "true");
+  EXPECT_EQ(nilo::FileImage_Open(out + "/secret.txt", true), 0);
+  EXPECT_EQ(nilo::FileImage_Open((res_ / "Lua" / "boot.lua").string(), true), 0)
+      << "an update-folder link does not stand in for a shipped file";
+  // The same file copied into the folders is read as before.
+  nilotest::WriteText(doc_ / "secret.txt", "secret");
+  const nilo::FileImageHandle h = nilo::FileImage_Open((doc_ / "secret.txt").string(), true);
+  EXPECT_NE(h, 0);
+  nilo::FileImage_Close(h);
 }
 
 TEST_F(LuaModulesTest, ProfilerCountsCallsByFunction) {

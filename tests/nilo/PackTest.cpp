@@ -3,6 +3,11 @@
 #include "nilo/PackReader.h"
 #include "nilo/PackWriter.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -47,6 +52,7 @@ TEST_F(PackTest, EveryMethodReadsBackWhatWasStored) {
       {"Data/c.data", Bytes(text), PackMethod::Stored, PackMethod::Stored},
       {"Data/noise.bin", Noise(512), PackMethod::Zstd, PackMethod::Stored},  // does not shrink
       {"empty.txt", {}, PackMethod::Zstd, PackMethod::Stored},
+      {"Data/zeros.data", std::vector<std::uint8_t>(4 << 20, 0), PackMethod::Zstd, PackMethod::Zstd},
   };
   const std::string path = (run_ / "all.pack").string();
   std::string why;
@@ -145,6 +151,83 @@ TEST_F(PackTest, InterruptedAppendLeavesTheLastCommittedIndex) {
   EXPECT_EQ(finished->Read(*finished->Find("b.txt")), Bytes("new b"));
 }
 
+TEST_F(PackTest, NewPackStoppedBeforeItsFirstCommitStaysAppendable) {
+  const fs::path path = run_ / "killed.pack";
+  // A writer killed outright after writing data but before it ever committed.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string why;
+    auto w = nilo::PackWriter::Create(path.string(), &why);
+    if (w && w->AddFile("lost.txt", Bytes("never committed"), PackMethod::Stored)) ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer did not get as far as its data";
+
+  // Stopped earlier still: in the middle of the header, or before it.
+  const fs::path bare = run_ / "bare.pack";
+  const fs::path empty = run_ / "empty.pack";
+  std::vector<std::uint8_t> header(nilo::PackFormat::kHeaderSize, 0);
+  std::memcpy(header.data(), nilo::PackFormat::kMagic, 8);
+  header[8] = nilo::PackFormat::kVersion;
+  header[12] = nilo::PackFormat::kHeaderSize;
+  WriteBytes(bare, header, 20);
+  WriteBytes(empty, header, 0);
+
+  for (const fs::path& p : {path, bare, empty}) {
+    SCOPED_TRACE(p.filename().string());
+    std::string why;
+    {
+      auto w = nilo::PackWriter::OpenForAppend(p.string(), &why);
+      ASSERT_TRUE(w) << why;
+      EXPECT_FALSE(w->Contains("lost.txt"));
+      ASSERT_TRUE(w->AddFile("a.txt", Bytes("kept"), PackMethod::Zstd));
+      ASSERT_TRUE(w->Commit()) << w->LastError();
+    }
+    const auto reader = nilo::PackReader::Open(p.string(), &why);
+    ASSERT_TRUE(reader) << why;
+    EXPECT_EQ(reader->Read(*reader->Find("a.txt")), Bytes("kept"));
+  }
+
+  // A pack with a committed index that is damaged is not one that was never committed: refused.
+  const fs::path damaged = run_ / "damaged.pack";
+  nilotest::MakePack(damaged, {{"a.txt", "keep me"}});
+  std::vector<std::uint8_t> bytes = FileBytes(damaged);
+  for (const std::uint32_t offset : nilo::PackFormat::kSlotOffset) bytes[offset + 1] ^= 0x40;
+  WriteBytes(damaged, bytes, bytes.size());
+  std::string why;
+  EXPECT_FALSE(nilo::PackWriter::OpenForAppend(damaged.string(), &why));
+  EXPECT_NE(why.find("existing pack refused"), std::string::npos) << why;
+  EXPECT_EQ(FileBytes(damaged), bytes) << "the damaged file is left for whoever can mend it";
+}
+
+TEST_F(PackTest, CommitThatWouldWrapTheGenerationIsRefused) {
+  const fs::path path = run_ / "forged.pack";
+  nilotest::MakePack(path, {{"a.txt", "committed"}});
+  std::vector<std::uint8_t> bytes = FileBytes(path);
+  const std::uint32_t at = nilo::PackFormat::kSlotOffset[0];
+  std::optional<nilo::PackSlot> slot = nilo::DecodeSlot(bytes.data() + at);
+  ASSERT_TRUE(slot);
+  slot->generation = UINT64_MAX;
+  const std::vector<std::uint8_t> forged = nilo::EncodeSlot(*slot);
+  std::copy(forged.begin(), forged.end(), bytes.begin() + at);
+  WriteBytes(path, bytes, bytes.size());
+
+  std::string why;
+  {
+    auto w = nilo::PackWriter::OpenForAppend(path.string(), &why);
+    ASSERT_TRUE(w) << why;
+    ASSERT_TRUE(w->AddFile("a.txt", Bytes("replacement"), PackMethod::Stored));
+    EXPECT_FALSE(w->Commit());
+    EXPECT_NE(w->LastError().find("generation"), std::string::npos) << w->LastError();
+  }
+  const auto reader = nilo::PackReader::Open(path.string(), &why);
+  ASSERT_TRUE(reader) << why;
+  EXPECT_EQ(reader->Read(*reader->Find("a.txt")), Bytes("committed")) << "the last committed index still holds";
+}
+
 TEST(PackNames, NormalisedOrRefused) {
   const std::vector<std::pair<std::string, std::optional<std::string>>> rows = {
       {"Lua/init.lua", "Lua/init.lua"},
@@ -183,6 +266,15 @@ TEST(PackBlob, RefusesBadHeadersAndShortPayloads) {
       EXPECT_FALSE(nilo::DecodeBlob(huge, &why)) << static_cast<int>(m) << " " << size;
     }
   }
+  // A zstd frame whose own header agrees with the forged size: still refused before it is held.
+  std::vector<std::uint8_t> forged = {'N', 'Z', 2, 0, 0x00, 0x00, 0xFF, 0x7F, 0, 0, 0, 0,
+                                      0x28, 0xB5, 0x2F, 0xFD, 0xE0, 0x00, 0x00, 0xFF, 0x7F, 0, 0, 0, 0};
+  const std::uint32_t runBlock = 1 | (1 << 1) | (131072 << 3);  // last, run-length, 128 KiB
+  for (int i = 0; i < 3; ++i) forged.push_back(static_cast<std::uint8_t>(runBlock >> (8 * i)));
+  forged.push_back('z');
+  std::string why;
+  EXPECT_FALSE(nilo::DecodeBlob(forged, &why));
+  EXPECT_EQ(why, "original size not credible");
 }
 
 }  // namespace

@@ -262,4 +262,57 @@ TEST_F(PbModuleTest, EveryKindOfMessageDecodesTheSameWire) {
             "8 nil");
 }
 
+// Counts the bytes the Lua state asks its allocator for while installed.
+class AllocationCount {
+public:
+  explicit AllocationCount(lua_State* L) : L_(L) {
+    inner_ = lua_getallocf(L, &innerData_);
+    lua_setallocf(L, &AllocationCount::Alloc, this);
+  }
+  ~AllocationCount() { lua_setallocf(L_, inner_, innerData_); }
+  AllocationCount(const AllocationCount&) = delete;
+  AllocationCount& operator=(const AllocationCount&) = delete;
+  std::size_t Bytes() const { return bytes_; }
+
+private:
+  static void* Alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
+    auto* self = static_cast<AllocationCount*>(ud);
+    if (nsize > osize) self->bytes_ += nsize;
+    return self->inner_(self->innerData_, ptr, osize, nsize);
+  }
+  lua_State* L_;
+  lua_Alloc inner_ = nullptr;
+  void* innerData_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
+TEST_F(PbModuleTest, ManyUnknownFieldsDecodeInLinearSpaceAndKeepTheirBytes) {
+  // 20,000 unknown fields of two kinds between known ones: joined field by field they would
+  // copy close to 1 GB for this 80 KB message.
+  ASSERT_EQ(Run(R"(
+    local parts, unknown = {}, {}
+    for i = 1, 20000 do
+      local field = (i % 2 == 0) and '\224\18' .. string.char(i % 128) or '\234\18\2' .. string.char(i % 256, 7)
+      parts[#parts + 1] = field
+      unknown[#unknown + 1] = field
+      if i % 1000 == 0 then parts[#parts + 1] = '\8' .. string.char(i / 1000) end
+    end
+    wire, expected = table.concat(parts), table.concat(unknown)
+  )"),
+            "");
+  lua_getglobal(L, "wire");
+  const std::size_t wireSize = lua_objlen(L, -1);
+  lua_pop(L, 1);
+  std::size_t allocated = 0;
+  {
+    const AllocationCount count(L);
+    ASSERT_EQ(Run("decoded = assert(pb.decode('nilotest.Item', wire))"), "");
+    allocated = count.Bytes();
+  }
+  EXPECT_LT(allocated, 16 * wireSize) << "for " << wireSize << " bytes on the wire";
+  EXPECT_EQ(Eval("return decoded.tid == 20 and decoded[pb.unknown] == expected"), "true");
+  EXPECT_EQ(Eval("return pb.encode('nilotest.Item', decoded) == '\\8\\20' .. expected"), "true")
+      << "the unknown bytes are written back as they came";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/NiloDebuger.h"
 #include "engine/SceneObject.h"
 #include "scripting/CTransformWrap.h"
 #include "support/FrameHarness.h"
@@ -42,12 +43,21 @@ TEST(CTransformWrapTest, TheSameDirectionSnapsAndNearVerticalIsRejected) {
   EXPECT_FLOAT_EQ(wrap.RotationLerpTime, 0.01f);
   EXPECT_TRUE(wrap.TickAdjustDir(0.0f));
 
+  NiloDebuger::SetGameLogLevel(LogLevel::All);
+  harness.ClearLog();
   wrap.SetDir(glm::vec3(1, 0, 0));
+  EXPECT_FALSE(harness.LogContains("vDir is WRONG!"));
   const glm::quat before = object.GetTransform().Rotation();
   wrap.SetDir(glm::vec3(0, 1, 0));
+  EXPECT_TRUE(harness.LogContains("CTransformWrap.SetDir vDir is WRONG!"));
+  harness.ClearLog();
   wrap.SetDir(glm::vec3(0.001f, -1, 0));
+  EXPECT_TRUE(harness.LogContains("CTransformWrap.SetDir vDir is WRONG!"));
   EXPECT_EQ(object.GetTransform().Rotation(), before);
   EXPECT_NEAR(AngleBetween(wrap.GetDir(), glm::vec3(1, 0, 0)), 0.0f, 1e-3f);
+  wrap.SetDestDir(glm::vec3(0, -1, 0));
+  EXPECT_TRUE(harness.LogContains("CTransformWrap.SetDestDir vDir is WRONG!"));
+  NiloDebuger::SetGameLogLevel(LogLevel::None);
 }
 
 TEST(CTransformWrapTest, ADestroyedTransformEndsTheTurn) {

@@ -55,8 +55,10 @@ TEST_F(LuaCallTest, GroundTapRecoveryRunsAlsoWithoutAState) {
   mgr->CallLuaOnClickGroundFunc(glm::vec3(1, 2, 3));
   EXPECT_EQ(Number("tapped"), 6);
   mgr->Destroy();
-  LuaScriptMgr::Instance().CallLuaOnClickGroundFunc(glm::vec3(0.0f));
+  ASSERT_FALSE(LuaScriptMgr::HasInstance());
+  LuaScriptMgr::CallLuaOnClickGroundFunc(glm::vec3(0.0f));
   EXPECT_EQ(recovered, 2);
+  EXPECT_FALSE(LuaScriptMgr::HasInstance());  // the call made no state of its own
   LuaScriptMgr::SetGroundTapRecovery(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "BridgeFixture.h"
 
 #include "scripting/LuaException.h"
+#include "scripting/ObjectTranslator.h"
 
 namespace client::test {
 namespace {
@@ -19,9 +20,60 @@ TEST_F(LuaStateTest, RequireReadsTheDottedModuleThroughTheLoadHook) {
 TEST_F(LuaStateTest, OurLoaderComesFirstAndLuasOwnKeepTheirOrder) {
   // Lua 5.1 has four loaders of its own; ours is put in front of them.
   EXPECT_EQ(Number("#package.loaders"), 5);
+  // A module that both our loader and Lua's preload loader (its first) can give: ours wins.
   files["mod.lua"] = "return 'ours'";
-  EXPECT_EQ(std::get<std::string>(Run("package.preload['mod'] = nil; return require 'mod'")->front()),
-            "ours");
+  Run("package.preload['mod'] = function() return 'preloaded' end");
+  EXPECT_EQ(std::get<std::string>(Run("return require 'mod'")->front()), "ours");
+}
+
+// lprint reads its arguments only at level Log and above, lwarn at Warning and above: an
+// argument whose tostring gives no text is logged as an error when it was read.
+TEST_F(LuaStateTest, PrintAndWarnReadTheirArgumentsOnlyAtTheirLevel) {
+  struct Case {
+    LogLevel level;
+    const char* call;
+    bool read;
+  };
+  const Case cases[] = {
+      {LogLevel::Warning, "lprint", false}, {LogLevel::Log, "lprint", true}, {LogLevel::All, "lprint", true},
+      {LogLevel::Error, "lwarn", false},    {LogLevel::Warning, "lwarn", true},
+  };
+  Run("silent = setmetatable({}, { __tostring = function() return nil end })");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " at level " + std::to_string(static_cast<int>(c.level)));
+    NiloDebuger::SetGameLogLevel(c.level);
+    logs.clear();
+    Run(std::string(c.call) + "(silent)");
+    NiloDebuger::SetGameLogLevel(LogLevel::All);
+    const std::string expected = std::string("!!!! lua ") + (c.call == std::string("lprint") ? "print" : "warn") +
+                                 " return null*";
+    EXPECT_EQ(Logged({expected}), c.read);
+  }
+}
+
+TEST_F(LuaStateTest, TheTranslatorGlobalNamesTheStatesTranslator) {
+  ObjectTranslator& own = mgr->GetLuaState()->Translator();
+  EXPECT_TRUE(std::holds_alternative<double>(Run("return _translator")->front()));
+  EXPECT_EQ(ObjectTranslator::FromState(L), &own);
+  // A coroutine of the state is another native handle with the same globals.
+  lua_State* thread = lua_newthread(L);
+  EXPECT_EQ(LuaScriptMgr::GetTranslator(thread), &own);
+  lua_pop(L, 1);
+  lua_State* other = nullptr;
+  double otherNumber = -1;
+  {
+    LuaState second;
+    other = second.L();
+    EXPECT_EQ(ObjectTranslator::FromState(other), &second.Translator());
+    EXPECT_EQ(LuaScriptMgr::GetTranslator(other), &second.Translator());
+    lua_getglobal(other, "_translator");
+    otherNumber = lua_tonumber(other, -1);
+    lua_pop(other, 1);
+  }
+  EXPECT_NE(otherNumber, std::get<double>(Run("return _translator")->front()));
+  // A state without the global (or a script that replaced it) has no translator.
+  Run("_translator = 'x'");
+  EXPECT_EQ(ObjectTranslator::FromState(L), nullptr);
 }
 
 TEST_F(LuaStateTest, DofileReadsTheExactNameThroughTheAssetsHook) {
@@ -113,7 +165,8 @@ TEST_F(LuaStateTest, RegistryHoldsTheBridgeEntriesAndTheStartCachesValueTypes) {
                               refs.unpackRay, refs.packRay}) {
     EXPECT_GT(reference, 0);
   }
-  EXPECT_TRUE(Run("return package.loaded.Tessel_config.calling_checking").has_value());
+  EXPECT_FALSE(std::get<bool>(Run("return package.loaded.Tessel_config.reflection")->front()));
+  EXPECT_TRUE(std::get<bool>(Run("return package.loaded.Tessel_config.calling_checking")->front()));
   EXPECT_TRUE(std::get<bool>(Run("return package.loaded.Tessel_config.accessing_checking")->front()));
 }
 

@@ -1,6 +1,7 @@
 #include "BridgeFixture.h"
 #include "support/FrameHarness.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/RoutineScheduler.h"
 #include "scripting/ComponentWrap.h"
@@ -15,6 +16,7 @@ class SceneObjectWrapTest : public BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     mgr->Start();
+    LuaScriptMgr::BindArray(L);
     WrapClassID::Register();
     ComponentWrap::Register(L);
     SceneObjectWrap::Register(L);
@@ -99,9 +101,51 @@ TEST_F(SceneObjectWrapTest, ComponentQueriesGoByClassId) {
   Run("fx = root:SmartAddComponent(23); again = root:SmartAddComponent(23)");
   EXPECT_TRUE(std::get<bool>(Run("return rawequal(fx, again) and fx.gameObject == root")->front()));
   EXPECT_NE(root->GetComponent<FxSlot>(), nullptr);
-  EXPECT_EQ(Number("#root:GetComponentsInChildren(0)"), 4);  // three transforms and the slot
-  EXPECT_EQ(Number("#root:GetComponents(23)"), 1);
+  EXPECT_EQ(Number("root:GetComponentsInChildren(0).Length"), 4);  // three transforms and the slot
+  EXPECT_EQ(Number("root:GetComponents(23).Length"), 1);
   EXPECT_TRUE(Run("return root:AddComponent(59)")->front() == LuaValue{});  // no engine type
+}
+
+TEST_F(SceneObjectWrapTest, GetCurAnimationNamesThePlayingClip) {
+  EXPECT_EQ(std::get<std::string>(Run("return root:GetCurAnimation()")->front()), "");  // no component
+  auto& animation = a->AddComponent<engine::Animation>();
+  animation.AddClip("idle", 1.0f);
+  animation.AddClip("run", 2.0f);
+  const auto current = [this] { return std::get<std::string>(Run("return root:FindChild('a'):GetCurAnimation()")->front()); };
+  EXPECT_EQ(current(), "");
+  animation.Play("run");
+  EXPECT_EQ(current(), "run");
+  animation.Stop();
+  EXPECT_EQ(current(), "");
+}
+
+TEST_F(SceneObjectWrapTest, WrongCallsRaiseTheirExactTexts) {
+  struct Case {
+    const char* call;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"root:TransformPoint()", "invalid arguments to method: Transform.TransformPoint"},
+      {"root:TransformPoint(1, 2)", "invalid arguments to method: Transform.TransformPoint"},
+      {"root:SetAsFirstSibling(1)", "invalid arguments to method: Transform.SetAsFirstSibling"},
+      {"root:SetAsLastSibling(1, 2)", "invalid arguments to method: Transform.SetAsLastSibling"},
+      {"root:GetComponentInChildren()", "no overload for method 'SceneObject.GetComponentInChildren' takes '1' arguments"},
+      {"root:GetComponentInChildren(99)", "invalid arguments to method: SceneObject.GetComponent"},
+      {"root:GetComponent()", "invalid arguments to method: SceneObject.GetComponent"},
+      {"root:GetComponents()", "invalid arguments to method: SceneObject.GetComponents"},
+      {"root:GetComponentsInChildren(0, 1)", "invalid arguments to method: SceneObject.GetComponentsInChildren"},
+      {"root:GetComponents(99)", "invalid arguments to method: SceneObject.GetComponent"},
+      {"SceneObject.Find()", "no overload for method 'SceneObject.Find' takes '0' arguments"},
+      {"SceneObject.Find('a', 'b')", "no overload for method 'SceneObject.Find' takes '2' arguments"},
+      {"root:GetCurAnimation(1)", "no overload for method 'SceneObject.GetCurAnimation' takes '2' arguments"},
+      {"root:SetActive()", "no overload for method 'SceneObject.SetActive' takes '1' arguments"},
+      {"SceneObject.SetActive(nil, true)", "SceneObject expected, got nil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const std::string error = ErrorOf(c.call);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
 }
 
 TEST_F(SceneObjectWrapTest, SetParentAndNew) {

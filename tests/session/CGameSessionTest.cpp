@@ -12,6 +12,7 @@
 #include "LoopbackWait.h"
 #include "RefusingPort.h"
 #include "SessionTestLua.h"
+#include "RawPeer.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/SampleProtocol.h"
 #include "core/ActiveLuaState.h"
@@ -341,6 +342,110 @@ TEST_F(CGameSessionTest, CloseHandsWaitingMessagesToClearProtocolWithoutAnEvent)
   EXPECT_EQ(TakeRecorded(), (Calls{"C 0 61 false false", "C 8 62 false false"}));
   EXPECT_EQ(session->GetConnectState(), CGameSession::ConnectState::Disconnected);
   EXPECT_TRUE(WaitUntil([this] { return server.OpenCount() == 0; }));
+}
+
+// A peer that stops reading while 16 MiB wait to be sent: closing, quitting and the silence check
+// each release the connection within a frame instead of waiting on the blocked send.
+TEST_F(CGameSessionTest, PeerThatStopsReadingNeverHoldsUpTheRelease) {
+  enum class Release { Close, Quit, Silence };
+  for (const Release how : {Release::Close, Release::Quit, Release::Silence}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    if (!session) {
+      session = std::make_unique<CGameSession>(std::make_unique<LuaSessionScript>([this] { return lua.State(); }), clock);
+    }
+    testing_support::RawPeer peer;
+    session->PingInterval = 10;
+    session->ConnectToServer("127.0.0.1", peer.Port(), "hero", "secret");
+    ASSERT_TRUE(TickUntil([this] { return Heard("E 1"); }));
+    ASSERT_TRUE(WaitUntil([&] { return peer.Accepted(); }));
+    const Bytes chunk(1 << 20, 0x5A);
+    for (int i = 0; i < 16; ++i) session->SendProtocol(9, chunk);
+    // Time for the send thread to fill the socket's buffers and wait on the peer.
+    TickFor(std::chrono::milliseconds(200));
+
+    const auto started = std::chrono::steady_clock::now();
+    switch (how) {
+      case Release::Close: session->Close(); break;
+      case Release::Quit: session.reset(); break;
+      case Release::Silence:
+        for (int frame = 0; frame < 40 && !Heard("E 2"); ++frame) {
+          clock->AdvanceMs(500);
+          session->Tick(0.5f);
+        }
+        EXPECT_TRUE(Heard("E 2"));
+        break;
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::seconds(1));
+    if (session) {
+      EXPECT_EQ(session->GetConnectState(), CGameSession::ConnectState::Disconnected);
+    }
+    TakeRecorded();
+  }
+}
+
+// A server that floods the client: what waits for delivery stays within the budget while every
+// message arrives, once and in order, at no more than the usual number a frame.
+TEST_F(CGameSessionTest, FloodIsHeldBackByTheWaitingBudgetAndDeliveredWhole) {
+  struct Case {
+    const char* name;
+    std::size_t frames;
+    std::size_t maxCount;
+    std::size_t maxBytes;
+  };
+  const Case cases[] = {{"count", 1'000'000, 2000, 32u << 20}, {"bytes", 200'000, 1'000'000, 32u << 10}};
+  constexpr std::size_t kBodySize = WireFormat::ID_SIZE + 4;
+  // One read of the socket may bring this many more before the reading stops.
+  constexpr std::size_t kOneRead = 8192 / (WireFormat::PREFIX_SIZE + kBodySize) + 1;
+  lua.Run(R"lua(
+    function ProcessProtocol(id, payload)
+      local a, b, c, d = payload:byte(1, 4)
+      if id ~= 1 + received % 1000 or a + b * 256 + c * 65536 + d * 16777216 ~= received then bad = bad + 1 end
+      received = received + 1
+    end
+  )lua");
+  const auto global = [this](const char* name) {
+    lua_getglobal(lua.State(), name);
+    const auto value = static_cast<std::size_t>(lua_tointeger(lua.State(), -1));
+    lua_pop(lua.State(), 1);
+    return value;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes flood;
+    flood.reserve(c.frames * (WireFormat::PREFIX_SIZE + kBodySize));
+    for (std::size_t i = 0; i < c.frames; ++i) {
+      const std::uint8_t seq[4] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
+                                   static_cast<std::uint8_t>(i >> 16), static_cast<std::uint8_t>(i >> 24)};
+      const Bytes frame = WireFormat::FrameProtocol(static_cast<std::int32_t>(1 + i % 1000), seq);
+      flood.insert(flood.end(), frame.begin(), frame.end());
+    }
+    testing_support::RawPeer peer(std::move(flood));
+    lua.Run("received, bad = 0, 0");
+    session->MaxWaitingProtocols = c.maxCount;
+    session->MaxWaitingBytes = c.maxBytes;
+    session->ConnectToServer("127.0.0.1", peer.Port(), "hero", "secret");
+    ASSERT_TRUE(TickUntil([this] { return Heard("E 1"); }));
+
+    const std::size_t countLimit = std::min(c.maxCount, c.maxBytes / kBodySize + 1) + kOneRead;
+    std::size_t mostWaiting = 0;
+    std::size_t mostInAFrame = 0;
+    std::size_t delivered = global("received");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (delivered < c.frames && std::chrono::steady_clock::now() < deadline) {
+      session->Tick(0);
+      mostWaiting = std::max(mostWaiting, session->WaitingMessageCount());
+      const std::size_t now = global("received");
+      mostInAFrame = std::max(mostInAFrame, now - delivered);
+      delivered = now;
+    }
+    EXPECT_EQ(delivered, c.frames);
+    EXPECT_EQ(global("bad"), 0u) << "every message in order";
+    EXPECT_LE(mostWaiting, countLimit);
+    EXPECT_LE(mostInAFrame, static_cast<std::size_t>(session->MaxProcessProtocol));
+    session->Close();
+    TakeRecorded();
+  }
 }
 
 TEST_F(CGameSessionTest, CloseOfASessionThatNeverConnectedCallsNothing) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "gameserver/GameServer.h"
+#include "nilo/LuaApi.h"
 #include "scripting/BindRoutine.h"
+#include "scripting/HostArray.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaStatic.h"
 #include "session/CGameSession.h"
@@ -78,6 +80,25 @@ TEST_F(CGameSessionWrapTest, AConnectFromLuaReachesTheServer) {
   mgr->DoString("CGameSession.Instance:Close()");
   EXPECT_TRUE(Truth("not CGameSession.Instance:IsConnected()"));
   server.Stop();
+}
+
+TEST_F(CGameSessionWrapTest, IntToBytesWritesIntoTheScriptsByteArray) {
+  const auto buffer = std::make_shared<HostArray>(std::vector<std::uint8_t>(6, 0xEE));
+  LuaScriptMgr::PushArray(mgr->GetL(), buffer);
+  lua_setglobal(mgr->GetL(), "buffer");
+  mgr->DoString("CGameSession.IntToBytes(0x01020304, buffer, 1); CGameSession.Instance:TestBytes(buffer, 'x')");
+  EXPECT_EQ(std::vector<std::uint8_t>(buffer->Bytes().begin(), buffer->Bytes().end()),
+            (std::vector<std::uint8_t>{0xEE, 4, 3, 2, 1, 0xEE}));
+  EXPECT_EQ(std::get<double>(mgr->DoString("return buffer[4]")->front()), 1);
+  // The offset check: three bytes left, a negative offset, no buffer at all; nothing is written.
+  for (const char* call : {"CGameSession.IntToBytes(-1, buffer, 3)", "CGameSession.IntToBytes(-1, buffer, -1)",
+                           "CGameSession.IntToBytes(-1, nil, 0)"}) {
+    SCOPED_TRACE(call);
+    mgr->DoString(call);
+    EXPECT_EQ(buffer->Bytes()[5], 0xEE);
+    EXPECT_EQ(buffer->Bytes()[0], 0xEE);
+  }
+  EXPECT_THROW(mgr->DoString("CGameSession.IntToBytes(1, buffer)"), std::exception);
 }
 
 TEST_F(CGameSessionWrapTest, AWrongCallIsALuaError) {

@@ -85,6 +85,7 @@ TEST_F(GameUtilSessionTest, BadCallsAreLoggedAndSendNothing) {
   Run("GameUtil.SendProtocol(1)");
   Run("GameUtil.SendProtocol(1, 'x', 'y')");
   Run("GameUtil.SendProtocol(2, nil)");
+  Run("GameUtil.SendProtocol(0/0, 'nan')");  // no int: a bad call, not protocol 0
   Run("GameUtil.SendProtocol(3, 'ok')");
   ASSERT_TRUE(server.WaitForReceived(1, std::chrono::seconds(5)));
   testing_support::WaitUntil([] { return false; }, std::chrono::milliseconds(30));
@@ -93,6 +94,7 @@ TEST_F(GameUtilSessionTest, BadCallsAreLoggedAndSendNothing) {
   EXPECT_EQ(received[0].id, 3);
   EXPECT_TRUE(log.Has("invalid arguments to method: GameUtilWrap.SendProtocol count: 1"));
   EXPECT_TRUE(log.Has("invalid arguments to method: GameUtilWrap.SendProtocol count: 3"));
+  EXPECT_TRUE(log.Has("invalid arguments to method: GameUtilWrap.SendProtocol count: 2"));
 }
 
 TEST_F(GameUtilSessionTest, SendProtocolWithoutAConnectionSendsAndLogsNothing) {
@@ -118,6 +120,8 @@ TEST_F(GameUtilSessionTest, SetNetLatencyAndGetPingTimeStamp) {
   Run("GameUtil.SetNetLatency(250.7)");
   EXPECT_EQ(session.LatencyMillisecond, 250);
   Run("GameUtil.SetNetLatency('soon')");
+  EXPECT_EQ(session.LatencyMillisecond, 250);
+  Run("GameUtil.SetNetLatency(0/0)");
   EXPECT_EQ(session.LatencyMillisecond, 250);
   EXPECT_TRUE(log.Has("invalid arguments to method: GameUtilWrap.SetNetLatency count: 1"));
   Run("stamp = GameUtil.GetPingTimeStamp()");

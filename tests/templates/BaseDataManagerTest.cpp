@@ -149,7 +149,8 @@ TEST(TemplateDataManagerCollectionTest, ListRegisteredAfterTheStoreExistsChanges
 }
 
 // A tid twice, in one file or across the files of a split kind: the error reaches the caller,
-// no store is registered, and the next request reads the files again.
+// no store is registered, and later requests get the same error without reading the files again
+// until the data is cleared; then a mended file loads.
 TEST(TemplateDataManagerCollectionTest, DuplicateTidLeavesTheKindUnregistered) {
   struct Case {
     const char* name;
@@ -170,7 +171,8 @@ TEST(TemplateDataManagerCollectionTest, DuplicateTidLeavesTheKindUnregistered) {
     if (!c.fileList.empty()) {
       collection.AddSpecialTemplateDataPath("Quest", c.fileList);
     }
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(collection.FailureOf("Quest"), nullptr);
+    for (int attempt = 0; attempt < 3; ++attempt) {
       try {
         collection.GetTemplateDataManager("Quest");
         ADD_FAILURE() << "no DataException";
@@ -178,9 +180,17 @@ TEST(TemplateDataManagerCollectionTest, DuplicateTidLeavesTheKindUnregistered) {
         EXPECT_EQ(error.DataMessage, c.expected);
       }
       EXPECT_FALSE(collection.HasTemplateDataManager("Quest"));
+      ASSERT_NE(collection.FailureOf("Quest"), nullptr);
+      EXPECT_EQ(*collection.FailureOf("Quest"), c.expected);
     }
     const std::string lastFile = c.fileList.empty() ? "res/Data/Quest.data" : "res/Data/Quest1.data";
-    EXPECT_EQ(files.Reads(lastFile), 2);
+    EXPECT_EQ(files.Reads(lastFile), 1);
+
+    files.PutData("Quest.data", {{8, "a"}});
+    files.PutData("Quest1.data", {{9, "c"}});
+    collection.ClearAll();
+    EXPECT_EQ(collection.FailureOf("Quest"), nullptr);
+    EXPECT_TRUE(collection.GetTemplateDataManager("Quest").GetTemplateData(8) != nullptr);
   }
 }
 

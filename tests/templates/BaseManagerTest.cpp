@@ -66,8 +66,8 @@ TEST_F(BaseManagerTest, FileEndsDecideWhatIsKeptLoggedAndRecorded) {
       {"stray bytes", one + "abc", true, true, false, 1.5F},
       {"length past the end", one + TemplateTestFiles::Int32(2) + TemplateTestFiles::Int32(9), true,
        true, false, 1.5F},
-      {"negative length", one + TemplateTestFiles::Int32(2) + TemplateTestFiles::Int32(-1), false,
-       false, true, 1.5F},
+      {"negative length", one + TemplateTestFiles::Int32(2) + TemplateTestFiles::Int32(-1), true,
+       true, false, 1.5F},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];

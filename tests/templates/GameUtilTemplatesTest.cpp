@@ -121,8 +121,10 @@ TEST_F(GameUtilTemplatesTest, DuplicateTidIsLoggedAndNeverRaisedIntoLua) {
   files_.PutData("Dup.data", {{1, "a"}, {1, "b"}});
   EXPECT_EQ(Eval("GameUtil.GetTemplateData('Dup', 1)"), "nil");
   EXPECT_EQ(Eval("GameUtil.GetAllTid('Dup')"), "nil");
-  ASSERT_EQ(files_.Errors().size(), 2U);
+  EXPECT_EQ(Eval("GameUtil.GetTemplateData('Dup', 1)"), "nil");
+  ASSERT_EQ(files_.Errors().size(), 1U) << "logged once, not at every look-up";
   EXPECT_EQ(files_.Errors()[0], "重复的 res/Data/Dup.data ID(1)");
+  EXPECT_EQ(files_.Reads("res/Data/Dup.data"), 1);
   EXPECT_FALSE(TemplateDataManagerCollection::Instance().HasTemplateDataManager("Dup"));
 }
 
@@ -150,12 +152,20 @@ TEST_F(GameUtilTemplatesTest, PreloadOfThreeKindsTakesThreeFrames) {
   Eval("GameUtil.AddPreloadTemplateData('PreB')");
   Eval("GameUtil.AddPreloadTemplateData('PreC')");
   Eval("GameUtil.AddPreloadTemplateData('PreA')");
-  Eval("GameUtil.PreloadGameData(1, 2)");  // arguments are ignored
-  TemplatePreloadRoutine& routine = TemplatePreloadRoutine::Shared();
   const auto reads = [this] {
     return std::vector<int>{files_.Reads("res/Data/PreA.data"), files_.Reads("res/Data/PreB.data"),
                             files_.Reads("res/Data/PreC.data")};
   };
+  // Without the start-up component nothing runs the walk: an error, and every store is kept.
+  Eval("GameUtil.PreloadGameData()");
+  EXPECT_EQ(reads(), (std::vector<int>{0, 1, 0}));
+  ASSERT_EQ(files_.Errors().size(), 1U);
+  EXPECT_NE(files_.Errors()[0].find("no start-up component runs the preload"), std::string::npos);
+  EXPECT_TRUE(TemplateDataManagerCollection::Instance().HasTemplateDataManager("PreB"));
+  // Here the test stands in for the start-up component and steps the routine it would run.
+  TemplatePreloadRoutine& routine = TemplatePreloadRoutine::Shared();
+  GameUtilTemplates::SetPreloadStarter([&routine] { routine.Start(); });
+  Eval("GameUtil.PreloadGameData(1, 2)");  // arguments are ignored
   // The starting frame drops every store and loads the first kind.
   EXPECT_EQ(reads(), (std::vector<int>{1, 1, 0}));
   EXPECT_FALSE(TemplateDataManagerCollection::Instance().HasTemplateDataManager("PreB"));
@@ -168,7 +178,8 @@ TEST_F(GameUtilTemplatesTest, PreloadOfThreeKindsTakesThreeFrames) {
   EXPECT_FALSE(routine.IsRunning());
   routine.Step();
   EXPECT_EQ(reads(), (std::vector<int>{1, 2, 1}));
-  EXPECT_TRUE(files_.Errors().empty());
+  EXPECT_EQ(files_.Errors().size(), 1U);
+  GameUtilTemplates::SetPreloadStarter(nullptr);
 }
 
 }  // namespace

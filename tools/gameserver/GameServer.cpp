@@ -30,6 +30,7 @@ struct GameServer::Impl {
     std::array<std::uint8_t, 8192> buffer{};
     std::deque<std::vector<std::uint8_t>> writes;
     bool reading = false;
+    bool writing = false;  // an async_write of writes.front() is in flight
     bool open = true;
     bool closeWhenDrained = false;
     std::int32_t roleId = 0;
@@ -161,12 +162,20 @@ struct GameServer::Impl {
   void WriteRaw(const ConnectionPtr& connection, std::vector<std::uint8_t> bytes) {
     if (!connection->open) return;
     connection->writes.push_back(std::move(bytes));
-    if (connection->writes.size() == 1) WriteNext(connection);
+    if (!connection->writing) WriteNext(connection);
   }
 
   void WriteNext(const ConnectionPtr& connection) {
+    connection->writing = true;
     asio::async_write(connection->socket, asio::buffer(connection->writes.front()),
                       [this, connection](const asio::error_code& ec, std::size_t) {
+                        connection->writing = false;
+                        // A close while the write was in flight (or with its completion already
+                        // queued) kept only the buffer being written; the rest is gone.
+                        if (!connection->open) {
+                          connection->writes.clear();
+                          return;
+                        }
                         if (ec) {
                           Close(connection, "a write failed");
                           return;
@@ -185,7 +194,11 @@ struct GameServer::Impl {
     asio::error_code ignored;
     connection->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     connection->socket.close(ignored);
-    connection->writes.clear();
+    // The buffer of a write in flight stays until its completion runs: asio may still read it.
+    if (connection->writing)
+      connection->writes.erase(std::next(connection->writes.begin()), connection->writes.end());
+    else
+      connection->writes.clear();
     connections.remove(connection);
     --open;
     Note("closed a connection: " + why);

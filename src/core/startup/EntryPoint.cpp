@@ -141,6 +141,24 @@ void EntryPoint::CGCallLuaFunction(std::string_view name) {
   }
 }
 
+namespace {
+EntryPoint::StartupOutcome& Outcome() {
+  static EntryPoint::StartupOutcome outcome;
+  return outcome;
+}
+}  // namespace
+
+const EntryPoint::StartupOutcome& EntryPoint::LastStartupOutcome() { return Outcome(); }
+
+void EntryPoint::FailStartup(StartupFailure failure, std::string step) {
+  if (Outcome().failure != StartupFailure::None) return;
+  NiloDebuger::LogErrorFormat("start-up failed: {0}", step);
+  Outcome().failure = failure;
+  Outcome().step = std::move(step);
+}
+
+void EntryPoint::MarkGameStarted() { Outcome().gameStarted = true; }
+
 void EntryPoint::ExitGame() {
   engine::Engine* engine = engine::Engine::Current();
   if (engine != nullptr && engine->GetApplication().IsPlaying()) engine->GetApplication().Quit();
@@ -150,6 +168,7 @@ void EntryPoint::ExitGame() {
 
 void EntryPoint::Awake() {
   instance_ = this;
+  Outcome() = StartupOutcome{};
   DeviceLog("EntryPoint Awake Begin");
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);

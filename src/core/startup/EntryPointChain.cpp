@@ -7,12 +7,14 @@
 #include "assets/CAssetBundleManager.h"
 #include "assets/MaterialPool.h"
 #include "assets/ResCacheMan.h"
+#include "core/CLogExtension.h"
 #include "core/CLogFile.h"
 #include "core/CLogReport.h"
 #include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/Yielders.h"
+#include "core/startup/CPlatformConfig.h"
 #include "core/startup/CertificateCheck.h"
 #include "core/startup/EntryPoint.h"
 #include "core/startup/StartupTrace.h"
@@ -31,6 +33,7 @@
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "scripting/modules/TimerUtilWrap.h"
+#include "scripting/modules/VoiceUtilWrap.h"
 #include "templates/GameUtilTemplates.h"
 #include "core/startup/StartupGameUtil.h"
 #include "session/CGameSession.h"
@@ -98,6 +101,8 @@ engine::Routine EntryPoint::MainChain() {
   for (const std::string* dir : {&LibPath, &VoiceDir, &CustomPicDir, &UserDataDir}) CreateDirectory(*dir);
   nilo::NILO_DeleteFilesInDirectory(VoiceDir);
   nilo::NILO_DeleteFilesInDirectory(CustomPicDir);
+  // The scripts ask whether a received voice file is on disk through VoiceUtil.
+  VoiceUtilWrap::SetVoiceDir(VoiceDir);
   co_await engine::NextFrame{};
 
   // M5
@@ -115,6 +120,7 @@ engine::Routine EntryPoint::MainChain() {
     co_await GameUpdateMan::Instance().WaitForUserClick(sdk.GetErrStr(PlatformSDKInitResultCode), title,
                                                         MessageBoxStyle::MB_OK);
     DeviceLog("MainChain PlatformSDK not initialised, quit");
+    FailStartup(StartupFailure::Setup, "the platform SDK did not initialise");
     ExitGame();
     co_return;
   }
@@ -154,6 +160,9 @@ engine::Routine EntryPoint::MainChain() {
   logSettings.isToWriteLogFile = IsToWriteLogFile;
   logSettings.writeLogLevel = WriteLogLevel;
   logSettings.enableLogCache4Debug = GameCustomConfigParams.EnableLogCache4Debug;
+  logSettings.deviceInfo =
+      CLogExtension::GenerateDeviceInfo(CPlatformConfig::GetLocale().value_or(""), CPlatformConfig::GetPlatForm());
+  logSettings.applicationInfo = CLogExtension::GenerateApplicationInfo();
   CLogFile::Init(logSettings);
   co_await engine::NextFrame{};
 
@@ -290,6 +299,7 @@ engine::Routine EntryPoint::FirstRunInstall() {
     DeviceLog("FirstRunInstall RunInstallStage() Succeed!");
   } else {
     DeviceLog("FirstRunInstall RunInstallStage() Failed!");
+    FailStartup(StartupFailure::Setup, "the first-run install");
   }
 }
 
@@ -300,6 +310,7 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   CCamCtrlMan::SetCurCamCtrl(CCamCtrlMan::LOGIN, true, 1);
   if (!InputManager::Init()) {
     NiloDebuger::LogError("Failed to initialize game");
+    FailStartup(StartupFailure::Setup, "the game initialisation (input)");
     ExitGame();
     *failed = true;
     co_return;
@@ -403,7 +414,14 @@ engine::Routine EntryPoint::LuaBoot() {
   // L2
   BindRoutine bind = mgr.Bind();
   while (bind.MoveNext()) co_await engine::NextFrame{};
-  mgr.Start();
+  try {
+    mgr.Start();
+  } catch (const std::exception& error) {
+    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
+    DeviceLog("LuaBoot stopped: the value-type modules failed");
+    FailStartup(StartupFailure::LuaBoot, "the Lua value-type modules");
+    co_return;
+  }
   co_await engine::NextFrame{};
 
   // L3
@@ -413,6 +431,7 @@ engine::Routine EntryPoint::LuaBoot() {
   } catch (const LuaScriptException& error) {
     NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
     DeviceLog("LuaBoot stopped: the boot scripts failed");
+    FailStartup(StartupFailure::LuaBoot, "the Lua boot scripts (init, preload)");
     co_return;
   }
   co_await engine::NextFrame{};
@@ -428,6 +447,7 @@ engine::Routine EntryPoint::LuaBoot() {
         NiloDebuger::LogErrorFormat("LuaScriptException: {0}", message != nullptr ? message : "");
         lua_settop(L, top);
         DeviceLog("LuaBoot stopped: preload failed");
+        FailStartup(StartupFailure::LuaBoot, "the Lua preload");
         co_return;
       }
       const bool done = lua_toboolean(L, -1) != 0;
@@ -456,9 +476,11 @@ engine::Routine EntryPoint::LuaBoot() {
   try {
     mgr.CallLuaFunction(boot);
     IsInited = true;
+    MarkGameStarted();
   } catch (const LuaScriptException& error) {
     NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
     IsInited = false;
+    FailStartup(StartupFailure::LuaBoot, std::string("the Lua call ") + boot);
   }
   co_await engine::NextFrame{};
 

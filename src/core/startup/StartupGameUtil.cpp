@@ -1,39 +1,30 @@
 #include "core/startup/StartupGameUtil.h"
 
 #include "core/startup/EntryPoint.h"
-#include "nilo/LuaApi.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 
 namespace client {
 
-int StartupGameUtil::QuitGame(lua_State* L) {
-  const int count = lua_gettop(L);
-  if (count != 0) {
-    GameUtilWrap::LogParamError("QuitGame", count);
-    return 0;
-  }
-  EntryPoint::ExitGame();
-  return 0;
+namespace {
+
+void QuitGame(lua_State*, const ModuleCall&) { EntryPoint::ExitGame(); }
+
+void DebugCommand(lua_State*, const ModuleCall& call) {
+  const std::string command = call.String(1);
+  if (EntryPoint* entry = EntryPoint::Instance()) entry->OnDebugCmd(command);
 }
 
-int StartupGameUtil::DebugCommand(lua_State* L) {
-  const int count = lua_gettop(L);
-  if (count != 1 || lua_type(L, 1) != LUA_TSTRING) {
-    GameUtilWrap::LogParamError("DebugCommand", count);
-    return 0;
-  }
-  std::size_t length = 0;
-  const char* text = lua_tolstring(L, 1, &length);
-  if (EntryPoint* entry = EntryPoint::Instance()) entry->OnDebugCmd(std::string_view(text, length));
-  return 0;
-}
+// QuitGame takes whatever the scripts pass: quitting must never be refused over its arguments.
+constexpr ModuleFunction kQuitGame{"QuitGame", {"*"}, "", 0, &QuitGame};
+constexpr ModuleFunction kDebugCommand{"DebugCommand", {"s"}, "", 0, &DebugCommand};
 
-std::span<const LuaMethod> StartupGameUtil::Rows() {
-  static constexpr LuaMethod rows[] = {
-      {"DebugCommand", &StartupGameUtil::DebugCommand},
-      {"QuitGame", &StartupGameUtil::QuitGame},
-  };
-  return rows;
-}
+constexpr LuaMethod kRows[] = {
+    ModuleBinder::Row<kGameUtilModule, kDebugCommand>(),
+    ModuleBinder::Row<kGameUtilModule, kQuitGame>(),
+};
+
+}  // namespace
+
+std::span<const LuaMethod> StartupGameUtil::Rows() { return kRows; }
 
 }  // namespace client

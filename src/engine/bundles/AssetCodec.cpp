@@ -1,5 +1,6 @@
 #include "engine/bundles/AssetCodec.h"
 
+#include <cmath>
 #include <exception>
 
 #include <nlohmann/json.hpp>
@@ -58,16 +59,23 @@ std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::
             for (const auto& v : json.at("vertices")) {
                 vertices.emplace_back(v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>());
             }
-            std::vector<uint32_t> triangles = json.at("triangles").get<std::vector<uint32_t>>();
-            if (triangles.size() % 3 != 0) {
+            const nlohmann::json& list = json.at("triangles");
+            if (!list.is_array() || list.size() % 3 != 0) {
                 error = "mesh " + entry.name + " has a triangle list that is not a multiple of three";
                 return nullptr;
             }
-            for (const uint32_t index : triangles) {
-                if (index >= vertices.size()) {
+            std::vector<uint32_t> triangles;
+            triangles.reserve(list.size());
+            for (const nlohmann::json& index : list) {
+                // Checked as the number it is: converting an out-of-range one first is undefined.
+                const bool whole = index.is_number_unsigned() ||
+                                   (index.is_number_float() && std::floor(index.get<double>()) == index.get<double>());
+                const double value = whole ? index.get<double>() : -1.0;
+                if (!whole || value < 0.0 || value >= static_cast<double>(vertices.size())) {
                     error = "mesh " + entry.name + " names a vertex it does not have";
                     return nullptr;
                 }
+                triangles.push_back(static_cast<uint32_t>(value));
             }
             return std::make_shared<Mesh>(entry.name, std::move(vertices), std::move(triangles));
         }

@@ -157,8 +157,20 @@ void CheckName(lua_State* L, const ModuleCall& call) {
 // Texts are hashed as the script's own bytes: re-encoding them would map every invalid byte to
 // the same replacement character, so distinct binary keys would give the same digest.
 void GenHmacMd5(lua_State* L, const ModuleCall& call) {
-  const std::string key = Md5(call.String(1) + call.String(2) + call.String(3));
+  // The arguments that cannot be read raise here, before any text of ours exists: with a Lua
+  // that raises by long jump, a raise between two reads would leak what the first one made.
+  for (int pos = 1; pos <= 3; ++pos) {
+    const bool deadObject =
+        LuaDLL::lua_type(L, pos) == LUA_TUSERDATA && !LuaScriptMgr::GetLuaObject(L, pos).IsAlive();
+    if (call.IsNil(pos) || deadObject) {
+      call.String(pos);
+    }
+  }
+  if (!call.IsNil(4) && LuaDLL::lua_type(L, 4) != LUA_TSTRING) {
+    call.Bytes(4);
+  }
   const std::optional<std::string> data = call.Bytes(4);
+  const std::string key = Md5(call.String(1) + call.String(2) + call.String(3));
   if (!data) {
     LuaDLL::lua_pushnil(L);
     return;

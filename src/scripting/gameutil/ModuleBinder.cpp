@@ -43,7 +43,7 @@ bool IntReadable(lua_State* L, const int pos) {
   return LuaDLL::lua_type(L, pos) != LUA_TNUMBER || !std::isnan(LuaDLL::lua_tonumber(L, pos));
 }
 
-bool Fits(lua_State* L, std::string_view signature, const int count) {
+bool FitsText(lua_State* L, std::string_view signature, const int count) {
   if (signature == "*") {
     return true;
   }
@@ -102,9 +102,35 @@ void ModuleBinder::LogParamError(const ModuleInfo& module, std::string_view name
 
 int ModuleBinder::CheckReturnNum(lua_State* L, const int nTop, const int nRet) {
   if (LuaDLL::lua_gettop(L) - nTop != nRet) {
-    NiloDebuger::LogErrorFormat("CheckReturnNum Failed! nTop: {0}, nRet: {1}", nTop, nRet);
+    LogReturnNum(nTop, nRet);
   }
   return nRet;
+}
+
+void ModuleBinder::LogReturnNum(const int nTop, const int nRet) {
+  NiloDebuger::LogErrorFormat("CheckReturnNum Failed! nTop: {0}, nRet: {1}", nTop, nRet);
+}
+
+bool ModuleBinder::FitsBridgeType(lua_State* L, const char letter, const int pos) {
+  return LuaScriptMgr::CheckType(L, KindOf(letter), pos);
+}
+
+bool ModuleBinder::FitsText(lua_State* L, const char* signature, const int count) {
+  return client::FitsText(L, std::string_view(signature), count);
+}
+
+int ModuleBinder::BadCall(lua_State* L, const ModuleInfo& module, const ModuleFunction& function, const int count) {
+  LogParamError(module, function.name, count);
+  PushDefaults(L, function.defaults);
+  return CheckReturnNum(L, count, function.results);
+}
+
+int ModuleBinder::Failed(lua_State* L, const ModuleInfo& module, const ModuleFunction& function, const int count,
+                         const std::exception& error) {
+  LuaDLL::lua_settop(L, count);
+  NiloDebuger::LogErrorFormat("{0}.{1}: {2}", module.wrapName, function.name, error.what());
+  PushDefaults(L, function.defaults);
+  return CheckReturnNum(L, count, function.results);
 }
 
 void ModuleBinder::PushDefaults(lua_State* L, std::string_view defaults) {
@@ -135,7 +161,7 @@ void ModuleBinder::PushDefaults(lua_State* L, std::string_view defaults) {
 int ModuleBinder::ChooseOverload(lua_State* L, const ModuleFunction& function) {
   const int count = LuaDLL::lua_gettop(L);
   for (std::size_t i = 0; i < function.overloads.size(); ++i) {
-    if (function.overloads[i] != nullptr && Fits(L, function.overloads[i], count)) {
+    if (function.overloads[i] != nullptr && client::FitsText(L, function.overloads[i], count)) {
       return static_cast<int>(i);
     }
   }
@@ -146,18 +172,12 @@ int ModuleBinder::Call(lua_State* L, const ModuleInfo& module, const ModuleFunct
   const int count = LuaDLL::lua_gettop(L);
   const int overload = ChooseOverload(L, function);
   if (overload < 0) {
-    LogParamError(module, function.name, count);
-    PushDefaults(L, function.defaults);
-    return CheckReturnNum(L, count, function.results);
+    return BadCall(L, module, function, count);
   }
-  // Only host exceptions are caught here: a Lua error raised by a getter must keep unwinding to
-  // the calling script, and it is no std::exception.
   try {
     function.body(L, ModuleCall(L, count, overload));
   } catch (const std::exception& error) {
-    LuaDLL::lua_settop(L, count);
-    NiloDebuger::LogErrorFormat("{0}.{1}: {2}", module.wrapName, function.name, error.what());
-    PushDefaults(L, function.defaults);
+    return Failed(L, module, function, count, error);
   }
   return CheckReturnNum(L, count, function.results);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/NiloDebuger.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
@@ -30,7 +31,27 @@ void SetProcessingPaused(CGameSession* self, bool paused) { self->IsProcessingPa
 bool GetSendingPaused(CGameSession* self) { return self->IsSendingPaused; }
 void SetSendingPaused(CGameSession* self, bool paused) { self->IsSendingPaused = paused; }
 
+// IntToBytes(value, bytes, offset): the four little-endian bytes go into the script's own byte
+// array. A buffer that cannot take them at offset is left as it is and the call is logged.
+int IntToBytes(lua_State* L) {
+  LuaScriptMgr::CheckArgsCount(L, 3, "CGameSession.IntToBytes");
+  const std::int32_t value = LuaScriptMgr::GetInt32(L, 1);
+  const std::int32_t offset = LuaScriptMgr::GetInt32(L, 3);
+  const HostArrayPtr bytes = LuaScriptMgr::GetByteArray(L, 2);
+  if (bytes == nullptr || offset < 0 ||
+      !CGameSession::IntToBytes(value, bytes->Bytes(), static_cast<std::size_t>(offset))) {
+    NiloDebuger::LogErrorFormat("CGameSession.IntToBytes: 4 bytes do not fit at offset {0} of a buffer of {1}",
+                                offset, bytes != nullptr ? bytes->Bytes().size() : 0);
+  }
+  return 0;
+}
+
+// TestBytes takes any arguments and does nothing.
+int TestBytes(lua_State*) { return 0; }
+
 const LuaMethod kMethods[] = {
+    {"IntToBytes", &IntToBytes},
+    {"TestBytes", &TestBytes},
     {"IsValidIpAddress", &LuaGlue::Static<&IsValidIpAddress>},
     {"ConnectToServer", &LuaGlue::Method<&ConnectToServer>},
     {"IsConnecting", &LuaGlue::Method<&IsConnecting>},

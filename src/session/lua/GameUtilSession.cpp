@@ -14,10 +14,28 @@ CGameSession* usedSession = nullptr;
 
 CGameSession& Session() { return usedSession != nullptr ? *usedSession : CGameSession::Instance(); }
 
+void SendProtocol(lua_State* L, const ModuleCall& call) {
+  const std::int32_t id = call.Int(1);
+  // A payload that is no string holds nothing to send.
+  if (LuaDLL::lua_type(L, 2) != LUA_TSTRING) return;
+  std::size_t size = 0;
+  const char* const bytes = LuaDLL::lua_tolstring(L, 2, &size);
+  if (GameUtilSession::bLogProtocol) NiloDebuger::LogWarningFormat("Sending Protocol: {0}", id);
+  Session().SendProtocol(id, std::span(reinterpret_cast<const std::uint8_t*>(bytes), size));
+}
+
+void SetNetLatency(lua_State*, const ModuleCall& call) { Session().LatencyMillisecond = call.Int(1); }
+
+void GetPingTimeStamp(lua_State* L, const ModuleCall&) { LuaDLL::lua_pushnumber(L, Session().GetPingTimeStamp()); }
+
+constexpr ModuleFunction kSendProtocol{"SendProtocol", {"ia"}, "", 0, &SendProtocol};
+constexpr ModuleFunction kSetNetLatency{"SetNetLatency", {"i"}, "", 0, &SetNetLatency};
+constexpr ModuleFunction kGetPingTimeStamp{"GetPingTimeStamp", {""}, "0", 1, &GetPingTimeStamp};
+
 constexpr LuaMethod kRows[] = {
-    {"SendProtocol", &GameUtilSession::SendProtocol},
-    {"SetNetLatency", &GameUtilSession::SetNetLatency},
-    {"GetPingTimeStamp", &GameUtilSession::GetPingTimeStamp},
+    ModuleBinder::Row<kGameUtilModule, kSendProtocol>(),
+    ModuleBinder::Row<kGameUtilModule, kSetNetLatency>(),
+    ModuleBinder::Row<kGameUtilModule, kGetPingTimeStamp>(),
 };
 
 }  // namespace
@@ -27,41 +45,5 @@ bool GameUtilSession::bLogProtocol = false;
 std::span<const LuaMethod> GameUtilSession::Rows() { return kRows; }
 
 void GameUtilSession::UseSession(CGameSession* const session) { usedSession = session; }
-
-int GameUtilSession::SendProtocol(lua_State* L) {
-  const int count = LuaDLL::lua_gettop(L);
-  if (count != 2) {
-    GameUtilWrap::LogParamError("SendProtocol", count);
-    return GameUtilWrap::CheckReturnNum(L, count, 0);
-  }
-  const std::int32_t id = LuaScriptMgr::GetInt32(L, 1);
-  if (LuaDLL::lua_type(L, 2) != LUA_TSTRING) return GameUtilWrap::CheckReturnNum(L, count, 0);
-  std::size_t size = 0;
-  const char* const bytes = LuaDLL::lua_tolstring(L, 2, &size);
-  if (bLogProtocol) NiloDebuger::LogWarningFormat("Sending Protocol: {0}", id);
-  Session().SendProtocol(id, std::span(reinterpret_cast<const std::uint8_t*>(bytes), size));
-  return GameUtilWrap::CheckReturnNum(L, count, 0);
-}
-
-int GameUtilSession::SetNetLatency(lua_State* L) {
-  const int count = LuaDLL::lua_gettop(L);
-  if (count != 1 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::Number)) {
-    GameUtilWrap::LogParamError("SetNetLatency", count);
-    return GameUtilWrap::CheckReturnNum(L, count, 0);
-  }
-  Session().LatencyMillisecond = LuaScriptMgr::GetInt32(L, 1);
-  return GameUtilWrap::CheckReturnNum(L, count, 0);
-}
-
-int GameUtilSession::GetPingTimeStamp(lua_State* L) {
-  const int count = LuaDLL::lua_gettop(L);
-  if (count != 0) {
-    GameUtilWrap::LogParamError("GetPingTimeStamp", count);
-    LuaDLL::lua_pushnumber(L, 0);
-    return GameUtilWrap::CheckReturnNum(L, count, 1);
-  }
-  LuaDLL::lua_pushnumber(L, Session().GetPingTimeStamp());
-  return GameUtilWrap::CheckReturnNum(L, count, 1);
-}
 
 }  // namespace client

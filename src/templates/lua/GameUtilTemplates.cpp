@@ -48,8 +48,12 @@ std::optional<std::int32_t> TidOf(double number) {
 // The store of a kind, or null after logging why it could not be loaded: a load failure (a
 // duplicate tid, template folders not set) must not unwind through the Lua state.
 const BaseDataManager* StoreOf(const std::string& name) {
+  TemplateDataManagerCollection& collection = TemplateDataManagerCollection::Instance();
+  if (collection.FailureOf(name) != nullptr) {
+    return nullptr;  // logged when it failed
+  }
   try {
-    return &TemplateDataManagerCollection::Instance().GetTemplateDataManager(name);
+    return &collection.GetTemplateDataManager(name);
   } catch (const DataException& error) {
     NiloDebuger::LogError(error.DataMessage);
   } catch (const std::exception& error) {
@@ -58,13 +62,75 @@ const BaseDataManager* StoreOf(const std::string& name) {
   return nullptr;
 }
 
+void DetermineTemplatePath(lua_State*, const ModuleCall&) {
+  const ResourceContext& context = Context();
+  Template::Path::SetForLanguage(context.resPath ? context.resPath() : std::string(),
+                                 context.languageCode ? context.languageCode() : std::string());
+}
+
+void AddSpecialTemplateDataPath(lua_State* L, const ModuleCall& call) {
+  std::string name = call.String(1);
+  std::vector<std::string> files = LuaScriptMgr::GetArrayString(L, 2);
+  TemplateDataManagerCollection::Instance().AddSpecialTemplateDataPath(name, std::move(files));
+}
+
+void AddPreloadTemplateData(lua_State*, const ModuleCall& call) {
+  TemplateDataManagerCollection::Instance().AddPreloadTemplateDataPath(call.String(1));
+}
+
+// The preload walks one kind per frame, so it needs the frame loop of the start-up component;
+// without it a started walk would stop after its first kind, having dropped every store.
+void PreloadGameData(lua_State*, const ModuleCall&) {
+  if (const std::function<void()>& starter = PreloadStarter()) {
+    starter();
+  } else {
+    NiloDebuger::LogError("GameUtil.PreloadGameData: no start-up component runs the preload; nothing is loaded");
+  }
+}
+
+void GetTemplateData(lua_State* L, const ModuleCall& call) {
+  const std::string name = call.String(1);
+  const std::optional<std::int32_t> tid = TidOf(call.Number(2));
+  const BaseDataManager* const store = StoreOf(name);
+  const std::string* const bytes =
+      store == nullptr || !tid || (name == "Actor" && *tid <= 0) ? nullptr : store->GetTemplateData(*tid);
+  if (bytes == nullptr) {
+    LuaDLL::lua_pushnil(L);
+  } else {
+    LuaDLL::lua_pushlstring(L, bytes->data(), bytes->size());
+  }
+}
+
+void GetAllTid(lua_State* L, const ModuleCall& call) {
+  const BaseDataManager* const store = StoreOf(call.String(1));
+  if (store == nullptr || store->GetTemplateDataMap().Empty()) {
+    LuaDLL::lua_pushnil(L);
+    return;
+  }
+  const std::vector<std::int32_t>& tids = store->GetTemplateDataMap().Keys();
+  LuaDLL::lua_createtable(L, static_cast<int>(tids.size()), 0);
+  for (std::size_t i = 0; i < tids.size(); ++i) {
+    LuaDLL::lua_pushinteger(L, tids[i]);
+    LuaDLL::lua_rawseti(L, -2, static_cast<int>(i + 1));
+  }
+}
+
+constexpr ModuleFunction kDetermineTemplatePath{"DetermineTemplatePath", {""}, "", 0, &DetermineTemplatePath};
+constexpr ModuleFunction kAddSpecialTemplateDataPath{"AddSpecialTemplateDataPath", {"st"}, "", 0,
+                                                     &AddSpecialTemplateDataPath};
+constexpr ModuleFunction kAddPreloadTemplateData{"AddPreloadTemplateData", {"s"}, "", 0, &AddPreloadTemplateData};
+// The scripts call it with whatever they have at hand: arguments are ignored.
+constexpr ModuleFunction kPreloadGameData{"PreloadGameData", {"*"}, "", 0, &PreloadGameData};
+constexpr ModuleFunction kGetTemplateData{"GetTemplateData", {"sn"}, "n", 1, &GetTemplateData};
+constexpr ModuleFunction kGetAllTid{"GetAllTid", {"s"}, "n", 1, &GetAllTid};
+
 constexpr LuaMethod kRows[] = {
-    {"DetermineTemplatePath", &GameUtilTemplates::DetermineTemplatePath},
-    {"AddSpecialTemplateDataPath", &GameUtilTemplates::AddSpecialTemplateDataPath},
-    {"AddPreloadTemplateData", &GameUtilTemplates::AddPreloadTemplateData},
-    {"PreloadGameData", &GameUtilTemplates::PreloadGameData},
-    {"GetTemplateData", &GameUtilTemplates::GetTemplateData},
-    {"GetAllTid", &GameUtilTemplates::GetAllTid},
+    ModuleBinder::Row<kGameUtilModule, kDetermineTemplatePath>(),
+    ModuleBinder::Row<kGameUtilModule, kAddSpecialTemplateDataPath>(),
+    ModuleBinder::Row<kGameUtilModule, kAddPreloadTemplateData>(),
+    ModuleBinder::Row<kGameUtilModule, kPreloadGameData>(),
+    ModuleBinder::Row<kGameUtilModule, kGetTemplateData>(),
+    ModuleBinder::Row<kGameUtilModule, kGetAllTid>(),
 };
 
 }  // namespace
@@ -76,97 +142,8 @@ void GameUtilTemplates::SetResourceContext(std::function<std::string()> resPath,
   Context() = {std::move(resPath), std::move(languageCode)};
 }
 
-int GameUtilTemplates::DetermineTemplatePath(lua_State* L) {
-  const int count = LuaDLL::lua_gettop(L);
-  if (count != 0) {
-    GameUtilWrap::LogParamError("DetermineTemplatePath", count);
-    return GameUtilWrap::CheckReturnNum(L, count, 0);
-  }
-  const ResourceContext& context = Context();
-  Template::Path::SetForLanguage(context.resPath ? context.resPath() : std::string(),
-                                 context.languageCode ? context.languageCode() : std::string());
-  return GameUtilWrap::CheckReturnNum(L, count, 0);
-}
-
-int GameUtilTemplates::AddSpecialTemplateDataPath(lua_State* L) {
-  const int count = LuaDLL::lua_gettop(L);
-  if (count != 2 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::String, LuaTypes::Table)) {
-    GameUtilWrap::LogParamError("AddSpecialTemplateDataPath", count);
-    return GameUtilWrap::CheckReturnNum(L, count, 0);
-  }
-  std::string name = LuaScriptMgr::GetString(L, 1);
-  std::vector<std::string> files = LuaScriptMgr::GetArrayString(L, 2);
-  TemplateDataManagerCollection::Instance().AddSpecialTemplateDataPath(name, std::move(files));
-  return GameUtilWrap::CheckReturnNum(L, count, 0);
-}
-
-int GameUtilTemplates::AddPreloadTemplateData(lua_State* L) {
-  const int count = LuaDLL::lua_gettop(L);
-  if (count != 1 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::String)) {
-    GameUtilWrap::LogParamError("AddPreloadTemplateData", count);
-    return GameUtilWrap::CheckReturnNum(L, count, 0);
-  }
-  const std::string name = LuaScriptMgr::GetString(L, 1);
-  TemplateDataManagerCollection::Instance().AddPreloadTemplateDataPath(name);
-  return GameUtilWrap::CheckReturnNum(L, count, 0);
-}
-
 void GameUtilTemplates::SetPreloadStarter(std::function<void()> starter) {
   PreloadStarter() = std::move(starter);
-}
-
-int GameUtilTemplates::PreloadGameData(lua_State* L) {
-  const int count = LuaDLL::lua_gettop(L);
-  if (const std::function<void()>& starter = PreloadStarter()) {
-    starter();
-  } else {
-    TemplatePreloadRoutine::Shared().Start();
-  }
-  return GameUtilWrap::CheckReturnNum(L, count, 0);
-}
-
-int GameUtilTemplates::GetTemplateData(lua_State* L) {
-  const int count = LuaDLL::lua_gettop(L);
-  if (count != 2 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::String, LuaTypes::Number)) {
-    GameUtilWrap::LogParamError("GetTemplateData", count);
-    LuaDLL::lua_pushnil(L);
-    return GameUtilWrap::CheckReturnNum(L, count, 1);
-  }
-  const std::string name = LuaScriptMgr::GetString(L, 1);
-  const double number = LuaScriptMgr::GetNumber(L, 2);
-  const std::optional<std::int32_t> tid = TidOf(number);
-  const BaseDataManager* const store = StoreOf(name);
-  const std::string* const bytes =
-      store == nullptr || !tid || (name == "Actor" && *tid <= 0) ? nullptr
-                                                                 : store->GetTemplateData(*tid);
-  if (bytes == nullptr) {
-    LuaDLL::lua_pushnil(L);
-  } else {
-    LuaDLL::lua_pushlstring(L, bytes->data(), bytes->size());
-  }
-  return GameUtilWrap::CheckReturnNum(L, count, 1);
-}
-
-int GameUtilTemplates::GetAllTid(lua_State* L) {
-  const int count = LuaDLL::lua_gettop(L);
-  if (count != 1 || !LuaScriptMgr::CheckTypes(L, 1, LuaTypes::String)) {
-    GameUtilWrap::LogParamError("GetAllTid", count);
-    LuaDLL::lua_pushnil(L);
-    return GameUtilWrap::CheckReturnNum(L, count, 1);
-  }
-  const std::string name = LuaScriptMgr::GetString(L, 1);
-  const BaseDataManager* const store = StoreOf(name);
-  if (store == nullptr || store->GetTemplateDataMap().Empty()) {
-    LuaDLL::lua_pushnil(L);
-    return GameUtilWrap::CheckReturnNum(L, count, 1);
-  }
-  const std::vector<std::int32_t>& tids = store->GetTemplateDataMap().Keys();
-  LuaDLL::lua_createtable(L, static_cast<int>(tids.size()), 0);
-  for (std::size_t i = 0; i < tids.size(); ++i) {
-    LuaDLL::lua_pushinteger(L, tids[i]);
-    LuaDLL::lua_rawseti(L, -2, static_cast<int>(i + 1));
-  }
-  return GameUtilWrap::CheckReturnNum(L, count, 1);
 }
 
 }  // namespace client

@@ -9,6 +9,7 @@
 #include "core/startup/CertificateCheck.h"
 #include "core/startup/ConfigValueParse.h"
 #include "core/startup/GameCustomConfigParams.h"
+#include "nilo/Nilo.h"
 #include "core/startup/GamePersistentConfigParams.h"
 
 namespace client::test {
@@ -113,6 +114,13 @@ class EntryPointConfigTest : public StartupTest {
     entry->LibPath = (harness->RunDir() / "UpdateRes").string();
     entry->ResPath = (harness->RunDir() / "res_base").string();
     entry->ConfigPath = entry->ResPath + "/Configs";
+    // The configuration readers go through the packed-file layer, which serves nothing before
+    // its roots are set.
+    ASSERT_TRUE(nilo::NILO_Init(entry->ResPath, entry->DocPath, entry->LibPath, harness->RunDir().string()));
+  }
+  void TearDown() override {
+    nilo::NILO_Release();
+    StartupTest::TearDown();
   }
 };
 

@@ -2,6 +2,8 @@
 // and equals rules, and the switches the start-up component acts on itself.
 #include "StartupFixture.h"
 #include "core/scene/PostProcessChainBase.h"
+#include "core/startup/StartupGameUtil.h"
+#include "nilo/LuaApi.h"
 #include "engine/Transform.h"
 #include "engine/physics/Camera.h"
 #include "placeholders/ServicePlaceholders.h"
@@ -54,6 +56,41 @@ TEST_F(DebugCommandTest, FirstMatchingRuleTakesTheCommand) {
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Handled(c.cmd), c.handlers) << c.cmd;
+}
+
+// The scripts' way in: GameUtil.DebugCommand and GameUtil.QuitGame as the module registers them.
+TEST_F(DebugCommandTest, TheGameUtilRowsReachTheComponentThroughTheBinder) {
+  lua_State* L = luaL_newstate();
+  lua_newtable(L);
+  for (const LuaMethod& row : StartupGameUtil::Rows()) {
+    lua_pushcfunction(L, row.func);
+    lua_setfield(L, -2, row.name);
+  }
+  lua_setglobal(L, "GameUtil");
+  const auto run = [L](const char* chunk) {
+    const bool ok = luaL_dostring(L, chunk) == 0;
+    if (!ok) lua_pop(L, 1);
+    return ok;
+  };
+  StartupTrace::Reset();
+  StartupTrace::Enable(true);
+  EXPECT_TRUE(run("GameUtil.DebugCommand('navmesh 1')"));
+  bool reached = false;
+  for (const std::string& text : StartupTrace::Texts()) reached = reached || text == "NavMeshRenderer.OnDebugCmd navmesh 1";
+  EXPECT_TRUE(reached);
+  // A failing handler is logged under the function's name and does not unwind into the script.
+  harness->ClearLog();
+  StartupTrace::FailOn("NavMeshRenderer.OnDebugCmd navmesh 2");
+  EXPECT_TRUE(run("GameUtil.DebugCommand('navmesh 2')"));
+  StartupTrace::StopFailing("NavMeshRenderer.OnDebugCmd navmesh 2");
+  EXPECT_TRUE(harness->LogContains("GameUtilWrap.DebugCommand: NavMeshRenderer.OnDebugCmd navmesh 2 failed"));
+  EXPECT_TRUE(run("GameUtil.DebugCommand(1, 2)"));
+  EXPECT_TRUE(harness->LogContains("invalid arguments to method: GameUtilWrap.DebugCommand count: 2"));
+  // QuitGame counts nothing: whatever the scripts pass, the game quits.
+  ASSERT_FALSE(harness->Engine().QuitRequested());
+  EXPECT_TRUE(run("GameUtil.QuitGame('now', 1)"));
+  EXPECT_TRUE(harness->Engine().QuitRequested());
+  lua_close(L);
 }
 
 TEST_F(DebugCommandTest, PerformanceSwitchesNeedANumberAndAValue) {

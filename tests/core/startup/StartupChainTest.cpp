@@ -1,8 +1,12 @@
 // The start-up chain frame by frame against the placeholders: the SDK wait, the first-run marker,
 // the preload loop, the boot function, and where Lua errors stop start-up.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "StartupFixture.h"
+#include "templates/TemplateDataManagerCollection.h"
+#include "templates/TemplateFileWriter.h"
 #include "placeholders/ServicePlaceholders.h"
 
 namespace client::test {
@@ -95,6 +99,64 @@ TEST_F(StartupTest, PreloadAnsweringFalseCostsOneFramePerAnswer) {
   const std::int64_t direct = framesToStartGame(0);
   const std::int64_t afterTen = framesToStartGame(10);
   EXPECT_EQ(afterTen - direct, 10);
+}
+
+TEST_F(StartupTest, TheGameLogOpensWithTheDeviceAndApplicationDescriptions) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  std::ifstream file(std::filesystem::path(entry->DocPath) / "Logs" / "gamelog.txt", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::size_t device = log.find(": [systeminfo] \nlocale: ");
+  const std::size_t application = log.find("\n[applicationInfo] \nproductName: ");
+  ASSERT_NE(device, std::string::npos) << log;
+  ASSERT_NE(application, std::string::npos) << log;
+  // The first entry, before anything else the run logged.
+  EXPECT_EQ(log.substr(0, device).find('\n'), std::string::npos) << log;
+  EXPECT_LT(device, application);
+  for (const char* line : {"\nplatform: Android\n", "\n64bit: True\n", "\ndeviceModel: ", "\nprocessorCount: ",
+                           "\nbundleIdentifier: ", "\nappVersion: "}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
+}
+
+// The game's own call after start-up: the component's routine loads every listed kind, one per
+// frame, in the frames that follow.
+TEST_F(StartupTest, PreloadGameDataDuringTheGameLoadsEveryListedKind) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  const std::vector<std::string> kinds = {"KindA", "KindB", "KindC"};
+  for (const std::string& kind : kinds) {
+    TemplateFileWriter writer(1.0F, 0);
+    writer.AddRecord(1, kind);
+    WriteText(std::filesystem::path(entry->ResPath) / "Data" / "TW" / (kind + ".data"), writer.Bytes());
+  }
+  LuaScriptMgr::Instance().DoString(
+      "GameUtil.DetermineTemplatePath(); for _, k in ipairs({'KindA', 'KindB', 'KindC'}) do "
+      "GameUtil.AddPreloadTemplateData(k) end; GameUtil.PreloadGameData()");
+  for (int frame = 0; frame < 5; ++frame) harness->Step();
+  for (const std::string& kind : kinds) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(TemplateDataManagerCollection::Instance().HasTemplateDataManager(kind));
+    const std::string* record = TemplateDataManagerCollection::Instance().GetTemplateDataManager(kind).GetTemplateData(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(*record, kind);
+  }
+}
+
+TEST_F(StartupTest, TheScriptsFindVoiceFilesInTheVoiceFolderOfStartUp) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  ASSERT_FALSE(entry->VoiceDir.empty());
+  WriteText(std::filesystem::path(entry->VoiceDir) / "hello.amr", "voice");
+  const auto answer = [](const std::string& name) {
+    const auto values = LuaScriptMgr::Instance().DoString("return VoiceUtil.OffLine_IsVoiceFileExist('" + name + "')");
+    return values && !values->empty() && std::holds_alternative<bool>(values->front()) && std::get<bool>(values->front());
+  };
+  EXPECT_TRUE(answer("hello.amr"));
+  EXPECT_FALSE(answer("other.amr"));
 }
 
 TEST_F(StartupTest, ArtTestBootsSceneTestInsteadOfStartGame) {

@@ -7,6 +7,7 @@
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/bundles/AssetBundleRequest.h"
 #include "engine/bundles/AssetBundleSystem.h"
+#include "engine/bundles/AssetCodec.h"
 #include "engine/bundles/AudioClip.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/Mesh.h"
@@ -166,6 +167,40 @@ TEST_F(AssetBundleTest, UnloadOfUnusedAssetsReleasesOnlyWhatNobodyHolds) {
     EXPECT_EQ(AssetBundleSystem::Instance().CollectUnusedAssets(), 1);
     EXPECT_TRUE(heldHandle.IsNull());
     EXPECT_NE(bundle->LoadAsset("Assets/Mat/Base"), nullptr);
+}
+
+TEST(AssetCodecTest, MeshTriangleIndicesAreCheckedAsNumbers) {
+    const engine::BundleEntry entry{"Assets/Mesh/Tri", engine::AssetKind::Mesh};
+    const std::string vertices = R"({"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": )";
+    struct Case {
+        const char* triangles;
+        const char* error;  // null when the mesh loads
+    };
+    const Case cases[] = {
+        {"[0, 1, 2]", nullptr},
+        {"[2.0, 1, 0]", nullptr},
+        {"[0, 1, 3]", "names a vertex it does not have"},
+        {"[0, 1, 1e20]", "names a vertex it does not have"},
+        {"[0, 1, 4294967296]", "names a vertex it does not have"},
+        {"[0, 1, -1]", "names a vertex it does not have"},
+        {"[0, 1, 1.5]", "names a vertex it does not have"},
+        {"[0, 1, \"2\"]", "names a vertex it does not have"},
+        {"[0, 1]", "not a multiple of three"},
+        {"{\"a\": 1}", "not a multiple of three"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto asset = engine::AssetCodec::Decode(entry, vertices + c.triangles + "}", error);
+        if (c.error == nullptr) {
+            const auto mesh = std::dynamic_pointer_cast<engine::Mesh>(asset);
+            ASSERT_NE(mesh, nullptr) << c.triangles << ": " << error;
+            EXPECT_EQ(mesh->Triangles().size(), 3u);
+            EXPECT_EQ(mesh->Triangles()[1], 1u);
+        } else {
+            EXPECT_EQ(asset, nullptr) << c.triangles;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.triangles << ": " << error;
+        }
+    }
 }
 
 TEST(MaterialTest, CopyKeepsShaderPropertiesAndKeywordsApart) {

@@ -1,7 +1,12 @@
 // The calling shape every hand-written module function shares: overload choice by count and
 // kind, the parameter error with the real count and the defaults, the getter errors after a
 // passed check, the int reading, host exceptions kept from Lua and the result-count check.
+#include <cmath>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ModuleFixture.h"
 #include "engine/Object.h"
@@ -61,11 +66,36 @@ static_assert(ModuleBinder::Valid(kPick) && ModuleBinder::Valid(kDefaults));
 static_assert(!ModuleBinder::Valid(kTooFewDefaults) && !ModuleBinder::Valid(kUnknownLetter) &&
               !ModuleBinder::Valid(kNoSignature));
 
+// Rows whose choice turns on every letter, the count forms and a signature too long to compile.
+constexpr ModuleFunction kPlain{"Plain", {"i", "b", "s", "t"}, "n", 1, &Nothing};
+constexpr ModuleFunction kHeld{"Held", {"F", "o", "v", "q"}, "n", 1, &Nothing};
+constexpr ModuleFunction kValues{"Values", {"c", "y", "f", "a"}, "n", 1, &Nothing};
+constexpr ModuleFunction kForms{"Forms", {"ob", "!nn", "ns+", "*"}, "n", 1, &Nothing};
+constexpr ModuleFunction kLong{"Long", {"aaaaaaaaaaaaaaaan", "aaaaaaaaaaaaaaaa+"}, "n", 1, &Nothing};
+
+// Answers whether the compiled choice equals the one read from the signature texts, and the
+// compiled one.
+template <const ModuleFunction& Function>
+int CompareChoices(lua_State* L) {
+  const int count = lua_gettop(L);
+  const int compiled = ModuleBinder::Choose<Function>(L, count);
+  const int fromText = ModuleBinder::ChooseOverload(L, Function);
+  lua_pushboolean(L, compiled == fromText ? 1 : 0);
+  lua_pushinteger(L, compiled);
+  return 2;
+}
+
+constexpr LuaMethod kChoiceRows[] = {
+    {"Plain", &CompareChoices<kPlain>},   {"Held", &CompareChoices<kHeld>}, {"Values", &CompareChoices<kValues>},
+    {"Forms", &CompareChoices<kForms>},   {"Long", &CompareChoices<kLong>},
+};
+
 class ModuleBinderTest : public ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
     Expose("TestUtil", kRows);
+    Expose("Choice", kChoiceRows);
     object = &harness.CreateObject("hero");
     SetGlobal("hero", object);
     log.Take();
@@ -108,6 +138,48 @@ TEST_F(ModuleBinderTest, ArgumentsChooseTheOverloadOrTheParameterErrorWithTheRea
       EXPECT_EQ(lines, std::vector<std::string>{c.logged});
     }
     EXPECT_EQ(lua_gettop(L), 0);
+  }
+}
+
+TEST_F(ModuleBinderTest, TheCompiledSignaturesChooseAsTheTextsDo) {
+  const char* const values[] = {"nil",  "1",    "0/0",  "true", "'s'",  "{}",          "Vector3.New(1, 2, 3)",
+                                "Quaternion.New(0, 0, 0, 1)", "Color.New(1, 0, 0, 1)", "function() end", "hero",
+                                "dead", "coroutine.create(function() end)"};
+  std::vector<std::string> lists = {""};
+  for (const char* a : values) {
+    lists.emplace_back(a);
+    for (const char* b : {"1", "'s'", "true", "nil", "hero"}) {
+      lists.push_back(std::string(a) + ", " + b);
+    }
+  }
+  lists.emplace_back("1, 2, 3");
+  lists.emplace_back("1, 's', 3, 4");
+  lists.emplace_back("1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2");
+  lists.emplace_back("1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 's'");
+  lists.emplace_back("1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1");
+  engine::SceneObject& doomed = harness.CreateObject("doomed");
+  SetGlobal("dead", &doomed);
+  engine::Object::DestroyImmediate(&doomed);
+  std::set<std::pair<std::string, long>> chosen;  // every overload of every row is reached
+  for (const char* row : {"Plain", "Held", "Values", "Forms", "Long"}) {
+    for (const std::string& list : lists) {
+      const std::string call = std::string("Choice.") + row + "(" + list + ")";
+      SCOPED_TRACE(call);
+      const auto results = Run("return " + call);
+      ASSERT_TRUE(results.has_value());
+      ASSERT_EQ(results->size(), 2U);
+      EXPECT_EQ((*results)[0], LuaValue(true));
+      chosen.emplace(row, std::lround(std::get<double>((*results)[1])));
+    }
+  }
+  for (const char* row : {"Plain", "Held", "Values", "Forms"}) {
+    // "*" accepts every call, so Forms never answers -1.
+    for (long overload = std::string(row) == "Forms" ? 0 : -1; overload < 4; ++overload) {
+      EXPECT_TRUE(chosen.count({row, overload}) == 1) << row << " never chose " << overload;
+    }
+  }
+  for (long overload = -1; overload < 2; ++overload) {
+    EXPECT_TRUE(chosen.count({"Long", overload}) == 1) << "Long never chose " << overload;
   }
 }
 

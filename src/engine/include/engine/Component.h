@@ -65,8 +65,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base Update and LateUpdate only note that the component has no such hook, so the engine
+    // stops visiting it for that pass; an override never needs to call them.
+    virtual void Update() { missingHooks_ |= kMissingUpdate; }
+    virtual void LateUpdate() { missingHooks_ |= kMissingLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -93,7 +95,13 @@ private:
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not run since
     bool destroying_ = false;
     bool pendingDestroy_ = false;
+    static constexpr unsigned char kMissingUpdate = 1;
+    static constexpr unsigned char kMissingLateUpdate = 2;
+    unsigned char missingHooks_ = 0;
     size_t tickIndex_ = static_cast<size_t>(-1);
+    // Positions in the engine's per-hook lists.
+    size_t updateIndex_ = static_cast<size_t>(-1);
+    size_t lateUpdateIndex_ = static_cast<size_t>(-1);
 };
 
 }  // namespace engine

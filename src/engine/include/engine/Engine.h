@@ -152,7 +152,10 @@ private:
     void Bury(std::unique_ptr<Object> object);
     SceneObject& NewObject(std::string name);
 
-    void RunTickPass(FramePhase phase);
+    void RunStartPass();
+    template <class Call>
+    void RunHookPass(FramePhase phase, std::vector<Component*>& list, size_t Component::*index,
+                     unsigned char missing, const char* hook, const Call& call);
     void DeliverMessages();
     void RunDeferredDestroys();
     void CompactTicking();
@@ -174,7 +177,12 @@ private:
     std::unique_ptr<DelayedCalls> delayedCalls_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::unique_ptr<SceneManager> scenes_;
+    // Every ticking component, for Start; and, kept apart so that a component without a hook is
+    // not visited for it, those that have Update and LateUpdate. Removal leaves holes, closed at
+    // the end of the frame.
     std::vector<Component*> ticking_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
     size_t tickingHoles_ = 0;
     size_t pendingStarts_ = 0;  // ticking components whose Start has not run
     std::vector<ObjectRef> pendingDestroys_;

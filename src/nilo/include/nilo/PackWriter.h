@@ -19,7 +19,8 @@ class PackWriter {
 public:
   // A new pack replacing any file at the path; readable once Commit ran.
   static std::unique_ptr<PackWriter> Create(const std::string& path, std::string* error);
-  // Appends to an existing pack (its live entries are kept), or creates one when none exists.
+  // Appends to an existing pack (its live entries are kept), or creates one when none exists or
+  // when the file is what a writer stopped before its first commit left (nothing readable).
   static std::unique_ptr<PackWriter> OpenForAppend(const std::string& path, std::string* error);
   ~PackWriter();
   PackWriter(const PackWriter&) = delete;

@@ -4,13 +4,10 @@
 
 #include <optional>
 
+#include "nilo/LuaApi.h"
 #include "scripting/LuaBase.h"
 #include "scripting/LuaStack.h"
 #include "scripting/LuaValue.h"
-
-extern "C" {
-typedef int (*lua_CFunction)(lua_State* L);
-}
 
 namespace client {
 
@@ -35,9 +32,13 @@ class LuaFunction : public LuaBase {
   // The typed form of Call for hot paths: no host value list is built either way.
   template <class R = void, class... Args>
   R Invoke(const Args&... args) const {
-    const int top = BeginPCall();
+    PushHandler();
+    const int top = lua_gettop(L_);
+    PushValue(L_);
     (LuaStack<Args>::Push(L_, args), ...);
-    PCall(top, static_cast<int>(sizeof...(Args)), std::is_void_v<R> ? 0 : 1);
+    if (lua_pcall(L_, static_cast<int>(sizeof...(Args)), std::is_void_v<R> ? 0 : 1, top) != 0) {
+      RaiseCallError(top);
+    }
     if constexpr (std::is_void_v<R>) {
       EndPCall(top);
     } else {
@@ -47,14 +48,34 @@ class LuaFunction : public LuaBase {
     }
   }
 
+  // The handler protected calls run under, held here so that a call does not look it up: the
+  // script manager sets it once the scripts' "traceback" exists and clears it before the state
+  // closes. Without one, the handler is looked up by name.
+  static void SetCallHandler(const LuaFunction* handler) { handler_ = handler; }
+
   // The pieces of a call for callers that push their own arguments: BeginPCall pushes the
   // handler and the function and answers the top below the function; PCall throws on error.
   int BeginPCall() const;
   bool PCall(int top, int nArgs, int nResults = -1) const;
   std::optional<LuaValues> PopValues(int top) const;
-  void EndPCall(int top) const;
+  void EndPCall(int top) const { lua_settop(L_, top - 1); }
 
  private:
+  // What push does, without the virtual call.
+  void PushValue(lua_State* L) const {
+    if (function_ != nullptr) {
+      lua_pushcfunction(L, function_);
+    } else if (GetReference() > 0) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, GetReference());
+    } else {
+      lua_pushnil(L);
+    }
+  }
+  void PushHandler() const;
+  // Takes the error message off the stack and throws it as LuaScriptException.
+  [[noreturn]] void RaiseCallError(int top) const;
+
+  static inline const LuaFunction* handler_ = nullptr;
   lua_CFunction function_ = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "core/Singleton.h"
 #include "engine/Routine.h"
 #include "scripting/BindRoutine.h"
+#include "scripting/HostArray.h"
 #include "scripting/LockFreeQueue.h"
 #include "scripting/LuaType.h"
 #include "scripting/LuaValue.h"
@@ -127,7 +128,8 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   [[noreturn]] static void ThrowLuaException(lua_State* L);
 
   // The fixed globals the host calls; a missing global is skipped, an error is logged.
-  void CallLuaOnClickGroundFunc(const glm::vec3& pos);
+  // Also callable when no owner exists: the ground-tap recovery still runs.
+  static void CallLuaOnClickGroundFunc(const glm::vec3& pos);
   void CallLuaOnConnectionEventFunc(int code);
   void CallLuaOnWeatherEventFunc(int weatherType);
   void CallLuaOnWeatherEventFunc2(int type, int entityId, const glm::vec3& currentPosition,
@@ -201,6 +203,13 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   static std::shared_ptr<LuaFunction> GetLuaFunction(lua_State* L, int pos);
   static std::shared_ptr<LuaTable> GetTable(lua_State* L, int pos);
   static std::shared_ptr<LuaTable> GetLuaTable(lua_State* L, int pos);
+  // The host array of the array userdata at pos; null for nil; any other value raises
+  // "Array expected, got <type>".
+  static HostArrayPtr GetHostArray(lua_State* L, int pos);
+  // A host byte array at pos, or a new one made from a Lua table of numbers; null for nil.
+  static HostArrayPtr GetByteArray(lua_State* L, int pos);
+  // The array readers take a host array of their element kind as it is, or a Lua table's
+  // elements 1, 2, ... up to the first nil.
   static std::vector<double> GetArrayNumber(lua_State* L, int pos);
   static std::vector<std::string> GetArrayString(lua_State* L, int pos);
   static std::vector<bool> GetArrayBool(lua_State* L, int pos);
@@ -231,8 +240,9 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   // nil for a null or destroyed object; the same userdata while Lua still holds the first one.
   static void PushObject(lua_State* L, const HostObject& object);
   static void PushVarObject(lua_State* L, const LuaValue& value);
-  // A list of values as a Lua array table (1-based).
-  static void PushArray(lua_State* L, const LuaValues& values);
+  // A host array: a userdata with the array metatable, indexed from 0; nil for null.
+  static void PushArray(lua_State* L, const HostArrayPtr& array);
+  static void PushArray(lua_State* L, LuaValues values, LuaType elementType = LuaTypes::Object);
 
   // ---- binding ----
   // The binding as a step routine, one step per frame: 7 steps, 6 yields.

@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 
+#include "nilo/LuaApi.h"
 #include "scripting/LuaScriptMgr.h"
 
 namespace client {
@@ -26,7 +27,7 @@ template <>
 struct LuaStack<bool> {
   static constexpr LuaType type = LuaTypes::Bool;
   static bool Read(lua_State* L, int pos) { return LuaScriptMgr::GetBoolean(L, pos); }
-  static void Push(lua_State* L, bool value) { LuaScriptMgr::Push(L, value); }
+  static void Push(lua_State* L, bool value) { lua_pushboolean(L, value ? 1 : 0); }
 };
 
 template <class T>
@@ -35,7 +36,7 @@ struct LuaStack<T> {
   static constexpr LuaType type = LuaTypes::Number;
   static T Read(lua_State* L, int pos) {
     if constexpr (std::is_floating_point_v<T>) {
-      return static_cast<T>(LuaScriptMgr::GetNumber(L, pos));
+      return static_cast<T>(luaL_checknumber(L, pos));
     } else if constexpr (sizeof(T) <= 4 && std::is_signed_v<T>) {
       const std::int32_t wide = LuaScriptMgr::GetInt32(L, pos);
       if constexpr (sizeof(T) < 4) {
@@ -60,9 +61,9 @@ struct LuaStack<T> {
   }
   static void Push(lua_State* L, T value) {
     if constexpr (std::is_floating_point_v<T>) {
-      LuaScriptMgr::Push(L, static_cast<double>(value));
+      lua_pushnumber(L, static_cast<double>(value));
     } else if constexpr (sizeof(T) <= 4 && std::is_signed_v<T>) {
-      LuaScriptMgr::Push(L, static_cast<std::int32_t>(value));
+      lua_pushinteger(L, static_cast<std::int32_t>(value));
     } else {
       LuaScriptMgr::Push(L, static_cast<double>(value));
     }
@@ -127,6 +128,14 @@ struct LuaStack<LuaValue> {
   static constexpr LuaType type = LuaTypes::Object;
   static LuaValue Read(lua_State* L, int pos) { return LuaScriptMgr::GetVarObject(L, pos); }
   static void Push(lua_State* L, const LuaValue& value) { LuaScriptMgr::PushVarObject(L, value); }
+};
+
+// A host array argument is the array itself, so what the host writes into it the script sees.
+template <>
+struct LuaStack<HostArrayPtr> {
+  static constexpr LuaType type = LuaTypes::Array;
+  static HostArrayPtr Read(lua_State* L, int pos) { return LuaScriptMgr::GetHostArray(L, pos); }
+  static void Push(lua_State* L, const HostArrayPtr& value) { LuaScriptMgr::PushArray(L, value); }
 };
 
 template <>

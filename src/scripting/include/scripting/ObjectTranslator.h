@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "scripting/HostArray.h"
 #include "scripting/HostObject.h"
 #include "scripting/ObjectIndexMap.h"
 
@@ -20,11 +21,24 @@ class LuaState;
 class ObjectTranslator {
  public:
   ObjectTranslator(LuaState& interpreter, lua_State* L);
+  ~ObjectTranslator();
   ObjectTranslator(const ObjectTranslator&) = delete;
   ObjectTranslator& operator=(const ObjectTranslator&) = delete;
 
+  // Adds the translator to the process-wide list and sets the state's global "_translator" to
+  // its number there; once, when the state is built.
+  void PushTranslator(lua_State* L);
+  // The translator whose number the state's "_translator" global holds; null when the global is
+  // missing or its translator is gone. Any thread of the state finds the same translator.
+  static ObjectTranslator* FromState(lua_State* L);
+
   // nil for a null or destroyed object; the cached userdata while Lua still holds it.
   void PushObject(lua_State* L, const HostObject& object);
+  // An array userdata (nil for null); the translator shares the array's ownership until Lua
+  // collects the userdata.
+  void PushArray(lua_State* L, const HostArrayPtr& array);
+  // The array of the array userdata at pos; null for any other value.
+  HostArrayPtr GetArray(lua_State* L, int pos) const;
   // The object of the bridge userdata at pos; a null object for any other value.
   HostObject GetRawNetObject(lua_State* L, int pos) const;
   // Called by the "__gc" of every bridge userdata.
@@ -54,6 +68,7 @@ class ObjectTranslator {
   std::unordered_map<int, HostObject> objects_;
   // A new object at a freed address has another generation or class than the entry.
   ObjectIndexMap objectsBackMap_;
+  std::unordered_map<int, HostArrayPtr> arrays_;
   std::unordered_set<const HostClass*> warnedTypes_;
   std::unordered_map<const HostClass*, int> typeMetaMap_;
   // From 1: the weak cache keeps its userdata in its array part, the cheapest lookups Lua has.

@@ -76,6 +76,11 @@ class CGameSession {
   std::string Password;
   // Applied to each new connection attempt.
   std::chrono::milliseconds ConnectTimeOut{15000};
+  // What may wait for delivery, in messages and in bytes. Past either the session stops reading
+  // from the server until the scripts catch up: a flooding server is held back by TCP itself and
+  // nothing it sent is dropped. Applied to each new connection attempt.
+  std::size_t MaxWaitingProtocols = 20000;
+  std::size_t MaxWaitingBytes = 32u << 20;
 
   // The milliseconds since 1970 UTC that a ping carries (GameUtil.GetPingTimeStamp).
   double GetPingTimeStamp() const;
@@ -97,6 +102,7 @@ class CGameSession {
   void DoSendPing();
   std::size_t FetchProtocols();
   void ClearProtocols();
+  void Acknowledge(const NetClient* client, std::size_t count, std::size_t bytes);
 
   std::unique_ptr<SessionScript> script_;
   std::shared_ptr<const SessionClock> clock_;

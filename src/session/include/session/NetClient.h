@@ -34,6 +34,12 @@ class NetClient : public NetNode {
   void Release();
 
   void SetConnectTimeOut(std::chrono::milliseconds timeout);
+  // Bounds what waits between the socket and the owner (see Network::ReceiveBudget).
+  void SetReceiveBudget(std::size_t count, std::size_t bytes);
+  // A body stops counting against the budget once its handlers return, unless the owner keeps
+  // bodies for later: it then acknowledges each one when it is done with it.
+  void HoldReceivedUntilAcknowledged(bool hold) { holdReceived_ = hold; }
+  void Acknowledge(std::size_t count, std::size_t bytes);
   const std::string& IP() const { return ip_; }
 
  private:
@@ -41,6 +47,7 @@ class NetClient : public NetNode {
 
   std::unique_ptr<Network> network_;
   std::string ip_;
+  bool holdReceived_ = false;
 };
 
 }  // namespace client

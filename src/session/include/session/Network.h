@@ -53,12 +53,25 @@ class Network {
   // Tests shorten the connect time-out; it applies to the next Connect.
   void SetConnectTimeOut(std::chrono::milliseconds timeout) { connectTimeOut_ = timeout; }
 
+  // How much may wait between the socket and its consumer: bodies received and not yet
+  // acknowledged. Past either limit the socket thread stops reading until the consumer catches
+  // up, so TCP itself holds a flooding server back and nothing received is ever dropped.
+  struct ReceiveBudget {
+    std::size_t count;
+    std::size_t bytes;
+  };
+  void SetReceiveBudget(ReceiveBudget budget);
+  // Any thread: the consumer is done with `count` bodies holding `bytes` bytes in all.
+  void Acknowledge(std::size_t count, std::size_t bytes);
+
  private:
   void BeginConnect(const asio::ip::tcp::endpoint& endpoint);
   void OnConnectCompleted(const std::shared_ptr<ExSocket>& socket, const asio::error_code& ec);
   void OnConnectTimeOut(const std::shared_ptr<ExSocket>& socket);
   void StartReceive(const std::shared_ptr<ExSocket>& socket);
   void OnReceive(const std::shared_ptr<ExSocket>& socket, const asio::error_code& ec, std::size_t bytes);
+  bool CountReceived(const std::vector<std::vector<std::uint8_t>>& bodies, const std::shared_ptr<ExSocket>& socket);
+  void ResetReceiveCount();
   void OnSendFailed(const std::shared_ptr<ExSocket>& socket);
   void CloseSocket();
   void DropSocketQuietly();
@@ -88,6 +101,12 @@ class Network {
   std::mutex sendSignalMutex_;
   std::condition_variable_any sendSignal_;
   ThreadSafeQueue<ConnectionEventArgs> conEventArgsQueue_;
+
+  std::mutex budgetMutex_;  // guards the four below
+  ReceiveBudget budget_{20000, 32u << 20};
+  std::size_t pendingCount_ = 0;
+  std::size_t pendingBytes_ = 0;
+  std::shared_ptr<ExSocket> parkedSocket_;  // the socket not being read while over budget
 
   bool released_ = false;
   std::jthread syncSendMessageThread_;

@@ -1,6 +1,6 @@
-// The scripts' access to the game data: the six template functions of the GameUtil module. Each
-// has the Lua C-function shape; a bad call is logged and answers its default, and no host error
-// ever leaves them as a C++ exception.
+// The scripts' access to the game data: the six template functions of the GameUtil module, as
+// rows of the module's binder (which logs a bad call, answers its default and keeps host errors
+// out of the Lua state).
 #pragma once
 
 #include <functional>
@@ -13,13 +13,6 @@ namespace client {
 
 class GameUtilTemplates {
  public:
-  static int DetermineTemplatePath(lua_State* L);
-  static int AddSpecialTemplateDataPath(lua_State* L);
-  static int AddPreloadTemplateData(lua_State* L);
-  static int PreloadGameData(lua_State* L);
-  static int GetTemplateData(lua_State* L);
-  static int GetAllTid(lua_State* L);
-
   // The six rows {Lua name, function}, for the module's registration list.
   static std::span<const LuaMethod> Rows();
 

@@ -18,9 +18,13 @@ class TemplateDataManagerCollection {
   static TemplateDataManagerCollection& Instance();
 
   // The store of a kind (exact name), made and loaded on first use. Throws DataException when a
-  // file of the kind holds a tid twice; nothing is registered then and the next call retries.
+  // file of the kind holds a tid twice; nothing is registered then, and the failure is kept: later
+  // calls throw the same error without reading the files again, until ClearAll.
   BaseDataManager& GetTemplateDataManager(const std::string& name);
   bool HasTemplateDataManager(const std::string& name) const;
+  // The error a kind failed with, or null. Callers that log a failure check it first, so a kind
+  // looked up at every frame is logged once rather than at every look-up.
+  const std::string* FailureOf(const std::string& name) const;
 
   // Registers the files of a split kind; the first registration of a name wins.
   void AddSpecialTemplateDataPath(const std::string& name, std::vector<std::string> files);
@@ -28,7 +32,8 @@ class TemplateDataManagerCollection {
   void AddPreloadTemplateDataPath(const std::string& name);
   const std::vector<std::string>& PrelaodDataPaths() const { return preloadDataPaths_; }
 
-  // Empties every store and forgets them all, so each kind is read again on its next request.
+  // Empties every store and forgets them all and every failure, so each kind is read again on
+  // its next request.
   void ClearAll();
   // The bytes held by all stores.
   std::size_t GetTotalMemory() const;
@@ -36,6 +41,7 @@ class TemplateDataManagerCollection {
  private:
   std::unordered_map<std::string, std::unique_ptr<BaseDataManager>> templateDataManagerMap_;
   std::unordered_map<std::string, std::vector<std::string>> specialDataPathsMap_;
+  std::unordered_map<std::string, std::string> failedKinds_;
   std::vector<std::string> preloadDataPaths_;
 };
 

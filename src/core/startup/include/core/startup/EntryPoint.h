@@ -56,6 +56,17 @@ class EntryPoint : public engine::Component {
   CTimerList& TimerList = Timers.TimerList;
   CTimerList& LateTimerList = Timers.LateTimerList;
 
+  // How the last start-up ended short of the game, for the client program's exit status: the
+  // kind of failure and the step that failed. Reset when a start-up begins; kept after the
+  // component is gone, so the program can still read it once the engine has shut down.
+  enum class StartupFailure { None, Setup, LuaBoot };
+  struct StartupOutcome {
+    StartupFailure failure = StartupFailure::None;
+    std::string step;
+    bool gameStarted = false;  // "StartGame" (or "SceneTest") was called and returned
+  };
+  static const StartupOutcome& LastStartupOutcome();
+
   bool IsInited = false;
   bool IsCurlInited = false;
   bool IsQuiting = false;
@@ -155,6 +166,9 @@ class EntryPoint : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // Records the first failure of this start-up and logs which step it was.
+  static void FailStartup(StartupFailure failure, std::string step);
+  static void MarkGameStarted();
   // The device-log line, also recorded in the start-up trace.
   void DeviceLog(std::string_view text) const;
   engine::SceneObject* InstantiatePanel(std::string_view path, bool stretch);

@@ -1,5 +1,8 @@
 // The GameUtil functions that reach the start-up component: quitting the game and the debug
-// console's commands. Handed to the module's registration list before the binding runs.
+// console's commands, as rows of the module's binder. Handed to the module's registration list
+// before the binding runs:
+//   QuitGame(...): ends the game at the end of the frame, whatever the arguments.
+//   DebugCommand(text): EntryPoint::OnDebugCmd.
 #pragma once
 
 #include <span>
@@ -10,10 +13,6 @@ namespace client {
 
 class StartupGameUtil {
  public:
-  // GameUtil.QuitGame(): ends the game at the end of the frame.
-  static int QuitGame(lua_State* L);
-  // GameUtil.DebugCommand(text): EntryPoint::OnDebugCmd.
-  static int DebugCommand(lua_State* L);
   static std::span<const LuaMethod> Rows();
 };
 

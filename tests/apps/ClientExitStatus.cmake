@@ -1,0 +1,36 @@
+# Runs the client on data folders that cannot start the game and checks its exit status and the
+# step it prints. Called by ctest with CLIENT (the program), SAMPLE (the built sample data) and
+# WORK (a scratch folder).
+file(REMOVE_RECURSE "${WORK}")
+
+# Game data without any resources: the first-run install has nothing to install.
+file(MAKE_DIRECTORY "${WORK}/no-resources/app")
+# The application data but resources without Lua: the install works, Lua cannot boot.
+file(COPY "${SAMPLE}/app" DESTINATION "${WORK}/no-lua")
+file(WRITE "${WORK}/no-lua/streaming/res_base/readme.txt" "no scripts here\n")
+
+# name | data folder | frames | expected status | expected text on the standard error
+set(cases
+  "install|${WORK}/no-resources|200|4|start-up failed at the first-run install"
+  "lua|${WORK}/no-lua|200|5|Lua could not boot: the Lua value-type modules failed"
+  "frames|${SAMPLE}|5|6|StartGame was not reached")
+set(failed FALSE)
+foreach(entry IN LISTS cases)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 name)
+  list(GET fields 1 data)
+  list(GET fields 2 frames)
+  list(GET fields 3 status)
+  list(GET fields 4 text)
+  execute_process(
+    COMMAND "${CLIENT}" --data "${data}" --run-dir "${WORK}/run-${name}" --frames ${frames}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  string(FIND "${err}" "${text}" at)
+  if(NOT rc STREQUAL "${status}" OR at EQUAL -1)
+    message(SEND_ERROR "${name}: exit status ${rc} (expected ${status}); expected '${text}' on stderr:\n${err}")
+    set(failed TRUE)
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "the client's exit status does not tell the failed step")
+endif()
