@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 11> kKindNames{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 10> kKindNames{{
     {AssetKind::Text, "text"},
     {AssetKind::Template, "template"},
     {AssetKind::Texture, "texture"},
@@ -17,7 +17,6 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 11> kKindNames{{
     {AssetKind::Manifest, "manifest"},
     {AssetKind::Sprite, "sprite"},
     {AssetKind::Font, "font"},
-    {AssetKind::DataAsset, "data"},
 }};
 
 }  // namespace

@@ -18,11 +18,9 @@ enum class AssetKind : uint8_t {
     Manifest = 8,
     Sprite = 9,
     Font = 10,
-    DataAsset = 11,
 };
 
-// "text", "template", "texture", "material", "animation", "audio", "mesh", "manifest", "sprite", "font",
-// "data".
+// "text", "template", "texture", "material", "animation", "audio", "mesh", "manifest", "sprite", "font".
 std::string_view AssetKindName(AssetKind kind);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 
