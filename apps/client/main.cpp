@@ -19,7 +19,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/InputScript.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/StandaloneInputModule.h"
 
 namespace {
@@ -99,6 +102,41 @@ engine::SceneObject& StretchedChild(engine::Engine& engine, const char* name, en
     return object;
 }
 
+// The scene's own settings strip along the bottom of the root canvas: a sound toggle and a volume
+// slider, for the sample game's scripts (and an input file) to use.
+void BuildSettingsStrip(engine::Engine& engine, engine::SceneObject& rootCanvas) {
+    engine::SceneObject& strip = engine.CreateObject("SettingsStrip", &rootCanvas.GetTransform());
+    auto& stripRect = engine::ui::EnsureRectTransform(strip);
+    stripRect.SetAnchorMin({0.0f, 0.0f});
+    stripRect.SetAnchorMax({1.0f, 0.0f});
+    stripRect.SetPivot({0.5f, 0.0f});
+    stripRect.SetSizeDelta({0.0f, 80.0f});
+    stripRect.SetAnchoredPosition({0.0f, 0.0f});
+
+    engine::SceneObject& sound = engine.CreateObject("Toggle_Sound", &strip.GetTransform());
+    auto& soundRect = engine::ui::EnsureRectTransform(sound);
+    soundRect.SetAnchorMin({0.0f, 0.5f});
+    soundRect.SetAnchorMax({0.0f, 0.5f});
+    soundRect.SetSizeDelta({60.0f, 60.0f});
+    soundRect.SetAnchoredPosition({60.0f, 0.0f});
+    sound.AddComponent<engine::ui::Image>();
+    sound.AddComponent<engine::ui::Toggle>();
+
+    engine::SceneObject& volume = engine.CreateObject("Slider_Volume", &strip.GetTransform());
+    auto& volumeRect = engine::ui::EnsureRectTransform(volume);
+    volumeRect.SetAnchorMin({0.0f, 0.5f});
+    volumeRect.SetAnchorMax({0.0f, 0.5f});
+    volumeRect.SetSizeDelta({400.0f, 30.0f});
+    volumeRect.SetAnchoredPosition({400.0f, 0.0f});
+    volume.AddComponent<engine::ui::Image>();
+    auto& slider = volume.AddComponent<engine::ui::Slider>();
+    engine::SceneObject& fill = StretchedChild(engine, "Fill", volume);
+    slider.SetFillRect(&static_cast<engine::ui::RectTransform&>(fill.GetTransform()));
+    slider.SetMaxValue(10.0f);
+    slider.SetWholeNumbers(true);
+    slider.SetValueWithoutNotify(5.0f);
+}
+
 void BuildUiRoots(engine::Engine& engine) {
     engine::SceneObject& rootCanvas = engine.CreateObject("UIRootCanvas");
     rootCanvas.AddComponent<engine::ui::Canvas>();
@@ -111,6 +149,7 @@ void BuildUiRoots(engine::Engine& engine) {
     StretchedChild(engine, "BlockCanvas", panelRoot);
     StretchedChild(engine, "Panel_HUD", rootCanvas);
     StretchedChild(engine, "Panel_FPS", rootCanvas);
+    BuildSettingsStrip(engine, rootCanvas);
     engine.CreateObject("TopPateCanvas");
     engine::SceneObject& events = engine.CreateObject("EventSystem");
     events.AddComponent<engine::ui::EventSystem>();

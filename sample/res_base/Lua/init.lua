@@ -2,6 +2,7 @@
 print("sample game: init.lua read from the base pack")
 local strings = require("util.strings")
 local NetSession = require("net.NetSession")
+local Settings = require("ui.Settings")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -25,7 +26,9 @@ local function ShowGameData()
 end
 
 function StartGame()
-  print("sample game: StartGame")
+  print("sample game: StartGame at frame " .. Time.frameCount)
+  Settings.LogRects()
+  Settings.LogControls("before")
   strings.ShowLoginTexts()
   GameUtil.DetermineTemplatePath()
   for _, kind in ipairs(preloadKinds) do
@@ -67,5 +70,6 @@ function OnLowMemory()
 end
 
 function ReleaseGame()
+  Settings.LogControls("after")
   print("sample game: ReleaseGame after " .. game.frames .. " frames")
 end
