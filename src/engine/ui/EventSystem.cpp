@@ -19,16 +19,6 @@ std::vector<EventSystem*>& EnabledSystems() {
     return systems;
 }
 
-std::vector<GraphicRaycaster*> Raycasters(Engine& engine) {
-    std::vector<GraphicRaycaster*> found;
-    for (SceneObject* root : engine.GetSceneManager().AllObjects(false)) {
-        for (GraphicRaycaster* r : root->GetComponents<GraphicRaycaster>()) {
-            if (r->IsActiveAndEnabled()) found.push_back(r);
-        }
-    }
-    return found;
-}
-
 }  // namespace
 
 namespace ExecuteEvents {
@@ -108,7 +98,7 @@ void EventSystem::SetSelectedGameObject(SceneObject* object, BaseEventData& data
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
-    for (GraphicRaycaster* r : Raycasters(GetEngine())) r->Raycast(data, results);
+    for (GraphicRaycaster* r : GraphicRaycaster::Enabled(GetEngine())) r->Raycast(data, results);
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.module != b.module) {
             const Camera* ca = a.module->EventCamera();

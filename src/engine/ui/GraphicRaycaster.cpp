@@ -1,6 +1,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
 #include "engine/FieldList.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -10,18 +11,57 @@
 
 namespace engine::ui {
 
+namespace {
+
+std::vector<GraphicRaycaster*>& EnabledRaycasters() {
+    static std::vector<GraphicRaycaster*> raycasters;
+    return raycasters;
+}
+
+// The graphics of the canvas on `object`, in drawing order; a nested canvas's subtree belongs to
+// that canvas (and its own raycaster), so the walk does not enter it.
+void CollectGraphics(const SceneObject& object, bool isRoot, std::vector<Graphic*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    bool nestedCanvas = false;
+    object.ForEachComponent([&](Component* c) {
+        if (!isRoot && dynamic_cast<Canvas*>(c) != nullptr && c->IsActiveAndEnabled()) nestedCanvas = true;
+    });
+    if (nestedCanvas) return;
+    object.ForEachComponent([&](Component* c) {
+        if (auto* g = dynamic_cast<Graphic*>(c)) out.push_back(g);
+    });
+    const Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) CollectGraphics(t.GetChild(i)->GetSceneObject(), false, out);
+}
+
+}  // namespace
+
+void GraphicRaycaster::OnEnable() { EnabledRaycasters().push_back(this); }
+
+void GraphicRaycaster::OnDisable() { std::erase(EnabledRaycasters(), this); }
+
+std::vector<GraphicRaycaster*> GraphicRaycaster::Enabled(const Engine& engine) {
+    std::vector<GraphicRaycaster*> found;
+    for (GraphicRaycaster* r : EnabledRaycasters()) {
+        if (&r->GetEngine() == &engine && r->IsActiveAndEnabled()) found.push_back(r);
+    }
+    return found;
+}
+
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     const Canvas* canvas = GetCanvas();
     if (canvas == nullptr || !IsActiveAndEnabled()) return;
     const Camera* camera = EventCamera();
-    // Graphics draw in tree order, so their place in it is their depth; a nested canvas's
-    // graphics belong to that canvas and its own raycaster.
-    const std::vector<Graphic*> graphics = GetSceneObject().GetComponentsInChildren<Graphic>();
+    std::vector<Graphic*> graphics;
+    CollectGraphics(GetSceneObject(), true, graphics);
     std::vector<RaycastResult> hits;
     int depth = 0;
+    const int sortingLayer = canvas->SortingLayerValue();
+    const int sortingOrder = canvas->SortingOrder();
     for (Graphic* g : graphics) {
+        // Graphics draw in tree order, so their place in it is their depth.
         ++depth;
-        if (g->GetCanvas() != canvas || !g->RaycastTarget() || !g->IsActiveAndEnabled()) continue;
+        if (!g->RaycastTarget() || !g->IsActiveAndEnabled()) continue;
         if (!g->Raycast(data.position, camera)) continue;
         const Transform& t = g->GetTransform();
         if (ignoreReversed_) {
@@ -33,8 +73,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
         hit.gameObject = &g->GetSceneObject();
         hit.module = const_cast<GraphicRaycaster*>(this);
         hit.depth = depth;
-        hit.sortingLayer = canvas->SortingLayerValue();
-        hit.sortingOrder = canvas->SortingOrder();
+        hit.sortingLayer = sortingLayer;
+        hit.sortingOrder = sortingOrder;
         hit.screenPosition = data.position;
         hit.worldPosition = t.Position();
         if (camera != nullptr) hit.distance = glm::length(t.Position() - camera->GetTransform().Position());

@@ -10,21 +10,18 @@
 namespace engine::ui {
 namespace {
 
-template <class T>
-std::vector<T*> ActiveOn(const SceneObject& object) {
-    std::vector<T*> found;
-    for (Component* c : object.Components()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        if (T* t = dynamic_cast<T*>(c)) found.push_back(t);
-    }
-    return found;
+template <class T, class Fn>
+void ForEachActive(const SceneObject& object, Fn&& fn) {
+    object.ForEachComponent([&](Component* c) {
+        if (!c->IsActiveAndEnabled()) return;
+        if (T* t = dynamic_cast<T*>(c)) fn(t);
+    });
 }
 
 bool IsGroup(const SceneObject& object) {
-    for (LayoutController* c : ActiveOn<LayoutController>(object)) {
-        if (c->ControlsChildren()) return true;
-    }
-    return false;
+    bool group = false;
+    ForEachActive<LayoutController>(object, [&](LayoutController* c) { group = group || c->ControlsChildren(); });
+    return group;
 }
 
 void CalculateInputs(RectTransform& rect, int axis) {
@@ -32,16 +29,23 @@ void CalculateInputs(RectTransform& rect, int axis) {
     for (size_t i = 0; i < rect.ChildCount(); ++i) {
         if (auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i))) CalculateInputs(*child, axis);
     }
-    for (LayoutElementSource* s : ActiveOn<LayoutElementSource>(rect.GetSceneObject())) {
+    ForEachActive<LayoutElementSource>(rect.GetSceneObject(), [axis](LayoutElementSource* s) {
         if (axis == 0) s->CalculateLayoutInputHorizontal();
         else s->CalculateLayoutInputVertical();
-    }
+    });
 }
 
 void SetLayouts(RectTransform& rect, int axis) {
     if (!rect.GetSceneObject().ActiveInHierarchy()) return;
     // Fitters size the object before the groups place the children inside it.
-    auto controllers = ActiveOn<LayoutController>(rect.GetSceneObject());
+    std::vector<LayoutController*> controllers;
+    ForEachActive<LayoutController>(rect.GetSceneObject(), [&](LayoutController* c) { controllers.push_back(c); });
+    if (controllers.empty()) {
+        for (size_t i = 0; i < rect.ChildCount(); ++i) {
+            if (auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i))) SetLayouts(*child, axis);
+        }
+        return;
+    }
     std::stable_partition(controllers.begin(), controllers.end(), [](LayoutController* c) { return !c->ControlsChildren(); });
     for (LayoutController* c : controllers) {
         if (axis == 0) c->SetLayoutHorizontal();
@@ -55,19 +59,16 @@ void SetLayouts(RectTransform& rect, int axis) {
 float Combined(const RectTransform& rect, float (LayoutElementSource::*get)() const, float fallback) {
     float value = fallback;
     int priority = -1000000;
-    for (Component* c : rect.GetSceneObject().Components()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        const auto* s = dynamic_cast<const LayoutElementSource*>(c);
-        if (s == nullptr) continue;
+    ForEachActive<const LayoutElementSource>(rect.GetSceneObject(), [&](const LayoutElementSource* s) {
         const float v = (s->*get)();
-        if (v < 0.0f) continue;
+        if (v < 0.0f) return;
         if (s->LayoutPriority() > priority) {
             value = v;
             priority = s->LayoutPriority();
         } else if (s->LayoutPriority() == priority) {
             value = std::max(value, v);
         }
-    }
+    });
     return value;
 }
 

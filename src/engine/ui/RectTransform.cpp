@@ -17,7 +17,9 @@ namespace {
 const RectTransform* AsRect(const Transform* t) { return dynamic_cast<const RectTransform*>(t); }
 
 void ForEachUI(SceneObject& object, void (UIBehaviour::*hook)()) {
-    for (UIBehaviour* b : object.GetComponents<UIBehaviour>()) (b->*hook)();
+    object.ForEachComponent([hook](Component* c) {
+        if (auto* b = dynamic_cast<UIBehaviour*>(c)) (b->*hook)();
+    });
 }
 
 }  // namespace
@@ -242,6 +244,25 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::ve
 bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera) {
     // A rectangle scaled to nothing has no area to hit.
     const auto corners = rect.GetWorldCorners();
+    if (camera == nullptr) {
+        // Overlay: world space is the screen, so the corners' quad on the screen plane decides.
+        float area = 0.0f;
+        bool inside = true;
+        float sign = 0.0f;
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 a(corners[static_cast<size_t>(i)]);
+            const glm::vec2 b(corners[static_cast<size_t>((i + 1) % 4)]);
+            const float cross = (b.x - a.x) * (screenPoint.y - a.y) - (b.y - a.y) * (screenPoint.x - a.x);
+            area += a.x * b.y - b.x * a.y;
+            if (cross != 0.0f) {
+                if (sign == 0.0f) sign = cross;
+                else if ((cross > 0.0f) != (sign > 0.0f)) inside = false;
+            }
+        }
+        if (std::fabs(area) <= 1e-9f) return false;
+        // A rectangle turned away from the screen still stands in the plane; depth is not asked.
+        return inside;
+    }
     const glm::vec3 edgeA = corners[1] - corners[0];
     const glm::vec3 edgeB = corners[3] - corners[0];
     if (glm::length(glm::cross(edgeA, edgeB)) <= 1e-9f) return false;

@@ -17,6 +17,8 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 class Canvas : public UIBehaviour {
 public:
     Canvas() { RegisterType(); }
+    // A root canvas follows the screen's size every frame.
+    bool TicksEachFrame() const override { return true; }
 
     RenderMode GetRenderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode);
@@ -60,6 +62,7 @@ public:
 protected:
     void OnEnable() override { Refresh(); }
     void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
 
 private:
     static int sortingLayerValueOf(int id);

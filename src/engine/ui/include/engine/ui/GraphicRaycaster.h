@@ -20,8 +20,14 @@ public:
     // Orders hits of different canvases: camera depth, sorting layer, order, then depth.
     int SortOrderPriority() const;
     int RenderOrderPriority() const;
+    // The enabled raycasters of an engine, in the order they were enabled.
+    static std::vector<GraphicRaycaster*> Enabled(const Engine& engine);
     static void DeclareFields(FieldList<GraphicRaycaster>& fields);
     static void RegisterType();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     bool ignoreReversed_ = true;
