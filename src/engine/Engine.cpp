@@ -46,6 +46,8 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
     Shutdown();
+    // Extensions hold handlers on the engine's events: they go while the events still stand.
+    extensions_.clear();
     if (currentEngine == this) currentEngine = previous_;
 }
 
