@@ -1,3 +1,5 @@
+set(CLIENT_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 # Shared target settings: warnings are errors in our own code.
 function(client_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
@@ -42,4 +44,30 @@ function(client_add_subfolders)
       add_subdirectory(${child})
     endif()
   endforeach()
+endfunction()
+
+# client_add_fuzzer(name SOURCES ... LIBS ... [SEEDS glob ...] [SEED_DEPENDS target ...])
+# A libFuzzer program over one parser, made only with CLIENT_BUILD_FUZZERS. Its seed corpus is
+# gathered by the build into <build>/fuzz/<name> from the files the globs match (sample files, or
+# files the build makes from them; SEED_DEPENDS names the targets that make those).
+function(client_add_fuzzer name)
+  if(NOT CLIENT_BUILD_FUZZERS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS;SEED_DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tools/fuzz)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  client_target_defaults(${name})
+  set(corpus ${CMAKE_BINARY_DIR}/fuzz/${name})
+  string(REPLACE ";" "|" globs "${ARG_SEEDS}")
+  add_custom_target(${name}_seeds
+    COMMAND ${CMAKE_COMMAND} "-DOUT=${corpus}" "-DGLOBS=${globs}" -P ${CLIENT_CMAKE_DIR}/GatherSeeds.cmake
+    COMMENT "Gathering the seeds of ${name}"
+    VERBATIM)
+  if(ARG_SEED_DEPENDS)
+    add_dependencies(${name}_seeds ${ARG_SEED_DEPENDS})
+  endif()
+  add_dependencies(fuzzers ${name} ${name}_seeds)
 endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the client and runs its main job on the bundled sample game, headless,
-# against the sample game server on loopback, then prints what the client and the server did.
+# against the sample game server and the sample update server on loopback, then prints what the
+# client and the servers did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -25,14 +26,54 @@ if [ ! -s "$run_dir/gameserver.port" ]; then
   cat "$run_dir/gameserver.log" >&2
 fi
 
-status=0
-./build/apps/client/client --data build/sample --run-dir "$run_dir" "$@" || status=$?
+# The sample update server: our own nginx on 127.0.0.1:18443 serving sample/update/ over HTTPS,
+# with an authority made for this run; the client is told to trust it.
+update_dir="$run_dir/update-server"
+mkdir -p "$update_dir/tmp"
+bash tools/make-test-certs.sh "$update_dir/certs"
+cat >"$update_dir/nginx.conf" <<CONF
+daemon off;
+master_process off;
+worker_processes 1;
+pid $update_dir/nginx.pid;
+error_log $update_dir/error.log warn;
+events { worker_connections 64; }
+http {
+  access_log $update_dir/access.log;
+  client_body_temp_path $update_dir/tmp/body;
+  proxy_temp_path $update_dir/tmp/proxy;
+  fastcgi_temp_path $update_dir/tmp/fastcgi;
+  uwsgi_temp_path $update_dir/tmp/uwsgi;
+  scgi_temp_path $update_dir/tmp/scgi;
+  types { text/plain txt; application/json json; text/xml xml; }
+  default_type application/octet-stream;
+  server {
+    listen 127.0.0.1:18443 ssl;
+    ssl_certificate $update_dir/certs/server.pem;
+    ssl_certificate_key $update_dir/certs/server.key;
+    root $PWD/sample/update;
+  }
+}
+CONF
+nginx -p "$update_dir/" -c "$update_dir/nginx.conf" &
+nginx_pid=$!
+trap 'kill "$server_pid" "$nginx_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 1 50); do
+  (exec 3<>/dev/tcp/127.0.0.1/18443) 2>/dev/null && break
+  kill -0 "$nginx_pid" 2>/dev/null || break
+  sleep 0.1
+done
 
-kill "$server_pid" 2>/dev/null || true
+status=0
+./build/apps/client/client --data build/sample --run-dir "$run_dir" --ca-file "$update_dir/certs/ca.pem" "$@" || status=$?
+
+kill "$server_pid" "$nginx_pid" 2>/dev/null || true
 wait "$server_pid" 2>/dev/null || true
+wait "$nginx_pid" 2>/dev/null || true
 trap - EXIT
 
-for log in "$run_dir/DeviceLog.txt" "$run_dir/Logs/gamelog.txt" "$run_dir/gameserver.log"; do
+for log in "$run_dir/DeviceLog.txt" "$run_dir/Logs/gamelog.txt" "$run_dir/gameserver.log" \
+           "$update_dir/access.log" "$update_dir/error.log"; do
   if [ -f "$log" ]; then
     echo "==== ${log#"$run_dir"/}"
     cat "$log"

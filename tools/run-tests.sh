@@ -25,3 +25,9 @@ for t in $puc_tests; do
   CLIENT_TEST_DATA="$PWD/tests/$(dirname "$t")" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1 "build-puc-asan/tests/$t" --gtest_brief=1
 done
+
+# The libFuzzer programs under clang: only they are built, then each runs 20 seconds on its seeds.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCLIENT_BUILD_FUZZERS=ON -DCLIENT_BUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzzers
+bash tools/run-fuzzers.sh build-fuzz 20 "$jobs"

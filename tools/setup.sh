@@ -10,6 +10,7 @@ packages=(
   libprotobuf-dev protobuf-compiler
   libcurl4-openssl-dev libarchive-dev nettle-dev zlib1g-dev libzstd-dev
   libasio-dev libbullet-dev librecast-dev
+  nginx openssl
   libicu-dev
 )
 
@@ -32,4 +33,16 @@ fi
 echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
+# The tests and the sample run start their own nginx instances; the system service must never
+# start, so services are refused for the time of the install when no policy is in place.
+policy=/usr/sbin/policy-rc.d
+own_policy=
+if [ ! -e "$policy" ]; then
+  printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+  $SUDO chmod 755 "$policy"
+  own_policy=1
+fi
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ -n "$own_policy" ]; then
+  $SUDO rm -f "$policy"
+fi

@@ -31,7 +31,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 const char* ClientUsage() {
     return "usage: client [--data DIR] [--run-dir DIR] [--frames N | --seconds S] [--realtime]\n"
-           "              [--platform windows|android] [--input FILE] [--help]\n"
+           "              [--platform windows|android] [--ca-file FILE] [--input FILE] [--help]\n"
            "  --data DIR        the resource root holding app/ and streaming/ (default: the bundled sample)\n"
            "  --run-dir DIR     where persistent data, documents and logs go (default: a fresh temporary folder)\n"
            "  --frames N        run N frames, then quit\n"
@@ -39,6 +39,7 @@ const char* ClientUsage() {
            "                    (without either, run until the game quits)\n"
            "  --realtime        pace frames at the target frame rate instead of fixed steps\n"
            "  --platform P      the platform layer that answers: windows (default) or android\n"
+           "  --ca-file FILE    also trust the PEM certificates of FILE for HTTPS (a private update server)\n"
            "  --input FILE      JSON pointer and text events to play, frame by frame\n"
            "  --help            show this text\n"
            "exit status:\n"
@@ -74,6 +75,9 @@ ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {
         } else if (arg == "--data") {
             if (!value(v) || v.empty()) return fail("--data needs a directory");
             options.dataDir = v;
+        } else if (arg == "--ca-file") {
+            if (!value(v) || v.empty()) return fail("--ca-file needs a file");
+            options.caFile = v;
         } else if (arg == "--run-dir") {
             if (!value(v) || v.empty()) return fail("--run-dir needs a directory");
             options.runDir = v;

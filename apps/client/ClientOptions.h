@@ -19,6 +19,7 @@ struct ClientOptions {
     std::optional<double> seconds;
     bool realtime = false;
     ClientPlatform platform = ClientPlatform::Windows;
+    std::filesystem::path caFile;  // extra trusted roots for HTTPS, beside the system's
     bool help = false;
 };
 

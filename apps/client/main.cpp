@@ -24,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/StandaloneInputModule.h"
+#include "update/CertificateCheck.h"
 
 namespace {
 
@@ -209,6 +210,10 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(options.dataDir / "app", ec)) {
         std::fprintf(stderr, "client: no game data: %s has no app/ folder\n", options.dataDir.string().c_str());
         return client::kExitNoData;
+    }
+    if (!options.caFile.empty() && !client::CertificateCheck::SetExtraRootsFile(options.caFile)) {
+        std::fprintf(stderr, "client: --ca-file %s holds no certificate\n", options.caFile.string().c_str());
+        return client::kExitBadCommandLine;
     }
     std::string error;
     if (!MakeRunDir(options.runDir, error)) {

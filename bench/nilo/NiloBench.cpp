@@ -271,12 +271,16 @@ BENCHMARK(BM_PbDecode_LibprotobufReused);
 BENCHMARK(BM_PbDecode_LibprotobufThenLuaTable);
 BENCHMARK(BM_PbDecode_Lua);
 
-// Collects each case's time per iteration so the ratios can be printed after the run.
+// Collects each case's time per iteration (the median when the run has repetitions) so the
+// ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (!r.error_occurred && (r.run_type == Run::RT_Iteration || median))
+        times_[r.run_name.str()] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {

@@ -1,11 +1,14 @@
 // Round trips over loopback: the client transport to the sample server and back, beside a plain
-// Asio client echoing through the same server in the same run. Compare the rates of the
-// Transport/* rows with the PlainAsio/* rows of equal payload size (aim: at least 0.8 of them).
+// Asio client echoing through the same server in the same run. The program ends with each payload
+// size's transport time as a ratio of the plain client's (aim: at most 1.25, a rate of 0.8).
 #include <benchmark/benchmark.h>
 
 #include <asio.hpp>
 
 #include <atomic>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <semaphore>
 #include <thread>
 #include <vector>
@@ -103,4 +106,41 @@ void Transport(benchmark::State& state) {
 BENCHMARK(PlainAsio)->Arg(16)->Arg(4096)->UseRealTime();
 BENCHMARK(Transport)->Arg(16)->Arg(4096)->UseRealTime();
 
+// Prints each payload's transport time as a ratio of the plain client's after the usual report,
+// from the medians when the run has repetitions.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!run.error_occurred && (run.run_type == Run::RT_Iteration || median)) {
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+      }
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const char* payload : {"16", "4096"}) {
+      const auto plain = times_.find(std::string("PlainAsio/") + payload + "/real_time");
+      const auto transport = times_.find(std::string("Transport/") + payload + "/real_time");
+      if (plain != times_.end() && transport != times_.end() && plain->second > 0) {
+        std::printf("transport / plain client, %s-byte payloads: %.2f\n", payload, transport->second / plain->second);
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

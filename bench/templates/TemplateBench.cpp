@@ -26,6 +26,7 @@
 
 #include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"
+#include "nilo/Nilo.h"
 #include "luadll/LuaDLL.h"
 #include "templates/Path.h"
 #include "templates/RecordCodec.h"
@@ -156,10 +157,15 @@ struct DataSet {
     for (const std::string& path : paths) {
       benchmark::DoNotOptimize(ReadWhole(path));
     }
-    // The stores read through the game's own file reader.
+    // The stores read through the game's own file reader, which serves files below the roots the
+    // game sets at start-up.
+    for (const char* folder : {"doc", "upd", "tmp"}) fs::create_directories(root / folder);
+    nilo::NILO_Init((root / "res_base").string(), (root / "doc").string(), (root / "upd").string(),
+                    (root / "tmp").string());
     client::Template::Path::SetForLanguage((root / "res_base").string(), "CN");
   }
   ~DataSet() {
+    nilo::NILO_Release();
     std::error_code error;
     fs::remove_all(root, error);
   }
@@ -204,12 +210,17 @@ void BM_PlainReadOfAllFiles(benchmark::State& state) {
 }
 
 void BM_LoadStoresOfAllKinds(benchmark::State& state) {
-  Measure(state, "load", false, [] {
+  std::size_t loaded = 0;
+  Measure(state, "load", false, [&loaded] {
     client::TemplateDataManagerCollection collection;
+    loaded = 0;
     for (const Kind& kind : Data().kinds) {
-      benchmark::DoNotOptimize(&collection.GetTemplateDataManager(kind.name));
+      loaded += collection.GetTemplateDataManager(kind.name).GetTemplateDataMap().Size();
     }
   });
+  if (loaded != Data().kinds.size() * kRecordsPerKind) {
+    state.SkipWithError("the stores did not load every record");
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().totalBytes));
 }
 

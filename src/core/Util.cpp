@@ -166,17 +166,18 @@ std::mt19937& RandomSource() {
 
 // ---- Packed-file reads ----
 
-std::optional<std::vector<std::uint8_t>> Util::ReadFile(std::string_view path) {
+namespace {
+
+template <class Bytes>
+std::optional<Bytes> ReadWholeFile(std::string_view path) {
   try {
-    if (!LuaDLL::FileImage_IsExist(path)) {
-      return std::nullopt;
-    }
+    // Opening resolves the path as the existence check would, so a missing file ends here.
     const nilo::FileImageHandle handle = LuaDLL::FileImage_Open(path, false);
     if (handle == 0) {
       return std::nullopt;
     }
     const std::int32_t length = LuaDLL::FileImage_GetFileLength(handle);
-    std::vector<std::uint8_t> content(static_cast<std::size_t>(std::max<std::int32_t>(length, 0)));
+    Bytes content(static_cast<std::size_t>(std::max<std::int32_t>(length, 0)), 0);
     const bool read = LuaDLL::FileImage_Read(handle, content.data(), static_cast<std::uint32_t>(content.size()));
     LuaDLL::FileImage_Close(handle);
     if (!read) {
@@ -189,6 +190,14 @@ std::optional<std::vector<std::uint8_t>> Util::ReadFile(std::string_view path) {
     return std::nullopt;
   }
 }
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> Util::ReadFile(std::string_view path) {
+  return ReadWholeFile<std::vector<std::uint8_t>>(path);
+}
+
+std::optional<std::string> Util::ReadFileText(std::string_view path) { return ReadWholeFile<std::string>(path); }
 
 bool Util::WriteFile(const std::filesystem::path& path, const void* content, std::size_t length) {
   std::error_code error;

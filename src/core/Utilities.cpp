@@ -4,6 +4,8 @@
 #include <linux/if_packet.h>
 #include <net/if.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -272,6 +274,39 @@ bool Utilities::IsValidWord_KR(std::string_view name) {
   return !chars.empty() && std::all_of(chars.begin(), chars.end(), [](char32_t c) {
     return IsLatinLetter(c) || IsDigit(c) || InRange(c, 0xAC00, 0xD7AF);
   });
+}
+
+namespace {
+
+// The offset of local time from UTC at `when` (seconds since 1970 UTC), in seconds.
+std::int64_t LocalOffsetSeconds(std::time_t when) {
+  std::tm local{};
+  if (localtime_r(&when, &local) == nullptr) {
+    return 0;
+  }
+  return static_cast<std::int64_t>(local.tm_gmtoff);
+}
+
+}  // namespace
+
+Utilities::DateTime Utilities::ConvertIntDateTime(double seconds) {
+  using std::chrono::milliseconds;
+  const milliseconds origin{LocalOffsetSeconds(0) * 1000};
+  const double added = std::isfinite(seconds) ? std::round(seconds * 1000.0) : 0.0;
+  return DateTime{origin + milliseconds{static_cast<std::int64_t>(added)}};
+}
+
+std::int64_t Utilities::ConvertDateTimeInt(DateTime dateTime) {
+  const std::int64_t fromOrigin = dateTime.time_since_epoch().count() - LocalOffsetSeconds(0) * 1000;
+  return fromOrigin / 1000;  // toward zero: the fraction is dropped
+}
+
+std::int64_t Utilities::UtcMillisecond(DateTime dateTime, DateTimeKind kind) {
+  std::int64_t millis = dateTime.time_since_epoch().count();
+  if (kind != DateTimeKind::Utc) {
+    millis -= LocalOffsetSeconds(std::time(nullptr)) * 1000;
+  }
+  return millis;
 }
 
 }  // namespace client

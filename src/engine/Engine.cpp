@@ -46,6 +46,8 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
     Shutdown();
+    // Tween callbacks may hold script references; they go while the rest of the engine stands.
+    tweenService_.reset();
     // Extensions hold handlers on the engine's events: they go while the events still stand.
     extensions_.clear();
     if (currentEngine == this) currentEngine = previous_;
@@ -323,10 +325,13 @@ void Engine::RunHookPass(FramePhase phase, std::vector<Component*>& list, size_t
     // The components live apart on the heap: fetching a few ahead hides the wait for each.
     constexpr size_t kAhead = 48;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(list[i + kAhead]);
+        if (i + kAhead < count && list[i + kAhead] != nullptr) {
+            const Component* ahead = list[i + kAhead];
+            // Its first line (the virtual table), the line of its flags, and the line where the
+            // derived component's own members start.
             __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(&ahead->destroying_);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Component));
         }
         Component* c = list[i];
         if (c == nullptr || c->destroying_ || !c->started_) continue;
@@ -372,6 +377,10 @@ bool Engine::Step() {
     routines_->ResumeWaiting();
     phase_ = FramePhase::DelayedCalls;
     delayedCalls_->RunDue();
+    if (tweenService_) {
+        phase_ = FramePhase::Tweens;
+        CallGuarded("tween update", [&] { tweenService_->RunFrame(); });
+    }
     RunHookPass(FramePhase::LateUpdate, lateUpdates_, &Component::lateUpdateIndex_, Component::kMissingLateUpdate,
                 "LateUpdate", [](Component& c) { c.LateUpdate(); });
     CallGuarded("after-late-update pass", [&] { afterLateUpdate_.Raise(); });

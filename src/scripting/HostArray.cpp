@@ -1,15 +1,43 @@
 #include "scripting/HostArray.h"
 
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 
 namespace client {
+namespace {
+
+// The serials of the arrays alive now. Main thread only, as the arrays are.
+struct LiveArrays {
+  std::uint32_t next = 1;
+  std::unordered_set<std::uint32_t> serials;
+};
+
+LiveArrays& Live() {
+  static LiveArrays live;
+  return live;
+}
+
+std::uint32_t NewSerial() {
+  LiveArrays& live = Live();
+  const std::uint32_t serial = live.next++;
+  live.serials.insert(serial);
+  return serial;
+}
+
+}  // namespace
 
 HostArray::HostArray(LuaType elementType, LuaValues elements)
-    : elementType_(elementType), elements_(std::move(elements)) {}
+    : serial_(NewSerial()), elementType_(elementType), elements_(std::move(elements)) {}
 
 HostArray::HostArray(std::vector<std::uint8_t> bytes)
-    : elementType_(LuaTypes::Number), isBytes_(true), bytes_(std::move(bytes)) {}
+    : serial_(NewSerial()), elementType_(LuaTypes::Number), isBytes_(true), bytes_(std::move(bytes)) {}
+
+HostArray::~HostArray() { Live().serials.erase(serial_); }
+
+bool HostArray::IsLive(std::uint32_t serial, std::uint32_t /*generation*/) { return Live().serials.contains(serial); }
+
+HostObject HostArray::AsObject() { return HostObject::Tracked(this, Class(), &IsLive, serial_, 0); }
 
 const HostClass& HostArray::Class() {
   static const HostClass type{"Array", "luaNet_array", nullptr};

@@ -4,6 +4,7 @@
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaState.h"
+#include "scripting/ObjectTranslator.h"
 
 namespace client {
 namespace {
@@ -114,6 +115,23 @@ std::shared_ptr<LuaFunction> LuaTable::RawGetFunc(std::string_view field) const 
   }
   lua_settop(L_, top);
   return result;
+}
+
+std::shared_ptr<LuaFunction> LuaTable::rawgetFunction(std::string_view field) const {
+  const int top = lua_gettop(L_);
+  push(L_);
+  lua_CFunction function = nullptr;
+  if (lua_istable(L_, -1)) {
+    lua_pushlstring(L_, field.data(), field.size());
+    lua_rawget(L_, -2);
+    function = lua_iscfunction(L_, -1) ? lua_tocfunction(L_, -1) : nullptr;
+  }
+  lua_settop(L_, top);
+  ObjectTranslator* translator = LuaScriptMgr::GetTranslator(L_);
+  if (function == nullptr || translator == nullptr) {
+    return nullptr;
+  }
+  return std::make_shared<LuaFunction>(function, translator->Interpreter());
 }
 
 void LuaTable::SetMetaTable(const LuaTable& meta) const {

@@ -222,7 +222,7 @@ void ObjectTranslator::PushArray(lua_State* L, const HostArrayPtr& array) {
     lua_pushnil(L);
     return;
   }
-  PushObject(L, HostObject::Of(array.get(), HostArray::Class()));
+  PushObject(L, array->AsObject());
   const int index = LuaDLL::luanet_rawnetobj(L, -1);
   if (index >= 0) {
     arrays_.try_emplace(index, array);

@@ -19,11 +19,7 @@ std::optional<std::string> TemplateFileSource::Read(const std::string& fullPath)
 void TemplateFileSource::SetReadFunction(ReadFunction read) { Installed() = std::move(read); }
 
 std::optional<std::string> TemplateFileSource::ReadThroughPacks(const std::string& fullPath) {
-  const std::optional<std::vector<std::uint8_t>> bytes = Util::ReadFile(fullPath);
-  if (!bytes) {
-    return std::nullopt;
-  }
-  return std::string(bytes->begin(), bytes->end());
+  return Util::ReadFileText(fullPath);
 }
 
 }  // namespace client

@@ -39,12 +39,12 @@ void TypedTemplateStore::Load(std::string_view filePathName, bool sceneFile) {
     headerData_ = contents.headerData;
   }
   TemplateFileInfo info;
+  data_.Reserve(data_.Size() + contents.records.size());
   for (const TemplateFileRecord& record : contents.records) {
-    if (data_.Contains(record.tid)) {
+    if (!data_.Add(record.tid, std::string(record.bytes))) {
       throw DataException(
           TemplateLog::Format("重复的 {0} ID({1})", {recordName_, std::to_string(record.tid)}));
     }
-    data_.Set(record.tid, std::string(record.bytes));
     info.KeyList.push_back(record.tid);
   }
   // A damaged end (a negative length among them) keeps the records read before it, as the raw

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
 #include <string>
 
 #include "core/DataException.h"
 #include "core/DataSupport.h"
+#include "core/ReturnTuple.h"
+#include "core/SampleDisposableClass.h"
 #include "core/RandomGenerator.h"
 #include "core/SCounters.h"
 #include "core/VarnAABB.h"
@@ -129,6 +133,36 @@ TEST(RandomGeneratorTest, SeedsDifferBetweenGenerators) {
     const double d = generator.NextDouble();
     EXPECT_TRUE(d >= 0.0 && d < 1.0);
   }
+}
+
+TEST(SampleDisposableClassTest, OpenCloseAndDisposeReleaseWhatTheyOwn) {
+  SampleDisposableClass sample(std::make_unique<std::stringstream>("kept"));
+  EXPECT_FALSE(sample.HoldsNativeBlock());
+  sample.Open();
+  sample.Open();  // a second open keeps the one block
+  EXPECT_TRUE(sample.HoldsNativeBlock());
+  sample.Close();
+  EXPECT_FALSE(sample.HoldsNativeBlock());
+  EXPECT_TRUE(sample.HoldsStream());  // only Dispose releases the stream
+  sample.Open();
+  sample.Dispose();
+  EXPECT_FALSE(sample.HoldsNativeBlock());
+  EXPECT_FALSE(sample.HoldsStream());
+  sample.Close();  // nothing left: no double free
+}
+
+TEST(ReturnTupleTest, StartsEmptyAndCarriesWhatTheCallFilledIn) {
+  ReturnTuple<int> one;
+  ReturnTuple<int, std::string> two;
+  EXPECT_FALSE(one.value_0.has_value());
+  EXPECT_FALSE(two.value_0.has_value() || two.value_1.has_value());
+  const auto fill = [](ReturnTuple<int, std::string>& out) {
+    out.value_0 = 3;
+    out.value_1 = "three";
+  };
+  fill(two);
+  EXPECT_EQ(two.value_0, 3);
+  EXPECT_EQ(two.value_1, "three");
 }
 
 }  // namespace

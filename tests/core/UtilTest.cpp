@@ -139,6 +139,18 @@ TEST_F(UtilTest, ByteOrderMarkAndStructures) {
   EXPECT_EQ(back->a, 7);
   EXPECT_EQ(back->b, 2.5f);
   EXPECT_FALSE(Util::ByteToStruct<Pair>(std::span(bytes).first(7)).has_value());
+  EXPECT_EQ(std::vector<std::uint8_t>(Util::_aBOM.begin(), Util::_aBOM.end()), Bytes({0xEF, 0xBB, 0xBF}));
+  // A size of its own: zero past the structure, or the structure's first bytes only.
+  const auto padded = Util::StructToBytes(Pair{7, 2.5f}, 12);
+  ASSERT_EQ(padded.size(), 12u);
+  EXPECT_EQ(std::vector<std::uint8_t>(padded.begin(), padded.begin() + 8), bytes);
+  EXPECT_EQ(std::vector<std::uint8_t>(padded.begin() + 8, padded.end()), std::vector<std::uint8_t>(4, 0));
+  EXPECT_EQ(Util::StructToBytes(Pair{7, 2.5f}, 4), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4));
+  const Pair native{-3, 0.25f};
+  const Pair read = Util::IntPtrToStruct<Pair>(&native);
+  EXPECT_EQ(read.a, -3);
+  EXPECT_EQ(read.b, 0.25f);
+  EXPECT_EQ(Util::IntPtrToStruct<Pair>(nullptr).a, 0);
 }
 
 TEST_F(UtilTest, TextChecksAnswerAsTheScriptsExpect) {

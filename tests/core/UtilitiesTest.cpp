@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +160,31 @@ TEST(UtilitiesTest, ListFilesRecursivelyByExtension) {
   Utilities::ListFiles(root / "Lua" / "init.lua", none);
   EXPECT_TRUE(none.empty());
   std::filesystem::remove_all(root);
+}
+
+// In a zone eight hours east of UTC (a POSIX zone text, so no zone database is needed).
+TEST(UtilitiesTest, DateTimesAgainstTheLocalOrigin) {
+  const char* const previous = std::getenv("TZ");
+  const std::string kept = previous != nullptr ? previous : "";
+  ::setenv("TZ", "CST-8", 1);
+  ::tzset();
+  using Ms = std::chrono::milliseconds;
+  const std::int64_t eightHours = 8LL * 3600 * 1000;
+  EXPECT_EQ(Utilities::ConvertIntDateTime(0).time_since_epoch().count(), eightHours);
+  EXPECT_EQ(Utilities::ConvertIntDateTime(1.25).time_since_epoch().count(), eightHours + 1250);
+  EXPECT_EQ(Utilities::ConvertDateTimeInt(Utilities::ConvertIntDateTime(86400)), 86400);
+  EXPECT_EQ(Utilities::ConvertDateTimeInt(Utilities::DateTime{Ms{eightHours + 1900}}), 1);  // fraction dropped
+  EXPECT_EQ(Utilities::ConvertDateTimeInt(Utilities::DateTime{Ms{eightHours - 1900}}), -1);
+  const Utilities::DateTime reading{Ms{eightHours + 5}};
+  EXPECT_EQ(Utilities::UtcMillisecond(reading, Utilities::DateTimeKind::Utc), eightHours + 5);
+  EXPECT_EQ(Utilities::UtcMillisecond(reading, Utilities::DateTimeKind::Local), 5);
+  EXPECT_EQ(Utilities::UtcMillisecond(reading, Utilities::DateTimeKind::Unspecified), 5);
+  if (previous != nullptr) {
+    ::setenv("TZ", kept.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
 }
 
 }  // namespace

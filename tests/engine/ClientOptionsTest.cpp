@@ -6,7 +6,8 @@ using client::ParseClientOptions;
 
 TEST(ClientOptions, GoodCommandLines) {
     const auto parsed = ParseClientOptions(
-        {"--data", "d", "--run-dir", "r", "--frames", "10", "--realtime", "--platform", "android", "--input", "taps.json"});
+        {"--data", "d", "--run-dir", "r", "--frames", "10", "--realtime", "--platform", "android", "--ca-file", "ca.pem",
+         "--input", "taps.json"});
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
     EXPECT_EQ(parsed.options->dataDir, "d");
     EXPECT_EQ(parsed.options->runDir, "r");
@@ -15,6 +16,7 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_FALSE(parsed.options->seconds.has_value());
     EXPECT_TRUE(parsed.options->realtime);
     EXPECT_EQ(parsed.options->platform, client::ClientPlatform::Android);
+    EXPECT_EQ(parsed.options->caFile, "ca.pem");
 
     const auto defaults = ParseClientOptions({"--seconds", "2.5"});
     ASSERT_TRUE(defaults.options.has_value());
@@ -39,6 +41,7 @@ TEST(ClientOptions, BadArgumentsGiveAClearMessage) {
         {{"--seconds", "0"}, "--seconds needs a number above 0"},
         {{"--platform", "ios"}, "--platform must be windows or android, got 'ios'"},
         {{"--data"}, "--data needs a directory"},
+        {{"--ca-file"}, "--ca-file needs a file"},
         {{"--run-dir", ""}, "--run-dir needs a directory"},
         {{"--frames", "3", "--seconds", "1"}, "cannot be given together"},
         {{"--fast"}, "unknown argument '--fast'"},

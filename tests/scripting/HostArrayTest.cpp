@@ -83,9 +83,18 @@ TEST_F(HostArrayTest, TheUserdataKeepsTheArrayAliveUntilCollected) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   ASSERT_FALSE(watch.expired());
   EXPECT_EQ(Number("numbers[0]"), 1);
+  // A value read back from Lua holds no share: once Lua lets the array go it reads as dead.
+  lua_getglobal(L, "numbers");
+  const HostObject readBack = LuaScriptMgr::GetLuaObject(L, -1);
+  lua_pop(L, 1);
+  EXPECT_TRUE(readBack.IsAlive());
   Run("numbers = nil");
   lua_gc(L, LUA_GCCOLLECT, 0);
   EXPECT_TRUE(watch.expired());
+  EXPECT_FALSE(readBack.IsAlive());
+  LuaScriptMgr::PushObject(L, readBack);
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 1);
 }
 
 TEST_F(HostArrayTest, ArrayReadersTakeAHostArrayAsItIs) {

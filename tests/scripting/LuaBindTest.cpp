@@ -71,6 +71,17 @@ TEST_F(LuaBindTest, GlueChecksCountsAndPicksOverloadsByKind) {
   EXPECT_NE(ErrorOf("dog:Speak(nil)").find("string expected, got nil"), std::string::npos);
 }
 
+// A read that raises after an earlier argument was read: the first argument (a text too long to
+// live inside the string object) must not be left behind, which the sanitizer build checks.
+TEST_F(LuaBindTest, ARaisingReadAfterATextLeavesNothingBehind) {
+  const std::string word = "a word far longer than any short-string buffer";
+  EXPECT_EQ(std::get<std::string>(Run("return dog:Greet('" + word + "', 2)")->front()), word + word);
+  for (const char* second : {"nil", "{}", "'many'"}) {
+    SCOPED_TRACE(second);
+    EXPECT_NE(ErrorOf("return dog:Greet('" + word + "', " + second + ")").find("number"), std::string::npos);
+  }
+}
+
 TEST_F(LuaBindTest, CallingAClassTableReachesNew) {
   EXPECT_EQ(Number("Dog(21)"), 42);
   EXPECT_NE(ErrorOf("zoo.Animal()").find("unknow function __call"), std::string::npos);

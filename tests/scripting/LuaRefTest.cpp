@@ -173,6 +173,14 @@ TEST_F(LuaRefTest, TableHandlesWalkDottedPaths) {
   EXPECT_EQ(list->ToArray().size(), 2u);  // up to the first nil
   EXPECT_EQ(std::get<LuaTablePtr>(cfg->Get("ui"))->Count(), 2u);
   EXPECT_EQ(cfg->RawGetFunc("ui"), nullptr);
+  // Only a host function stored in the field itself is a host-function wrapper.
+  Run("cfg.host = lprint; cfg.script = function() end; setmetatable(cfg, { __index = { inherited = lwarn } })");
+  const auto host = cfg->rawgetFunction("host");
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->HostFunction(), &LuaStatic::print);
+  EXPECT_EQ(cfg->rawgetFunction("script"), nullptr);
+  EXPECT_EQ(cfg->rawgetFunction("inherited"), nullptr);
+  EXPECT_EQ(cfg->rawgetFunction("missing"), nullptr);
 }
 
 TEST(LockFreeQueueTest, CountersKeepTheirSlotsAcrossManyLaps) {

@@ -56,6 +56,11 @@ inline void Bark(Dog* self) { ++self->barks; }
 inline double MoveXYZ(Dog*, double x, double y, double z) { return x + y + z; }
 inline double MoveVector(Dog*, glm::vec3 v) { return 100 + v.x + v.y + v.z; }
 inline int Twice(int value) { return value * 2; }
+inline std::string Greet(Dog*, const std::string& word, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += word;
+  return text;
+}
 
 inline const LuaMethod kAnimalMethods[] = {
     {"Speak", &LuaGlue::Method<&Speak>},
@@ -67,6 +72,7 @@ inline const LuaField kAnimalFields[] = {
 inline const LuaMethod kDogMethods[] = {
     {"Bark", &LuaGlue::Method<&Bark>},
     {"Move", &LuaGlue::Overloads<&MoveXYZ, &MoveVector>},
+    {"Greet", &LuaGlue::Method<&Greet>},
     {"New", &LuaGlue::Static<&Twice>},
 };
 

@@ -393,7 +393,14 @@ TEST_F(CGameSessionTest, FloodIsHeldBackByTheWaitingBudgetAndDeliveredWhole) {
     std::size_t maxCount;
     std::size_t maxBytes;
   };
-  const Case cases[] = {{"count", 1'000'000, 2000, 32u << 20}, {"bytes", 200'000, 1'000'000, 32u << 10}};
+  // A million frames; a fifth of that in the sanitized build, where each message costs ten times
+  // as much and the bound is reached just the same.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr std::size_t kFlood = 200'000;
+#else
+  constexpr std::size_t kFlood = 1'000'000;
+#endif
+  const Case cases[] = {{"count", kFlood, 2000, 32u << 20}, {"bytes", kFlood / 5, 1'000'000, 32u << 10}};
   constexpr std::size_t kBodySize = WireFormat::ID_SIZE + 4;
   // One read of the socket may bring this many more before the reading stops.
   constexpr std::size_t kOneRead = 8192 / (WireFormat::PREFIX_SIZE + kBodySize) + 1;
@@ -413,12 +420,15 @@ TEST_F(CGameSessionTest, FloodIsHeldBackByTheWaitingBudgetAndDeliveredWhole) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Bytes flood;
-    flood.reserve(c.frames * (WireFormat::PREFIX_SIZE + kBodySize));
+    // Frame i: length, id 1 + i % 1000, then i itself, all little-endian (written in place: a
+    // million framings one by one would be most of the test's time).
+    flood.resize(c.frames * (WireFormat::PREFIX_SIZE + kBodySize));
     for (std::size_t i = 0; i < c.frames; ++i) {
-      const std::uint8_t seq[4] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
-                                   static_cast<std::uint8_t>(i >> 16), static_cast<std::uint8_t>(i >> 24)};
-      const Bytes frame = WireFormat::FrameProtocol(static_cast<std::int32_t>(1 + i % 1000), seq);
-      flood.insert(flood.end(), frame.begin(), frame.end());
+      std::uint8_t* at = flood.data() + i * (WireFormat::PREFIX_SIZE + kBodySize);
+      const std::uint32_t words[3] = {kBodySize, static_cast<std::uint32_t>(1 + i % 1000), static_cast<std::uint32_t>(i)};
+      for (const std::uint32_t word : words) {
+        for (int b = 0; b < 4; ++b) *at++ = static_cast<std::uint8_t>(word >> (8 * b));
+      }
     }
     testing_support::RawPeer peer(std::move(flood));
     lua.Run("received, bad = 0, 0");

@@ -2,6 +2,7 @@
 print("sample game: init.lua read from the base pack")
 local strings = require("util.strings")
 local NetSession = require("net.NetSession")
+local Login = require("net.Login")
 local Settings = require("ui.Settings")
 
 local game = { frames = 0, quitAfterFrames = 15 }
@@ -25,16 +26,32 @@ local function ShowGameData()
   end
 end
 
+-- Host arrays count from 0 and know their Length, as the host's own arrays do.
+local function ShowHostArrays()
+  local hero = SceneObject.New("sample hero")
+  local child = SceneObject.New("sample hero weapon")
+  child:SetParent(hero, false)
+  local transforms = hero:GetComponentsInChildren(0)
+  local names = {}
+  for i = 0, transforms.Length - 1 do
+    names[#names + 1] = transforms[i].gameObject.name
+  end
+  print("sample game: " .. transforms.Length .. " transforms under the hero: " .. table.concat(names, ", "))
+end
+
 function StartGame()
   print("sample game: StartGame at frame " .. Time.frameCount)
   Settings.LogRects()
   Settings.LogControls("before")
   strings.ShowLoginTexts()
+  ShowHostArrays()
   GameUtil.DetermineTemplatePath()
   for _, kind in ipairs(preloadKinds) do
     GameUtil.AddPreloadTemplateData(kind)
   end
   GameUtil.PreloadGameData()
+  -- The login screen's lists from the sample update server of tools/run-sample.sh.
+  Login.Start("demo")
   -- The sample game server of tools/gameserver: log in, walk two steps, close.
   NetSession.Start("127.0.0.1", 7001, "hero", { { 1, 10.5, 20.0 }, { 1, 12.0, 22.5 } })
   local startedAt = os.time()
@@ -48,7 +65,7 @@ function StartGame()
     local state = NetSession.state
     local visitOver = state == "done" or state == "failed" or state == "lost"
     if game.frames >= game.quitAfterFrames and not game.quitting
-        and (visitOver or os.time() - startedAt > 10) then
+        and ((visitOver and Login.done) or os.time() - startedAt > 10) then
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")

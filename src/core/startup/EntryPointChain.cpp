@@ -15,8 +15,10 @@
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/Yielders.h"
 #include "core/startup/CPlatformConfig.h"
-#include "core/startup/CertificateCheck.h"
+#include "update/CertificateCheck.h"
+#include "update/Patcher.h"
 #include "core/startup/EntryPoint.h"
+#include "core/startup/LoginGameUtil.h"
 #include "core/startup/StartupTrace.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
@@ -85,6 +87,7 @@ engine::Routine EntryPoint::MainChain() {
   DocPath = GetEngine().GetApplication().PersistentDataPath().string();
   LibPath = InPersistentData(GetEngine(), "UpdateRes");
   TmpPath = InPersistentData(GetEngine(), "Tmp");
+  Patcher::Instance().SetUpdateDir(LibPath);
   co_await engine::NextFrame{};
 
   // M3
@@ -399,6 +402,7 @@ engine::Routine EntryPoint::LuaBoot() {
   // The modules bound into the new state: the GameUtil rows of every layer, then the others.
   LuaScriptMgr::ClearBinders();
   GameUtilWrap::AddRows(StartupGameUtil::Rows());
+  GameUtilWrap::AddRows(LoginGameUtil::Rows());
   GameUtilModule::Install();
   HostModules::PrepareRows();
   CGameSessionWrap::Install();

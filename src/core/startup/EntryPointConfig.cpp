@@ -232,23 +232,23 @@ bool EntryPoint::ReadServerConfigFile(std::string_view fileName, std::string& dy
     NiloDebuger::LogWarningFormat("Read ServerConfig Failed: {0}", fileName);
     return false;
   }
-  dynamicServerUrl = ServerConfigParams->Get("DynamicServerUrl");
-  dynamicAccountServerUrl = ServerConfigParams->Get("DynamicAccountRoleUrl");
-  androidUrl = ServerConfigParams->Get("AndroidUrl");
-  iosUrl = ServerConfigParams->Get("IOSUrl");
+  dynamicServerUrl = ServerConfigParams->GetDynamicServerUrl();
+  dynamicAccountServerUrl = ServerConfigParams->GetDynamicAccountRoleUrl();
+  androidUrl = ServerConfigParams->GetAndroidUrl();
+  iosUrl = ServerConfigParams->GetIOSUrl();
   PVPlatformBase& sdk = PVPlatformBase::ShareInstance();
-  sdk.InitPurchaseVerifyUrl(ServerConfigParams->Get("PurchaseVerifyUrl"));
-  sdk.SetPostType(ServerConfigParams->Get("PostType"));
+  sdk.InitPurchaseVerifyUrl(ServerConfigParams->GetPurchaseVerifyUrl());
+  sdk.SetPostType(std::to_string(ServerConfigParams->GetPostType()));
   sdk.ProcessPurchaseCache();
   return true;
 }
 
 std::string EntryPoint::GetUpdateServerUrl1() const {
-  return (UpdateConfigParams ? UpdateConfigParams->UpdateServerUrl() : std::string()) + CPlatformConfig::GetPlatForm();
+  return (UpdateConfigParams ? UpdateConfigParams->GetUpdateServerUrl() : std::string()) + CPlatformConfig::GetPlatForm();
 }
 
 std::string EntryPoint::GetClientServerUrl() const {
-  return (UpdateConfigParams ? UpdateConfigParams->ClientServerUrl() : std::string()) + CPlatformConfig::GetPlatForm();
+  return (UpdateConfigParams ? UpdateConfigParams->GetClientServerUrl() : std::string()) + CPlatformConfig::GetPlatForm();
 }
 
 // ---- user language ----

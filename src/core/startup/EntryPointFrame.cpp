@@ -9,6 +9,7 @@
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
 #include "core/startup/EntryPoint.h"
+#include "update/Patcher.h"
 #include "core/startup/StartupTrace.h"
 #include "engine/Engine.h"
 #include "nilo/Nilo.h"
@@ -81,6 +82,8 @@ constexpr QuitRow kQuitSteps[] = {
     {"Curl.GlobalCleanup",
      [](EntryPoint& e) {
        if (!e.IsCurlInited) return;
+       // The login jobs' transfers end first (each within its limits): libcurl goes away under none.
+       if (Patcher::HasInstance()) Patcher::Instance().StopWorkers();
        curl_global_cleanup();
        e.IsCurlInited = false;
      }},

@@ -123,15 +123,26 @@ void SetStringLength(lua_State* L, const ModuleCall& call) {
 }
 
 void SubUnicodeString(lua_State* L, const ModuleCall& call) {
-  const std::u16string text = call.IsNil(1) ? std::u16string() : Utf16Text::FromUtf8(call.String(1));
-  if (text.empty()) {
+  const auto empty = [L] {
     NiloDebuger::LogWarning("SubUnicodeString string is null or empty");
     LuaDLL::lua_pushstring(L, "");
+  };
+  if (call.IsNil(1) || call.String(1).empty()) {
+    empty();
     return;
   }
+  // The number reads may raise: they come before the text is made (a PUC Lua raise runs no
+  // destructor).
   const std::int64_t start = static_cast<std::int64_t>(call.Int(2)) - 1;
+  const std::optional<std::int64_t> asked =
+      call.Count() == 3 ? std::optional<std::int64_t>(call.Int(3)) : std::nullopt;
+  const std::u16string text = Utf16Text::FromUtf8(call.String(1));
+  if (text.empty()) {
+    empty();
+    return;
+  }
   const std::int64_t size = static_cast<std::int64_t>(text.size());
-  const std::int64_t length = call.Count() == 3 ? call.Int(3) : size - start;
+  const std::int64_t length = asked.value_or(size - start);
   if (start < 0 || start > size || length < 0 || start + length > size) {
     LuaDLL::lua_pushstring(L, "");
     return;

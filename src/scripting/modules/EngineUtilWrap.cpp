@@ -16,9 +16,10 @@ void CheckOnly(lua_State*, const ModuleCall& call) {
 }
 
 void PlayAnimation(lua_State*, const ModuleCall& call) {
+  // The reads that may raise come before the text is made (a PUC Lua raise runs no destructor).
   engine::SceneObject* object = call.Object(1);
-  const std::string clip = call.String(2);
   const float speed = call.Float(3);
+  const std::string clip = call.String(2);
   engine::Animation* animation = object != nullptr ? object->GetComponent<engine::Animation>() : nullptr;
   engine::AnimationState* state = animation != nullptr ? animation->GetState(clip) : nullptr;
   if (state == nullptr) {

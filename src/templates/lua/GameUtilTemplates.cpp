@@ -69,8 +69,9 @@ void DetermineTemplatePath(lua_State*, const ModuleCall&) {
 }
 
 void AddSpecialTemplateDataPath(lua_State* L, const ModuleCall& call) {
-  std::string name = call.String(1);
+  // The list is read first: a bad list raises before the name's text exists.
   std::vector<std::string> files = LuaScriptMgr::GetArrayString(L, 2);
+  std::string name = call.String(1);
   TemplateDataManagerCollection::Instance().AddSpecialTemplateDataPath(name, std::move(files));
 }
 
@@ -89,10 +90,10 @@ void PreloadGameData(lua_State*, const ModuleCall&) {
 }
 
 void GetTemplateData(lua_State* L, const ModuleCall& call) {
+  const std::optional<std::int32_t> tid = TidOf(call.Number(2));  // may raise: before any text
   const std::string name = call.String(1);
-  const std::optional<std::int32_t> tid = TidOf(call.Number(2));
   const BaseDataManager* const store = StoreOf(name);
-  const std::string* const bytes =
+  const std::string_view* const bytes =
       store == nullptr || !tid || (name == "Actor" && *tid <= 0) ? nullptr : store->GetTemplateData(*tid);
   if (bytes == nullptr) {
     LuaDLL::lua_pushnil(L);

@@ -6,7 +6,7 @@
 #include <curl/curl.h>
 
 #include "core/Util.h"
-#include "core/startup/CertificateCheck.h"
+#include "update/CertificateCheck.h"
 #include "core/startup/ConfigValueParse.h"
 #include "core/startup/GameCustomConfigParams.h"
 #include "nilo/Nilo.h"
@@ -209,9 +209,9 @@ TEST_F(EntryPointConfigTest, LocaleChoosesTheUpdateAddresses) {
     const char* url1;
   };
   const Case cases[] = {
-      {"missing locale is cn", std::nullopt, "http://127.0.0.1:8080/update/Android"},
-      {"tw in upper case", std::string("TW\nignored"), "http://127.0.0.1:8080/update-tw/Android"},
-      {"a locale with no line falls back to cn", std::string(), "http://127.0.0.1:8080/update/Android"},
+      {"missing locale is cn", std::nullopt, "https://127.0.0.1:18443/update/Android"},
+      {"tw in upper case", std::string("TW\nignored"), "https://127.0.0.1:18443/update-tw/Android"},
+      {"a locale with no line falls back to cn", std::string(), "https://127.0.0.1:18443/update/Android"},
   };
   const std::filesystem::path root = harness->RunDir() / "app";
   harness->Engine().GetResources().SetRoot(root);
@@ -222,7 +222,7 @@ TEST_F(EntryPointConfigTest, LocaleChoosesTheUpdateAddresses) {
     if (c.locale) WriteText(root / "Locale.txt", *c.locale);
     entry->ReadConfigXmlFromResources();
     EXPECT_EQ(entry->GetUpdateServerUrl1(), c.url1) << c.name;
-    EXPECT_EQ(entry->GetClientServerUrl(), "http://127.0.0.1:8080/client/Android") << c.name;
+    EXPECT_EQ(entry->GetClientServerUrl(), "https://127.0.0.1:18443/client/Android") << c.name;
   }
   // A locale text with no line is not kept: the next call reads it again.
   WriteText(root / "Locale.txt", "");
@@ -260,12 +260,12 @@ TEST_F(EntryPointConfigTest, ServerConfigFillsTheAddressesAndTellsTheSdk) {
   EXPECT_FALSE(entry->ReadServerConfigFile((harness->RunDir() / "none.xml").string(), server, account, android, ios));
   EXPECT_TRUE(harness->LogContains("Failed to Parse ServerConfigXml:"));
   const std::filesystem::path file = harness->RunDir() / "res_base" / "ServerConfig.xml";
-  WriteText(file, R"(<s><DynamicServerUrl value="ds"/><DynamicAccountRoleUrl value="da"/><AndroidUrl value="an"/>
-                     <IOSUrl value="io"/><PurchaseVerifyUrl value="pv"/><PostType value="json"/></s>)");
+  WriteText(file, R"(<ServerConfig><DynamicServer url="ds"/><DynamicAccountRole url="da"/><AndroidUrl url="an"/>
+                     <IOSUrl url="io"/><PurchaseVerifyUrl url="pv"/><PostType url="2"/></ServerConfig>)");
   ASSERT_TRUE(entry->ReadServerConfigFile(file.string(), server, account, android, ios));
   EXPECT_EQ(server + account + android + ios, "dsdaanio");
   EXPECT_EQ(PVPlatformBase::ShareInstance().PurchaseVerifyUrl(), "pv");
-  EXPECT_EQ(PVPlatformBase::ShareInstance().PostType(), "json");
+  EXPECT_EQ(PVPlatformBase::ShareInstance().PostType(), "2");
   EXPECT_LT(IndexOf("PVPlatformBase.InitPurchaseVerifyUrl"), IndexOf("PVPlatformBase.SetPostType"));
   EXPECT_LT(IndexOf("PVPlatformBase.SetPostType"), IndexOf("PVPlatformBase.ProcessPurchaseCache"));
 }

@@ -47,6 +47,58 @@ TEST_F(StartupTest, BootsToStartGameThroughEveryStepInOrder) {
   EXPECT_EQ(entry->ClientVersion, "1.0.0.1");
 }
 
+// Every step's frame, counted from the step before it (the placeholders' own durations, such as
+// the install copy and the bundle manager's start, stay out of the count). The splash takes its
+// four timed waits (1.3 s, 0.2 s, 1.3 s, 0.2 s) at 30 frames a second.
+TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  struct Step {
+    const char* step;
+    const char* after;
+    int frames;
+  };
+  const Step steps[] = {
+      {"Splash End", "MainChain Begin", 90},
+      {"PVPlatform InitSDK ...", "Splash End", 2},                // two yields after the splash
+      {"MainChain SetupPath", "PVPlatform InitSDK ...", 2},       // listfile, then the two configurations
+      {"MainChain NILO_Init", "MainChain SetupPath", 2},          // M2, M3
+      {"MainChain UserLanguage TW", "MainChain NILO_Init", 1},    // M4
+      {"GameUpdateMan.InitUpdateUI", "MainChain UserLanguage TW", 1},
+      {"GameUpdateMan.RunInstallStage", "GameUpdateMan.InitUpdateUI", 0},
+      {"UpdateRoutine Begin", "FirstRunInstall RunInstallStage() Succeed!", 1},
+      {"MainChain ReadGameCustomConfigParams", "UpdateRoutine End", 2},  // M7, M8
+      {"MainChain ReadWwiseBankConfigParams", "MainChain ReadGameCustomConfigParams", 1},
+      {"MainChain ReadWwiseSoundConfigParams", "MainChain ReadWwiseBankConfigParams", 1},
+      {"MainChain ReadPlayerFollowCameraConfig", "MainChain ReadWwiseSoundConfigParams", 1},
+      {"MainChain CLogFile Init", "MainChain ReadPlayerFollowCameraConfig", 1},
+      {"GameInit Begin", "MainChain CLogFile Init", 1},
+      {"CFxCacheMan.Init", "GameInit Begin", 2},  // G1, G2
+      {"CLogicObjectMan<ObjectBehaviour>.ConnectRecycleCallback", "CFxCacheMan.Init", 1},
+      {"GameInit CAssetBundleManager Init", "CLogicObjectMan<ObjectBehaviour>.ConnectRecycleCallback", 1},
+      {"ShaderManager.Init", "GameInit versions: ab 0, client 1.0.0.1", 1},  // G6, then G7
+      {"HUDTextMan.Init", "ShaderManager.Init", 1},
+      {"GameInit End", "HUDTextMan.Init", 2},  // G8, G9, then G10 ends the routine
+      {"MainChain CleanupUpdateResources", "GameInit End", 0},
+      {"VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", "MainChain CleanupUpdateResources", 1},  // the logo
+      {"LuaBoot Begin", "VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", 1},
+      {"preload", "LuaBoot Begin", 9},  // L1, the binding's six yields, L2 and L3
+      {"OSUtility.SetDesignContentScale 800x600", "preload", 1},
+      {"LuaBoot StartGame", "OSUtility.SetDesignContentScale 800x600", 1},
+      {"GUISound.ReadSoundResPath", "LuaBoot StartGame", 1},
+      {"LuaBoot End", "LuaBoot StartGame", 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.step);
+    const std::int64_t at = StartupTrace::FrameOf(step.step);
+    const std::int64_t from = StartupTrace::FrameOf(step.after);
+    ASSERT_GE(at, 0);
+    ASSERT_GE(from, 0) << step.after;
+    EXPECT_EQ(at - from, step.frames);
+  }
+}
+
 TEST_F(StartupTest, SdkAnswerEndsTheWaitInTheFrameItArrives) {
   AddEntryPoint();
   RunUntilStarted();
@@ -139,7 +191,7 @@ TEST_F(StartupTest, PreloadGameDataDuringTheGameLoadsEveryListedKind) {
   for (const std::string& kind : kinds) {
     SCOPED_TRACE(kind);
     ASSERT_TRUE(TemplateDataManagerCollection::Instance().HasTemplateDataManager(kind));
-    const std::string* record = TemplateDataManagerCollection::Instance().GetTemplateDataManager(kind).GetTemplateData(1);
+    const std::string_view* record = TemplateDataManagerCollection::Instance().GetTemplateDataManager(kind).GetTemplateData(1);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(*record, kind);
   }

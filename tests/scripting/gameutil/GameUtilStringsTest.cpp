@@ -134,6 +134,14 @@ TEST_F(GameUtilStringsTest, DigestsMatchThePublishedVectorsAsRawBytes) {
   };
   Check(defaults);
   EXPECT_NE(ErrorOf("GameUtil.HMACMD5ComputeHash('key', {})").find("string expected"), std::string::npos);
+  // Reads that raise after a long text was taken: the sanitizer build of PUC Lua checks that
+  // nothing is left behind.
+  const std::string longText = "string.rep('long text ', 8)";
+  EXPECT_NE(ErrorOf("GameUtil.SubUnicodeString(" + longText + ", nil)").find("number"), std::string::npos);
+  EXPECT_NE(ErrorOf("GameUtil.SubUnicodeString(" + longText + ", 1, nil)").find("number"), std::string::npos);
+  EXPECT_NE(ErrorOf("GameUtil.GenHmacMd5(" + longText + ", " + longText + ", nil, 'x')").find("string"),
+            std::string::npos);
+  EXPECT_NE(ErrorOf("GameUtil.GenHmacMd5(" + longText + ", 'b', 'c', {})").find("string"), std::string::npos);
 }
 
 TEST_F(GameUtilStringsTest, NoncesHaveTheTemplatesLengthAndDiffer) {

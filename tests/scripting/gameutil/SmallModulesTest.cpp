@@ -190,6 +190,12 @@ TEST_F(EngineUtilTest, ANegativeSpeedStartsTheClipFromItsEnd) {
   EXPECT_TRUE(animation->IsPlaying("idle"));
 }
 
+TEST_F(EngineUtilTest, ASpeedThatCannotBeReadRaisesBeforeTheClipNameIsTaken) {
+  EXPECT_NE(ErrorOf("EngineUtil.PlayAnimation(horse, string.rep('a long clip name ', 4), nil)").find("number"),
+            std::string::npos);
+  EXPECT_EQ(animation->Current(), nullptr);
+}
+
 TEST_F(EngineUtilTest, MissingPiecesDoNothingAndLogNothing) {
   Run("EngineUtil.PlayAnimation(horse, 'fly', 1); EngineUtil.PlayAnimation(plain, 'run', 1);"
       "EngineUtil.PlayAnimation(nil, 'run', 1); EngineUtil.SetPosition(horse, 'x');"

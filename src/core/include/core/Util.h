@@ -3,6 +3,7 @@
 // on y-up vectors, and the cipher of the user-language file.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,8 @@ class Util {
   // The whole content of a file served by the packed-file layer, or nothing when it is absent or
   // cannot be read. Nothing is cached.
   static std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view path);
+  // The same, as text bytes, for readers that keep the content as a string.
+  static std::optional<std::string> ReadFileText(std::string_view path);
   // Creates the file with the first `length` bytes of `content` when no file exists at `path`;
   // an existing file is left untouched. True when the file was written.
   static bool WriteFile(const std::filesystem::path& path, const void* content, std::size_t length);
@@ -67,9 +70,26 @@ class Util {
   template <class T>
     requires std::is_trivially_copyable_v<T>
   static std::vector<std::uint8_t> StructToBytes(const T& value) {
-    std::vector<std::uint8_t> bytes(sizeof(T));
-    std::memcpy(bytes.data(), &value, sizeof(T));
+    return StructToBytes(value, sizeof(T));
+  }
+  // An array of exactly `size` bytes: a larger one is zero past the structure, a smaller one
+  // holds the structure's first bytes only (never a write past the array).
+  template <class T>
+    requires std::is_trivially_copyable_v<T>
+  static std::vector<std::uint8_t> StructToBytes(const T& value, std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    std::memcpy(bytes.data(), &value, std::min(size, sizeof(T)));
     return bytes;
+  }
+  // The structure held in native memory at `pointer` (a null pointer reads as a zeroed value).
+  template <class T>
+    requires std::is_trivially_copyable_v<T>
+  static T IntPtrToStruct(const void* pointer) {
+    T value{};
+    if (pointer != nullptr) {
+      std::memcpy(&value, pointer, sizeof(T));
+    }
+    return value;
   }
   // Nothing when the bytes are shorter than the structure.
   template <class T>
@@ -88,7 +108,9 @@ class Util {
   static glm::vec3 ReadVector3(BinaryReader& reader);
   // Stored x, y, z, w.
   static glm::quat ReadQuaternion(BinaryReader& reader);
-  static std::array<std::uint8_t, 3> GetBOMHeader() { return {0xEF, 0xBB, 0xBF}; }
+  // The UTF-8 byte-order mark.
+  static constexpr std::array<std::uint8_t, 3> _aBOM = {0xEF, 0xBB, 0xBF};
+  static std::array<std::uint8_t, 3> GetBOMHeader() { return _aBOM; }
   static bool HasBOMHeader(std::span<const std::uint8_t> first3Bytes);
 
   // ---- Text ----

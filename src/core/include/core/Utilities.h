@@ -3,6 +3,7 @@
 // number lists and the property-id table of the module properties.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,20 @@ class Utilities {
 
   // Uniform draws in [0, 1).
   using RandomSource = std::function<double()>;
+
+  // A calendar reading without a zone of its own (as the game's and the server's times are given):
+  // milliseconds counted on that reading's clock from 1970-01-01 00:00. The kind says how to
+  // read it against UTC.
+  using DateTime = std::chrono::local_time<std::chrono::milliseconds>;
+  enum class DateTimeKind { Unspecified, Utc, Local };
+  // 1970-01-01 00:00 UTC as local time (the zone's offset then), plus the seconds (to the
+  // millisecond).
+  static DateTime ConvertIntDateTime(double seconds);
+  // Whole seconds from the local form of 1970-01-01 00:00 UTC to dateTime, the fraction dropped.
+  static std::int64_t ConvertDateTimeInt(DateTime dateTime);
+  // Milliseconds from 1970-01-01 00:00 to dateTime; a reading that is not UTC has the current
+  // offset of local time from UTC taken off.
+  static std::int64_t UtcMillisecond(DateTime dateTime, DateTimeKind kind);
 
   // The module property id of a property id, 0 when the table has none.
   static int getModulePropertyId(int propertyId);

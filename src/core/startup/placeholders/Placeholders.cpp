@@ -68,6 +68,20 @@ void OSUtility::SetDesignContentScale(int width, int height) {
   StartupTrace::Call("OSUtility.SetDesignContentScale " + std::to_string(width) + "x" + std::to_string(height));
 }
 
+void OSUtility::ShowAlertView(std::string_view title, std::string_view content) {
+  StartupTrace::Call("OSUtility.ShowAlertView " + std::string(title) + ": " + std::string(content));
+}
+
+void LocalNotification::CleanNotification() { StartupTrace::Call("LocalNotification.CleanNotification"); }
+
+void LocalNotification::RegisterPermission() { StartupTrace::Call("LocalNotification.RegisterPermission"); }
+
+void LocalNotification::RegisterNotificationMessage(std::string_view title, std::string_view message, int hour,
+                                                    int minute, bool repeatDaily) {
+  StartupTrace::Call("LocalNotification.RegisterNotificationMessage " + std::string(title) + ": " + std::string(message) +
+                     " at " + std::to_string(hour) + ":" + std::to_string(minute) + (repeatDaily ? " daily" : ""));
+}
+
 VideoPlayerManager& VideoPlayerManager::Instance() {
   static VideoPlayerManager instance;
   return instance;

@@ -50,6 +50,16 @@ class OSUtility {
   static void SetAudioAmbient();
   static std::string GetEmulatorName() { return ""; }
   static void SetDesignContentScale(int width, int height);
+  static void ShowAlertView(std::string_view title, std::string_view content);
+};
+
+// The device's local notifications: recorded, nothing is scheduled on the desktop.
+class LocalNotification {
+ public:
+  static void CleanNotification();
+  static void RegisterPermission();
+  static void RegisterNotificationMessage(std::string_view title, std::string_view message, int hour, int minute,
+                                          bool repeatDaily);
 };
 
 enum class VideoSizeMode { CG };

@@ -37,11 +37,6 @@ std::string XmlTextRecord::Get(std::string_view key) const {
   return found != values_.end() ? found->second : std::string();
 }
 
-bool UpdateConfigParams::ParseFromXmlString(std::string_view content, std::string_view locale) {
-  record_.ParseSection(content, locale);
-  return true;
-}
-
 bool PlayerNearCameraConfig::ParseFromXmlString(std::string_view content, int prof) {
   prof_ = prof;
   return record_.ParseSection(content, "Prof" + std::to_string(prof));

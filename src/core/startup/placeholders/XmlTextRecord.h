@@ -1,5 +1,4 @@
-// Placeholder of the configuration records other subsystems own (update texts, update and server
-// addresses, promotions, sound banks, camera settings): keeps each child element of the root as
+// Placeholder of the configuration records other subsystems own (update texts, promotions, sound banks, camera settings): keeps each child element of the root as
 // name -> its "value" attribute (or its text). Malformed XML raises std::runtime_error, as the
 // owners' parsers do, so the readers' error paths run.
 #pragma once
@@ -25,22 +24,8 @@ class XmlTextRecord {
   std::map<std::string, std::string, std::less<>> values_;
 };
 
-// Update and client server addresses, read for one locale (a child "<locale>" holding the keys
-// wins over the root's keys).
-class UpdateConfigParams {
- public:
-  void DefaultValue() { record_.DefaultValue(); }
-  bool ParseFromXmlString(std::string_view content, std::string_view locale);
-  std::string UpdateServerUrl() const { return record_.Get("UpdateServer"); }
-  std::string ClientServerUrl() const { return record_.Get("ClientServer"); }
-
- private:
-  XmlTextRecord record_;
-};
-
 class UpdateStringConfigParams : public XmlTextRecord {};
 class UpdatePromotionParams : public XmlTextRecord {};
-class ServerConfigParams : public XmlTextRecord {};
 class WwiseBankConfigParams : public XmlTextRecord {};
 class WwiseSoundConfigParams : public XmlTextRecord {};
 class PlayerFollowCameraConfig : public XmlTextRecord {};

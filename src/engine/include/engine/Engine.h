@@ -4,9 +4,11 @@
 //
 // A frame (Step) runs, in order: the input snapshot; posted messages; queued scene loads and
 // unloads; Start of the components about to tick for the first time; the before-update pass (the
-// UI event system, so managers ticking in Update see this frame's pointer records); Update; the routine pass (every wait but end of
-// frame); delayed calls; LateUpdate; the after-late-update pass (UI layout, then the
-// rebuild of dirty UI meshes); end-of-frame waits; deferred destroys; then, when quit was
+// UI event system, so managers ticking in Update see this frame's pointer records); Update; the
+// routine pass (every wait but end of frame); delayed calls; the tween update (scaled and
+// unscaled tweens, so LateUpdate sees this frame's tweened values); LateUpdate; the
+// after-late-update pass (UI layout, then the rebuild of dirty UI meshes); end-of-frame waits;
+// deferred destroys; then, when quit was
 // asked for, the quit calls. Two modes: fixed step (every frame advances the clock by the same
 // step, as fast as the machine allows; the same inputs give the same frames) and real time
 // (frames paced at the target frame rate, the clock follows the wall clock). An exception thrown
@@ -54,7 +56,14 @@ struct EngineSettings {
     uint32_t randomSeed = 1;
 };
 
-enum class FramePhase { Idle, Messages, Scenes, Start, Update, Routines, DelayedCalls, LateUpdate, EndOfFrame, Destroy, Quit };
+enum class FramePhase { Idle, Messages, Scenes, Start, Update, Routines, DelayedCalls, Tweens, LateUpdate, EndOfFrame, Destroy, Quit };
+
+// A per-engine service of a library above the engine that runs once a frame at its fixed place.
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    virtual void RunFrame() = 0;
+};
 
 // Per-engine state of a library above the engine (the UI layer's rebuild lists), made on first
 // use and dropped with the engine after its objects.
@@ -97,6 +106,9 @@ public:
         return static_cast<T&>(*slot);
     }
     DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
+    // The tween engine's manager, run in the tween update of each frame; null until one is set.
+    FrameService* TweenService() const { return tweenService_.get(); }
+    void SetTweenService(std::unique_ptr<FrameService> service) { tweenService_ = std::move(service); }
 
     // A new root object in the active scene, or a child of `parent` (local pose identity).
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -206,6 +218,7 @@ private:
     std::chrono::steady_clock::time_point startTime_;
     std::chrono::steady_clock::time_point nextFrameTime_;
     double lastRealtime_ = 0.0;
+    std::unique_ptr<FrameService> tweenService_;
 };
 
 }  // namespace engine

@@ -32,7 +32,8 @@ namespace engine {
 class Component;
 class SceneObject;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, ObjectRef, ComponentRef, StringList, ObjectRefList };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, ObjectRef, ComponentRef, StringList, ObjectRefList,
+                       Curve, Gradient };
 
 // Turns reference values of a template into objects of the instance being built.
 class FieldReader {

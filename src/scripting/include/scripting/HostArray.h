@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "scripting/HostClass.h"
+#include "scripting/HostObject.h"
 #include "scripting/LuaType.h"
 #include "scripting/LuaValue.h"
 
@@ -22,9 +23,15 @@ class HostArray {
  public:
   HostArray(LuaType elementType, LuaValues elements);
   explicit HostArray(std::vector<std::uint8_t> bytes);
+  ~HostArray();
+  HostArray(const HostArray&) = delete;
+  HostArray& operator=(const HostArray&) = delete;
 
   // The class every array userdata carries; its metatable key is the array metatable's name.
   static const HostClass& Class();
+  // The array as a host object: a value read back from Lua (GetVarObject) holds no share of the
+  // array, so it asks the array's serial whether the array still lives.
+  HostObject AsObject();
 
   LuaType ElementType() const { return elementType_; }
   bool IsByteArray() const { return isBytes_; }
@@ -38,6 +45,9 @@ class HostArray {
   const LuaValues& Elements() const { return elements_; }
 
  private:
+  static bool IsLive(std::uint32_t serial, std::uint32_t generation);
+
+  std::uint32_t serial_;
   LuaType elementType_;
   bool isBytes_ = false;
   LuaValues elements_;

@@ -61,6 +61,39 @@ auto ReadArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::in
       LuaStack<Plain<std::tuple_element_t<I, Tuple>>>::Read(L, first + static_cast<int>(I))...};
 }
 
+#if !NILO_LUA_IS_JIT
+// PUC Lua raises by a long jump that runs no destructor, so an argument read that raises after an
+// earlier one made a string (or took a reference) would leak it. There every argument is first
+// read once inside a protected call, each value dropped before the next read; a read that fails
+// raises its error here, while no value of ours exists.
+template <class T>
+void ProbeArg(lua_State* L, int pos) {
+  [[maybe_unused]] const T value = LuaStack<T>::Read(L, pos);
+}
+
+template <class Tuple, std::size_t... I>
+int ProbeArgs(lua_State* L) {
+  const int first = static_cast<int>(lua_tointeger(L, lua_upvalueindex(1)));
+  (ProbeArg<Plain<std::tuple_element_t<I, Tuple>>>(L, first + static_cast<int>(I)), ...);
+  return 0;
+}
+
+template <class Tuple, std::size_t... I>
+void RaiseUnreadableArgs(lua_State* L, int first, std::index_sequence<I...>) {
+  if constexpr (sizeof...(I) > 1) {
+    const int top = lua_gettop(L);
+    lua_pushinteger(L, first);
+    lua_pushcclosure(L, &ProbeArgs<Tuple, I...>, 1);
+    for (int pos = 1; pos <= top; ++pos) {
+      lua_pushvalue(L, pos);
+    }
+    if (lua_pcall(L, top, 0, 0) != 0) {
+      lua_error(L);
+    }
+  }
+}
+#endif
+
 template <class Tuple, std::size_t... I>
 bool CheckArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::index_sequence<I...>) {
   return (LuaScriptMgr::CheckType(L, LuaTypeOf<Plain<std::tuple_element_t<I, Tuple>>>(),
@@ -114,8 +147,11 @@ int Invoke(lua_State* L) {
   constexpr int kRead = kTotal - SelfCount;
   return Guarded(L, [L]() -> int {
     auto call = [L](auto&&... selfArgs) -> int {
-      auto args = ReadArgs<decltype(SliceArgs<SelfCount>(std::declval<Args>()))>(
-          L, 1 + SelfCount, std::make_index_sequence<kRead>{});
+      using Read = decltype(SliceArgs<SelfCount>(std::declval<Args>()));
+#if !NILO_LUA_IS_JIT
+      RaiseUnreadableArgs<Read>(L, 1 + SelfCount, std::make_index_sequence<kRead>{});
+#endif
+      auto args = ReadArgs<Read>(L, 1 + SelfCount, std::make_index_sequence<kRead>{});
       return std::apply(
           [&](auto&... values) -> int {
             if constexpr (std::is_void_v<typename Sig::Result>) {

@@ -29,6 +29,9 @@ class LuaTable : public LuaBase {
   LuaValue rawget(std::string_view field) const;
   // The function in the field (Lua's normal indexing), with a reference of its own; else null.
   std::shared_ptr<class LuaFunction> RawGetFunc(std::string_view field) const;
+  // The host function stored in the field (a raw read), as a host-function wrapper; null for any
+  // other value, a Lua function included.
+  std::shared_ptr<class LuaFunction> rawgetFunction(std::string_view field) const;
   void SetMetaTable(const LuaTable& meta) const;
 
   // The entries in the order lua_next walks them (a map built anew on every call).

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,10 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "placeholders/XmlTextRecord.h"
+#include "update/AccountRoleInfo.h"
+#include "update/ServerConfigParams.h"
+#include "update/ServerInfo.h"
+#include "update/UpdateConfigParams.h"
 
 namespace client {
 
@@ -148,6 +153,28 @@ class EntryPoint : public engine::Component {
 
   void LoadVersionData();
 
+  // ---- login-side jobs: server list, account roles, notice, custom pictures ----
+  std::vector<ServerInfo> ServerInfoList;
+  std::vector<ServerInfo> TestServerInfoList;
+  std::vector<AccountRoleInfo> AccountRoleInfoList;
+  using UploadPictureCallback =
+      std::function<void(const std::string& file, const std::optional<std::string>& err, bool success)>;
+  using DownloadPictureCallback =
+      std::function<void(const std::string& file, int retCode, const std::optional<std::string>& err)>;
+  // Each callback is called exactly once, on the main thread, also on every failure path.
+  void RequestServerList(std::function<void(bool)> callback);
+  void RequestAccountRoleList(const std::string& account, std::function<void(bool)> callback);
+  void RequestGameNotice(std::function<void(bool, const std::string&)> callback);
+  void AddOneToServerList(const ServerInfo& serverInfo);
+  void AddToServerList(const std::vector<ServerInfo>& list);
+  // False (and no callback) when the file is unreadable, empty or above 10 MiB.
+  bool UploadPicture(const std::string& strFile, const std::string& playerGuid, UploadPictureCallback callback);
+  // False (and no callback) for a name that leaves CustomPicDir or without a download address.
+  bool DownloadPicture(const std::string& strFile, int timeout, DownloadPictureCallback callback);
+  // A name below CustomPicDir: relative, no "..", no drive, no NUL.
+  static bool IsCustomPicName(std::string_view name);
+  void OnPhotoCameraFileResult(const std::string& strFile);
+
   // ---- Lua, quit and debug commands ----
   void CGCallLuaFunction(std::string_view name);
   static void ExitGame();
@@ -186,6 +213,12 @@ class EntryPoint : public engine::Component {
   engine::Routine LuaBoot();
   engine::Routine BackgroundLoop();
   engine::Routine ShowSdkErrorBox(int code);
+  engine::Routine ServerListRoutine(std::function<void(bool)> callback);
+  engine::Routine AccountRoleRoutine(std::string account, std::function<void(bool)> callback);
+  engine::Routine GameNoticeRoutine(std::string url, std::function<void(bool, const std::string&)> callback);
+  engine::Routine UploadPictureRoutine(std::string file, std::string bytes, std::string url, UploadPictureCallback callback);
+  engine::Routine DownloadPictureRoutine(std::string file, std::string target, std::string url, int timeout,
+                                         DownloadPictureCallback callback);
 
   std::optional<std::string> ReadConfigFile(std::string_view fileName) const;
   template <class Record>

@@ -1,0 +1,69 @@
+#include "update/UpdateUtility.h"
+
+#include <algorithm>
+
+#include "update/DownloadMan.h"
+#include "update/HttpRequest.h"
+#include "update/TransferLimits.h"
+
+namespace client {
+namespace {
+
+HttpResponse Probe(const std::string& url, const std::string& hostname, int timeout, const std::string& pinnedAddress = {}) {
+  HttpRequestSpec spec;
+  spec.method = HttpRequestSpec::Method::Head;
+  spec.url = url;
+  spec.hostName = hostname;
+  spec.pinnedAddress = pinnedAddress;
+  spec.connectTimeoutMs = std::max(timeout, 2000);
+  spec.overallTimeoutSeconds = TransferLimits::OverallSeconds();
+  return HttpRequest::Perform(spec);
+}
+
+}  // namespace
+
+DownloadTaskErrorCode UpdateUtility::GetByUrl(const std::string& url, const std::string& hostName, const std::string& dest,
+                                              int timeout, const DownloadCompleteHandler& callbackComplete,
+                                              const DownloadProgressHandler& callbackProgress, std::string& errMsg,
+                                              const std::string& pinnedAddress) {
+  return DownloadMan::GetByUrl(url, hostName, dest, timeout, callbackComplete, callbackProgress, errMsg, pinnedAddress);
+}
+
+DownloadTaskErrorCode UpdateUtility::PostByUrl(const std::string& url, const std::string& hostName,
+                                               const std::string& postData, const std::string& dest, int timeout,
+                                               const DownloadCompleteHandler& callbackComplete,
+                                               const DownloadProgressHandler& callbackProgress, std::string& errMsg,
+                                               const std::string& pinnedAddress) {
+  return DownloadMan::PostByUrl(url, hostName, postData, dest, timeout, callbackComplete, callbackProgress, errMsg,
+                                pinnedAddress);
+}
+
+std::int64_t UpdateUtility::GetUrlFileSizeEx(const std::string& url, const std::string& hostname, int timeout,
+                                             const std::string& pinnedAddress) {
+  // A failed request and an answer other than 200 both read as unknown (-1), so a missing or
+  // unavailable pack stays a retryable network failure rather than an empty file.
+  const HttpResponse response = Probe(url, hostname, timeout, pinnedAddress);
+  return response.Ok() ? response.contentLength : -1;
+}
+
+std::string UpdateUtility::GetUrlContentType(const std::string& url, const std::string& hostname, int timeout) {
+  const HttpResponse response = Probe(url, hostname, timeout);
+  return response.Ok() ? response.contentType : std::string();
+}
+
+std::string UpdateUtility::GetHostName(const std::string& strUrl) {
+  if (strUrl.empty()) return {};
+  std::string host = strUrl;
+  if (const auto scheme = host.find("//"); scheme != std::string::npos) host.erase(0, scheme + 2);
+  if (const auto slash = host.find('/'); slash != std::string::npos && slash > 0) host.erase(slash);
+  // User information never goes into the Host header (nor into a log line).
+  if (const auto at = host.rfind('@'); at != std::string::npos && host.find('/') == std::string::npos) host.erase(0, at + 1);
+  if (!host.empty() && host.front() == '[') {
+    if (const auto close = host.find(']'); close != std::string::npos) host.erase(close + 1);
+    return host;
+  }
+  if (const auto colon = host.find(':'); colon != std::string::npos && colon > 0) host.erase(colon);
+  return host;
+}
+
+}  // namespace client

@@ -1,0 +1,72 @@
+// The one place the client talks to libcurl. A request is described as data, performed on the
+// calling thread, and its body handed chunk by chunk to a sink that belongs to this request alone
+// (libcurl's write data), so transfers on different threads never see each other's data. Every
+// handle is verified by CertificateCheck, follows no redirect, and may pin the URL's host to an
+// address resolved beforehand, so SNI and the certificate check still see the real host name.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace client {
+
+struct HttpMimePart {
+  std::string name;
+  std::string data;
+  std::string fileName;
+};
+
+struct HttpRequestSpec {
+  enum class Method { Head, Get, Post, Multipart };
+  Method method = Method::Get;
+  std::string url;
+  // The "Host" header; empty leaves libcurl's own.
+  std::string hostName;
+  // A numeric address for the URL's host and port ("" resolves as usual).
+  std::string pinnedAddress;
+  int connectTimeoutMs = 0;
+  // Whole-request limit in seconds, 0 for none.
+  long overallTimeoutSeconds = 0;
+  // Aborts a transfer slower than `lowSpeedLimit` bytes per second for `lowSpeedSeconds`.
+  long lowSpeedLimit = 0;
+  long lowSpeedSeconds = 15;
+  bool requestFileTime = false;
+  // Further header lines; they are never logged (one may carry "Authorization").
+  std::vector<std::string> headers;
+  std::string body;
+  std::vector<HttpMimePart> parts;
+  long receiveBufferSize = 32768;
+};
+
+struct HttpResponse {
+  int curlResult = 0;
+  long status = 0;
+  std::int64_t contentLength = -1;
+  std::string contentType;
+  // Seconds since 1970 of the answer's last-modified time, -1 when unknown.
+  std::int64_t fileTime = -1;
+  std::string curlError;
+  bool Ok() const { return curlResult == 0 && status == 200; }
+};
+
+// Takes one chunk of the body and answers false to abort the transfer. `status` is the answer's
+// HTTP status, so a sink can leave an error page unwritten. A sink may throw: the error is kept,
+// the transfer aborts and the error is raised again by Perform after libcurl has returned.
+using HttpSink = std::function<bool(const char* data, std::size_t size, long status)>;
+
+class HttpRequest {
+ public:
+  // Performs the request; the body of a GET, POST or multipart POST goes to `sink` (none: dropped).
+  static HttpResponse Perform(const HttpRequestSpec& spec, const HttpSink& sink = {});
+
+  // The URL for a log line or a message: without any user information in front of the host.
+  static std::string UrlForLog(const std::string& url);
+  // "host:port:address" for CURLOPT_RESOLVE from the URL's host and port; "" when the URL has none.
+  static std::string ResolveEntry(const std::string& url, const std::string& address);
+  // Percent-encodes every byte outside the unreserved set, so any text can end a URL.
+  static std::string Escape(const std::string& text);
+};
+
+}  // namespace client

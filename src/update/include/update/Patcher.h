@@ -1,0 +1,83 @@
+// The update engine. Here: its login-side part, which the login screens reach after the update
+// through the start-up component: three background download jobs (the server lists, the
+// account's roles, single files such as the notice) on two workers, a gate that lets one of them
+// transfer at a time, and the readers of what they fetched. Each job publishes its record
+// result-first and clears IsRunning last; the main thread polls the flag once per frame.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "core/SingleThreadWorker.h"
+#include "update/AccountRoleInfo.h"
+#include "update/DownloadTypes.h"
+#include "update/ServerInfo.h"
+
+namespace client {
+
+class Patcher : public Singleton<Patcher> {
+ public:
+  class ThreadInfo {
+   public:
+    // Acquire: the result fields are complete once this reads false after a start.
+    bool IsRunning() const { return running_.load(std::memory_order_acquire); }
+    DownloadTaskErrorCode ErrorCode = DownloadTaskErrorCode::Success;
+    // The last non-empty error text; a later success leaves it.
+    std::string ErrMsg;
+
+   private:
+    friend class Patcher;
+    std::atomic<bool> running_{false};
+  };
+
+  // Lays out the four login files below the update directory.
+  void SetUpdateDir(const std::string& updateDir);
+
+  void DownloadServerListFile(const std::string& url, const std::string& hostName, const std::string& jsonFile);
+  void DownloadAccountListFile(const std::string& url, const std::string& hostName, const std::string& jsonFile);
+  void DownloadFile(const std::string& url, const std::string& hostName, const std::string& jsonFile, int timeoutMs);
+  // Stop and drop a worker once its jobs are idle.
+  void OnDynamicDownloadComplete();
+  void OnDownloadFileComplete();
+  // Lets the running jobs end and drops both workers (at quit).
+  void StopWorkers();
+
+  const ThreadInfo& ServerListResult() const { return _ServerListResult; }
+  const ThreadInfo& AccoutRoleListResult() const { return _AccoutRoleListResult; }
+  const ThreadInfo& DownloadFileResult() const { return _DownloadFileResult; }
+
+  static DownloadTaskErrorCode FetchFileByUrl(const std::string& url, const std::string& hostName,
+                                              const std::string& savedFile, int timeout, std::string& errMsg);
+  static DownloadTaskErrorCode FetchByUrl(const std::string& url, const std::string& destFile, int timeout,
+                                          std::string& errMsg);
+  static std::string GetUrlContentType(const std::string& url, int timeout);
+  // 0, or 502 (no file) and 501 (not a list: a wrong extension also deletes the file).
+  static int ParseServerList(const std::string& serverListFile, std::vector<ServerInfo>& serverList);
+  // 0, or 552 (no file) and 551.
+  static int ParseRoleList(const std::string& account, const std::string& roleListFile,
+                           std::vector<AccountRoleInfo>& roleList, std::vector<ServerInfo>& testServerList);
+
+  // The login-side service addresses (phase 1 fills them from "ServerConfig.xml") and their hosts.
+  std::string strDynamicServerDir, strDynamicServerHostName;
+  std::string strDynamicAccountRoleDir, strDynamicAccountRoleHostName;
+  std::string strClientServerDir, strClientServerHostName;
+  // The login files.
+  std::string strServerListJSON, strServerListXML, strAccountRoleListJSON, strNoticePanelJSON;
+
+  // Tests hold a job back at the gate to show that the other waits.
+  static inline std::atomic<int> GateHoldMsForTest{0};
+
+ private:
+  void Start(ThreadInfo& info, std::unique_ptr<SingleThreadWorker>& worker, std::string url, std::string hostName,
+             std::string file, int timeout);
+  void RunJob(ThreadInfo& info, const std::string& url, const std::string& hostName, const std::string& file, int timeout);
+
+  ThreadInfo _ServerListResult, _AccoutRoleListResult, _DownloadFileResult;
+  std::unique_ptr<SingleThreadWorker> _DynamicServerThread, _DownloadFileThread;
+  std::atomic<ThreadInfo*> _CurrentThreadInfo{nullptr};
+};
+
+}  // namespace client
