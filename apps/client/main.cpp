@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "update/CertificateCheck.h"
 
@@ -139,6 +140,8 @@ void BuildSettingsStrip(engine::Engine& engine, engine::SceneObject& rootCanvas)
 }
 
 void BuildUiRoots(engine::Engine& engine) {
+    // Templates and scripts name UI components by type before any is made.
+    engine::ui::RegisterUiTypes();
     engine::SceneObject& rootCanvas = engine.CreateObject("UIRootCanvas");
     rootCanvas.AddComponent<engine::ui::Canvas>();
     auto& scaler = rootCanvas.AddComponent<engine::ui::CanvasScaler>();

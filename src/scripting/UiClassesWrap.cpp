@@ -7,6 +7,7 @@
 #include "scripting/BoundClasses.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
+#include "engine/ui/UiTypes.h"
 
 namespace client {
 namespace {
@@ -221,6 +222,8 @@ CLIENT_UI_CLASS_TYPE(engine::ui::GraphicRaycaster, "GraphicRaycaster")
 #undef CLIENT_UI_CLASS_TYPE
 
 void UiClassesWrap::Register(lua_State* L) {
+  // The scripts name UI types by class id before any may have been made.
+  engine::ui::RegisterUiTypes();
   // Bases first: a class table's base must exist when it is made.
   Bind(L, "Behaviour", {}, {});
   Bind(L, "ScriptComponent", {}, {});

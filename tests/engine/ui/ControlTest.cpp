@@ -6,6 +6,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/ComponentTypeRegistry.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -252,4 +254,25 @@ TEST(Scrollbar, StepsAndDragMoveTheValue) {
     ui.Touch(TouchPhase::Moved, {700, 360});
     ui.Touch(TouchPhase::Ended, {700, 360});
     EXPECT_FLOAT_EQ(bar.Value(), 1.0f);
+}
+
+TEST(UiTypes, EveryTypeCanBeMadeByName) {
+    engine::ui::RegisterUiTypes();
+    support::FrameHarness h;
+    auto& object = h.CreateObject("Any");
+    for (const char* name : {"RectTransform", "Canvas", "CanvasScaler", "CanvasGroup", "Image", "RawImage", "Text",
+                             "Button", "Toggle", "ToggleGroup", "Slider", "Scrollbar", "Dropdown", "InputField",
+                             "ScrollRect", "LayoutElement", "HorizontalLayoutGroup", "VerticalLayoutGroup",
+                             "GridLayoutGroup", "ContentSizeFitter", "AspectRatioFitter", "EventSystem",
+                             "StandaloneInputModule", "GraphicRaycaster", "Shadow", "Outline"}) {
+        SCOPED_TRACE(name);
+        const auto type = engine::ComponentTypeRegistry::Instance().Find(name);
+        ASSERT_NE(type, engine::kNoComponentType);
+        if (std::string_view(name) != "RectTransform") {
+            EXPECT_NE(object.AddComponent(type), nullptr);
+        }
+    }
+    EXPECT_EQ(engine::ComponentTypeRegistry::Instance().Name(
+                  engine::ComponentTypeRegistry::Instance().Base(engine::ComponentTypeRegistry::Instance().Find("Button"))),
+              "Selectable");
 }
