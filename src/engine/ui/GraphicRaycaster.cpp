@@ -22,16 +22,22 @@ std::vector<GraphicRaycaster*>& EnabledRaycasters() {
 // that canvas (and its own raycaster), so the walk does not enter it.
 void CollectGraphics(const SceneObject& object, bool isRoot, std::vector<Graphic*>& out) {
     if (!object.ActiveInHierarchy()) return;
+    const size_t mark = out.size();
     bool nestedCanvas = false;
+    const Transform* transform = &object.GetTransform();
     object.ForEachComponent([&](Component* c) {
-        if (!isRoot && dynamic_cast<Canvas*>(c) != nullptr && c->IsActiveAndEnabled()) nestedCanvas = true;
+        if (c == transform) return;
+        if (auto* g = dynamic_cast<Graphic*>(c)) {
+            out.push_back(g);
+        } else if (!isRoot && c->IsActiveAndEnabled() && dynamic_cast<Canvas*>(c) != nullptr) {
+            nestedCanvas = true;
+        }
     });
-    if (nestedCanvas) return;
-    object.ForEachComponent([&](Component* c) {
-        if (auto* g = dynamic_cast<Graphic*>(c)) out.push_back(g);
-    });
-    const Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) CollectGraphics(t.GetChild(i)->GetSceneObject(), false, out);
+    if (nestedCanvas) {
+        out.resize(mark);
+        return;
+    }
+    for (size_t i = 0; i < transform->ChildCount(); ++i) CollectGraphics(transform->GetChild(i)->GetSceneObject(), false, out);
 }
 
 }  // namespace
