@@ -138,7 +138,13 @@ JavaValue RecordingJavaBridge::GetStaticField(std::string_view className, std::s
 }
 
 void RecordingJavaBridge::SetAnswer(std::string className, std::string method, JavaAnswer answer) {
+    answerFunctions_.erase(std::pair{className, method});
     answers_[{std::move(className), std::move(method)}] = std::move(answer);
+}
+
+void RecordingJavaBridge::SetAnswer(std::string className, std::string method, AnswerFunction answer) {
+    answers_.erase(std::pair{className, method});
+    answerFunctions_[{std::move(className), std::move(method)}] = std::move(answer);
 }
 
 void RecordingJavaBridge::MaskResult(std::string className, std::string method, std::string label) {
@@ -178,7 +184,10 @@ bool RecordingJavaBridge::LoadAnswersText(const std::string& text, std::string& 
             loaded[{className, method}] = std::move(answer);
         }
     }
-    for (auto& [key, answer] : loaded) answers_[key] = std::move(answer);
+    for (auto& [key, answer] : loaded) {
+        answerFunctions_.erase(key);
+        answers_[key] = std::move(answer);
+    }
     return true;
 }
 
@@ -186,11 +195,17 @@ JavaValue RecordingJavaBridge::Answer(const JavaCall& call, JavaType type) {
     const std::string name = CallName(call);
     std::string account = "Java " + std::string(call.fieldRead ? "field " : "call ") + name +
                           (call.fieldRead ? "" : "(" + DescribeArgs(call.args) + ")");
-    const auto found = answers_.find(std::pair{call.className, call.method});
+    std::optional<JavaAnswer> scripted;
+    if (const auto function = answerFunctions_.find(std::pair{call.className, call.method});
+        function != answerFunctions_.end()) {
+        scripted = function->second(call.args);
+    } else if (const auto found = answers_.find(std::pair{call.className, call.method}); found != answers_.end()) {
+        scripted = found->second;
+    }
     JavaValue value = type == JavaType::Object ? JavaValue(JavaObject{name, 1}) : EmptyValue(type);
     std::optional<std::string> failure;
-    if (found != answers_.end()) {
-        const JavaAnswer& answer = found->second;
+    if (scripted) {
+        const JavaAnswer& answer = *scripted;
         for (const JavaPostedMessage& message : answer.messages) {
             if (engine_ != nullptr) {
                 engine_->PostMessage(message.object, message.method, message.text);

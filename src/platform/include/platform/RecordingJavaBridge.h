@@ -59,6 +59,10 @@ public:
 
     // Every later call of className.method answers `answer` (field reads use the field's name).
     void SetAnswer(std::string className, std::string method, JavaAnswer answer);
+    // Every later call of className.method answers what `answer` makes of its arguments, for a
+    // Java side whose answer depends on them (a permission per request code).
+    using AnswerFunction = std::function<JavaAnswer(const JavaArgs&)>;
+    void SetAnswer(std::string className, std::string method, AnswerFunction answer);
     // Adds the answers of a JSON answer file to the table. False, with `error` saying where, when
     // the file cannot be read or holds something else; the table is then left as it was.
     bool LoadAnswers(const std::filesystem::path& file, std::string& error);
@@ -77,6 +81,7 @@ private:
 
     engine::Engine* engine_;
     std::map<std::pair<std::string, std::string>, JavaAnswer, std::less<>> answers_;
+    std::map<std::pair<std::string, std::string>, AnswerFunction, std::less<>> answerFunctions_;
     std::map<std::pair<std::string, std::string>, std::string, std::less<>> masks_;
     std::vector<JavaCall> calls_;
     std::function<void(const std::string&)> callLog_;
