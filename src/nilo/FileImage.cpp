@@ -103,12 +103,12 @@ std::optional<Source> Resolve(std::string_view path) {
       if (auto hit = PackSet::Instance().Find(*name)) return Source{std::move(hit), {}};
     if (!updateRoot.empty()) {
       const std::string updated = updateRoot + "/" + *rel;
-      if (IsRegularFile(updated) && (!roots || detail::IsBelowAnyRoot(updated, *roots))) {
+      if (IsRegularFile(updated) && detail::IsBelowCurrentRoots(updated)) {
         return Source{std::nullopt, updated};
       }
     }
   }
-  if (!detail::IsBelowAnyRoot(*full, *roots)) return std::nullopt;
+  if (!detail::IsBelowCurrentRoots(*full)) return std::nullopt;
   if (!IsRegularFile(*full)) return std::nullopt;
   return Source{std::nullopt, *full};
 }

@@ -31,7 +31,7 @@ bool Resolve(lua_State* L, int i, char (&out)[kPathMax]) {
       refusal = "lfs: drive paths are refused";
     } else if (const auto full = detail::NormalizeFullPath(path); !full) {
       refusal = "lfs: paths with '..' are refused";
-    } else if (!detail::IsBelowAnyRoot(*full, *roots)) {
+    } else if (!detail::IsBelowCurrentRoots(*full)) {
       refusal = "lfs: path outside the game's folders";
     } else if (full->size() >= kPathMax) {
       refusal = "lfs: path too long";

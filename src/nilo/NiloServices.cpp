@@ -24,6 +24,9 @@ namespace {
 
 std::shared_mutex gRootsMutex;
 std::optional<NiloRoots> gRoots;
+// Followed once when the roots are set, not on every read: a root's own links are the host's
+// choice, and a link planted later in a root's path cannot move the root.
+std::optional<NiloRoots> gRealRoots;
 
 std::int64_t ReadStatusKb(const char* key) {
   std::ifstream in("/proc/self/status");
@@ -49,6 +52,10 @@ std::optional<NiloRoots> CurrentRoots() {
   std::shared_lock lock(gRootsMutex);
   return gRoots;
 }
+std::optional<NiloRoots> CurrentRealRoots() {
+  std::shared_lock lock(gRootsMutex);
+  return gRealRoots;
+}
 }  // namespace detail
 
 bool NILO_Init(std::string_view resourceDir, std::string_view documentDir, std::string_view updateDir,
@@ -63,9 +70,11 @@ bool NILO_Init(std::string_view resourceDir, std::string_view documentDir, std::
     }
     *root = *full;
   }
+  NiloRoots realRoots = detail::RealRoots(roots);
   {
     std::unique_lock lock(gRootsMutex);
     gRoots = roots;
+    gRealRoots = std::move(realRoots);
   }
   std::error_code ec;
   std::filesystem::create_directories(roots.temporary, ec);
@@ -89,6 +98,7 @@ void NILO_Release() {
   {
     std::unique_lock lock(gRootsMutex);
     gRoots.reset();
+    gRealRoots.reset();
   }
   NativeLog::Instance().Close();
 }

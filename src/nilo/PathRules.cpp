@@ -48,17 +48,39 @@ std::optional<std::string> RealPath(std::string_view fullPath) {
   return out;
 }
 
+namespace {
+
+bool IsBelowRealRoots(const std::string& real, const NiloRoots& realRoots) {
+  for (const std::string* root : {&realRoots.resource, &realRoots.document, &realRoots.update, &realRoots.temporary})
+    if (!root->empty() && (real == *root || RelativeTo(real, *root))) return true;
+  return false;
+}
+
+}  // namespace
+
+NiloRoots RealRoots(const NiloRoots& roots) {
+  NiloRoots real;
+  const std::string* from[] = {&roots.resource, &roots.document, &roots.update, &roots.temporary};
+  std::string* to[] = {&real.resource, &real.document, &real.update, &real.temporary};
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<std::string> lexical = NormalizeFullPath(*from[i]);
+    *to[i] = (lexical ? RealPath(*lexical) : std::nullopt).value_or(std::string());
+  }
+  return real;
+}
+
 bool IsBelowAnyRoot(std::string_view fullPath, const NiloRoots& roots) {
   // Compared where the links lead, not as written: a link planted in a game folder that points
   // elsewhere must not carry a path out of the folders.
   const std::optional<std::string> real = RealPath(fullPath);
-  if (!real) return false;
-  for (const std::string* root : {&roots.resource, &roots.document, &roots.update, &roots.temporary}) {
-    const std::optional<std::string> lexical = NormalizeFullPath(*root);
-    const std::optional<std::string> r = lexical ? RealPath(*lexical) : std::nullopt;
-    if (r && (*real == *r || RelativeTo(*real, *r))) return true;
-  }
-  return false;
+  return real && IsBelowRealRoots(*real, RealRoots(roots));
+}
+
+bool IsBelowCurrentRoots(std::string_view fullPath) {
+  const std::optional<NiloRoots> realRoots = CurrentRealRoots();
+  if (!realRoots) return false;
+  const std::optional<std::string> real = RealPath(fullPath);
+  return real && IsBelowRealRoots(*real, *realRoots);
 }
 
 std::optional<std::string> AllowedPath(std::string_view path, std::string_view action) {
@@ -67,8 +89,7 @@ std::optional<std::string> AllowedPath(std::string_view path, std::string_view a
     NILO_LogString(std::string(action) + " refused, bad path: " + std::string(path));
     return std::nullopt;
   }
-  const std::optional<NiloRoots> roots = CurrentRoots();
-  if (roots && !IsBelowAnyRoot(*full, *roots)) {
+  if (CurrentRoots() && !IsBelowCurrentRoots(*full)) {
     NILO_LogString(std::string(action) + " refused, outside the roots: " + std::string(path));
     return std::nullopt;
   }

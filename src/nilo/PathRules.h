@@ -20,14 +20,21 @@ std::optional<std::string> RelativeTo(std::string_view fullPath, std::string_vie
 // The normalised path with the symbolic links of its existing part followed (the part that does
 // not exist yet kept as written); nullopt when they cannot be followed (a loop, no access).
 std::optional<std::string> RealPath(std::string_view fullPath);
+// The roots with their links followed (an empty text where a root cannot be followed).
+NiloRoots RealRoots(const NiloRoots& roots);
 // True when the normalised path, once its links are followed, is one of the roots (followed the
 // same way) or lies below one.
 bool IsBelowAnyRoot(std::string_view fullPath, const NiloRoots& roots);
+// The same test against the roots of NILO_Init, whose links were followed once when they were set;
+// false before NILO_Init.
+bool IsBelowCurrentRoots(std::string_view fullPath);
 // The normalised path when it may be touched: below a root once NILO_Init ran; before that any
 // path without ".." parts. Logs the refusal with the given action.
 std::optional<std::string> AllowedPath(std::string_view path, std::string_view action);
 
 // The roots of NILO_Init (nullopt before it), read under the library's lock.
 std::optional<NiloRoots> CurrentRoots();
+// The same roots with their links followed, as they stood when NILO_Init set them.
+std::optional<NiloRoots> CurrentRealRoots();
 
 }  // namespace nilo::detail

@@ -289,7 +289,7 @@ std::string GetCurAnimation(SceneObject* self) {
     return "";
   }
   for (const engine::AnimationState& state : animation->States()) {
-    if (state.playing) {
+    if (state.enabled) {
       return state.name;
     }
   }

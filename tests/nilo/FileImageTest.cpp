@@ -143,3 +143,28 @@ TEST_F(FileImageTest, PackageListsAndUnpacksItsEntries) {
 }
 
 }  // namespace
+
+TEST(FileImageRootsTest, ARootMadeLaterAsALinkOutOfTheFoldersServesNothing) {
+  // The update folder does not exist yet when the roots are set (a first run); a link planted in
+  // its place afterwards must not carry reads to wherever it points.
+  std::string templ = (fs::temp_directory_path() / "nilo-late-root-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+  const fs::path run = templ;
+  for (const char* d : {"res", "doc", "tmp", "outside"}) fs::create_directories(run / d);
+  nilotest::WriteText(run / "outside" / "secret.txt", "secret");
+  nilotest::WriteText(run / "res" / "plain.txt", "plain");
+  ASSERT_TRUE(nilo::NILO_Init((run / "res").string(), (run / "doc").string(), (run / "upd").string(),
+                              (run / "tmp").string()));
+  fs::create_directory_symlink(run / "outside", run / "upd");
+
+  EXPECT_EQ(ReadAll((run / "upd" / "secret.txt").string()), std::nullopt);
+  EXPECT_EQ(ReadAll((run / "res" / "plain.txt").string()), "plain");
+  // A real folder made in its place later is the update folder as set.
+  fs::remove(run / "upd");
+  fs::create_directories(run / "upd");
+  nilotest::WriteText(run / "upd" / "fresh.txt", "fresh");
+  EXPECT_EQ(ReadAll((run / "upd" / "fresh.txt").string()), "fresh");
+  nilo::NILO_Release();
+  std::error_code ec;
+  fs::remove_all(run, ec);
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/DeviceLogger.h"
+
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -9,6 +13,14 @@
 
 namespace client {
 namespace {
+
+// The readers' device-log lines go to a scratch folder, not into the folder the tests run in.
+[[maybe_unused]] const bool kDeviceLogAside = [] {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "client-update-tests-devicelog";
+  std::filesystem::create_directories(folder);
+  DeviceLogger::SetPersistentDataDirectory(folder);
+  return true;
+}();
 
 using test::HttpPeers;
 using test::ScratchFolder;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/DeviceLogger.h"
+
 #include <string>
 #include <vector>
 
@@ -9,6 +13,14 @@
 
 namespace client {
 namespace {
+
+// The readers' device-log lines go to a scratch folder, not into the folder the tests run in.
+[[maybe_unused]] const bool kDeviceLogAside = [] {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "client-update-tests-devicelog";
+  std::filesystem::create_directories(folder);
+  DeviceLogger::SetPersistentDataDirectory(folder);
+  return true;
+}();
 
 TEST(UpdateConfigParamsTest, OnlyTheExactLocaleElementIsRead) {
   const std::string text = R"(<UpdateConfig>

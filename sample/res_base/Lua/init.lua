@@ -3,6 +3,7 @@ print("sample game: init.lua read from the base pack")
 local strings = require("util.strings")
 local NetSession = require("net.NetSession")
 local Login = require("net.Login")
+local MotorDemo = require("MotorDemo")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -47,6 +48,7 @@ function StartGame()
     GameUtil.AddPreloadTemplateData(kind)
   end
   GameUtil.PreloadGameData()
+  MotorDemo.Start()
   -- The login screen's lists from the sample update server of tools/run-sample.sh.
   Login.Start("demo")
   -- The sample game server of tools/gameserver: log in, walk two steps, close.
@@ -61,8 +63,9 @@ function StartGame()
     end
     local state = NetSession.state
     local visitOver = state == "done" or state == "failed" or state == "lost"
+    local projectilesDone = MotorDemo.landed >= 4
     if game.frames >= game.quitAfterFrames and not game.quitting
-        and ((visitOver and Login.done) or os.time() - startedAt > 10) then
+        and ((visitOver and Login.done and projectilesDone) or os.time() - startedAt > 10) then
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")

@@ -38,6 +38,7 @@
 #include "scripting/modules/VoiceUtilWrap.h"
 #include "templates/GameUtilTemplates.h"
 #include "core/startup/StartupGameUtil.h"
+#include "entity/EntityWrap.h"
 #include "session/CGameSession.h"
 #include "session/CGameSessionWrap.h"
 #include "templates/TemplatePreloadRoutine.h"
@@ -406,6 +407,7 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilModule::Install();
   HostModules::PrepareRows();
   CGameSessionWrap::Install();
+  EntityWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
                                         [self] { return self ? self->GetUserLanguageCode() : std::string("TW"); });

@@ -1,10 +1,31 @@
 #include "engine/animation/Animation.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 
 namespace engine {
 
-AnimationState& Animation::AddClip(std::string name, float length) {
+void AnimationState::AddMixingTransform(Transform& bone, bool recursive) {
+    for (MixingTransform& entry : mixing) {
+        if (entry.bone.Get() == &bone) {
+            entry.recursive = recursive;
+            return;
+        }
+    }
+    mixing.push_back({Handle<Transform>(&bone), recursive});
+}
+
+void AnimationState::RemoveMixingTransform(Transform& bone) {
+    std::erase_if(mixing, [&bone](const MixingTransform& entry) { return entry.bone.Get() == &bone; });
+}
+
+bool AnimationState::IsMixedFrom(const Transform& bone) const {
+    return std::any_of(mixing.begin(), mixing.end(),
+                       [&bone](const MixingTransform& entry) { return entry.bone.Get() == &bone; });
+}
+
+AnimationState& Animation::AddClip(std::string name, float length, WrapMode wrapMode) {
     if (AnimationState* state = GetState(name)) {
         state->length = length;
         return *state;
@@ -12,8 +33,17 @@ AnimationState& Animation::AddClip(std::string name, float length) {
     AnimationState state;
     state.name = std::move(name);
     state.length = length;
+    state.wrapMode = wrapMode;
     states_.push_back(std::move(state));
     return states_.back();
+}
+
+AnimationState* Animation::AddClip(std::string_view source, std::string newName) {
+    const AnimationState* clip = GetState(source);
+    if (clip == nullptr) return nullptr;
+    const float length = clip->length;
+    const WrapMode wrapMode = clip->wrapMode;
+    return &AddClip(std::move(newName), length, wrapMode);
 }
 
 AnimationState* Animation::GetState(std::string_view name) {
@@ -23,44 +53,153 @@ AnimationState* Animation::GetState(std::string_view name) {
     return nullptr;
 }
 
-bool Animation::Play(std::string_view name) {
+const AnimationState* Animation::GetState(std::string_view name) const {
+    return const_cast<Animation*>(this)->GetState(name);
+}
+
+void Animation::StopOthers(const AnimationState& chosen, PlayMode mode) {
+    for (AnimationState& state : states_) {
+        if (&state == &chosen || (mode == PlayMode::StopSameLayer && state.layer != chosen.layer)) continue;
+        state.enabled = false;
+        state.fading = false;
+        state.time = 0.0f;
+    }
+}
+
+bool Animation::Play(std::string_view name, PlayMode mode) {
     AnimationState* chosen = GetState(name);
     if (chosen == nullptr) return false;
-    for (AnimationState& state : states_) state.playing = &state == chosen;
+    StopOthers(*chosen, mode);
+    chosen->enabled = true;
+    chosen->weight = 1.0f;
+    chosen->fading = false;
     return true;
 }
 
+bool Animation::CrossFade(std::string_view name, float fadeLength, PlayMode mode) {
+    AnimationState* chosen = GetState(name);
+    if (chosen == nullptr) return false;
+    if (fadeLength <= 0.0f) return Play(name, mode);
+    if (!chosen->enabled) {
+        chosen->weight = 0.0f;
+    }
+    chosen->enabled = true;
+    chosen->StartFade(1.0f, fadeLength);
+    for (AnimationState& state : states_) {
+        if (&state == chosen || !state.enabled || (mode == PlayMode::StopSameLayer && state.layer != chosen->layer)) {
+            continue;
+        }
+        state.StartFade(0.0f, fadeLength);
+    }
+    return true;
+}
+
+bool Animation::PlayQueued(std::string_view name, QueueMode queue, PlayMode mode) {
+    return CrossFadeQueued(name, 0.0f, queue, mode);
+}
+
+bool Animation::CrossFadeQueued(std::string_view name, float fadeLength, QueueMode queue, PlayMode mode) {
+    if (GetState(name) == nullptr) return false;
+    if (queue == QueueMode::PlayNow) return CrossFade(name, fadeLength, mode);
+    queue_.push_back({std::string(name), fadeLength, mode});
+    StartDueQueued();
+    return true;
+}
+
+void Animation::Stop(std::string_view name) {
+    if (AnimationState* state = GetState(name)) {
+        state->enabled = false;
+        state->fading = false;
+        state->time = 0.0f;
+    }
+}
+
 void Animation::Stop() {
-    for (AnimationState& state : states_) state.playing = false;
+    for (AnimationState& state : states_) {
+        state.enabled = false;
+        state.fading = false;
+        state.time = 0.0f;
+    }
+    queue_.clear();
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
-    for (const AnimationState& state : states_) {
-        if (state.name == name) return state.playing;
-    }
-    return false;
+    const AnimationState* state = GetState(name);
+    return state != nullptr && state->enabled;
 }
+
+bool Animation::IsPlaying() const { return Current() != nullptr; }
 
 const AnimationState* Animation::Current() const {
     for (const AnimationState& state : states_) {
-        if (state.playing) return &state;
+        if (state.enabled) return &state;
     }
     return nullptr;
+}
+
+void Animation::Sample() {
+    ++sampleCount_;
+    for (AnimationState& state : states_) {
+        if (state.enabled) state.sampledTime = state.time;
+    }
+}
+
+bool Animation::OthersComplete(const AnimationState& chosen, PlayMode mode) const {
+    return std::none_of(states_.begin(), states_.end(), [&](const AnimationState& state) {
+        return &state != &chosen && state.enabled && (mode == PlayMode::StopAll || state.layer == chosen.layer);
+    });
+}
+
+void Animation::StartDueQueued() {
+    // One queued play starts per pass: the one behind it waits for it in turn.
+    if (queue_.empty()) return;
+    const Queued next = queue_.front();
+    AnimationState* state = GetState(next.name);
+    if (state == nullptr) {
+        queue_.erase(queue_.begin());
+        return;
+    }
+    if (!OthersComplete(*state, next.mode)) return;
+    queue_.erase(queue_.begin());
+    if (state->wrapMode != WrapMode::Loop && state->wrapMode != WrapMode::ClampForever) state->time = 0.0f;
+    CrossFade(next.name, next.fadeLength, next.mode);
+}
+
+void Animation::Step(AnimationState& state, float dt) {
+    if (state.fading) {
+        // Timed rather than stepped, so a fade ends on the frame its length is reached and
+        // summed float steps leave no sliver of weight behind.
+        state.fadeElapsed += dt;
+        const bool done = state.fadeElapsed >= state.fadeLength - 1e-4f;
+        state.weight = done ? state.fadeTarget
+                            : state.fadeFrom + (state.fadeTarget - state.fadeFrom) * (state.fadeElapsed / state.fadeLength);
+        if (done) {
+            state.fading = false;
+            if (state.fadeTarget <= 0.0f) {
+                state.enabled = false;
+                state.time = 0.0f;
+                return;
+            }
+        }
+    }
+    state.time += state.speed * dt;
+    if (state.wrapMode == WrapMode::Loop) return;
+    const bool clamp = state.wrapMode == WrapMode::ClampForever;
+    if (state.time >= state.length) {
+        state.time = state.length;
+        if (!clamp && state.speed > 0.0f) state.enabled = false;
+    } else if (state.time <= 0.0f) {
+        state.time = 0.0f;
+        if (!clamp && state.speed < 0.0f) state.enabled = false;
+    }
 }
 
 void Animation::Update() {
     const float dt = GetEngine().GetTime().DeltaTime();
     for (AnimationState& state : states_) {
-        if (!state.playing) continue;
-        state.time += state.speed * dt;
-        if (state.time >= state.length) {
-            state.time = state.length;
-            state.playing = state.speed <= 0.0f;
-        } else if (state.time <= 0.0f) {
-            state.time = 0.0f;
-            state.playing = state.speed >= 0.0f;
-        }
+        if (state.enabled) Step(state, dt);
     }
+    StartDueQueued();
 }
 
 }  // namespace engine

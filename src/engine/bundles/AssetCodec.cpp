@@ -51,7 +51,8 @@ std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::
         case AssetKind::Material:
             return Material::FromJson(entry.name, json, error);
         case AssetKind::AnimationClip:
-            return std::make_shared<AnimationClip>(entry.name, json.at("length").get<float>());
+            return std::make_shared<AnimationClip>(entry.name, json.at("length").get<float>(),
+                                                   json.value("loop", false));
         case AssetKind::AudioClip:
             return std::make_shared<AudioClip>(entry.name, json.at("length").get<float>());
         case AssetKind::Mesh: {
