@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 
+#include "IpAddressText.h"
 #include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
 #include "engine/SystemInfo.h"
@@ -39,18 +40,10 @@ OSUtility::Resolver& CurrentResolver() {
   return resolver;
 }
 
-std::optional<asio::ip::address> ParseAddress(std::string_view text) {
-  if (text.size() >= 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
-  asio::error_code ec;
-  const asio::ip::address address = asio::ip::make_address(std::string(text), ec);
-  if (ec) return std::nullopt;
-  return address;
-}
-
 // The form the session connects to: IPv4 as is, IPv6 bracketed once.
 std::string FirstUsable(const std::vector<std::string>& addresses) {
   for (const std::string& text : addresses) {
-    const auto address = ParseAddress(text);
+    const auto address = ParseIpAddressText(text);
     if (!address) continue;
     if (address->is_v4()) return address->to_string();
     if (text.size() >= 2 && text.front() == '[' && text.back() == ']') return text;
@@ -119,7 +112,7 @@ void OSUtility::SetDesignContentScale(engine::SystemInfo& screen, int designWidt
 bool OSUtility::DNSResolve(int nTryTimes, const std::string& strHostName, std::string& strUrl) {
   strUrl.clear();
   if (strHostName.empty()) return false;
-  if (const auto literal = ParseAddress(strHostName)) {
+  if (const auto literal = ParseIpAddressText(strHostName)) {
     strUrl = literal->to_string();
     return true;
   }
