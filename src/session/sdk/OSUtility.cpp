@@ -1,10 +1,15 @@
 #include "session/sdk/OSUtility.h"
 
+#include <sys/statvfs.h>
+
 #include <asio/io_context.hpp>
 #include <asio/ip/address.hpp>
 #include <asio/ip/tcp.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <map>
 
@@ -107,6 +112,18 @@ void OSUtility::SetDesignContentScale(engine::SystemInfo& screen, int designWidt
   screen.screenHeight = scaled->height;
   DeviceLogger::Instance().WriteLogFormat("SetDesignContentScale Screen SetResolution: {0} {1} From Screen Size: {2} {3}...",
                                           scaled->width, scaled->height, fromWidth, fromHeight);
+}
+
+std::int64_t OSUtility::GetFreeDiskSpace(const std::filesystem::path& persistentDataPath) {
+  struct statvfs volume {};
+  if (persistentDataPath.empty() || ::statvfs(persistentDataPath.c_str(), &volume) != 0) {
+    NiloDebuger::LogWarningFormat("GetFreeDiskSpace: cannot measure the volume of '{0}': {1}; answering 0 (unknown)",
+                                  persistentDataPath.string(),
+                                  persistentDataPath.empty() ? "no directory" : std::strerror(errno));
+    return 0;
+  }
+  const auto bytes = static_cast<unsigned long long>(volume.f_bavail) * volume.f_frsize;
+  return static_cast<std::int64_t>(std::min<unsigned long long>(bytes, INT64_MAX));
 }
 
 bool OSUtility::DNSResolve(int nTryTimes, const std::string& strHostName, std::string& strUrl) {

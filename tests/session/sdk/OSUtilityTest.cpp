@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "LogCapture.h"
 #include "core/DeviceLogger.h"
 #include "engine/SystemInfo.h"
 #include "session/sdk/OSUtility.h"
@@ -73,6 +74,15 @@ TEST(OSUtility, SetDesignContentScaleChangesTheScreenAndLogsIt) {
       << text.str();
   EXPECT_EQ(text.str().find("From Screen Size: 1280 720"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+TEST(OSUtility, FreeDiskSpaceIsMeasuredOrZeroAndLogged) {
+  EXPECT_GT(OSUtility::GetFreeDiskSpace(std::filesystem::temp_directory_path()), 0);
+  for (const char* missing : {"/no/such/run/folder", ""}) {
+    client::testing_support::LogCapture log;
+    EXPECT_EQ(OSUtility::GetFreeDiskSpace(missing), 0) << missing;
+    EXPECT_TRUE(log.AnyContains("GetFreeDiskSpace: cannot measure the volume of")) << missing;
+  }
 }
 
 // A scripted resolver: one answer per try, the last one repeated, every host asked recorded.

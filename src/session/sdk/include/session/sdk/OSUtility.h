@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class OSUtility {
                                                       int designHeight);
   // Applies DesignContentScale to the engine's screen and writes the change to the device log.
   static void SetDesignContentScale(engine::SystemInfo& screen, int designWidth, int designHeight);
+
+  // Bytes free to this user on the volume of `persistentDataPath`, where updates are written;
+  // 0 when it cannot be measured, which the updater's disk check takes as "unknown".
+  static std::int64_t GetFreeDiskSpace(const std::filesystem::path& persistentDataPath);
 
   // Resolves strHostName into strUrl (IPv6 in brackets) with up to nTryTimes tries; an address
   // literal needs none. When every try comes back empty or fails, the address the host gave
