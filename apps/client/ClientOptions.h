@@ -20,6 +20,7 @@ struct ClientOptions {
     bool realtime = false;
     ClientPlatform platform = ClientPlatform::Windows;
     std::filesystem::path caFile;  // extra trusted roots for HTTPS, beside the system's
+    std::filesystem::path javaAnswers;  // the scripted Java side of --platform android
     bool help = false;
 };
 

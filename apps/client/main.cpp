@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ClientOptions.h"
+#include "core/DeviceLogger.h"
 #include "core/startup/EntryPoint.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
@@ -25,6 +26,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/StandaloneInputModule.h"
+#include "platform/DesktopJavaBridge.h"
+#include "platform/RecordingJavaBridge.h"
 #include "update/CertificateCheck.h"
 
 namespace {
@@ -40,6 +43,22 @@ fs::path DefaultDataDir(const char* argv0) {
         if (fs::is_directory(candidate / "app", ec)) return candidate;
     }
     return "sample";
+}
+
+// The Android paths run against the recording Java side, which plays back the answer file and
+// writes each call to the device log with the device identifiers hidden.
+bool InstallJavaBridge(const client::ClientOptions& options, engine::Engine& engine, std::string& error) {
+    if (options.platform != client::ClientPlatform::Android) {
+        platform::JavaBridge::Install(std::make_unique<platform::DesktopJavaBridge>());
+        return true;
+    }
+    auto java = std::make_unique<platform::RecordingJavaBridge>(&engine);
+    if (!options.javaAnswers.empty() && !java->LoadAnswers(options.javaAnswers, error)) return false;
+    java->MaskResult("com.velmarstudio.applauncher.OpenUDID", "GetOpenUDID", "<device id>");
+    java->MaskResult("com.velmarstudio.quen1.MainActivity", "getMAC", "<MAC>");
+    java->SetCallLog([](const std::string& line) { client::DeviceLogger::Instance().WriteLog(line); });
+    platform::JavaBridge::Install(std::move(java));
+    return true;
 }
 
 bool MakeRunDir(fs::path& runDir, std::string& error) {
@@ -231,6 +250,10 @@ int main(int argc, char** argv) {
     auto& app = engine.GetApplication();
     app.SetPlatform(options.platform == client::ClientPlatform::Android ? engine::RuntimePlatform::Android
                                                                         : engine::RuntimePlatform::WindowsPlayer);
+    if (!InstallJavaBridge(options, engine, error)) {
+        std::fprintf(stderr, "client: --java-answers: %s\n", error.c_str());
+        return client::kExitBadCommandLine;
+    }
     app.SetDataPath(fs::absolute(options.dataDir));
     app.SetStreamingAssetsPath(fs::absolute(options.dataDir / "streaming"));
     app.SetPersistentDataPath(fs::absolute(options.runDir));
@@ -256,6 +279,8 @@ int main(int argc, char** argv) {
     const bool quitByGame = !engine.IsPlaying();
     const int status = hasStartup ? StartupExitStatus() : client::kExitOk;
     engine.Shutdown();
+    // The recording bridge posts into this engine; it must not outlive it.
+    platform::JavaBridge::Install(nullptr);
     std::printf("client: %ld frames, %.3f s of game time, platform %s, run folder %s%s\n", frames,
                 static_cast<double>(engine.GetTime().TimeSinceStart()),
                 engine::Application::PlatformName(app.Platform()), options.runDir.string().c_str(),

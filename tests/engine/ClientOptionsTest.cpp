@@ -7,7 +7,7 @@ using client::ParseClientOptions;
 TEST(ClientOptions, GoodCommandLines) {
     const auto parsed = ParseClientOptions(
         {"--data", "d", "--run-dir", "r", "--frames", "10", "--realtime", "--platform", "android", "--ca-file", "ca.pem",
-         "--input", "taps.json"});
+         "--java-answers", "answers.json", "--input", "taps.json"});
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
     EXPECT_EQ(parsed.options->dataDir, "d");
     EXPECT_EQ(parsed.options->runDir, "r");
@@ -17,6 +17,7 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_TRUE(parsed.options->realtime);
     EXPECT_EQ(parsed.options->platform, client::ClientPlatform::Android);
     EXPECT_EQ(parsed.options->caFile, "ca.pem");
+    EXPECT_EQ(parsed.options->javaAnswers, "answers.json");
 
     const auto defaults = ParseClientOptions({"--seconds", "2.5"});
     ASSERT_TRUE(defaults.options.has_value());
@@ -45,6 +46,9 @@ TEST(ClientOptions, BadArgumentsGiveAClearMessage) {
         {{"--run-dir", ""}, "--run-dir needs a directory"},
         {{"--frames", "3", "--seconds", "1"}, "cannot be given together"},
         {{"--fast"}, "unknown argument '--fast'"},
+        {{"--platform", "android", "--java-answers"}, "--java-answers needs a file"},
+        {{"--java-answers", "a.json"}, "--java-answers needs --platform android"},
+        {{"--java-answers", "a.json", "--platform", "windows"}, "--java-answers needs --platform android"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseClientOptions(c.args);
