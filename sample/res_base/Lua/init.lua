@@ -5,6 +5,7 @@ local NetSession = require("net.NetSession")
 local FieldVisit = require("world.FieldVisit")
 local Login = require("net.Login")
 local MotorDemo = require("MotorDemo")
+local Settings = require("ui.Settings")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -41,7 +42,9 @@ local function ShowHostArrays()
 end
 
 function StartGame()
-  print("sample game: StartGame")
+  print("sample game: StartGame at frame " .. Time.frameCount)
+  Settings.LogRects()
+  Settings.LogControls("before")
   strings.ShowLoginTexts()
   ShowHostArrays()
   GameUtil.DetermineTemplatePath()
@@ -92,5 +95,6 @@ function OnLowMemory()
 end
 
 function ReleaseGame()
+  Settings.LogControls("after")
   print("sample game: ReleaseGame after " .. game.frames .. " frames")
 end

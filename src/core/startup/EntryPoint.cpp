@@ -15,6 +15,8 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "placeholders/UpdaterPlaceholder.h"
@@ -72,9 +74,13 @@ engine::SceneObject* EntryPoint::InstantiatePanel(std::string_view path, bool st
   engine::SceneObject* panel = GetEngine().GetResources().Instantiate(path, Main::PanelRoot.Get());
   if (panel == nullptr) return nullptr;
   if (stretch) {
-    // Laid over the whole parent: no offset of its own, unit scale.
-    panel->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-    panel->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    // Laid over the whole parent: anchored to its corners with no offsets of its own, unit scale.
+    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(*panel);
+    rect.SetAnchorMin(glm::vec2(0.0f));
+    rect.SetAnchorMax(glm::vec2(1.0f));
+    rect.SetSizeDelta(glm::vec2(0.0f));
+    rect.SetAnchoredPosition(glm::vec2(0.0f));
+    rect.SetLocalScale(glm::vec3(1.0f));
   }
   return panel;
 }
