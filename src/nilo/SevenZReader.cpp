@@ -1,5 +1,6 @@
 #include "nilo/SevenZReader.h"
 
+#include "HandleTable.h"
 #include "PathRules.h"
 #include "nilo/Nilo.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace nilo {
@@ -208,15 +208,9 @@ private:
   std::vector<std::uint8_t> bytes_;
 };
 
-std::mutex gMutex;
-SevenZHandle gNext = 1;
-std::unordered_map<SevenZHandle, std::shared_ptr<Reader>> gReaders;
+detail::HandleTable<Reader> gReaders;
 
-std::shared_ptr<Reader> Get(SevenZHandle h) {
-  std::lock_guard lock(gMutex);
-  const auto it = gReaders.find(h);
-  return it == gReaders.end() ? nullptr : it->second;
-}
+std::shared_ptr<Reader> Get(SevenZHandle h) { return gReaders.Get(h); }
 
 }  // namespace
 
@@ -229,20 +223,10 @@ SevenZHandle SevenZReader_Init(std::string_view archivePath) {
     NILO_LogString("7z archive refused: " + *full + ": " + why);
     return 0;
   }
-  std::lock_guard lock(gMutex);
-  const SevenZHandle h = gNext++;
-  gReaders.emplace(h, std::move(reader));
-  return h;
+  return gReaders.Add(std::move(reader));
 }
 
-void SevenZReader_Destroy(SevenZHandle handle) {
-  std::shared_ptr<Reader> dropped;
-  std::lock_guard lock(gMutex);
-  const auto it = gReaders.find(handle);
-  if (it == gReaders.end()) return;
-  dropped = std::move(it->second);
-  gReaders.erase(it);
-}
+void SevenZReader_Destroy(SevenZHandle handle) { gReaders.Remove(handle); }
 
 std::int32_t SevenZReader_GetFileCount(SevenZHandle handle) {
   const auto r = Get(handle);
@@ -268,15 +252,8 @@ bool SevenZReader_ExtractFile(SevenZHandle handle, std::int32_t index, const std
   return r != nullptr && r->Extract(index, data, size);
 }
 
-std::size_t SevenZReader_OpenCount() {
-  std::lock_guard lock(gMutex);
-  return gReaders.size();
-}
+std::size_t SevenZReader_OpenCount() { return gReaders.Size(); }
 
-void SevenZReader_CloseAll() {
-  std::unordered_map<SevenZHandle, std::shared_ptr<Reader>> dropped;
-  std::lock_guard lock(gMutex);
-  dropped.swap(gReaders);
-}
+void SevenZReader_CloseAll() { gReaders.Clear(); }
 
 }  // namespace nilo
