@@ -8,6 +8,7 @@
 #include "update/FileIncList.h"
 #include "update/FileOperate.h"
 #include "update/PackFunc.h"
+#include "update/Patcher.h"
 #include "update/SevenZReader.h"
 
 namespace {
@@ -158,6 +159,54 @@ TEST_F(PackInstallTest, SevenZReaderAnswersNeutralValuesWhenClosed) {
   reader.Release();
   EXPECT_EQ(reader.Pointer(), 0u);
   EXPECT_EQ(reader.GetFileCount(), 0);
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PackInstallTest, VersionRecordIsCreatedReadAndReplacedWhole) {
+  client::Patcher::ClearInstance();
+  client::Patcher& patcher = client::Patcher::Instance();
+  patcher.SetUpdateDir((run_ / "upd").string());
+  const fs::path record = run_ / "upd" / "patcher" / "config" / "game_ver.sw";
+  const fs::path log = run_ / "doc" / "Logs" / "update.log";
+  ASSERT_TRUE(patcher.Log().CreateLog(log.string()));
+
+  TORVEN_VER cur, base;
+  EXPECT_FALSE(patcher.GetLocalVersion(cur, base));
+  EXPECT_FALSE(patcher.SetFirstVersion(std::string("1.2"), false));
+  EXPECT_FALSE(fs::exists(record));
+  ASSERT_TRUE(patcher.SetFirstVersion(std::string("1.0.0.0"), false)) << "a missing record is created";
+  EXPECT_EQ(ReadAll(record), "1.0.0.0.0\n1.0.0.0.0\n");
+  EXPECT_EQ(patcher.SetLocalVersion(V("1.0.1.0.0"), V("1.0.0.0.0")), UpdateRetCode::success);
+  ASSERT_TRUE(patcher.SetFirstVersion(std::string("0.0.0.0"), false));
+  EXPECT_EQ(patcher.BaseVersion().ToString(), "1.0.0.0.0") << "an existing record gives its base";
+  ASSERT_TRUE(patcher.GetLocalVersion(cur, base));
+  EXPECT_EQ(cur.ToString(), "1.0.1.0.0");
+  EXPECT_FALSE(fs::exists(record.string() + ".tmp"));
+
+  std::ofstream(record, std::ios::trunc) << "1.0.1.0.0\n";
+  EXPECT_FALSE(patcher.GetLocalVersion(cur, base)) << "a short record";
+  EXPECT_EQ(cur, TORVEN_VER());
+  EXPECT_FALSE(patcher.SetFirstVersion(std::string("1.0.0.0"), false));
+
+  // A folder where the record must go: the write fails and says so.
+  fs::remove(record);
+  fs::create_directories(record);
+  EXPECT_EQ(patcher.SetLocalVersion(V("1.0.0.0"), V("1.0.0.0")), UpdateRetCode::file_err);
+  EXPECT_FALSE(patcher.SetFirstVersion(V("1.0.0.0"), true));
+  EXPECT_FALSE(fs::exists(record.string() + ".tmp"));
+
+  patcher.Log().DestroyLog();
+  const std::string text = ReadAll(log);
+  const std::vector<std::string> expected{"[SetFirstVersion] Version Parse Failed! 1.2",
+                                         "GetLocalVersion Failed: " + record.string(),
+                                         "[SetFirstVersion] SetLocalVersion " + record.string() + " Failed!"};
+  for (const std::string& line : expected)
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  client::Patcher::ClearInstance();
 }
 
 }  // namespace

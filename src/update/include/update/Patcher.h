@@ -14,6 +14,9 @@
 #include "core/SingleThreadWorker.h"
 #include "update/AccountRoleInfo.h"
 #include "update/CUpdateInfo.h"
+#include "update/TorvenVer.h"
+#include "update/UpdateLog.h"
+#include "update/UpdateRetCode.h"
 #include "update/DownloadTypes.h"
 #include "update/ServerInfo.h"
 
@@ -71,6 +74,20 @@ class Patcher : public Singleton<Patcher> {
   // The update screen's record of the run (UpdateInfoUtil writes it).
   CUpdateInfo UpdateInfo;
 
+  // The local version record "patcher/config/game_ver.sw": the installed and the base version,
+  // one five-part line each. It is replaced whole (written aside, synced, renamed), so a kill
+  // leaves the old record or the new one, never a cut one.
+  bool GetLocalVersion(TORVEN_VER& current, TORVEN_VER& base) const;
+  UpdateRetCode SetLocalVersion(const TORVEN_VER& current, const TORVEN_VER& base) const;
+  // Creates the record as (ver, ver) when forced or missing, else takes its base version; false
+  // when the record cannot be read or written.
+  bool SetFirstVersion(const TORVEN_VER& ver, bool bForceWrite);
+  bool SetFirstVersion(const std::string& ver, bool bForceWrite);
+  const TORVEN_VER& BaseVersion() const { return m_baseVer; }
+  void LogString(const std::string& msg) { m_UpdateLog.LogWriteLine(msg); }
+  UpdateLog& Log() { return m_UpdateLog; }
+  std::string strGameOldVerFile;
+
   // Tests hold a job back at the gate to show that the other waits.
   static inline std::atomic<int> GateHoldMsForTest{0};
 
@@ -80,6 +97,8 @@ class Patcher : public Singleton<Patcher> {
   void RunJob(ThreadInfo& info, const std::string& url, const std::string& hostName, const std::string& file, int timeout);
 
   ThreadInfo _ServerListResult, _AccoutRoleListResult, _DownloadFileResult;
+  TORVEN_VER m_baseVer;
+  UpdateLog m_UpdateLog;
   std::unique_ptr<SingleThreadWorker> _DynamicServerThread, _DownloadFileThread;
   std::atomic<ThreadInfo*> _CurrentThreadInfo{nullptr};
 };
