@@ -8,6 +8,7 @@
 #include "update/FileIncList.h"
 #include "update/FileOperate.h"
 #include "update/PackFunc.h"
+#include "update/PackMembers.h"
 #include "update/Patcher.h"
 #include "update/SevenZReader.h"
 
@@ -159,6 +160,54 @@ TEST_F(PackInstallTest, SevenZReaderAnswersNeutralValuesWhenClosed) {
   reader.Release();
   EXPECT_EQ(reader.Pointer(), 0u);
   EXPECT_EQ(reader.GetFileCount(), 0);
+}
+
+// An archive of the given members (name -> content), made with bsdtar in the listed order.
+std::string MakeArchive(const fs::path& run, const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& members) {
+  const fs::path src = run / ("src-" + name);
+  std::string names;
+  for (const auto& [member, content] : members) {
+    fs::create_directories((src / member).parent_path());
+    std::ofstream(src / member, std::ios::binary) << content;
+    names += " '" + member + "'";
+  }
+  const std::string archive = (run / "upd" / name).string();
+  const std::string cmd = "cd '" + src.string() + "' && bsdtar --format 7zip -cf '" + archive + "'" + names;
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  return archive;
+}
+
+TEST_F(PackInstallTest, MembersAreCheckedBeforeAnythingIsWritten) {
+  nilo::NILO_InitPackages((run_ / "res").string());
+  const std::string head = "# 1.0.0.0.0 1.0.1.0.0 0 0\n";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> members;
+    std::string list;
+    std::string fault;  // "" when the pack may be installed
+  };
+  const Case cases[] = {
+      {"listed, with ./ on the list side", {{"inc", "list"}, {"Lua/a.lua", "abcd"}, {"AssetBundles/Android/a.bundle", "b"}},
+       head + "aa ./Lua/a.lua\nbb AssetBundles/Android/a.bundle\n", ""},
+      {"unlisted member", {{"inc", "list"}, {"Lua/a.lua", "abcd"}}, head, "Fail to get file md5: 1 Lua/a.lua"},
+      {"flattened bundles collide",
+       {{"AssetBundles/Android/ui/a.bundle", "1"}, {"AssetBundles/iOS/ui/a.bundle", "2"}},
+       head + "aa AssetBundles/Android/ui/a.bundle\nbb AssetBundles/iOS/ui/a.bundle\n",
+       "Members share the file AssetBundles/a.bundle: AssetBundles/Android/ui/a.bundle AssetBundles/iOS/ui/a.bundle"},
+      {"a name leading out", {{"x/../../evil", "1"}}, head + "aa x/../../evil\n", "Unsafe member name: 0 x/../../evil"},
+  };
+  for (const Case& c : cases) {
+    const std::string archive = MakeArchive(run_, std::string(c.name).substr(0, 6) + ".7z", c.members);
+    client::SevenZReader reader;
+    ASSERT_TRUE(reader.Init(archive)) << c.name;
+    FileIncList list;
+    TORVEN_VER newVer;
+    ASSERT_EQ(client::ReadIncFileList(Write("inc.sw", c.list), V("1.0.0.0"), V("1.0.0.0"), list, newVer),
+              UpdateRetCode::success)
+        << c.name;
+    EXPECT_EQ(client::FindPackMemberFault(reader, list), c.fault) << c.name;
+  }
 }
 
 std::string ReadAll(const fs::path& p) {
