@@ -245,6 +245,12 @@ bool SevenZReader_IsDir(SevenZHandle handle, std::int32_t index) {
   return m != nullptr && m->isDir;
 }
 
+std::int64_t SevenZReader_GetFileSize(SevenZHandle handle, std::int32_t index) {
+  const auto r = Get(handle);
+  const Member* m = r ? r->At(index) : nullptr;
+  return m ? m->size : -1;
+}
+
 bool SevenZReader_ExtractFile(SevenZHandle handle, std::int32_t index, const std::uint8_t** data, std::int64_t* size) {
   *data = nullptr;
   *size = 0;

@@ -24,6 +24,10 @@ std::string SevenZReader::GetFileName(std::int32_t iFile) const {
 
 bool SevenZReader::IsDir(std::int32_t iFile) const { return pointer != 0 && LuaDLL::SevenZReader_IsDir(pointer, iFile); }
 
+std::int64_t SevenZReader::GetFileSize(std::int32_t iFile) const {
+  return pointer == 0 ? -1 : LuaDLL::SevenZReader_GetFileSize(pointer, iFile);
+}
+
 const std::uint8_t* SevenZReader::ExtractFile(std::int32_t iFile, std::int64_t& dataSize) {
   dataSize = 0;
   if (pointer == 0) return nullptr;

@@ -207,6 +207,10 @@ TEST_F(PackInstallTest, MembersAreCheckedBeforeAnythingIsWritten) {
               UpdateRetCode::success)
         << c.name;
     EXPECT_EQ(client::FindPackMemberFault(reader, list), c.fault) << c.name;
+    if (c.fault.empty()) {
+      EXPECT_EQ(reader.GetFileSize(1), 4) << c.name;
+      EXPECT_EQ(client::FindPackMemberFault(reader, list, 3), "Member too large: 1 Lua/a.lua 4") << c.name;
+    }
   }
 }
 

@@ -348,6 +348,9 @@ public:
     return nilo::SevenZReader_GetFileName(h, i);
   }
   static bool SevenZReader_IsDir(nilo::SevenZHandle h, std::int32_t i) { return nilo::SevenZReader_IsDir(h, i); }
+  static std::int64_t SevenZReader_GetFileSize(nilo::SevenZHandle h, std::int32_t i) {
+    return nilo::SevenZReader_GetFileSize(h, i);
+  }
   static bool SevenZReader_ExtractFile(nilo::SevenZHandle h, std::int32_t i, const std::uint8_t** data,
                                        std::int64_t* size) {
     return nilo::SevenZReader_ExtractFile(h, i, data, size);

@@ -23,6 +23,8 @@ std::int32_t SevenZReader_GetFileCount(SevenZHandle handle);
 // The member's '/'-separated path inside the archive; "" for an invalid handle or index.
 std::string SevenZReader_GetFileName(SevenZHandle handle, std::int32_t index);
 bool SevenZReader_IsDir(SevenZHandle handle, std::int32_t index);
+// The member's size as its header gives it; -1 for an invalid handle or index.
+std::int64_t SevenZReader_GetFileSize(SevenZHandle handle, std::int32_t index);
 // The member's bytes; they belong to the reader and stay valid until the next extraction from it
 // or its destruction. False (data null, size 0) for an invalid handle or index, a directory, and a
 // member whose data is damaged or differs from its header (logged).

@@ -3,6 +3,7 @@
 // file once bundle names are flattened. Main thread, on an opened reader.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "update/FileIncList.h"
@@ -10,7 +11,11 @@
 
 namespace client {
 
+// The pack layer takes a member's bytes with a 32-bit count.
+inline constexpr std::int64_t kMaxPackMemberBytes = 0x7fffffff;
+
 // "" when the members may be installed, else the update-log line naming the first fault.
-std::string FindPackMemberFault(const SevenZReader& reader, const FileIncList& list);
+std::string FindPackMemberFault(const SevenZReader& reader, const FileIncList& list,
+                                std::int64_t maxMemberBytes = kMaxPackMemberBytes);
 
 }  // namespace client

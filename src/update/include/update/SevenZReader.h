@@ -19,6 +19,8 @@ class SevenZReader {
   std::int32_t GetFileCount() const;
   std::string GetFileName(std::int32_t iFile) const;
   bool IsDir(std::int32_t iFile) const;
+  // -1 when closed or absent.
+  std::int64_t GetFileSize(std::int32_t iFile) const;
   // The member's bytes, owned by the reader until the next extraction or Release; null (and
   // dataSize 0) when closed or when the member cannot be read.
   const std::uint8_t* ExtractFile(std::int32_t iFile, std::int64_t& dataSize);
