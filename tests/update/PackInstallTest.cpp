@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "nilo/Nilo.h"
+#include "nilo/PackFormat.h"
 #include "update/FileIncList.h"
 #include "update/FileOperate.h"
 #include "update/PackFunc.h"
@@ -162,6 +165,11 @@ TEST_F(PackInstallTest, SevenZReaderAnswersNeutralValuesWhenClosed) {
   EXPECT_EQ(reader.GetFileCount(), 0);
 }
 
+std::string ReadAllBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // An archive of the given members (name -> content), made with bsdtar in the listed order.
 std::string MakeArchive(const fs::path& run, const std::string& name,
                         const std::vector<std::pair<std::string, std::string>>& members) {
@@ -214,9 +222,50 @@ TEST_F(PackInstallTest, MembersAreCheckedBeforeAnythingIsWritten) {
   }
 }
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+template <class Record>
+const Record& Wait(const Record& record) {
+  for (int i = 0; i < 5000 && record.IsRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(record.IsRunning());
+  return record;
+}
+
+TEST_F(PackInstallTest, PackJobsRunOnWorkersAndHandTheirResultsBack) {
+  client::Patcher::ClearInstance();
+  client::Patcher& patcher = client::Patcher::Instance();
+  const std::string content = "member bytes of a separate file";
+  const auto blob = nilo::EncodeBlob({reinterpret_cast<const std::uint8_t*>(content.data()), content.size()},
+                                     nilo::PackMethod::Zstd);
+  const std::string blobText(reinterpret_cast<const char*>(blob.data()), blob.size());
+  const std::string archive = MakeArchive(run_, "jobs.7z", {{"inc", "list"}, {"AssetBundles/a.bundle", blobText}});
+  client::SevenZReader reader;
+  ASSERT_TRUE(reader.Init(archive));
+
+  const auto& none = patcher.ExtractFileFrom7zReader(nullptr, 0);
+  EXPECT_FALSE(none.IsRunning());
+  EXPECT_EQ(none.Pointer, nullptr);
+
+  const auto& extracted = Wait(patcher.ExtractFileFrom7zReader(&reader, 1));
+  patcher.OnExtractFileComplete();
+  ASSERT_NE(extracted.Pointer, nullptr);
+  ASSERT_EQ(extracted.DataSize, static_cast<std::int64_t>(blob.size()));
+
+  const auto& md5 = Wait(patcher.CalcMemMd5(extracted.Pointer, extracted.DataSize));
+  patcher.OnCalcMd5Complete();
+  EXPECT_EQ(md5.Md5, client::FileOperate::CalcMemMd5(blob.data(), static_cast<std::int32_t>(blob.size())));
+
+  const auto& written = Wait(patcher.UncompressToSepFile("AssetBundles/a.bundle", extracted.Pointer, extracted.DataSize));
+  patcher.OnUncompressToSepFileComplete();
+  EXPECT_TRUE(written.RetFlag);
+  EXPECT_EQ(ReadAllBytes(run_ / "upd" / "AssetBundles" / "a.bundle"), content);
+
+  const auto& broken = Wait(patcher.UncompressToSepFile("Lua/x.lua", "abc", 3));
+  patcher.OnUncompressToSepFileComplete();
+  EXPECT_FALSE(broken.RetFlag) << "three bytes are no blob";
+  const auto& missing = Wait(patcher.ExtractFileFrom7zReader(&reader, 9));
+  patcher.OnExtractFileComplete();
+  EXPECT_EQ(missing.Pointer, nullptr);
+  EXPECT_EQ(missing.DataSize, 0);
+  client::Patcher::ClearInstance();
 }
 
 TEST_F(PackInstallTest, VersionRecordIsCreatedReadAndReplacedWhole) {
@@ -232,7 +281,7 @@ TEST_F(PackInstallTest, VersionRecordIsCreatedReadAndReplacedWhole) {
   EXPECT_FALSE(patcher.SetFirstVersion(std::string("1.2"), false));
   EXPECT_FALSE(fs::exists(record));
   ASSERT_TRUE(patcher.SetFirstVersion(std::string("1.0.0.0"), false)) << "a missing record is created";
-  EXPECT_EQ(ReadAll(record), "1.0.0.0.0\n1.0.0.0.0\n");
+  EXPECT_EQ(ReadAllBytes(record), "1.0.0.0.0\n1.0.0.0.0\n");
   EXPECT_EQ(patcher.SetLocalVersion(V("1.0.1.0.0"), V("1.0.0.0.0")), UpdateRetCode::success);
   ASSERT_TRUE(patcher.SetFirstVersion(std::string("0.0.0.0"), false));
   EXPECT_EQ(patcher.BaseVersion().ToString(), "1.0.0.0.0") << "an existing record gives its base";
@@ -253,7 +302,7 @@ TEST_F(PackInstallTest, VersionRecordIsCreatedReadAndReplacedWhole) {
   EXPECT_FALSE(fs::exists(record.string() + ".tmp"));
 
   patcher.Log().DestroyLog();
-  const std::string text = ReadAll(log);
+  const std::string text = ReadAllBytes(log);
   const std::vector<std::string> expected{"[SetFirstVersion] Version Parse Failed! 1.2",
                                          "GetLocalVersion Failed: " + record.string(),
                                          "[SetFirstVersion] SetLocalVersion " + record.string() + " Failed!"};

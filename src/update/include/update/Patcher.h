@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,20 +23,52 @@
 
 namespace client {
 
+class SevenZReader;
+
 class Patcher : public Singleton<Patcher> {
  public:
-  class ThreadInfo {
+  // The record of one background job: its worker writes the result fields, then clears the flag.
+  class JobRecord {
    public:
     // Acquire: the result fields are complete once this reads false after a start.
     bool IsRunning() const { return running_.load(std::memory_order_acquire); }
-    DownloadTaskErrorCode ErrorCode = DownloadTaskErrorCode::Success;
-    // The last non-empty error text; a later success leaves it.
-    std::string ErrMsg;
 
    private:
     friend class Patcher;
     std::atomic<bool> running_{false};
   };
+  class ThreadInfo : public JobRecord {
+   public:
+    DownloadTaskErrorCode ErrorCode = DownloadTaskErrorCode::Success;
+    // The last non-empty error text; a later success leaves it.
+    std::string ErrMsg;
+  };
+  class ExtractPackThreadInfo : public JobRecord {
+   public:
+    // The member's bytes, owned by the reader; null when the extraction failed.
+    const std::uint8_t* Pointer = nullptr;
+    std::int64_t DataSize = 0;
+  };
+  class CalcMd5ThreadInfo : public JobRecord {
+   public:
+    std::string Md5;
+  };
+  class UncompressToSepFileThreadInfo : public JobRecord {
+   public:
+    bool RetFlag = false;
+  };
+
+  // The install's background jobs. A launch while the same kind still runs starts nothing and
+  // answers the running record; the caller polls IsRunning once per frame, then completes.
+  // The reader and the bytes must outlive the job.
+  const ExtractPackThreadInfo& ExtractFileFrom7zReader(SevenZReader* reader, std::int32_t iFile);
+  const CalcMd5ThreadInfo& CalcFileMd5(const std::string& fileName);
+  const CalcMd5ThreadInfo& CalcMemMd5(const void* pData, std::int64_t dataSize);
+  const UncompressToSepFileThreadInfo& UncompressToSepFile(const std::string& filename, const void* pData,
+                                                           std::int64_t dataSize);
+  void OnExtractFileComplete();
+  void OnCalcMd5Complete();
+  void OnUncompressToSepFileComplete();
 
   // Lays out the four login files below the update directory.
   void SetUpdateDir(const std::string& updateDir);
@@ -100,6 +133,14 @@ class Patcher : public Singleton<Patcher> {
   TORVEN_VER m_baseVer;
   UpdateLog m_UpdateLog;
   std::unique_ptr<SingleThreadWorker> _DynamicServerThread, _DownloadFileThread;
+  template <class Record, class Work>
+  const Record& LaunchJob(Record& record, std::unique_ptr<SingleThreadWorker>& worker, Work work);
+  static void CompleteJob(const JobRecord& record, std::unique_ptr<SingleThreadWorker>& worker);
+  ExtractPackThreadInfo _ExtractPackThreadInfo;
+  CalcMd5ThreadInfo _CalcMd5ThreadInfo;
+  UncompressToSepFileThreadInfo _UncompressToSepFileThreadInfo;
+  // Declared after the records so that a worker still running stops before they go.
+  std::unique_ptr<SingleThreadWorker> _ExtractThread, _Md5Thread, _SepFileThread;
   std::atomic<ThreadInfo*> _CurrentThreadInfo{nullptr};
 };
 
