@@ -2,11 +2,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "TextFields.h"
+#include "luadll/LuaDLL.h"
 #include "update/FileOperate.h"
+#include "update/PackFunc.h"
 #include "update/Patcher.h"
 
 namespace client {
@@ -78,6 +81,86 @@ bool Patcher::SetFirstVersion(const std::string& ver, bool bForceWrite) {
     return false;
   }
   return SetFirstVersion(parsed, bForceWrite);
+}
+
+}  // namespace client
+
+namespace client {
+namespace {
+
+std::filesystem::path WithoutSlash(const std::string& dir) {
+  std::string d = dir;
+  while (d.size() > 1 && d.back() == '/') d.pop_back();
+  return d;
+}
+
+std::filesystem::path AsideCopy(const std::string& updateDir) {
+  std::filesystem::path dir = WithoutSlash(updateDir);
+  return dir.parent_path() / (dir.filename().string() + ".old");
+}
+
+}  // namespace
+
+UpdateRetCode Patcher::InitPackages() {
+  return PackFunc::PackInitialize(false) ? UpdateRetCode::success : UpdateRetCode::pack_file_broken;
+}
+
+UpdateRetCode Patcher::ReleasePackages() {
+  PackFunc::PackFinalize(true);
+  return UpdateRetCode::success;
+}
+
+void Patcher::DeleteLeftoverCleanCopy() const {
+  if (strLibDir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(AsideCopy(strLibDir), ec);
+}
+
+bool Patcher::CleanAllUpdatesReturnToBase(const std::string& baseVer) {
+  TORVEN_VER parsed;
+  if (!parsed.Parse(baseVer)) {
+    LogString("CleanAllUpdatesReturnToBase!!! " + baseVer);
+    LogString("[SetFirstVersion] Version Parse Failed! " + baseVer);
+    return false;
+  }
+  return CleanAllUpdatesReturnToBase(parsed);
+}
+
+bool Patcher::CleanAllUpdatesReturnToBase(const TORVEN_VER& baseVer) {
+  LogString("CleanAllUpdatesReturnToBase!!! " + baseVer.ToString());
+  ReleasePackages();
+  if (strLibDir.empty()) return false;
+  namespace fs = std::filesystem;
+  const fs::path dir = WithoutSlash(strLibDir);
+  const fs::path aside = AsideCopy(strLibDir);
+  std::error_code ec;
+  fs::remove_all(aside, ec);
+  // One rename takes every update out of force at once; a kill after it leaves only the aside
+  // copy, which start-up deletes.
+  if (fs::exists(dir, ec)) {
+    fs::rename(dir, aside, ec);
+    if (ec) {
+      LogString("[CleanAllUpdatesReturnToBase] Cannot Delete Files in " + strLibDir);
+      return false;
+    }
+  }
+  fs::create_directories(dir, ec);
+  if (!SetFirstVersion(baseVer, true)) return false;
+  fs::remove_all(aside, ec);
+  if (ec) LogString("[CleanAllUpdatesReturnToBase] Cannot Delete Files in " + aside.string());
+  return true;
+}
+
+bool Patcher::CleanPatcherTmpDir() {
+  const std::string temp = strLibDir + "patcher/temp/";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(temp, ec)) return true;
+  LuaDLL::NILO_DeleteFilesInDirectory(temp);
+  if (LuaDLL::NILO_HasFilesInDirectory(temp)) {
+    LogString("[CleanAllUpdatesReturnToBase] Cannot Delete Files in " + temp);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace client

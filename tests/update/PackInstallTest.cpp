@@ -311,4 +311,36 @@ TEST_F(PackInstallTest, VersionRecordIsCreatedReadAndReplacedWhole) {
   client::Patcher::ClearInstance();
 }
 
+TEST_F(PackInstallTest, CleaningToBaseLeavesOnlyAFreshRecord) {
+  client::Patcher::ClearInstance();
+  client::Patcher& patcher = client::Patcher::Instance();
+  const fs::path upd = run_ / "upd";
+  patcher.SetUpdateDir(upd.string());
+  EXPECT_EQ(patcher.SetLocalVersion(V("1.0.5.0.0"), V("0.9.0.0.0")), UpdateRetCode::file_err) << "no folder yet";
+  fs::create_directories(upd / "patcher" / "config");
+  ASSERT_EQ(patcher.SetLocalVersion(V("1.0.5.0.0"), V("0.9.0.0.0")), UpdateRetCode::success);
+  Write("Lua/a.lua", "updated");
+  Write("patcher/temp/p.jup", "pack");
+  Write("patcher/temp/inc.sw", "list");
+  fs::create_directories(run_ / "upd.old" / "x");  // left by a killed clean
+
+  EXPECT_TRUE(patcher.CleanPatcherTmpDir());
+  EXPECT_TRUE(fs::is_empty(upd / "patcher" / "temp"));
+  EXPECT_TRUE(fs::exists(upd / "Lua" / "a.lua"));
+
+  ASSERT_TRUE(patcher.CleanAllUpdatesReturnToBase(std::string("1.0.0.0")));
+  TORVEN_VER cur, base;
+  ASSERT_TRUE(patcher.GetLocalVersion(cur, base));
+  EXPECT_EQ(cur.ToString() + " " + base.ToString(), "1.0.0.0.0 1.0.0.0.0");
+  EXPECT_EQ(patcher.BaseVersion().ToString(), "1.0.0.0.0");
+  EXPECT_FALSE(fs::exists(upd / "Lua" / "a.lua"));
+  EXPECT_FALSE(fs::exists(run_ / "upd.old"));
+  EXPECT_FALSE(patcher.CleanAllUpdatesReturnToBase(std::string("1.x")));
+
+  fs::create_directories(run_ / "upd.old");
+  patcher.DeleteLeftoverCleanCopy();
+  EXPECT_FALSE(fs::exists(run_ / "upd.old"));
+  client::Patcher::ClearInstance();
+}
+
 }  // namespace

@@ -121,6 +121,20 @@ class Patcher : public Singleton<Patcher> {
   UpdateLog& Log() { return m_UpdateLog; }
   std::string strGameOldVerFile;
 
+  // Throws every installed update away: the update directory is moved aside, a fresh one gets
+  // the record (base, base), then the aside copy is deleted. False (and a logged line) when the
+  // old directory cannot be moved, so no stale update runs under a base record.
+  bool CleanAllUpdatesReturnToBase(const TORVEN_VER& baseVer);
+  bool CleanAllUpdatesReturnToBase(const std::string& baseVer);
+  // A copy a killed clean left aside; start-up removes it before anything reads the directory.
+  void DeleteLeftoverCleanCopy() const;
+  // Deletes every file of "patcher/temp/".
+  bool CleanPatcherTmpDir();
+  UpdateRetCode InitPackages();
+  UpdateRetCode ReleasePackages();
+  // The update directory ('/'-terminated), as SetUpdateDir set it.
+  std::string strLibDir;
+
   // Tests hold a job back at the gate to show that the other waits.
   static inline std::atomic<int> GateHoldMsForTest{0};
 
