@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "MapBuilder.h"
+#include "nilo/NavMesh.h"
+#include "nilo/NavMeshFormat.h"
 #include "world/FileMapRegion.h"
 
 namespace {
@@ -67,6 +69,32 @@ TEST_F(MapBuilderTest, MalformedDescriptionsWriteNothing) {
     EXPECT_FALSE(error.empty()) << json;
     EXPECT_FALSE(fs::exists(dir_ / "out")) << json;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapBuilderTest, NavMeshSectionWritesAMeshTheClientLoads) {
+  std::string error;
+  const auto written = mapbuilder::Build(Describe(R"({"name": "Field", "width": 100, "length": 100, "cellSize": 10,
+      "navmesh": {"ground": [{"min": [-20, -20], "max": [20, 20]}],
+                  "areas": [{"kind": "road", "min": [-20, -2], "max": [20, 2]}]}})"), dir_ / "Maps", error);
+  ASSERT_TRUE(written.has_value()) << error;
+  ASSERT_EQ(written->size(), 1u);
+  std::ifstream in(dir_ / "Maps" / "Field.navmesh", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto mesh = nilo::NM_LoadNavMeshFromMemory(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  EXPECT_NE(mesh, 0u);
+  std::int32_t vcount = 0, icount = 0;
+  EXPECT_TRUE(nilo::NM_NavMeshGetVertexIndexCount(mesh, vcount, icount, nilo::SAMPLE_POLYAREA_ROAD));
+  EXPECT_GT(icount, 0);
+  nilo::NM_ClearNavMesh(mesh);
+
+  EXPECT_FALSE(mapbuilder::Build(Describe(R"({"name": "Bad", "width": 100, "length": 100, "cellSize": 10,
+      "lightregion": [{"id": 1, "cells": [[0, 0]]}], "navmesh": {"ground": []}})"), dir_ / "Maps", error));
+  EXPECT_NE(error.find("navmesh"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir_ / "Maps" / "Bad.lightregion"));
 }
 
 }  // namespace

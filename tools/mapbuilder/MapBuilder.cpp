@@ -1,5 +1,7 @@
 #include "MapBuilder.h"
 
+#include "NavMeshBuilder.h"
+
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -82,6 +84,14 @@ std::optional<std::vector<std::filesystem::path>> Build(const std::filesystem::p
         return std::nullopt;
       }
       files.emplace_back(output / (name + "." + kind), client::FileMapRegion::Encode(grid.width, grid.length, grid.cell, regions));
+    }
+    if (json.contains("navmesh")) {
+      navbuild::NavMeshBuildResult mesh;
+      if (!navbuild::BuildNavMesh(json.at("navmesh").dump(), mesh, error)) {
+        error = description.string() + ": navmesh: " + error;
+        return std::nullopt;
+      }
+      files.emplace_back(output / (name + ".navmesh"), std::move(mesh.file));
     }
   } catch (const std::exception& e) {
     error = description.string() + ": " + e.what();

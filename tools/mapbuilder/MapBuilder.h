@@ -6,7 +6,8 @@
 //
 // A rectangle [xMin, zMin, xMax, zMax] (world metres) takes every cell whose centre lies inside it;
 // "cells" lists [row, column] pairs. Each present list becomes "<name>.lightregion" or
-// "<name>.blockregion" in the output folder, in the format FileMapRegion reads.
+// "<name>.blockregion" in the output folder, in the format FileMapRegion reads. A "navmesh" object
+// (the ground description of NavMeshBuilder.h) becomes "<name>.navmesh".
 #pragma once
 
 #include <filesystem>
