@@ -9,6 +9,7 @@
 #include "nilo/NavMesh.h"
 #include "nilo/NavMeshFormat.h"
 #include "world/FileMapRegion.h"
+#include "world/FootstepFile.h"
 
 namespace {
 
@@ -95,6 +96,30 @@ TEST_F(MapBuilderTest, NavMeshSectionWritesAMeshTheClientLoads) {
       "lightregion": [{"id": 1, "cells": [[0, 0]]}], "navmesh": {"ground": []}})"), dir_ / "Maps", error));
   EXPECT_NE(error.find("navmesh"), std::string::npos) << error;
   EXPECT_FALSE(fs::exists(dir_ / "Maps" / "Bad.lightregion"));
+}
+
+TEST_F(MapBuilderTest, FootstepSectionWritesTheGridThatAnswersEachArea) {
+  std::string error;
+  const auto written = mapbuilder::Build(Describe(R"({"name": "Field", "width": 100, "length": 100, "cellSize": 10,
+      "footstep": {"min": [-50, -50], "step": 2, "countX": 50, "countZ": 50, "default": 1,
+                   "areas": [{"id": 7, "rect": [-10, -10, 10, 10]}, {"id": 3, "rect": [0, 0, 10, 10]}]}})"),
+                                         dir_ / "Maps", error);
+  ASSERT_TRUE(written.has_value()) << error;
+  std::ifstream in(dir_ / "Maps" / "Field.footstepregion", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  client::FootstepFile grid;
+  ASSERT_TRUE(grid.LoadFromMemory(bytes));
+  const struct {
+    float x, z;
+    uint8_t id;
+  } cases[] = {{-30, -30, 1}, {-5, -5, 7}, {5, 5, 3}, {9.5f, 9.5f, 3}, {-9.5f, 5, 7}, {10.5f, 5, 1}, {-10.5f, 5, 1}};
+  for (const auto& c : cases) {
+    uint8_t id = 0;
+    EXPECT_TRUE(grid.FootstepID(c.x, c.z, id));
+    EXPECT_EQ(id, c.id) << c.x << "," << c.z;
+  }
+  EXPECT_FALSE(mapbuilder::Build(Describe(R"({"name": "F", "width": 100, "length": 100, "cellSize": 10,
+      "footstep": {"min": [0, 0], "step": 0, "countX": 5, "countZ": 5}})"), dir_ / "Maps", error));
 }
 
 }  // namespace
