@@ -54,7 +54,13 @@ NavQuery* FindQuery(NavQueryHandle h) {
   return it == gQueries.end() ? nullptr : it->second.get();
 }
 
-bool Finite3(const float v[3]) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+// Points and extents as far out as the mesh may reach: farther ones would overflow Detour's
+// squared distances.
+bool Finite3(const float v[3]) {
+  for (int i = 0; i < 3; ++i)
+    if (!std::isfinite(v[i]) || std::fabs(v[i]) > kNavMeshMaxCoordinate) return false;
+  return true;
+}
 
 float Distance(const float a[3], const float b[3], bool onlyXZ) {
   const float dx = b[0] - a[0], dy = onlyXZ ? 0.f : b[1] - a[1], dz = b[2] - a[2];

@@ -23,7 +23,9 @@ void Append(std::vector<std::uint8_t>& out, const T& v) {
 
 constexpr std::size_t Align4(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 
-bool Finite(float v) { return std::isfinite(v); }
+// Detour squares coordinate differences and keeps the smallest below FLT_MAX; coordinates past a
+// million metres would overflow that and leave it without a nearest edge.
+bool Finite(float v) { return std::isfinite(v) && std::fabs(v) <= kNavMeshMaxCoordinate; }
 
 // Where each section of a tile starts, from the tile header's counts (Detour's own layout).
 struct TileLayout {
@@ -98,12 +100,12 @@ bool CheckNavMeshTile(const std::uint8_t* data, std::size_t size, std::int32_t m
   }
   for (std::int32_t i = 0; i < h.vertCount * 3; ++i)
     if (!Finite(ReadAt<float>(data + l.verts + sizeof(float) * static_cast<std::size_t>(i)))) {
-      error = "tile vertex not finite";
+      error = "tile vertex not finite or too far out";
       return false;
     }
   for (std::int32_t i = 0; i < h.detailVertCount * 3; ++i)
     if (!Finite(ReadAt<float>(data + l.detailVerts + sizeof(float) * static_cast<std::size_t>(i)))) {
-      error = "tile detail vertex not finite";
+      error = "tile detail vertex not finite or too far out";
       return false;
     }
   for (std::int32_t ip = 0; ip < h.polyCount; ++ip) {
@@ -131,6 +133,11 @@ bool CheckNavMeshTile(const std::uint8_t* data, std::size_t size, std::int32_t m
     }
     if (offMesh) continue;
     const auto dm = ReadAt<dtPolyDetail>(data + l.detailMeshes + sizeof(dtPolyDetail) * static_cast<std::size_t>(ip));
+    // Detour's nearest-point search needs at least one detail triangle under every polygon.
+    if (dm.triCount == 0) {
+      error = "polygon " + std::to_string(ip) + " has no detail triangle";
+      return false;
+    }
     if (static_cast<std::uint64_t>(dm.vertBase) + dm.vertCount > static_cast<std::uint64_t>(h.detailVertCount) ||
         static_cast<std::uint64_t>(dm.triBase) + dm.triCount > static_cast<std::uint64_t>(h.detailTriCount)) {
       error = "detail mesh of polygon " + std::to_string(ip) + " runs past the detail data";
@@ -141,6 +148,11 @@ bool CheckNavMeshTile(const std::uint8_t* data, std::size_t size, std::int32_t m
       const std::uint8_t* tri = data + l.detailTris + 4 * (static_cast<std::size_t>(dm.triBase) + t);
       if (tri[0] >= limit || tri[1] >= limit || tri[2] >= limit) {
         error = "detail triangle of polygon " + std::to_string(ip) + " names a missing vertex";
+        return false;
+      }
+      // A triangle of three distinct corners always offers Detour's edge search an edge.
+      if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) {
+        error = "detail triangle of polygon " + std::to_string(ip) + " repeats a corner";
         return false;
       }
     }
@@ -188,7 +200,7 @@ bool ParseNavMeshFile(const std::uint8_t* bytes, std::size_t size, NavMeshFileVi
   p.maxPolys = ReadAt<std::int32_t>(bytes + 32);
   const auto tileCount = ReadAt<std::int32_t>(bytes + 36);
   if (!Finite(p.origin[0]) || !Finite(p.origin[1]) || !Finite(p.origin[2]) || !Finite(p.tileWidth) ||
-      !Finite(p.tileHeight) || p.tileWidth <= 0 || p.tileHeight <= 0) {
+      !Finite(p.tileHeight) || p.tileWidth < kNavMeshMinTileSize || p.tileHeight < kNavMeshMinTileSize) {
     error = "mesh origin or tile size invalid";
     return false;
   }

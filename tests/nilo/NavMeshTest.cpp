@@ -127,23 +127,47 @@ TEST(NavMeshLoad, BuiltFileLoadsAndEveryCutOrForgedCopyIsRefused) {
   EXPECT_EQ(NM_LiveNavMeshCount(), meshes);
 }
 
-TEST(NavMeshLoad, ForgedIndexInsideATileIsRefused) {
+TEST(NavMeshLoad, ForgedContentInsideATileIsRefused) {
   const auto file = Build(kWallMap);
   const std::size_t tileAt = kNavMeshHeaderSize + 4;
-  std::int32_t vertCount, polyCount;
-  std::memcpy(&polyCount, file.data() + tileAt + 24, 4);
-  std::memcpy(&vertCount, file.data() + tileAt + 28, 4);
-  ASSERT_GT(polyCount, 0);
-  // The first polygon's first vertex index sits after the header (100 bytes) and the vertices,
-  // behind the polygon's first-link field.
-  const std::size_t polys = tileAt + 100 + static_cast<std::size_t>(vertCount) * 12;
-  auto forged = file;
-  const std::uint16_t missing = static_cast<std::uint16_t>(vertCount);
-  std::memcpy(forged.data() + polys + 4, &missing, 2);
-  EXPECT_EQ(NM_LoadNavMeshFromMemory(forged.data(), static_cast<std::int32_t>(forged.size())), 0u);
-  auto foreign = file;
-  foreign[0] = 'X';
-  EXPECT_EQ(NM_LoadNavMeshFromMemory(foreign.data(), static_cast<std::int32_t>(foreign.size())), 0u);
+  const auto count = [&](std::size_t field) {
+    std::int32_t v;
+    std::memcpy(&v, file.data() + tileAt + field, 4);
+    return static_cast<std::size_t>(v);
+  };
+  const std::size_t polyCount = count(24), vertCount = count(28), linkCount = count(32), detailMeshes = count(36),
+                    detailVerts = count(40);
+  ASSERT_GT(polyCount, 0u);
+  // Detour's tile layout: header (100 bytes), vertices, polygons (32 bytes), links (12 bytes),
+  // detail meshes (12 bytes), detail vertices, detail triangles (4 bytes).
+  const std::size_t verts = tileAt + 100, polys = verts + vertCount * 12, dmesh = polys + polyCount * 32 + linkCount * 12,
+                    dtris = dmesh + detailMeshes * 12 + detailVerts * 12;
+  const float far = 2e6f, nan = std::nanf("");
+  struct Case {
+    const char* what;
+    std::size_t at;
+    std::vector<std::uint8_t> bytes;
+  };
+  const auto bytesOf = [](const auto& v) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+    return std::vector<std::uint8_t>(p, p + sizeof v);
+  };
+  const Case cases[] = {
+      {"foreign magic", 0, {'X'}},
+      {"polygon names a missing vertex", polys + 4, bytesOf(static_cast<std::uint16_t>(vertCount))},
+      {"polygon names a missing neighbour", polys + 16, bytesOf(static_cast<std::uint16_t>(polyCount + 1))},
+      {"vertex far out", verts, bytesOf(far)},
+      {"vertex not a number", verts + 4, bytesOf(nan)},
+      {"polygon without detail triangles", dmesh + 9, {0}},
+      {"detail triangles past the end", dmesh + 4, bytesOf(static_cast<std::uint32_t>(1u << 30))},
+      {"detail triangle repeats a corner", dtris, {0, 0, 0}},
+      {"detail triangle names a missing corner", dtris, {200}},
+  };
+  for (const auto& c : cases) {
+    auto forged = file;
+    std::memcpy(forged.data() + c.at, c.bytes.data(), c.bytes.size());
+    EXPECT_EQ(NM_LoadNavMeshFromMemory(forged.data(), static_cast<std::int32_t>(forged.size())), 0u) << c.what;
+  }
 }
 
 TEST(NavMeshQuery, BadNodeCountsAndUnknownHandlesGiveNothing) {
@@ -188,6 +212,8 @@ TEST(NavMeshQuery, NearestPointAndHeight) {
       {"a hand off the wall's edge, outside the extents", {18.4f, 2, 20}, {0.05f, 4, 0.05f}, false},
       {"a hand off the wall's edge, within the extents", {18.4f, 2, 20}, {0.3f, 4, 0.3f}, true},
       {"too far below", {10, -10, 10}, {1, 4, 1}, false},
+      {"beyond any map", {1e30f, 2, 10}, {1, 4, 1}, false},
+      {"extents beyond any map", {10, 2, 10}, {1e30f, 1e30f, 1e30f}, false},
   };
   for (const auto& c : cases) {
     float nearest[3] = {-1, -1, -1};

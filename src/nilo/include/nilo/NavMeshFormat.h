@@ -7,8 +7,8 @@
 // | 0      | 4    | magic       | "NVMF"                                                         |
 // | 4      | 4    | version     | uint32, 1                                                      |
 // | 8      | 12   | origin      | 3 floats: the world corner of tile (0, 0)                      |
-// | 20     | 4    | tileWidth   | float, > 0: the x size of one tile                             |
-// | 24     | 4    | tileHeight  | float, > 0: the z size of one tile                             |
+// | 20     | 4    | tileWidth   | float, >= 0.01: the x size of one tile                         |
+// | 24     | 4    | tileHeight  | float, >= 0.01: the z size of one tile                         |
 // | 28     | 4    | maxTiles    | int32, 1 .. 4096: tiles the mesh can hold                      |
 // | 32     | 4    | maxPolys    | int32, 1 .. 2^20: polygons one tile can hold                   |
 // | 36     | 4    | tileCount   | int32, 0 .. maxTiles: tiles that follow                        |
@@ -18,7 +18,9 @@
 // vertices, polygons, links, detail meshes, detail vertices, detail triangles, bounding-volume
 // nodes and off-mesh connections, each section padded to 4 bytes). Detour trusts the counts in a
 // tile header, so the loader checks every section against the tile's size and every index inside
-// the tile against the counts before Detour sees the tile. The file must end with its last tile.
+// the tile against the counts before Detour sees the tile; every ground polygon has at least one
+// detail triangle of three distinct corners, and no coordinate lies more than 10^6 from the world origin. The file must end
+// with its last tile.
 //
 // The polygon areas are the ground kinds of `NavPolyArea`; the map tools give walkable polygons
 // the flag 1 and water polygons the flag 2.
@@ -36,6 +38,8 @@ inline constexpr std::uint32_t kNavMeshVersion = 1;
 inline constexpr std::size_t kNavMeshHeaderSize = 40;
 inline constexpr std::int32_t kNavMeshMaxTiles = 4096;
 inline constexpr std::int32_t kNavMeshMaxPolysPerTile = 1 << 20;
+inline constexpr float kNavMeshMaxCoordinate = 1e6f;
+inline constexpr float kNavMeshMinTileSize = 0.01f;
 
 // The ground kinds of mesh polygons, shared with the game's scripts and cost tables.
 enum NavPolyArea : std::uint8_t {
