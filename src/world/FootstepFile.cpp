@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
+#include "core/BinaryReader.h"
+#include "core/BinaryWriter.h"
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 #include "world/MapFileName.h"
@@ -12,19 +13,6 @@
 
 namespace client {
 namespace {
-
-template <typename T>
-T ReadAt(const std::uint8_t* p) {
-  T v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-template <typename T>
-void Append(std::vector<std::uint8_t>& out, T v) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
-  out.insert(out.end(), p, p + sizeof v);
-}
 
 void Warn(const std::string& text) { NiloDebuger::LogWarning("footstep grid: " + text); }
 
@@ -62,11 +50,11 @@ bool FootstepFile::LoadFromMemory(std::span<const std::uint8_t> filebuffer) {
     Warn("a file of " + std::to_string(filebuffer.size()) + " bytes is shorter than its header");
     return false;
   }
-  const std::uint8_t* p = filebuffer.data();
-  const float minX = ReadAt<float>(p), minZ = ReadAt<float>(p + 4);
-  const float maxX = ReadAt<float>(p + 8), maxZ = ReadAt<float>(p + 12);
-  const auto countX = ReadAt<std::int32_t>(p + 16), countZ = ReadAt<std::int32_t>(p + 20);
-  const float step = ReadAt<float>(p + 24);
+  BinaryReader header(filebuffer.first(kHeaderSize));
+  const float minX = header.ReadSingle(), minZ = header.ReadSingle();
+  const float maxX = header.ReadSingle(), maxZ = header.ReadSingle();
+  const std::int32_t countX = header.ReadInt32(), countZ = header.ReadInt32();
+  const float step = header.ReadSingle();
   if (countX < 1 || countZ < 1 || !(step > 0) || !std::isfinite(step) || !std::isfinite(minX) || !std::isfinite(minZ)) {
     Warn("bad header (count x " + std::to_string(countX) + ", count z " + std::to_string(countZ) + ", step " +
          std::to_string(step) + ")");
@@ -84,7 +72,7 @@ bool FootstepFile::LoadFromMemory(std::span<const std::uint8_t> filebuffer) {
     MaxSizeZ_ = countZ;
     _footstepData.assign(static_cast<std::size_t>(cells), kNoGround);
   }
-  const std::uint8_t* cell = p + kHeaderSize;
+  const std::uint8_t* cell = filebuffer.data() + kHeaderSize;
   for (std::int32_t z = 0; z < countZ; ++z)
     for (std::int32_t x = 0; x < countX; ++x) Cell(x, z) = *cell++;
   _min_x = minX;
@@ -113,14 +101,13 @@ bool FootstepFile::FootstepID(float x, float z, std::uint8_t& footstep_id) const
 
 std::vector<std::uint8_t> FootstepFile::Encode(float minX, float minZ, float maxX, float maxZ, std::int32_t countX,
                                                std::int32_t countZ, float step, std::span<const std::uint8_t> cells) {
-  std::vector<std::uint8_t> out;
-  out.reserve(kHeaderSize + cells.size());
-  for (const float v : {minX, minZ, maxX, maxZ}) Append(out, v);
-  Append(out, countX);
-  Append(out, countZ);
-  Append(out, step);
-  out.insert(out.end(), cells.begin(), cells.end());
-  return out;
+  BinaryWriter out;
+  for (const float v : {minX, minZ, maxX, maxZ}) out.Write(v);
+  out.Write(countX);
+  out.Write(countZ);
+  out.Write(step);
+  out.WriteBytes(cells.data(), cells.size());
+  return out.Bytes();
 }
 
 }  // namespace client

@@ -9,7 +9,6 @@
 
 #include "../core/LogCapture.h"
 #include "WorldFixture.h"
-#include "nilo/Nilo.h"
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
 #include "world/FootstepFile.h"
@@ -93,31 +92,11 @@ TEST(FootstepFile, ShortFilesAndBadHeadersLeaveNoGrid) {
   }
 }
 
-class FootstepLoadTest : public worldtest::WorldFixture {
- protected:
-  void SetUp() override {
-    WorldFixture::SetUp();
-    dir_ = h.RunDir() / "res";
-    std::filesystem::create_directories(dir_ / "Maps");
-    for (const char* d : {"doc", "upd", "tmp"}) std::filesystem::create_directories(h.RunDir() / d);
-    ASSERT_TRUE(nilo::NILO_Init(dir_.string(), (h.RunDir() / "doc").string(), (h.RunDir() / "upd").string(),
-                                (h.RunDir() / "tmp").string()));
-    client::WorldServices::Current().resPath = [this] { return dir_.string(); };
-  }
-  void TearDown() override {
-    nilo::NILO_Release();
-    WorldFixture::TearDown();
-  }
-  static void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  std::filesystem::path dir_;
-};
+using FootstepLoadTest = worldtest::ResFolderFixture;
 
 TEST_F(FootstepLoadTest, LoadReadsUnderTheMapsFolderOnly) {
-  Write(dir_ / "Maps" / "Field.footstepregion", Grid(4, 4));
-  Write(dir_ / "Outside.footstepregion", Grid(4, 4));
+  Write("Field.footstepregion", Grid(4, 4));
+  Write("../Outside.footstepregion", Grid(4, 4));
   FootstepFile f;
   EXPECT_TRUE(f.Load("Field.footstepregion"));
   EXPECT_EQ(Id(f, 2, 2), 1 + 10);
