@@ -41,6 +41,7 @@
 #include "entity/EntityWrap.h"
 #include "session/CGameSession.h"
 #include "session/CGameSessionWrap.h"
+#include "session/sdk/PlatformSDKWrap.h"
 #include "templates/TemplatePreloadRoutine.h"
 
 namespace client {
@@ -407,6 +408,8 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilModule::Install();
   HostModules::PrepareRows();
   CGameSessionWrap::Install();
+  PlatformSDKWrap::Install();
+  PlatformSDKWrap::PrepareRows();
   EntityWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
