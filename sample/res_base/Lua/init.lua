@@ -4,6 +4,7 @@ local strings = require("util.strings")
 local NetSession = require("net.NetSession")
 local Login = require("net.Login")
 local MotorDemo = require("MotorDemo")
+local Sdk = require("sdk.Sdk")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -49,6 +50,7 @@ function StartGame()
   end
   GameUtil.PreloadGameData()
   MotorDemo.Start()
+  Sdk.Start()
   -- The login screen's lists from the sample update server of tools/run-sample.sh.
   Login.Start("demo")
   -- The sample game server of tools/gameserver: log in, walk two steps, close.
