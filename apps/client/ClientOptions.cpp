@@ -31,7 +31,8 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 const char* ClientUsage() {
     return "usage: client [--data DIR] [--run-dir DIR] [--frames N | --seconds S] [--realtime]\n"
-           "              [--platform windows|android] [--java-answers FILE] [--ca-file FILE] [--help]\n"
+           "              [--platform windows|android] [--java-answers FILE] [--ca-file FILE]\n"
+           "              [--input FILE] [--help]\n"
            "  --data DIR        the resource root holding app/ and streaming/ (default: the bundled sample)\n"
            "  --run-dir DIR     where persistent data, documents and logs go (default: a fresh temporary folder)\n"
            "  --frames N        run N frames, then quit\n"
@@ -41,6 +42,7 @@ const char* ClientUsage() {
            "  --platform P      the platform layer that answers: windows (default) or android\n"
            "  --java-answers F  with --platform android: the JSON file of answers the Java side gives\n"
            "  --ca-file FILE    also trust the PEM certificates of FILE for HTTPS (a private update server)\n"
+           "  --input FILE      JSON pointer and text events to play, frame by frame\n"
            "  --help            show this text\n"
            "exit status:\n"
            "  0  the game started (and quit by itself, or ran the frames or seconds asked for)\n"
@@ -84,6 +86,9 @@ ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {
         } else if (arg == "--run-dir") {
             if (!value(v) || v.empty()) return fail("--run-dir needs a directory");
             options.runDir = v;
+        } else if (arg == "--input") {
+            if (!value(v) || v.empty()) return fail("--input needs a file");
+            options.inputFile = v;
         } else if (arg == "--frames") {
             long frames = 0;
             if (!value(v) || !ParseCount(v, frames)) return fail("--frames needs a whole number above 0, got '" + v + "'");

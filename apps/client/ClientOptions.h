@@ -1,5 +1,5 @@
 // The command line of the client program: where the game's data is, where the run writes, how
-// long to run, real time or fixed step, and which platform layer answers.
+// long to run, real time or fixed step, which platform layer answers, and scripted input.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +14,7 @@ enum class ClientPlatform { Windows, Android };
 struct ClientOptions {
     std::filesystem::path dataDir;  // empty: the bundled sample
     std::filesystem::path runDir;   // empty: a fresh temporary folder
+    std::filesystem::path inputFile;  // scripted pointer input; empty: none
     std::optional<long> frames;
     std::optional<double> seconds;
     bool realtime = false;

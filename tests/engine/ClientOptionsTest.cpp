@@ -7,10 +7,11 @@ using client::ParseClientOptions;
 TEST(ClientOptions, GoodCommandLines) {
     const auto parsed = ParseClientOptions(
         {"--data", "d", "--run-dir", "r", "--frames", "10", "--realtime", "--platform", "android", "--ca-file", "ca.pem",
-         "--java-answers", "answers.json"});
+         "--java-answers", "answers.json", "--input", "taps.json"});
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
     EXPECT_EQ(parsed.options->dataDir, "d");
     EXPECT_EQ(parsed.options->runDir, "r");
+    EXPECT_EQ(parsed.options->inputFile, "taps.json");
     EXPECT_EQ(parsed.options->frames, 10);
     EXPECT_FALSE(parsed.options->seconds.has_value());
     EXPECT_TRUE(parsed.options->realtime);
@@ -33,6 +34,7 @@ TEST(ClientOptions, BadArgumentsGiveAClearMessage) {
     };
     const Case cases[] = {
         {{"--frames"}, "--frames needs a whole number above 0"},
+        {{"--input"}, "--input needs a file"},
         {{"--frames", "0"}, "--frames needs a whole number above 0, got '0'"},
         {{"--frames", "12x"}, "got '12x'"},
         {{"--frames", "-3"}, "got '-3'"},

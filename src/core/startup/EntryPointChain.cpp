@@ -43,6 +43,7 @@
 #include "session/CGameSessionWrap.h"
 #include "session/sdk/PlatformSDKWrap.h"
 #include "templates/TemplatePreloadRoutine.h"
+#include "world/RenderWrap.h"
 
 namespace client {
 
@@ -410,6 +411,7 @@ engine::Routine EntryPoint::LuaBoot() {
   CGameSessionWrap::Install();
   PlatformSDKWrap::Install();
   PlatformSDKWrap::PrepareRows();
+  RenderWrap::Install();
   EntityWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
