@@ -272,6 +272,30 @@ TEST_F(PVSorrelTest, FailingJavaSideIsLoggedAndTheClientGoesOn) {
   EXPECT_TRUE(log.AnyContains("[Sorrel]PlatformLogin failed: no SDK"));
 }
 
+// The facade's calls whose target differs from their name.
+TEST(PlatformControlTest, StateChangesLogoutAndExitReachTheirOperations) {
+  class Noting final : public PVSorrel {
+   public:
+    void Pause() override { noted.push_back("Pause"); }
+    void Resume() override { noted.push_back("Resume"); }
+    void Exit() override { noted.push_back("Exit"); }
+    void Logout(bool clean) override { noted.push_back(clean ? "Logout clean" : "Logout"); }
+    std::vector<std::string> noted;
+  };
+  auto owned = std::make_unique<Noting>();
+  Noting& sdk = *owned;
+  PVPlatformBase::ReplaceInstance(std::move(owned));
+  PlatformControl::OnApplicationStateChange(true);
+  PlatformControl::OnApplicationStateChange(false);
+  PlatformControl::Logout();
+  PlatformControl::ExitGame();
+  bool ran = false;
+  PlatformControl::MirabAndroidPermissionManage([&] { ran = true; });
+  EXPECT_EQ(sdk.noted, (std::vector<std::string>{"Pause", "Resume", "Logout", "Exit"}));
+  EXPECT_TRUE(ran);
+  PVPlatformBase::ReplaceInstance(nullptr);
+}
+
 // The bridge object hands each message to the shared object, in a later frame, and a handler
 // that throws costs its own message only.
 TEST(AndroidBridgeTest, MessagesReachTheSharedSdkAndHandlerErrorsAreLogged) {
