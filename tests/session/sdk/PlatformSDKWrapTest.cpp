@@ -174,5 +174,16 @@ TEST_F(PlatformSDKWrapTest, ALuaErrorInTheLoginCallbackIsLoggedAndTheFrameGoesOn
   Run("PlatformSDK.RegisterCallback(nil, nil, nil)");
 }
 
+TEST_F(PlatformSDKWrapTest, AResultAfterTheLuaStateClosedIsDropped) {
+  Run("PlatformSDK.RegisterCallback(function() note('late') end, nil, nil)");
+  log.Take();
+  LuaScriptMgr::Instance().Destroy();
+  sdk->DoLoginCallBack(R"({"code":500})");
+  bool dropped = false;
+  for (const std::string& line : log.Take()) dropped = dropped || line.find("closed Lua state") != std::string::npos;
+  EXPECT_TRUE(dropped);
+  sdk->RegisterCallback(nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 }  // namespace client::test

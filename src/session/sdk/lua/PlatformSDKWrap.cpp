@@ -1,5 +1,6 @@
 #include "session/sdk/PlatformSDKWrap.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,10 @@ using namespace SDK;
 // function any more, not when the collector happens to run.
 class ScriptCallback {
  public:
-  explicit ScriptCallback(LuaFunctionPtr function) : function_(std::move(function)) {}
+  explicit ScriptCallback(LuaFunctionPtr function)
+      : function_(std::move(function)), generation_(LuaScriptMgr::LiveGeneration()) {}
+  ScriptCallback(LuaFunctionPtr function, std::uint64_t generation)
+      : function_(std::move(function)), generation_(generation) {}
   ScriptCallback(const ScriptCallback&) = delete;
   ScriptCallback& operator=(const ScriptCallback&) = delete;
   ~ScriptCallback() {
@@ -29,18 +33,26 @@ class ScriptCallback {
   // A script error is thrown on to whoever delivered the result.
   template <class... Args>
   void Call(const Args&... args) const {
-    if (function_) function_->Invoke(args...);
+    if (!function_) return;
+    // The SDK outlives the Lua state: a result that arrives after the state that registered the
+    // callback has closed has no script left to go to.
+    if (generation_ != LuaScriptMgr::LiveGeneration()) {
+      NiloDebuger::LogWarning("PlatformSDK: a result arrived for a callback of a closed Lua state; dropped");
+      return;
+    }
+    function_->Invoke(args...);
   }
   // Calls the function and lets its reference go, even when the call fails.
   template <class... Args>
   void CallOnce(const Args&... args) {
-    const std::unique_ptr<ScriptCallback> last(new ScriptCallback(std::move(function_)));
+    const std::unique_ptr<ScriptCallback> last(new ScriptCallback(std::move(function_), generation_));
     function_.reset();
     last->Call(args...);
   }
 
  private:
   LuaFunctionPtr function_;
+  std::uint64_t generation_;
 };
 
 std::shared_ptr<ScriptCallback> Hold(const ModuleCall& call, int pos) {
