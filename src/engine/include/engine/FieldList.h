@@ -333,7 +333,10 @@ struct FieldCodec<R> {
     static bool Read(const nlohmann::json& j, FieldReader& r, R& out) {
         if (!j.is_object()) return false;
         R value{};
-        for (const auto& [key, item] : j.items()) {
+        for (const auto& entry : j.items()) {
+            // Named copies: older compilers refuse a lambda that captures a structured binding.
+            const std::string& key = entry.key();
+            const nlohmann::json& item = entry.value();
             const auto& fields = List().Fields();
             const auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
             if (it == fields.end() || !it->read(value, item, r)) return false;
