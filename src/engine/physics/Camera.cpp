@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/ComponentTypeRegistry.h"
@@ -26,6 +29,40 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
     // `local` has z = 1, so scaling it by the near distance lands on the near plane.
     return {transform.Position() + transform.TransformDirection(local * nearClip_),
             glm::normalize(transform.TransformDirection(local))};
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& transform = GetTransform();
+    const glm::vec3 position = transform.Position();
+    return glm::lookAtLH(position, position + transform.Forward(), transform.Up());
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect_, nearClip_, farClip_);
+}
+
+std::array<glm::vec4, 6> Camera::FrustumPlanes() const {
+    // The rows of the view-projection matrix combine into the six clip planes.
+    const glm::mat4 m = glm::transpose(ProjectionMatrix() * ViewMatrix());
+    std::array<glm::vec4, 6> planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (glm::vec4& plane : planes) {
+        const float length = glm::length(glm::vec3(plane));
+        if (length > 0.0f) plane /= length;
+    }
+    return planes;
+}
+
+bool Camera::IntersectsBox(const glm::vec3& center, const glm::vec3& size) const {
+    const glm::vec3 half = glm::abs(size) * 0.5f;
+    for (const glm::vec4& plane : FrustumPlanes()) {
+        const glm::vec3 normal(plane);
+        // The corner farthest along the inward normal: if even it is outside, the box is.
+        const glm::vec3 corner = center + glm::vec3(normal.x >= 0.0f ? half.x : -half.x,
+                                                    normal.y >= 0.0f ? half.y : -half.y,
+                                                    normal.z >= 0.0f ? half.z : -half.z);
+        if (glm::dot(normal, corner) + plane.w < 0.0f) return false;
+    }
+    return true;
 }
 
 void Camera::DeclareFields(FieldList<Camera>& fields) {

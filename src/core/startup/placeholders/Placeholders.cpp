@@ -203,10 +203,6 @@ void MapRegionRenderer::OnDebugCmd(std::string_view cmd) {
 
 // ---- Cameras and input ----
 
-void CCamCtrlMan::SetCurCamCtrl(int /*ctrl*/, bool /*reset*/, int /*type*/) { StartupTrace::Call("CCamCtrlMan.SetCurCamCtrl"); }
-
-void CCamCtrlMan::Tick(float /*dt*/) {}
-
 bool InputManager::Init() {
   StartupTrace::Call("InputManager.Init");
   return PlaceholderSettings::Current().inputInitSucceeds;

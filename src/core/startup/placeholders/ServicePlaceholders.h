@@ -68,12 +68,6 @@ class CLogicObjectMan {
 };
 
 // ---- Cameras and input ----
-class CCamCtrlMan {
- public:
-  static constexpr int LOGIN = 0;
-  static void SetCurCamCtrl(int ctrl, bool reset, int type);
-  static void Tick(float dt);
-};
 class InputManager {
  public:
   static bool Init();

@@ -4,8 +4,12 @@
 // of touches and clicks.
 #pragma once
 
+#include <array>
+
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/Component.h"
 #include "engine/FieldList.h"
@@ -43,6 +47,14 @@ public:
     // The ray from the camera through a viewport point ((0, 0) bottom left, (1, 1) top right),
     // starting on the near plane.
     Ray ViewportPointToRay(const glm::vec2& viewport) const;
+
+    // World to view space (looking along +Z, left-handed, as the scene is) and view to clip space.
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix() const;
+    // Left, right, bottom, top, near, far as (normal, distance), normals pointing inside.
+    std::array<glm::vec4, 6> FrustumPlanes() const;
+    // Whether an axis-aligned box meets the view volume.
+    bool IntersectsBox(const glm::vec3& center, const glm::vec3& size) const;
 
     static void DeclareFields(FieldList<Camera>& fields);
     static void RegisterType();
