@@ -31,9 +31,11 @@ void CCamCtrlMan::CreateControllers() {
   _LoginCamCtrl = std::make_unique<CLoginCamCtrl>();
   _GameCamCtrl = std::make_unique<CPlayerFollowCam>();
   _CGCamCtrl = nullptr;
+  _NpcCamCtrl = std::make_unique<CNpcDialogueCam>();
 }
 
-void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject* /*target*/, int /*type*/) {
+void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject* target, int type,
+                                CameraMoveCallback callback) {
   // An unknown value must not leave the old controller disabled yet still ticking.
   if (ctrlType < INVALID || ctrlType > SCENEDIALOG) {
     NiloDebuger::LogErrorFormat("CCamCtrlMan.SetCurCamCtrl: unknown camera mode {0}", ctrlType);
@@ -53,6 +55,16 @@ void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject*
       break;
     case CG:
       _CurCamCtrl = _CGCamCtrl;
+      break;
+    case NPC:
+      _CurCamCtrl = _NpcCamCtrl.get();
+      _NpcCamCtrl->Reset();
+      _NpcCamCtrl->SetCameraLocation(target, type, std::move(callback));
+      break;
+    case SCENEDIALOG:
+      _CurCamCtrl = _NpcDlgCamCtrl.get();
+      _NpcDlgCamCtrl->Reset();
+      _NpcDlgCamCtrl->Start();
       break;
     default:
       // These modes' controllers are not part of this client yet; the mode is still recorded so
@@ -105,6 +117,8 @@ CCamCtrlMan::CAM_CTRL_MODE CCamCtrlMan::GetCurCamCtrlMode() const {
   if (_CurCamCtrl == _CGCamCtrl) return CG;
   if (_CurCamCtrl == _GameCamCtrl.get()) return GAME;
   if (_CurCamCtrl == _LoginCamCtrl.get()) return LOGIN;
+  if (_CurCamCtrl == _NpcCamCtrl.get()) return NPC;
+  if (_CurCamCtrl == _NpcDlgCamCtrl.get()) return SCENEDIALOG;
   return INVALID;
 }
 

@@ -49,4 +49,9 @@ void CEnvTransparentEffectMan::RayAdjustBuildings(const glm::vec3& vStart, const
   LastRequest = {vStart, vDelta};
 }
 
+void CameraDepthOfField::EnableDepthOfField(bool enable, float distance, float range, float bokeh) {
+  ++RequestCount;
+  LastRequest = {enable, distance, range, bokeh};
+}
+
 }  // namespace client

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "camera/CPlayerFollowCam.h"
+#include "camera/DialogueCameras.h"
 #include "camera/HaldenCamCtrl.h"
 #include "camera/PlayerFollowCameraConfig.h"
 #include "core/Singleton.h"
@@ -37,7 +38,8 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
 
   CCamCtrlMan();
 
-  void SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject* target = nullptr, int type = 1);
+  void SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject* target = nullptr, int type = 1,
+                     CameraMoveCallback callback = {});
   // Fresh controllers for every mode but the scene dialogue; none is current afterwards.
   void Reset();
   void Tick(float dt);
@@ -46,6 +48,9 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   int CurCamType() const { return _CurCamType; }
 
   CPlayerFollowCam* GetGameCamCtrl() const { return _GameCamCtrl.get(); }
+  CNpcDialogueCam* GetNpcCamCtrl() const { return _NpcCamCtrl.get(); }
+  CNpcSceneDialogCam* GetSceneDialogCamCtrl() const { return _NpcDlgCamCtrl.get(); }
+  void SetNpcInfo(const glm::vec3& direction) { _NpcCamCtrl->SetDestDir(direction); }
   HaldenCamCtrl* CurCamCtrl() const { return _CurCamCtrl; }
   glm::vec3 GetLookAtPosOfGameModel() const;
 
@@ -77,6 +82,9 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   std::unique_ptr<CPlayerFollowCam> _GameCamCtrl;
   // The CG slot exists and is always empty: a cut-scene moves the camera by its own timeline.
   HaldenCamCtrl* _CGCamCtrl = nullptr;
+  std::unique_ptr<CNpcDialogueCam> _NpcCamCtrl;
+  // Kept across Reset: a staged scene's dialogue outlives the main camera's rebuilds.
+  std::unique_ptr<CNpcSceneDialogCam> _NpcDlgCamCtrl = std::make_unique<CNpcSceneDialogCam>();
   engine::Handle<engine::Camera> _MainCamera;
   glm::vec3 _MainCameraDir{0.0f, 0.0f, 1.0f};
   glm::vec3 _MainCameraRight{1.0f, 0.0f, 0.0f};

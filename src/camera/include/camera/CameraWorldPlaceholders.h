@@ -37,6 +37,20 @@ class CEnvTransparentEffectMan {
   static inline Request LastRequest{};
 };
 
+// The weather look's depth-of-field override that dialogue close-ups switch.
+class CameraDepthOfField {
+ public:
+  struct Request {
+    bool enable;
+    float distance;
+    float range;
+    float bokeh;
+  };
+  static void EnableDepthOfField(bool enable, float distance, float range, float bokeh);
+  static inline std::size_t RequestCount = 0;
+  static inline Request LastRequest{};
+};
+
 // The host player's entity component, answered by whoever builds the entities.
 class HostPlayerQueries {
  public:
