@@ -70,12 +70,47 @@ void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject*
       // These modes' controllers are not part of this client yet; the mode is still recorded so
       // the helpers that look at it behave as in that mode.
       _CurCamCtrl = nullptr;
-      NiloDebuger::LogErrorFormat("CCamCtrlMan.SetCurCamCtrl: no controller for camera mode {0}", ModeName(ctrlType));
+      LogMissingController(ctrlType);
       break;
   }
   _CurCamType = ctrlType;
   if (_CurCamCtrl != nullptr && isReset) _CurCamCtrl->Reset();
 }
+
+void CCamCtrlMan::LogMissingController(int mode) {
+  NiloDebuger::LogErrorFormat("CCamCtrlMan: no controller for camera mode {0}", ModeName(mode));
+}
+
+void CCamCtrlMan::SetDungeonCamParam(const glm::vec3& /*destPos*/, const glm::vec3& /*destRot*/, float /*destFov*/) {
+  // The previous controller is disabled and the mode recorded, so a boss rig is detached and the
+  // boss helpers stop acting once the dungeon's end takes the camera.
+  if (_CurCamCtrl != nullptr) _CurCamCtrl->OnDisable();
+  _CurCamCtrl = nullptr;
+  _CurCamType = DUNGEON;
+  LogMissingController(DUNGEON);
+}
+
+void CCamCtrlMan::SetSkillActInfo(float, float, float, float) { LogMissingController(SKILLACT); }
+
+// The callback is released uncalled: there is no move to complete.
+void CCamCtrlMan::StartBossCamMove(CameraMoveCallback /*callback*/, float /*duration*/) {
+  if (_CurCamType == BOSS) LogMissingController(BOSS);
+}
+
+void CCamCtrlMan::SetExteriorCamParams(float, float, float, float, float) { LogMissingController(EXTERIOR); }
+void CCamCtrlMan::SetExteriorCamHeightOffset(float) { LogMissingController(EXTERIOR); }
+
+void CCamCtrlMan::AddOrSubForTest(int, bool) {
+  if (_CurCamType == EXTERIOR) LogMissingController(EXTERIOR);
+}
+
+void CCamCtrlMan::SetExteriorDebugParams(float, float, float, float) {
+  if (_CurCamType == EXTERIOR) LogMissingController(EXTERIOR);
+}
+
+void CCamCtrlMan::SetNearCamProfCfg(bool) { LogMissingController(NEAR); }
+void CCamCtrlMan::SetNearCamRollSensitivity(float) { LogMissingController(NEAR); }
+void CCamCtrlMan::EnableNearCamLookIK(bool) { LogMissingController(NEAR); }
 
 void CCamCtrlMan::Reset() {
   if (_CurCamCtrl != nullptr) _CurCamCtrl->OnDisable();

@@ -60,6 +60,21 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   bool IsTransToPortal = false;
   float CurProDefaultSpeed = 0.0f;
 
+  // The dungeon-end, skill-action, boss, exterior and close-up controllers are not part of this
+  // client yet: these requests are taken as their callers expect (mode recorded, callbacks
+  // released uncalled) and the missing controller is logged.
+  void SetDungeonCamParam(const glm::vec3& destPos, const glm::vec3& destRot, float destFov);
+  void SetSkillActInfo(float angle, float offset, float duration, float oriAngle);
+  void StartBossCamMove(CameraMoveCallback callback, float duration);
+  void SetExteriorCamParams(float yawDeg, float pitchDeg, float dist, float height, float minDistance);
+  void SetExteriorCamHeightOffset(float heightOffset);
+  void AddOrSubForTest(int type, bool isAdd);
+  void SetExteriorDebugParams(float yawDeg, float pitchDeg, float dist, float height);
+  // The close-up camera's settings; logged while it is missing.
+  void SetNearCamProfCfg(bool onRide);
+  void SetNearCamRollSensitivity(float sensitivity);
+  void EnableNearCamLookIK(bool enable);
+
   void SetStretchingParams(float factor, float fadeIn, float stay, float fadeOut);
   void StopCameraStretching();
   void QuickRecoverCamToDest(float x, float z);
@@ -76,6 +91,7 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
 
  private:
   void CreateControllers();
+  static void LogMissingController(int mode);
 
   HaldenCamCtrl* _CurCamCtrl = nullptr;
   std::unique_ptr<CLoginCamCtrl> _LoginCamCtrl;
