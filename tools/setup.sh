@@ -11,6 +11,7 @@ packages=(
   libcurl4-openssl-dev libarchive-dev nettle-dev zlib1g-dev libzstd-dev
   libasio-dev libbullet-dev librecast-dev
   nginx openssl
+  libicu-dev
 )
 
 missing=()

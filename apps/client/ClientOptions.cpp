@@ -31,7 +31,8 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 const char* ClientUsage() {
     return "usage: client [--data DIR] [--run-dir DIR] [--frames N | --seconds S] [--realtime]\n"
-           "              [--platform windows|android] [--ca-file FILE] [--help]\n"
+           "              [--platform windows|android] [--java-answers FILE] [--ca-file FILE]\n"
+           "              [--input FILE] [--help]\n"
            "  --data DIR        the resource root holding app/ and streaming/ (default: the bundled sample)\n"
            "  --run-dir DIR     where persistent data, documents and logs go (default: a fresh temporary folder)\n"
            "  --frames N        run N frames, then quit\n"
@@ -39,7 +40,9 @@ const char* ClientUsage() {
            "                    (without either, run until the game quits)\n"
            "  --realtime        pace frames at the target frame rate instead of fixed steps\n"
            "  --platform P      the platform layer that answers: windows (default) or android\n"
+           "  --java-answers F  with --platform android: the JSON file of answers the Java side gives\n"
            "  --ca-file FILE    also trust the PEM certificates of FILE for HTTPS (a private update server)\n"
+           "  --input FILE      JSON pointer and text events to play, frame by frame\n"
            "  --help            show this text\n"
            "exit status:\n"
            "  0  the game started (and quit by itself, or ran the frames or seconds asked for)\n"
@@ -77,9 +80,15 @@ ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {
         } else if (arg == "--ca-file") {
             if (!value(v) || v.empty()) return fail("--ca-file needs a file");
             options.caFile = v;
+        } else if (arg == "--java-answers") {
+            if (!value(v) || v.empty()) return fail("--java-answers needs a file");
+            options.javaAnswers = v;
         } else if (arg == "--run-dir") {
             if (!value(v) || v.empty()) return fail("--run-dir needs a directory");
             options.runDir = v;
+        } else if (arg == "--input") {
+            if (!value(v) || v.empty()) return fail("--input needs a file");
+            options.inputFile = v;
         } else if (arg == "--frames") {
             long frames = 0;
             if (!value(v) || !ParseCount(v, frames)) return fail("--frames needs a whole number above 0, got '" + v + "'");
@@ -102,6 +111,8 @@ ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {
         }
     }
     if (options.frames && options.seconds) return fail("--frames and --seconds cannot be given together");
+    if (!options.javaAnswers.empty() && options.platform != ClientPlatform::Android)
+        return fail("--java-answers needs --platform android");
     result.options = std::move(options);
     return result;
 }

@@ -1,5 +1,5 @@
 // The command line of the client program: where the game's data is, where the run writes, how
-// long to run, real time or fixed step, and which platform layer answers.
+// long to run, real time or fixed step, which platform layer answers, and scripted input.
 #pragma once
 
 #include <filesystem>
@@ -14,11 +14,13 @@ enum class ClientPlatform { Windows, Android };
 struct ClientOptions {
     std::filesystem::path dataDir;  // empty: the bundled sample
     std::filesystem::path runDir;   // empty: a fresh temporary folder
+    std::filesystem::path inputFile;  // scripted pointer input; empty: none
     std::optional<long> frames;
     std::optional<double> seconds;
     bool realtime = false;
     ClientPlatform platform = ClientPlatform::Windows;
     std::filesystem::path caFile;  // extra trusted roots for HTTPS, beside the system's
+    std::filesystem::path javaAnswers;  // the scripted Java side of --platform android
     bool help = false;
 };
 

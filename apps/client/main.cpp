@@ -3,15 +3,31 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "ClientOptions.h"
+#include "core/DeviceLogger.h"
 #include "core/startup/EntryPoint.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/InputScript.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/ui/StandaloneInputModule.h"
+#include "platform/DesktopJavaBridge.h"
+#include "platform/RecordingJavaBridge.h"
 #include "update/CertificateCheck.h"
 
 namespace {
@@ -27,6 +43,22 @@ fs::path DefaultDataDir(const char* argv0) {
         if (fs::is_directory(candidate / "app", ec)) return candidate;
     }
     return "sample";
+}
+
+// The Android paths run against the recording Java side, which plays back the answer file and
+// writes each call to the device log with the device identifiers hidden.
+bool InstallJavaBridge(const client::ClientOptions& options, engine::Engine& engine, std::string& error) {
+    if (options.platform != client::ClientPlatform::Android) {
+        platform::JavaBridge::Install(std::make_unique<platform::DesktopJavaBridge>());
+        return true;
+    }
+    auto java = std::make_unique<platform::RecordingJavaBridge>(&engine);
+    if (!options.javaAnswers.empty() && !java->LoadAnswers(options.javaAnswers, error)) return false;
+    java->MaskResult("com.velmarstudio.applauncher.OpenUDID", "GetOpenUDID", "<device id>");
+    java->MaskResult("com.velmarstudio.quen1.MainActivity", "getMAC", "<MAC>");
+    java->SetCallLog([](const std::string& line) { client::DeviceLogger::Instance().WriteLog(line); });
+    platform::JavaBridge::Install(std::move(java));
+    return true;
 }
 
 bool MakeRunDir(fs::path& runDir, std::string& error) {
@@ -74,16 +106,91 @@ int StartupExitStatus() {
     return client::kExitOk;
 }
 
-// The UI roots the start-up component looks up by name: the root canvas with its panel root (and
-// the input-blocking canvas under it), the HUD panel and the FPS panel, and the name-plate canvas.
-// The headless client draws nothing, so it has no UI camera.
+// The UI roots the start-up component looks up by name: the root canvas (scaled from the game's
+// design resolution) with its panel root (and the input-blocking canvas under it), the HUD panel
+// and the FPS panel, and the name-plate canvas; and the event system that turns input into UI
+// events. The headless client draws nothing, so the root canvas is an overlay without a camera.
+constexpr float kDesignWidth = 1280.0f;
+constexpr float kDesignHeight = 720.0f;
+
+engine::SceneObject& StretchedChild(engine::Engine& engine, const char* name, engine::SceneObject& parent) {
+    engine::SceneObject& object = engine.CreateObject(name, &parent.GetTransform());
+    auto& rect = engine::ui::EnsureRectTransform(object);
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    return object;
+}
+
+// The scene's own settings strip along the bottom of the root canvas: a sound toggle and a volume
+// slider, for the sample game's scripts (and an input file) to use.
+void BuildSettingsStrip(engine::Engine& engine, engine::SceneObject& rootCanvas) {
+    engine::SceneObject& strip = engine.CreateObject("SettingsStrip", &rootCanvas.GetTransform());
+    auto& stripRect = engine::ui::EnsureRectTransform(strip);
+    stripRect.SetAnchorMin({0.0f, 0.0f});
+    stripRect.SetAnchorMax({1.0f, 0.0f});
+    stripRect.SetPivot({0.5f, 0.0f});
+    stripRect.SetSizeDelta({0.0f, 80.0f});
+    stripRect.SetAnchoredPosition({0.0f, 0.0f});
+
+    engine::SceneObject& sound = engine.CreateObject("Toggle_Sound", &strip.GetTransform());
+    auto& soundRect = engine::ui::EnsureRectTransform(sound);
+    soundRect.SetAnchorMin({0.0f, 0.5f});
+    soundRect.SetAnchorMax({0.0f, 0.5f});
+    soundRect.SetSizeDelta({60.0f, 60.0f});
+    soundRect.SetAnchoredPosition({60.0f, 0.0f});
+    sound.AddComponent<engine::ui::Image>();
+    sound.AddComponent<engine::ui::Toggle>();
+
+    engine::SceneObject& volume = engine.CreateObject("Slider_Volume", &strip.GetTransform());
+    auto& volumeRect = engine::ui::EnsureRectTransform(volume);
+    volumeRect.SetAnchorMin({0.0f, 0.5f});
+    volumeRect.SetAnchorMax({0.0f, 0.5f});
+    volumeRect.SetSizeDelta({400.0f, 30.0f});
+    volumeRect.SetAnchoredPosition({400.0f, 0.0f});
+    volume.AddComponent<engine::ui::Image>();
+    auto& slider = volume.AddComponent<engine::ui::Slider>();
+    engine::SceneObject& fill = StretchedChild(engine, "Fill", volume);
+    slider.SetFillRect(&static_cast<engine::ui::RectTransform&>(fill.GetTransform()));
+    slider.SetMaxValue(10.0f);
+    slider.SetWholeNumbers(true);
+    slider.SetValueWithoutNotify(5.0f);
+}
+
 void BuildUiRoots(engine::Engine& engine) {
+    // Templates and scripts name UI components by type before any is made.
+    engine::ui::RegisterUiTypes();
     engine::SceneObject& rootCanvas = engine.CreateObject("UIRootCanvas");
-    engine::SceneObject& panelRoot = engine.CreateObject("PanelRoot", &rootCanvas.GetTransform());
-    engine.CreateObject("BlockCanvas", &panelRoot.GetTransform());
-    engine.CreateObject("Panel_HUD", &rootCanvas.GetTransform());
-    engine.CreateObject("Panel_FPS", &rootCanvas.GetTransform());
+    rootCanvas.AddComponent<engine::ui::Canvas>();
+    auto& scaler = rootCanvas.AddComponent<engine::ui::CanvasScaler>();
+    scaler.SetUiScaleMode(engine::ui::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({kDesignWidth, kDesignHeight});
+    scaler.SetMatchWidthOrHeight(1.0f);
+    rootCanvas.AddComponent<engine::ui::GraphicRaycaster>();
+    engine::SceneObject& panelRoot = StretchedChild(engine, "PanelRoot", rootCanvas);
+    StretchedChild(engine, "BlockCanvas", panelRoot);
+    StretchedChild(engine, "Panel_HUD", rootCanvas);
+    StretchedChild(engine, "Panel_FPS", rootCanvas);
+    BuildSettingsStrip(engine, rootCanvas);
     engine.CreateObject("TopPateCanvas");
+    engine::SceneObject& events = engine.CreateObject("EventSystem");
+    events.AddComponent<engine::ui::EventSystem>();
+    events.AddComponent<engine::ui::StandaloneInputModule>();
+}
+
+// Reads and checks the input file; an unreadable or malformed file is the user's error.
+bool LoadInputScript(const fs::path& file, std::optional<engine::ui::InputScript>& script, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the input file " + file.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    script = engine::ui::InputScript::Parse(text.str(), error);
+    if (!script) error = file.string() + ": " + error;
+    return script.has_value();
 }
 
 void BuildFirstScene(engine::Engine& engine) {
@@ -112,6 +219,14 @@ int main(int argc, char** argv) {
         std::fputs(client::ClientUsage(), stdout);
         return 0;
     }
+    std::optional<engine::ui::InputScript> inputScript;
+    if (!options.inputFile.empty()) {
+        std::string error;
+        if (!LoadInputScript(options.inputFile, inputScript, error)) {
+            std::fprintf(stderr, "client: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir(argv[0]);
     std::error_code ec;
     if (!fs::is_directory(options.dataDir / "app", ec)) {
@@ -135,12 +250,17 @@ int main(int argc, char** argv) {
     auto& app = engine.GetApplication();
     app.SetPlatform(options.platform == client::ClientPlatform::Android ? engine::RuntimePlatform::Android
                                                                         : engine::RuntimePlatform::WindowsPlayer);
+    if (!InstallJavaBridge(options, engine, error)) {
+        std::fprintf(stderr, "client: --java-answers: %s\n", error.c_str());
+        return client::kExitBadCommandLine;
+    }
     app.SetDataPath(fs::absolute(options.dataDir));
     app.SetStreamingAssetsPath(fs::absolute(options.dataDir / "streaming"));
     app.SetPersistentDataPath(fs::absolute(options.runDir));
     app.SetTemporaryCachePath(fs::absolute(options.runDir / "Cache"));
     engine.GetResources().SetRoot(fs::absolute(options.dataDir / "app"));
 
+    if (inputScript) inputScript->Install(engine);
     BuildFirstScene(engine);
     const bool hasStartup = engine::ComponentTypeRegistry::Instance().Find(kStartupComponent) != engine::kNoComponentType;
     if (!hasStartup && !options.frames && !options.seconds) {
@@ -159,6 +279,8 @@ int main(int argc, char** argv) {
     const bool quitByGame = !engine.IsPlaying();
     const int status = hasStartup ? StartupExitStatus() : client::kExitOk;
     engine.Shutdown();
+    // The recording bridge posts into this engine; it must not outlive it.
+    platform::JavaBridge::Install(nullptr);
     std::printf("client: %ld frames, %.3f s of game time, platform %s, run folder %s%s\n", frames,
                 static_cast<double>(engine.GetTime().TimeSinceStart()),
                 engine::Application::PlatformName(app.Platform()), options.runDir.string().c_str(),

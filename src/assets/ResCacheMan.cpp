@@ -48,7 +48,7 @@ void ResCacheMan::DestroyModel(const CacheItem& item) {
   }
 }
 
-void ResCacheMan::AddResToCache(std::int32_t resId, engine::SceneObject* go) {
+void ResCacheMan::AddResToCache(const ResCacheKey& resId, engine::SceneObject* go) {
   if (MaxCacheCount == 0) {
     if (go != nullptr) {
       RunRecycleStep(*go);
@@ -83,7 +83,7 @@ void ResCacheMan::AddResToCache(std::int32_t resId, engine::SceneObject* go) {
   list->push_back(CacheItem{engine::Handle<engine::SceneObject>(go), GameTime()});
 }
 
-bool ResCacheMan::FetchResFromCache(std::int32_t resId, CacheItem& item) {
+bool ResCacheMan::FetchResFromCache(const ResCacheKey& resId, CacheItem& item) {
   const auto it = _CacheMap.find(resId);
   if (it == _CacheMap.end() || it->second.empty()) {
     item = CacheItem{};
@@ -98,7 +98,7 @@ bool ResCacheMan::FetchResFromCache(std::int32_t resId, CacheItem& item) {
   return true;
 }
 
-std::size_t ResCacheMan::CachedCountOf(std::int32_t resId) const {
+std::size_t ResCacheMan::CachedCountOf(const ResCacheKey& resId) const {
   const auto it = _CacheMap.find(resId);
   return it == _CacheMap.end() ? 0 : it->second.size();
 }
@@ -187,16 +187,16 @@ bool ResCacheMan::TickStep() {
       break;
     }
   }
-  std::vector<std::int32_t> empty = ListPool<std::int32_t>::Get();
+  std::vector<ResCacheKey> empty = ListPool<ResCacheKey>::Get();
   for (const auto& [id, list] : _CacheMap) {
     if (list.empty()) {
       empty.push_back(id);
     }
   }
-  for (const std::int32_t id : empty) {
+  for (const ResCacheKey& id : empty) {
     _CacheMap.erase(id);
   }
-  ListPool<std::int32_t>::Release(std::move(empty));
+  ListPool<ResCacheKey>::Release(std::move(empty));
   return true;
 }
 

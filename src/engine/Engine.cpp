@@ -48,6 +48,8 @@ Engine::~Engine() {
     Shutdown();
     // Tween callbacks may hold script references; they go while the rest of the engine stands.
     tweenService_.reset();
+    // Extensions hold handlers on the engine's events: they go while the events still stand.
+    extensions_.clear();
     if (currentEngine == this) currentEngine = previous_;
 }
 
@@ -361,12 +363,14 @@ bool Engine::Step() {
     if (!playing_ || shutDown_) return false;
     const double step = NextFrameStep();
     time_.BeginFrame(step, lastRealtime_, settings_.realtime);
+    input_.BeginFrame(time_.FrameCount());
 
     phase_ = FramePhase::Messages;
     DeliverMessages();
     phase_ = FramePhase::Scenes;
     scenes_->ProcessOperations();
     RunStartPass();
+    CallGuarded("before-update pass", [&] { beforeUpdate_.Raise(); });
     RunHookPass(FramePhase::Update, updates_, &Component::updateIndex_, Component::kMissingUpdate, "Update",
                 [](Component& c) { c.Update(); });
     phase_ = FramePhase::Routines;
@@ -379,6 +383,7 @@ bool Engine::Step() {
     }
     RunHookPass(FramePhase::LateUpdate, lateUpdates_, &Component::lateUpdateIndex_, Component::kMissingLateUpdate,
                 "LateUpdate", [](Component& c) { c.LateUpdate(); });
+    CallGuarded("after-late-update pass", [&] { afterLateUpdate_.Raise(); });
     phase_ = FramePhase::EndOfFrame;
     routines_->ResumeEndOfFrame();
     phase_ = FramePhase::Destroy;

@@ -5,12 +5,14 @@
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
 #include "templates/GameUtilTemplates.h"
+#include "world/GameUtilWorld.h"
 
 namespace client {
 
 void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilTemplates::Rows());
   GameUtilWrap::AddRows(GameUtilSession::Rows());
+  GameUtilWrap::AddRows(GameUtilWorld::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
   HostModules::Install();
 }

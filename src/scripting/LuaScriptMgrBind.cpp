@@ -15,6 +15,7 @@
 #include "scripting/HostObject.h"
 #include "scripting/ObjectTranslator.h"
 #include "scripting/SceneObjectWrap.h"
+#include "scripting/UiClassesWrap.h"
 #include "scripting/WrapClassID.h"
 
 namespace client {
@@ -188,6 +189,7 @@ BindRoutine LuaScriptMgr::Bind() {
         EngineServicesWrap::Register(L);
         ComponentWrap::Register(L);
         SceneObjectWrap::Register(L);
+        UiClassesWrap::Register(L);
         for (const Binder& binder : AllBinders().manual) {
           binder(L);
         }

@@ -6,15 +6,18 @@ using client::ParseClientOptions;
 
 TEST(ClientOptions, GoodCommandLines) {
     const auto parsed = ParseClientOptions(
-        {"--data", "d", "--run-dir", "r", "--frames", "10", "--realtime", "--platform", "android", "--ca-file", "ca.pem"});
+        {"--data", "d", "--run-dir", "r", "--frames", "10", "--realtime", "--platform", "android", "--ca-file", "ca.pem",
+         "--java-answers", "answers.json", "--input", "taps.json"});
     ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
     EXPECT_EQ(parsed.options->dataDir, "d");
     EXPECT_EQ(parsed.options->runDir, "r");
+    EXPECT_EQ(parsed.options->inputFile, "taps.json");
     EXPECT_EQ(parsed.options->frames, 10);
     EXPECT_FALSE(parsed.options->seconds.has_value());
     EXPECT_TRUE(parsed.options->realtime);
     EXPECT_EQ(parsed.options->platform, client::ClientPlatform::Android);
     EXPECT_EQ(parsed.options->caFile, "ca.pem");
+    EXPECT_EQ(parsed.options->javaAnswers, "answers.json");
 
     const auto defaults = ParseClientOptions({"--seconds", "2.5"});
     ASSERT_TRUE(defaults.options.has_value());
@@ -31,6 +34,7 @@ TEST(ClientOptions, BadArgumentsGiveAClearMessage) {
     };
     const Case cases[] = {
         {{"--frames"}, "--frames needs a whole number above 0"},
+        {{"--input"}, "--input needs a file"},
         {{"--frames", "0"}, "--frames needs a whole number above 0, got '0'"},
         {{"--frames", "12x"}, "got '12x'"},
         {{"--frames", "-3"}, "got '-3'"},
@@ -42,6 +46,9 @@ TEST(ClientOptions, BadArgumentsGiveAClearMessage) {
         {{"--run-dir", ""}, "--run-dir needs a directory"},
         {{"--frames", "3", "--seconds", "1"}, "cannot be given together"},
         {{"--fast"}, "unknown argument '--fast'"},
+        {{"--platform", "android", "--java-answers"}, "--java-answers needs a file"},
+        {{"--java-answers", "a.json"}, "--java-answers needs --platform android"},
+        {{"--java-answers", "a.json", "--platform", "windows"}, "--java-answers needs --platform android"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseClientOptions(c.args);

@@ -310,6 +310,91 @@ TEST(ObjectTemplate, TransformSubtypeTakesThePlaceOfTheTransform) {
     EXPECT_EQ(copiedBox->Parent(), &canvas);
 }
 
+namespace {
+
+// Authored settings in the shape the scene components carry: records in lists, records in
+// records, int arrays and arrays of component references.
+struct Bulb {
+    std::string name;
+    engine::Handle<Lamp> lamp;
+    glm::vec4 scaleOffset{0.0f};
+    static void DeclareFields(engine::RecordFieldList<Bulb>& f) {
+        f.Add("name", &Bulb::name).Add("lamp", &Bulb::lamp).Add("scaleOffset", &Bulb::scaleOffset);
+    }
+};
+
+struct Circuit {
+    int mode = 0;
+    std::vector<int> slots;
+    std::vector<Bulb> bulbs;
+    static void DeclareFields(engine::RecordFieldList<Circuit>& f) {
+        f.Add("mode", &Circuit::mode).Add("slots", &Circuit::slots).Add("bulbs", &Circuit::bulbs);
+    }
+};
+
+class Switchboard : public engine::Component {
+public:
+    Circuit main;
+    std::vector<Circuit> spare;
+    std::vector<engine::Handle<Lamp>> lamps;
+    static void DeclareFields(engine::FieldList<Switchboard>& fields) {
+        fields.Add("main", &Switchboard::main).Add("spare", &Switchboard::spare).Add("lamps", &Switchboard::lamps);
+    }
+};
+
+}  // namespace
+
+TEST(ObjectTemplate, NestedRecordsAndListsRoundTripWithTheirReferences) {
+    RegisterTypes();
+    engine::ComponentTypeRegistry::Instance().Register<Switchboard>("Switchboard");
+    EXPECT_EQ(engine::FieldCodec<std::vector<int>>::kKind, engine::FieldKind::IntList);
+    EXPECT_EQ(engine::FieldCodec<std::vector<Circuit>>::kKind, engine::FieldKind::RecordList);
+    EXPECT_EQ(engine::FieldCodec<std::vector<engine::Handle<Lamp>>>::kKind, engine::FieldKind::ComponentRefList);
+    support::FrameHarness h;
+    const auto tmpl = ParseOrFail(R"({"name": "Board", "components": [{"type": "Switchboard", "fields": {
+        "main": {"mode": 2, "slots": [0, 3, -1],
+                 "bulbs": [{"name": "a", "lamp": {"component": "Lamp", "object": "L1"}, "scaleOffset": [1, 1, 0.5, 0]},
+                           {"name": "b", "lamp": null}]},
+        "spare": [{"mode": 1}, {"slots": [7]}],
+        "lamps": [{"component": "Lamp", "object": "L2"}, null, {"component": "Lamp", "object": "L1"}]}}],
+      "children": [{"name": "L1", "components": [{"type": "Lamp"}]}, {"name": "L2", "components": [{"type": "Lamp"}]}]})");
+    engine::SceneObject& first = tmpl.Instantiate(h.Engine());
+    engine::SceneObject& board = h.Engine().Clone(first);  // written from live objects and read back
+    for (engine::SceneObject* object : {&first, &board}) {
+        const auto* s = object->GetComponent<Switchboard>();
+        ASSERT_NE(s, nullptr);
+        const Lamp* l1 = object->GetTransform().Find("L1")->GetSceneObject().GetComponent<Lamp>();
+        const Lamp* l2 = object->GetTransform().Find("L2")->GetSceneObject().GetComponent<Lamp>();
+        EXPECT_EQ(s->main.mode, 2);
+        EXPECT_EQ(s->main.slots, (std::vector<int>{0, 3, -1}));
+        ASSERT_EQ(s->main.bulbs.size(), 2u);
+        EXPECT_EQ(s->main.bulbs[0].name, "a");
+        EXPECT_EQ(s->main.bulbs[0].lamp.Get(), l1) << "a reference inside a record names the instance's own lamp";
+        EXPECT_EQ(s->main.bulbs[0].scaleOffset, glm::vec4(1, 1, 0.5f, 0));
+        EXPECT_TRUE(s->main.bulbs[1].lamp.IsNull());
+        ASSERT_EQ(s->spare.size(), 2u);
+        EXPECT_EQ(s->spare[0].mode, 1);
+        EXPECT_EQ(s->spare[1].slots, std::vector<int>{7});
+        ASSERT_EQ(s->lamps.size(), 3u);
+        EXPECT_EQ(s->lamps[0].Get(), l2);
+        EXPECT_TRUE(s->lamps[1].IsNull());
+        EXPECT_EQ(s->lamps[2].Get(), l1);
+    }
+    EXPECT_NE(board.GetComponent<Switchboard>()->lamps[0].Get(), first.GetComponent<Switchboard>()->lamps[0].Get());
+
+    // A wrong value deep inside a record fails that field only, with a logged error.
+    const auto bad = ParseOrFail(R"({"name": "Bad", "components": [{"type": "Switchboard", "fields": {
+        "main": {"mode": 1, "bulbs": [{"name": 3}]}, "spare": [{"colour": 1}], "lamps": [{"object": "X"}]}}]})");
+    const auto* s = bad.Instantiate(h.Engine()).GetComponent<Switchboard>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->main.mode, 0) << "the whole record keeps its value";
+    EXPECT_TRUE(s->spare.empty());
+    EXPECT_TRUE(s->lamps.empty());
+    EXPECT_TRUE(h.LogContains("Error: Bad: field 'main' of Switchboard"));
+    EXPECT_TRUE(h.LogContains("Error: Bad: field 'spare' of Switchboard"));
+    EXPECT_TRUE(h.LogContains("Error: Bad: field 'lamps' of Switchboard"));
+}
+
 TEST(ObjectTemplate, ForgedNestingIsRefusedWhileDeepAuthoredTreesLoad) {
     RegisterTypes();
     constexpr int kForged = 100000;

@@ -11,7 +11,6 @@
 
 #include "engine/bundles/AssetCodec.h"
 #include "engine/bundles/BundleFile.h"
-#include "engine/bundles/Texture2D.h"
 
 namespace bundlebuilder {
 namespace {
@@ -36,29 +35,7 @@ std::string Lower(std::string text) {
 }
 
 std::optional<std::string> TexturePayload(const std::string& source, std::string& error) {
-    const nlohmann::json json = nlohmann::json::parse(source);
-    const std::string format = json.at("format").get<std::string>();
-    const std::map<std::string, engine::TextureFormat> formats{
-        {"Alpha8", engine::TextureFormat::Alpha8},
-        {"RGB24", engine::TextureFormat::RGB24},
-        {"RGBA32", engine::TextureFormat::RGBA32},
-    };
-    const auto it = formats.find(format);
-    if (it == formats.end()) {
-        error = "unknown texture format " + format;
-        return std::nullopt;
-    }
-    const std::string hex = json.at("pixels").get<std::string>();
-    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        error = "texture pixels are not hexadecimal bytes";
-        return std::nullopt;
-    }
-    std::string pixels;
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        pixels.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
-    return engine::AssetCodec::EncodeTexture(static_cast<uint32_t>(it->second), json.at("width").get<uint32_t>(),
-                                             json.at("height").get<uint32_t>(), pixels);
+    return engine::AssetCodec::TexturePayloadFromJson(nlohmann::json::parse(source), error);
 }
 
 std::optional<SourceBundle> ReadBundleFolder(const std::filesystem::path& folder, std::string& error) {

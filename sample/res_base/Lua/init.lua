@@ -2,8 +2,10 @@
 print("sample game: init.lua read from the base pack")
 local strings = require("util.strings")
 local NetSession = require("net.NetSession")
+local FieldVisit = require("world.FieldVisit")
 local Login = require("net.Login")
 local MotorDemo = require("MotorDemo")
+local Settings = require("ui.Settings")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -40,7 +42,9 @@ local function ShowHostArrays()
 end
 
 function StartGame()
-  print("sample game: StartGame")
+  print("sample game: StartGame at frame " .. Time.frameCount)
+  Settings.LogRects()
+  Settings.LogControls("before")
   strings.ShowLoginTexts()
   ShowHostArrays()
   GameUtil.DetermineTemplatePath()
@@ -63,9 +67,13 @@ function StartGame()
     end
     local state = NetSession.state
     local visitOver = state == "done" or state == "failed" or state == "lost"
+    -- Once the login is under way the host visits the sample field.
+    if FieldVisit.state == "idle" then FieldVisit.Start() end
+    FieldVisit.Tick()
+    visitOver = visitOver and FieldVisit.IsOver()
     local projectilesDone = MotorDemo.landed >= 4
     if game.frames >= game.quitAfterFrames and not game.quitting
-        and ((visitOver and Login.done and projectilesDone) or os.time() - startedAt > 10) then
+        and ((visitOver and Login.done and projectilesDone) or os.time() - startedAt > 20) then
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")
@@ -87,5 +95,6 @@ function OnLowMemory()
 end
 
 function ReleaseGame()
+  Settings.LogControls("after")
   print("sample game: ReleaseGame after " .. game.frames .. " frames")
 end

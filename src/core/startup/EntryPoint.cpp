@@ -16,12 +16,15 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "placeholders/UpdaterPlaceholder.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/modules/TimerUtilWrap.h"
+#include "world/WorldServices.h"
 
 namespace client {
 
@@ -74,9 +77,13 @@ engine::SceneObject* EntryPoint::InstantiatePanel(std::string_view path, bool st
   engine::SceneObject* panel = GetEngine().GetResources().Instantiate(path, Main::PanelRoot.Get());
   if (panel == nullptr) return nullptr;
   if (stretch) {
-    // Laid over the whole parent: no offset of its own, unit scale.
-    panel->GetTransform().SetLocalPosition(glm::vec3(0.0f));
-    panel->GetTransform().SetLocalScale(glm::vec3(1.0f));
+    // Laid over the whole parent: anchored to its corners with no offsets of its own, unit scale.
+    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(*panel);
+    rect.SetAnchorMin(glm::vec2(0.0f));
+    rect.SetAnchorMax(glm::vec2(1.0f));
+    rect.SetSizeDelta(glm::vec2(0.0f));
+    rect.SetAnchoredPosition(glm::vec2(0.0f));
+    rect.SetLocalScale(glm::vec3(1.0f));
   }
   return panel;
 }
@@ -173,6 +180,7 @@ void EntryPoint::Awake() {
   instance_ = this;
   Outcome() = StartupOutcome{};
   DeviceLog("EntryPoint Awake Begin");
+  ConnectWorld();
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);
   app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
@@ -235,6 +243,8 @@ void EntryPoint::Start() {
 void EntryPoint::OnDestroy() {
   TimerUtilWrap::UseGlobalTimers(nullptr);
   GameUtilTemplates::SetPreloadStarter(nullptr);
+  // The world's services read this component; they must not outlive it.
+  WorldServices::Current() = {};
   if (instance_ == this) instance_ = nullptr;
 }
 

@@ -43,6 +43,7 @@
 #include "session/CGameSession.h"
 #include "session/CGameSessionWrap.h"
 #include "templates/TemplatePreloadRoutine.h"
+#include "world/RenderWrap.h"
 
 namespace client {
 
@@ -408,6 +409,7 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilModule::Install();
   HostModules::PrepareRows();
   CGameSessionWrap::Install();
+  RenderWrap::Install();
   EntityWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },

@@ -7,9 +7,12 @@
 #include "core/scene/Main.h"
 #include "core/startup/ConfigValueParse.h"
 #include "core/startup/EntryPoint.h"
+#include "core/startup/StartupTrace.h"
 #include "engine/Transform.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "placeholders/UpdaterPlaceholder.h"
+#include "world/MapRegionRenderer.h"
+#include "world/ScenesManager.h"
 
 namespace client {
 
@@ -81,9 +84,9 @@ void ShowUI(EntryPoint& entry, const std::vector<std::string_view>& parts) {
 }
 
 void ShowSceneChild(std::string_view path, bool show) {
-  engine::SceneObject* root = ScenesManager::GetSceneConfig();
-  if (root == nullptr) return;
-  if (engine::Transform* child = root->GetTransform().Find(path)) child->GetSceneObject().SetActive(show);
+  const SceneConfig* config = ScenesManager::Instance()->GetSceneConfig();
+  if (config == nullptr) return;
+  if (engine::Transform* child = config->GetTransform().Find(path)) child->GetSceneObject().SetActive(show);
 }
 
 void Perfs(EntryPoint& entry, const std::vector<std::string_view>& parts) {
@@ -126,9 +129,11 @@ void EntryPoint::OnDebugCmd(std::string_view cmd) {
     NavMeshRenderer::OnDebugCmd(cmd);
   } else if (Contains(cmd, "lightregion ") || Contains(cmd, "regionset ") || Contains(cmd, "obstacleset ") ||
              Contains(cmd, "blockregion")) {
-    MapRegionRenderer::OnDebugCmd(cmd);
+    StartupTrace::Call("MapRegionRenderer.OnDebugCmd " + std::string(cmd));
+    MapRegionRenderer::Instance().OnDebugCmd(cmd);
   } else if (Contains(cmd, "dn ")) {
-    ScenesManager::OnDebugCmd(cmd);
+    StartupTrace::Call("ScenesManager.OnDebugCmd " + std::string(cmd));
+    ScenesManager::Instance()->OnDebugCmd(cmd);
   } else if (cmd == "count") {
     EngineFuncWrap::Instance().OnDebugCmd(cmd);
   } else if (Contains(cmd, "logtimer")) {

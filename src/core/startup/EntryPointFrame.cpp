@@ -20,6 +20,7 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "session/CGameSession.h"
+#include "world/ScenesManager.h"
 
 namespace client {
 
@@ -171,8 +172,8 @@ engine::Routine EntryPoint::BackgroundLoop() {
   while (true) {
     if (!IsInited) co_await engine::NextFrame{};
     if (step("ResCacheMan.TickStep", [] { return ResCacheMan::Instance().TickStep(); })) co_await engine::NextFrame{};
-    if (step("ScenesManager.TickStep1", &ScenesManager::TickStep1)) co_await engine::NextFrame{};
-    if (step("ScenesManager.TickStep2", &ScenesManager::TickStep2)) co_await engine::NextFrame{};
+    if (step("ScenesManager.TickStep1", [] { return ScenesManager::Instance()->TickStep1(); })) co_await engine::NextFrame{};
+    if (step("ScenesManager.TickStep2", [] { return ScenesManager::Instance()->TickStep2(); })) co_await engine::NextFrame{};
     co_await engine::NextFrame{};
   }
 }

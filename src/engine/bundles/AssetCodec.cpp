@@ -2,14 +2,19 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/bundles/AnimationClip.h"
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/bundles/AudioClip.h"
+#include "engine/bundles/LightMapAsset.h"
+#include "engine/bundles/Font.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/Mesh.h"
+#include "engine/bundles/Sprite.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/bundles/TextAsset.h"
 #include "engine/bundles/Texture2D.h"
@@ -46,6 +51,125 @@ std::shared_ptr<Asset> DecodeTexture(const BundleEntry& entry, const std::string
                                        std::move(pixels));
 }
 
+// A texture written inline as JSON, as the lightmap asset carries its slots.
+std::shared_ptr<Texture2D> TextureFromJson(const std::string& name, const nlohmann::json& json, std::string& error) {
+    const std::optional<std::string> payload = AssetCodec::TexturePayloadFromJson(json, error);
+    if (!payload) {
+        error = "texture " + name + ": " + error;
+        return nullptr;
+    }
+    const BundleEntry entry{name, AssetKind::Texture, 0, payload->size(), 0};
+    return std::static_pointer_cast<Texture2D>(DecodeTexture(entry, *payload, error));
+}
+
+std::shared_ptr<Asset> DecodeLightMap(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
+    std::vector<std::shared_ptr<Texture2D>> lists[2];
+    const char* keys[2] = {"far", "near"};
+    for (int k = 0; k < 2; ++k) {
+        const nlohmann::json& list = json.at(keys[k]);
+        if (!list.is_array()) {
+            error = "lightmap " + entry.name + ": \"" + keys[k] + "\" is not a list";
+            return nullptr;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].is_null()) {
+                lists[k].push_back(nullptr);
+                continue;
+            }
+            auto texture = TextureFromJson(entry.name + "/" + keys[k] + std::to_string(i), list[i], error);
+            if (!texture) return nullptr;
+            lists[k].push_back(std::move(texture));
+        }
+    }
+    return std::make_shared<LightMapAsset>(entry.name, std::move(lists[0]), std::move(lists[1]));
+}
+
+bool Floats(const nlohmann::json& json, const char* key, float* out, size_t count) {
+    if (!json.contains(key)) return true;
+    const auto& v = json.at(key);
+    if (!v.is_array() || v.size() != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        if (!v[i].is_number()) return false;
+        out[i] = v[i].get<float>();
+    }
+    return true;
+}
+
+// {"texture": {"name", "format", "width", "height", "pixels" (hex, optional)}, "rect": [x, y, w, h],
+//  "pivot": [x, y], "border": [l, b, r, t], "padding": [l, b, r, t], "pixelsPerUnit": n}
+std::shared_ptr<Asset> DecodeSprite(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
+    const auto& t = json.at("texture");
+    const int width = t.at("width").get<int>();
+    const int height = t.at("height").get<int>();
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        error = "sprite " + entry.name + " has a texture size outside 1..16384";
+        return nullptr;
+    }
+    const std::string formatName = t.value("format", std::string("RGBA32"));
+    const TextureFormat format = formatName == "Alpha8" ? TextureFormat::Alpha8
+                                 : formatName == "RGB24" ? TextureFormat::RGB24
+                                                         : TextureFormat::RGBA32;
+    std::vector<uint8_t> pixels;
+    const std::string hex = t.value("pixels", std::string());
+    if (!hex.empty()) {
+        const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(BytesPerPixel(format));
+        if (hex.size() != expected * 2 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            error = "sprite " + entry.name + " has texture pixels that do not match its size";
+            return nullptr;
+        }
+        for (size_t i = 0; i < expected; ++i) pixels.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i * 2, 2), nullptr, 16)));
+    }
+    auto texture = std::make_shared<Texture2D>(t.value("name", entry.name), format, width, height, std::move(pixels));
+    float rect[4] = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+    float pivot[2] = {0.5f, 0.5f};
+    float border[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    float padding[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (!Floats(json, "rect", rect, 4) || !Floats(json, "pivot", pivot, 2) || !Floats(json, "border", border, 4) ||
+        !Floats(json, "padding", padding, 4)) {
+        error = "sprite " + entry.name + " has a rect, pivot, border or padding of the wrong shape";
+        return nullptr;
+    }
+    if (rect[0] < 0.0f || rect[1] < 0.0f || rect[2] <= 0.0f || rect[3] <= 0.0f || rect[0] + rect[2] > static_cast<float>(width) ||
+        rect[1] + rect[3] > static_cast<float>(height)) {
+        error = "sprite " + entry.name + " has a rect outside its texture";
+        return nullptr;
+    }
+    if (border[0] < 0.0f || border[1] < 0.0f || border[2] < 0.0f || border[3] < 0.0f || border[0] + border[2] > rect[2] ||
+        border[1] + border[3] > rect[3]) {
+        error = "sprite " + entry.name + " has a border wider than its rect";
+        return nullptr;
+    }
+    const float ppu = json.value("pixelsPerUnit", 100.0f);
+    if (!(ppu > 0.0f)) {
+        error = "sprite " + entry.name + " has pixels per unit of 0 or less";
+        return nullptr;
+    }
+    return std::make_shared<Sprite>(entry.name, std::move(texture), SpriteRect{rect[0], rect[1], rect[2], rect[3]},
+                                    glm::vec2(pivot[0], pivot[1]), glm::vec4(border[0], border[1], border[2], border[3]),
+                                    glm::vec4(padding[0], padding[1], padding[2], padding[3]), ppu);
+}
+
+// {"lineHeight": ems, "fontSize": px, "ranges": [{"first": cp, "last": cp, "advance": ems}, ...]}
+std::shared_ptr<Asset> DecodeFont(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
+    std::vector<FontRange> ranges;
+    for (const auto& r : json.value("ranges", nlohmann::json::array())) {
+        const long long first = r.at("first").get<long long>();
+        const long long last = r.at("last").get<long long>();
+        const float advance = r.at("advance").get<float>();
+        if (first < 0 || last < first || last > 0x10FFFF || !(advance >= 0.0f) || advance > 16.0f) {
+            error = "font " + entry.name + " has a range outside 0..10FFFF, reversed, or with an advance outside 0..16 em";
+            return nullptr;
+        }
+        ranges.push_back({static_cast<char32_t>(first), static_cast<char32_t>(last), advance});
+    }
+    const float lineHeight = json.value("lineHeight", 1.2f);
+    if (!(lineHeight > 0.0f)) {
+        error = "font " + entry.name + " has a line height of 0 or less";
+        return nullptr;
+    }
+    return std::make_shared<Font>(entry.name, std::move(ranges), lineHeight, json.value("fontSize", 14));
+}
+
 std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
     switch (entry.kind) {
         case AssetKind::Material:
@@ -80,6 +204,12 @@ std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::
             }
             return std::make_shared<Mesh>(entry.name, std::move(vertices), std::move(triangles));
         }
+        case AssetKind::LightMap:
+            return DecodeLightMap(entry, json, error);
+        case AssetKind::Sprite:
+            return DecodeSprite(entry, json, error);
+        case AssetKind::Font:
+            return DecodeFont(entry, json, error);
         case AssetKind::Manifest: {
             std::vector<AssetBundleManifest::Entry> bundles;
             for (const auto& b : json.at("bundles")) {
@@ -125,6 +255,29 @@ std::string AssetCodec::EncodeTexture(uint32_t format, uint32_t width, uint32_t 
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
     }
     return out + pixels;
+}
+
+std::optional<std::string> AssetCodec::TexturePayloadFromJson(const nlohmann::json& json, std::string& error) {
+    static const std::pair<const char*, TextureFormat> kFormats[] = {
+        {"Alpha8", TextureFormat::Alpha8}, {"RGB24", TextureFormat::RGB24}, {"RGBA32", TextureFormat::RGBA32}};
+    const std::string formatName = json.at("format").get<std::string>();
+    std::optional<TextureFormat> format;
+    for (const auto& [n, f] : kFormats) {
+        if (formatName == n) format = f;
+    }
+    if (!format) {
+        error = "unknown texture format " + formatName;
+        return std::nullopt;
+    }
+    const std::string hex = json.at("pixels").get<std::string>();
+    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        error = "texture pixels are not hexadecimal bytes";
+        return std::nullopt;
+    }
+    std::string pixels;
+    for (size_t i = 0; i < hex.size(); i += 2) pixels.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return EncodeTexture(static_cast<uint32_t>(*format), json.at("width").get<uint32_t>(), json.at("height").get<uint32_t>(),
+                         pixels);
 }
 
 }  // namespace engine

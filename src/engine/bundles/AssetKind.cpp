@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 8> kKindNames{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 11> kKindNames{{
     {AssetKind::Text, "text"},
     {AssetKind::Template, "template"},
     {AssetKind::Texture, "texture"},
@@ -15,6 +15,9 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 8> kKindNames{{
     {AssetKind::AudioClip, "audio"},
     {AssetKind::Mesh, "mesh"},
     {AssetKind::Manifest, "manifest"},
+    {AssetKind::Sprite, "sprite"},
+    {AssetKind::Font, "font"},
+    {AssetKind::LightMap, "lightmap"},
 }};
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The debug console's commands: which handler takes a text, in dispatch order, with the contains
 // and equals rules, and the switches the start-up component acts on itself.
 #include "StartupFixture.h"
+#include "camera/CCamCtrlMan.h"
 #include "core/scene/PostProcessChainBase.h"
 #include "core/startup/StartupGameUtil.h"
 #include "nilo/LuaApi.h"
@@ -50,7 +51,8 @@ TEST_F(DebugCommandTest, FirstMatchingRuleTakesTheCommand) {
       {"obstacleset a 1", {"MapRegionRenderer.OnDebugCmd"}},
       {"showblockregion", {"MapRegionRenderer.OnDebugCmd"}},
       {"lightregion dn 3", {"MapRegionRenderer.OnDebugCmd"}},
-      {"dn 3", {"ScenesManager.OnDebugCmd"}},
+      {"dn 3", {"ScenesManager.OnDebugCmd", "DynamicEffectManager.OnDebugCmd"}},  // day phase Dusk on to the blender
+      {"dn 3x", {"ScenesManager.OnDebugCmd"}},
       {"dn3", {}},
       {"count 1", {}},
       {"", {}},
@@ -168,6 +170,46 @@ TEST_F(DebugCommandTest, LogTimerDumpsBothLists) {
   EXPECT_TRUE(harness->LogContains("Timer Count: 1"));
   EXPECT_TRUE(harness->LogContains("Late Timer Count: 1"));
   EXPECT_TRUE(harness->LogContains("ttl:2, once:True"));
+}
+
+}  // namespace
+}  // namespace client::test
+
+#include "world/SceneConfig.h"
+#include "world/ScenesManager.h"
+#include "world/WorldServices.h"
+
+namespace client::test {
+namespace {
+
+// The world reaches the services that land later through the start-up component; each call is
+// recorded in the trace under the placeholder's name, in the order the world makes it.
+TEST_F(DebugCommandTest, TheWorldsCallsToLaterServicesAreRecorded) {
+  entry->ResPath = harness->RunDir().string();
+  engine::SceneObject& root = harness->CreateObject("Field");
+  root.AddComponent<SceneConfig>();
+  StartupTrace::Reset();
+  StartupTrace::Enable(true);
+  ScenesManager& world = *ScenesManager::Instance();
+  world.OnEnterScene(&root);
+  world.UpdataSceneInfo(1, 2, "Field.navmesh");
+  world.OnDebugCmd("dn 10");
+  world.ChangeWeatherByEffectID(7);
+  const WorldServices& services = WorldServices::Current();
+  services.envTransparentCleanup();
+  world.Cleanup();
+  CCamCtrlMan::Instance().SetCurCamCtrl(CCamCtrlMan::LOGIN, true);
+  services.camCtrlReset();
+  EXPECT_EQ(CCamCtrlMan::Instance().GetCurCamCtrlMode(), CCamCtrlMan::INVALID);
+  services.dynamicEffectRelease();
+  services.sound.onWorldRelease();  // no sound manager: skipped
+  EXPECT_EQ(services.ResPath(), harness->RunDir().string());
+  EXPECT_EQ(StartupTrace::Texts(),
+            (std::vector<std::string>{"DynamicEffectManager.Init", "NavMeshManager.Init Field.navmesh",
+                                      "PathFindingManager.Init Field.footstepregion",
+                                      "DynamicEffectManager.EnterWeatherDynamicEffect 5",
+                                      "DynamicEffectManager.ChangeWeatherByEffectID 7", "CEnvTransparentEffectMan.Cleanup",
+                                      "DynamicEffectManager.Cleanup", "DynamicEffectManager.Release"}));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "StartupFixture.h"
+#include "engine/physics/Camera.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "world/ScenesManager.h"
 
 namespace client::test {
 namespace {
@@ -82,36 +84,54 @@ TEST_F(FrameLoopTest, LateTickDrivesTheUpdaterOnlyBeforeStartUpEnds) {
 }
 
 TEST_F(FrameLoopTest, BackgroundPassTakesOneFramePlusOnePerStepThatWorked) {
+  // The world steps do work on a real scene: the first step once camera and host are there (then
+  // not for 60 frames), the second when a block comes into range (its load then stays pending).
   struct Case {
-    std::deque<bool> step1;
-    std::deque<bool> step2;
+    bool camera;
+    bool blockInRange;
     std::int64_t passFrames;
   };
-  const Case cases[] = {
-      {{false}, {false}, 1},
-      {{false}, {true}, 2},
-      {{true}, {false}, 2},
-      {{true}, {true}, 3},
-  };
+  const Case cases[] = {{false, false, 1}, {false, true, 2}, {true, false, 2}, {true, true, 3}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
     Start();
+    ScenesManager& world = *ScenesManager::Instance();
+    std::vector<ScenesBlocksManager::Completion> loads;
+    world.Blocks().SetAssetLoader(
+        [&](std::string_view, ScenesBlocksManager::Completion done, bool, std::string_view) { loads.push_back(done); });
+    engine::SceneObject& root = harness->CreateObject("Field");
+    auto& config = root.AddComponent<SceneConfig>();
+    config.BundleName = "field";
+    for (float x : {0.0f, 1000.0f}) {
+      CPositionSetting block;
+      block._BlockName = "Assets/Outputs/Field/Block_" + std::to_string(static_cast<int>(x));
+      block._BlockPosition = {x, 0, 0};
+      block._ShowDistance = 100;
+      block._SceneQuality = 1;
+      config._BlockPositionList.push_back(block);
+    }
+    world.OnEnterScene(&root);
+    // A preload of the far block starts frame streaming once its (empty) load arrives.
+    world.LoadObjectsAtPos(1000, 0, [] {});
+    for (auto& done : loads) done(nullptr);
+    engine::Transform& host = harness->CreateObject("Host").GetTransform();
+    host.SetPosition({c.blockInRange ? 0.0f : 500.0f, 0, 0});
     const std::int64_t before = static_cast<std::int64_t>(StartupTrace::Count("ResCacheMan.TickStep"));
     ASSERT_GT(before, 0);
-    PlaceholderSettings::Current().sceneStep1Answers = c.step1;
-    PlaceholderSettings::Current().sceneStep2Answers = c.step2;
-    // Let the next pass begin with the answers in place, then measure from its start to the next.
+    Main::HostPalyer = &host;
+    if (c.camera) Main::Main3DCamera = &harness->CreateObject("Camera").AddComponent<engine::Camera>();
+    // Measure from the start of the first pass that sees the scene to the next.
     std::vector<std::int64_t> passStarts;
     for (int i = 0; i < 8; ++i) harness->Step();
     for (const StartupTraceEntry& e : StartupTrace::Entries()) {
       if (e.text == "ResCacheMan.TickStep") passStarts.push_back(e.frame);
     }
     ASSERT_GE(passStarts.size(), static_cast<std::size_t>(before) + 2);
-    // The first pass after the answers were set uses them; passes after it take one frame.
     const std::int64_t measured = passStarts[before + 1] - passStarts[before];
-    EXPECT_EQ(measured, c.passFrames);
+    EXPECT_EQ(measured, c.passFrames) << c.camera << c.blockInRange;
     EXPECT_EQ(passStarts[before + 2] - passStarts[before + 1], 1);
+    world.Cleanup();
   }
 }
 

@@ -9,8 +9,10 @@
 #include "engine/bundles/AssetBundleSystem.h"
 #include "engine/bundles/AssetCodec.h"
 #include "engine/bundles/AudioClip.h"
+#include "engine/bundles/Font.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/Mesh.h"
+#include "engine/bundles/Sprite.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/bundles/TextAsset.h"
 #include "engine/bundles/Texture2D.h"
@@ -232,3 +234,72 @@ TEST(MaterialTest, CopyKeepsShaderPropertiesAndKeywordsApart) {
 }
 
 }  // namespace
+
+#include "engine/bundles/AssetCodec.h"
+#include "engine/bundles/LightMapAsset.h"
+
+TEST(LightMapAsset, SlotsDecodeFromThePayloadAndBadTexturesFailIt) {
+    const std::string red = R"({"format": "RGBA32", "width": 1, "height": 1, "pixels": "ff0000ff"})";
+    const std::string good = R"({"far": [)" + red + "," + red + R"(], "near": [null, )" + red + "]}";
+    const engine::BundleEntry entry{"Assets/Outputs/Scenes/Field_Lightmap", engine::AssetKind::LightMap, 0, 0, 0};
+    std::string error;
+    const auto asset = std::dynamic_pointer_cast<engine::LightMapAsset>(engine::AssetCodec::Decode(entry, good, error));
+    ASSERT_NE(asset, nullptr) << error;
+    ASSERT_EQ(asset->_LightmapFar.size(), 2u);
+    ASSERT_EQ(asset->_LightmapNear.size(), 2u);
+    EXPECT_EQ(asset->_LightmapNear[0], nullptr) << "an empty slot stays empty";
+    ASSERT_NE(asset->_LightmapFar[1], nullptr);
+    EXPECT_EQ(asset->_LightmapFar[1]->Pixels(), (std::vector<uint8_t>{0xff, 0, 0, 0xff}));
+
+    for (const std::string bad : {R"({"far": [{"format": "RGBA32", "width": 2, "height": 1, "pixels": "ff0000ff"}], "near": []})",
+                                  R"({"far": [{"format": "BC7", "width": 1, "height": 1, "pixels": "ff0000ff"}], "near": []})",
+                                  R"({"far": {}, "near": []})", R"({"far": []})"}) {
+        error.clear();
+        EXPECT_EQ(engine::AssetCodec::Decode(entry, bad, error), nullptr) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+TEST(AssetCodecTest, SpritesAndFontsDecodeAndBadOnesAreRefused) {
+    const engine::BundleEntry sprite{"Assets/UI/Icon", engine::AssetKind::Sprite};
+    struct Case {
+        const char* json;
+        const char* error;  // null when it loads
+    };
+    const Case sprites[] = {
+        {R"({"texture": {"width": 64, "height": 32}, "rect": [0, 0, 32, 32], "border": [4, 4, 4, 4], "pixelsPerUnit": 50})", nullptr},
+        {R"({"texture": {"width": 64, "height": 32}, "rect": [40, 0, 32, 32]})", "rect outside its texture"},
+        {R"({"texture": {"width": 64, "height": 32}, "rect": [0, 0, 32, 32], "border": [20, 0, 20, 0]})", "border wider"},
+        {R"({"texture": {"width": 0, "height": 32}})", "texture size"},
+        {R"({"texture": {"width": 1, "height": 1, "pixels": "ff"}})", "do not match its size"},
+        {R"({"texture": {"width": 2, "height": 2}, "pivot": [0.5]})", "wrong shape"},
+        {R"({"texture": {"width": 2, "height": 2}, "pixelsPerUnit": 0})", "pixels per unit"},
+        {R"({"rect": [0, 0, 1, 1]})", "malformed"},
+    };
+    for (const Case& c : sprites) {
+        SCOPED_TRACE(c.json);
+        std::string error;
+        const auto asset = std::dynamic_pointer_cast<engine::Sprite>(engine::AssetCodec::Decode(sprite, c.json, error));
+        if (c.error == nullptr) {
+            ASSERT_NE(asset, nullptr) << error;
+            EXPECT_EQ(asset->Texture()->Width(), 64);
+            EXPECT_EQ(asset->OuterUV(), glm::vec4(0.0f, 0.0f, 0.5f, 1.0f));
+            EXPECT_EQ(asset->InnerUV(), glm::vec4(4.0f / 64, 4.0f / 32, 28.0f / 64, 28.0f / 32));
+            EXPECT_FLOAT_EQ(asset->PixelsPerUnit(), 50.0f);
+        } else {
+            EXPECT_EQ(asset, nullptr);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+
+    const engine::BundleEntry font{"Assets/UI/Mono", engine::AssetKind::Font};
+    std::string error;
+    const auto mono = std::dynamic_pointer_cast<engine::Font>(engine::AssetCodec::Decode(
+        font, R"({"lineHeight": 1.5, "ranges": [{"first": 48, "last": 57, "advance": 0.7}]})", error));
+    ASSERT_NE(mono, nullptr) << error;
+    EXPECT_EQ(mono->Advance(U'5'), 0.7f);
+    EXPECT_FALSE(mono->Advance(U'a').has_value());
+    EXPECT_FLOAT_EQ(mono->LineHeight(), 1.5f);
+    EXPECT_EQ(engine::AssetCodec::Decode(font, R"({"ranges": [{"first": 9, "last": 3, "advance": 1}]})", error), nullptr);
+    EXPECT_NE(error.find("reversed"), std::string::npos);
+}

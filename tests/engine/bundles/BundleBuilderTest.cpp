@@ -92,8 +92,8 @@ TEST_F(BundleBuilderTest, BadSourcesFailTheBuildAndWriteNothing) {
     const std::vector<Case> cases = {
         {"ui/bundle.json", R"({"dependencies": ["shaders"], "assets": []})", "unknown bundle shaders"},
         {"ui/bundle.json", R"({"assets": [{"path": "Assets/A,B", "kind": "text", "file": "notes.txt"}]})", "comma"},
-        {"ui/bundle.json", R"({"assets": [{"path": "Assets/A", "kind": "sprite", "file": "notes.txt"}]})",
-         "unknown kind sprite"},
+        {"ui/bundle.json", R"({"assets": [{"path": "Assets/A", "kind": "hologram", "file": "notes.txt"}]})",
+         "unknown kind hologram"},
         {"ui/bundle.json", R"({"assets": [{"path": "Assets/A", "kind": "text", "file": "gone.txt"}]})", "missing"},
         {"ui/login.json", R"({"name": )", "login.json"},
         {"common/white.json", R"({"format": "RGBA32", "width": 2, "height": 1, "pixels": "ff"})",

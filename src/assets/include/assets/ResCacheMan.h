@@ -9,6 +9,8 @@
 #include <deque>
 #include <list>
 #include <map>
+#include <string>
+#include <variant>
 
 #include "assets/CacheItem.h"
 #include "core/Singleton.h"
@@ -17,6 +19,10 @@
 #include "engine/Transform.h"
 
 namespace client {
+
+// A model's resource id: a number, or a text kept in its own key space by its exact characters,
+// so the text "12" and the number 12 name different entries and two texts never collide.
+using ResCacheKey = std::variant<std::int32_t, std::string>;
 
 class ResCacheMan : public Singleton<ResCacheMan> {
  public:
@@ -27,10 +33,10 @@ class ResCacheMan : public Singleton<ResCacheMan> {
   // Creates the cache root "ResourceCache" (inactive) when there is none.
   void Init();
   // Takes the oldest cached model of `resId` out; false with an empty item when none waits.
-  bool FetchResFromCache(std::int32_t resId, CacheItem& item);
+  bool FetchResFromCache(const ResCacheKey& resId, CacheItem& item);
   // Caches a model (replacing this id's oldest once the count limit is reached), or recycles and
   // destroys it at once when caching is off.
-  void AddResToCache(std::int32_t resId, engine::SceneObject* go);
+  void AddResToCache(const ResCacheKey& resId, engine::SceneObject* go);
   // A bare entity object, recycled or new, without a parent.
   engine::SceneObject* GetEntityBaseRes();
   void RecycleEntityBaseRes(engine::SceneObject* go);
@@ -44,7 +50,7 @@ class ResCacheMan : public Singleton<ResCacheMan> {
 
   std::int32_t CurCacheCount() const { return _CurCacheCount; }
   std::size_t CachedIdCount() const { return _CacheMap.size(); }
-  std::size_t CachedCountOf(std::int32_t resId) const;
+  std::size_t CachedCountOf(const ResCacheKey& resId) const;
   std::size_t RecycledBaseResCount() const { return _CachedBaseResMap.size(); }
   engine::Transform* CacheRoot() const { return _ResCacheRoot.Get(); }
 
@@ -54,7 +60,7 @@ class ResCacheMan : public Singleton<ResCacheMan> {
   static void DestroyModel(const CacheItem& item);
 
   engine::Handle<engine::Transform> _ResCacheRoot;
-  std::map<std::int32_t, std::list<CacheItem>> _CacheMap;
+  std::map<ResCacheKey, std::list<CacheItem>> _CacheMap;
   std::int32_t _CurCacheCount = 0;
   std::int32_t _LastTickFrameCount = 0;
   std::deque<engine::Handle<engine::SceneObject>> _CachedBaseResMap;

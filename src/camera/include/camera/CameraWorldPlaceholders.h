@@ -32,6 +32,8 @@ class CEnvTransparentEffectMan {
     glm::vec3 delta;
   };
   static void RayAdjustBuildings(const glm::vec3& vStart, const glm::vec3& vDelta);
+  // Restores what was made see-through; nothing is yet, so only the last request is forgotten.
+  static void Cleanup() { LastRequest = {}; }
   // Only the count and the last request are kept: the camera asks on every move.
   static inline std::size_t RequestCount = 0;
   static inline Request LastRequest{};

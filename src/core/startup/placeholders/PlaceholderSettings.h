@@ -16,10 +16,6 @@ struct PlaceholderSettings {
   bool updateSucceeds = true;
   // Input placeholder's Init answer.
   bool inputInitSucceeds = true;
-  // World placeholder: the answers of the background loop's two scene steps, taken one per call
-  // (false once a list runs dry).
-  std::deque<bool> sceneStep1Answers;
-  std::deque<bool> sceneStep2Answers;
 
   static PlaceholderSettings& Current();
   static void Reset() { Current() = PlaceholderSettings{}; }

@@ -168,37 +168,42 @@ void ScreenFadeEffectManager::ClearFadeEffect() { StartupTrace::Call("ScreenFade
 
 void DynamicEffectManager::Tick(float /*dt*/) {}
 
-namespace {
+void DynamicEffectManager::Init() { StartupTrace::Call("DynamicEffectManager.Init"); }
 
-bool NextAnswer(std::deque<bool>& answers) {
-  if (answers.empty()) return false;
-  const bool answer = answers.front();
-  answers.pop_front();
-  return answer;
+void DynamicEffectManager::Cleanup() { StartupTrace::Call("DynamicEffectManager.Cleanup"); }
+
+void DynamicEffectManager::Release() { StartupTrace::Call("DynamicEffectManager.Release"); }
+
+void DynamicEffectManager::EnterWeatherDynamicEffect(int weatherType) {
+  StartupTrace::Call("DynamicEffectManager.EnterWeatherDynamicEffect " + std::to_string(weatherType));
 }
 
-}  // namespace
-
-bool ScenesManager::TickStep1() {
-  StartupTrace::Call("ScenesManager.TickStep1");
-  return NextAnswer(PlaceholderSettings::Current().sceneStep1Answers);
+void DynamicEffectManager::OnDebugCmd(int dayPhase) {
+  StartupTrace::Call("DynamicEffectManager.OnDebugCmd " + std::to_string(dayPhase));
 }
 
-bool ScenesManager::TickStep2() {
-  StartupTrace::Call("ScenesManager.TickStep2");
-  return NextAnswer(PlaceholderSettings::Current().sceneStep2Answers);
+void DynamicEffectManager::ChangeWeatherByEffectID(int effectID) {
+  StartupTrace::Call("DynamicEffectManager.ChangeWeatherByEffectID " + std::to_string(effectID));
 }
 
-void ScenesManager::OnDebugCmd(std::string_view cmd) { StartupTrace::Call("ScenesManager.OnDebugCmd " + std::string(cmd)); }
+void DynamicEffectManager::ChangeWeatherByMemory(int effectID) {
+  StartupTrace::Call("DynamicEffectManager.ChangeWeatherByMemory " + std::to_string(effectID));
+}
 
 void NavMeshManager::Cleanup() {}
 
-void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
-  StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
+bool NavMeshManager::Init(const std::string& navmeshName) {
+  StartupTrace::Call("NavMeshManager.Init " + navmeshName);
+  return true;
 }
 
-void MapRegionRenderer::OnDebugCmd(std::string_view cmd) {
-  StartupTrace::Call("MapRegionRenderer.OnDebugCmd " + std::string(cmd));
+bool PathFindingManager::Init(const std::string& footstepName) {
+  StartupTrace::Call("PathFindingManager.Init " + footstepName);
+  return true;
+}
+
+void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
+  StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
 }
 
 // ---- Cameras and input ----
@@ -232,6 +237,11 @@ void GFXConfig::CreateGFXConfig() { StartupTrace::Call("GFXConfig.CreateGFXConfi
 
 void GFXConfig::Init() { StartupTrace::Call("GFXConfig.Init"); }
 
+engine::Component* PostProcessChain::AddTo(engine::SceneObject& /*camera*/) {
+  StartupTrace::Call("PostProcessChain.AddTo");
+  return nullptr;
+}
+
 engine::Routine ShaderManager::Init() {
   StartupTrace::Call("ShaderManager.Init");
   co_return;
@@ -247,6 +257,20 @@ engine::Routine WwiseSoundMan::Init() {
 }
 
 void WwiseSoundMan::Tick(float /*dt*/) {}
+
+void ISoundMan::Reset() { StartupTrace::Call("SoundMan.Reset"); }
+
+void ISoundMan::OnEnterGameWorld() { StartupTrace::Call("SoundMan.OnEnterGameWorld"); }
+
+void ISoundMan::OnLeaveGameWorld() { StartupTrace::Call("SoundMan.OnLeaveGameWorld"); }
+
+void ISoundMan::OnFinishEnterWorld(const std::string& navmeshBaseName) {
+  StartupTrace::Call("SoundMan.OnFinishEnterWorld " + navmeshBaseName);
+}
+
+void ISoundMan::OnLoadingShow(bool show) { StartupTrace::Call(show ? "SoundMan.OnLoadingShow true" : "SoundMan.OnLoadingShow false"); }
+
+void ISoundMan::OnWorldRelease() { StartupTrace::Call("SoundMan.OnWorldRelease"); }
 
 void VoiceManager::Init() { StartupTrace::Call("VoiceManager.Init"); }
 

@@ -13,6 +13,7 @@
 #include "engine/Routine.h"
 
 namespace engine {
+class Component;
 class SceneObject;
 }
 
@@ -24,27 +25,29 @@ class ScreenFadeEffectManager {
   static void StartFade(float fromAlpha, float toAlpha, float seconds);
   static void ClearFadeEffect();
 };
+// The weather blender; the scene manager reaches it through the world's services.
 class DynamicEffectManager {
  public:
   static void Tick(float dt);
-};
-class ScenesManager {
- public:
-  static bool TickStep1();
-  static bool TickStep2();
-  static void OnDebugCmd(std::string_view cmd);
-  // The current scene's root object; none before a scene is loaded.
-  static engine::SceneObject* GetSceneConfig() { return nullptr; }
+  static void Init();
+  static void Cleanup();
+  static void Release();
+  static void EnterWeatherDynamicEffect(int weatherType);
+  static void OnDebugCmd(int dayPhase);
+  static void ChangeWeatherByEffectID(int effectID);
+  static void ChangeWeatherByMemory(int effectID);
 };
 class NavMeshManager {
  public:
   static void Cleanup();
+  // Answers true, as a map with its navigation data would.
+  static bool Init(const std::string& navmeshName);
+};
+class PathFindingManager {
+ public:
+  static bool Init(const std::string& footstepName);
 };
 class NavMeshRenderer {
- public:
-  static void OnDebugCmd(std::string_view cmd);
-};
-class MapRegionRenderer {
  public:
   static void OnDebugCmd(std::string_view cmd);
 };
@@ -98,6 +101,13 @@ class GFXConfig {
  public:
   static void CreateGFXConfig();
   static void Init();
+  static inline int ShadowLevel = 0;
+  static inline bool IsEnableRealTimeShadow = false;
+};
+// The camera's post-process chain; none is made until the effects land.
+class PostProcessChain {
+ public:
+  static engine::Component* AddTo(engine::SceneObject& camera);
 };
 class ShaderManager {
  public:
@@ -113,6 +123,13 @@ class ISoundMan {
  public:
   virtual ~ISoundMan() = default;
   virtual void Tick(float dt) = 0;
+  // The world hooks, recorded until the sound manager lands.
+  void Reset();
+  void OnEnterGameWorld();
+  void OnLeaveGameWorld();
+  void OnFinishEnterWorld(const std::string& navmeshBaseName);
+  void OnLoadingShow(bool show);
+  void OnWorldRelease();
 };
 class WwiseSoundMan : public ISoundMan, public Singleton<WwiseSoundMan> {
  public:

@@ -2,10 +2,13 @@
 // application services, and drives frames. One instance per process (or per test); the newest
 // living one is the current engine.
 //
-// A frame (Step) runs, in order: posted messages; queued scene loads and unloads; Start of the
-// components about to tick for the first time; Update; the routine pass (every wait but end of
-// frame); delayed calls; the tween update (scaled and unscaled tweens, so LateUpdate sees this
-// frame's tweened values); LateUpdate; end-of-frame waits; deferred destroys; then, when quit was
+// A frame (Step) runs, in order: the input snapshot; posted messages; queued scene loads and
+// unloads; Start of the components about to tick for the first time; the before-update pass (the
+// UI event system, so managers ticking in Update see this frame's pointer records); Update; the
+// routine pass (every wait but end of frame); delayed calls; the tween update (scaled and
+// unscaled tweens, so LateUpdate sees this frame's tweened values); LateUpdate; the
+// after-late-update pass (UI layout, then the rebuild of dirty UI meshes); end-of-frame waits;
+// deferred destroys; then, when quit was
 // asked for, the quit calls. Two modes: fixed step (every frame advances the clock by the same
 // step, as fast as the machine allows; the same inputs give the same frames) and real time
 // (frames paced at the target frame rate, the clock follows the wall clock). An exception thrown
@@ -21,6 +24,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -28,6 +33,7 @@
 
 #include "engine/Application.h"
 #include "engine/Event.h"
+#include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/RoutineScheduler.h"
@@ -59,6 +65,13 @@ public:
     virtual void RunFrame() = 0;
 };
 
+// Per-engine state of a library above the engine (the UI layer's rebuild lists), made on first
+// use and dropped with the engine after its objects.
+class EngineExtension {
+public:
+    virtual ~EngineExtension() = default;
+};
+
 class Engine {
 public:
     explicit Engine(EngineSettings settings = {});
@@ -84,7 +97,14 @@ public:
     Resources& GetResources() { return resources_; }
     SceneManager& GetSceneManager() { return *scenes_; }
     const SceneManager& GetSceneManager() const { return *scenes_; }
+    Input& GetInput() { return input_; }
     RoutineScheduler& GetRoutines() { return *routines_; }
+    template <class T>
+    T& Extension() {
+        auto& slot = extensions_[typeid(T)];
+        if (!slot) slot = std::make_unique<T>(*this);
+        return static_cast<T&>(*slot);
+    }
     DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
     // The tween engine's manager, run in the tween update of each frame; null until one is set.
     FrameService* TweenService() const { return tweenService_.get(); }
@@ -115,6 +135,9 @@ public:
     void RaiseLowMemory();
     Event<>& LowMemory() { return lowMemory_; }
     Event<bool>& PauseChanged() { return pauseChanged_; }
+    // Raised after Start and before Update, and after LateUpdate (see the frame above).
+    Event<>& BeforeUpdate() { return beforeUpdate_; }
+    Event<>& AfterLateUpdate() { return afterLateUpdate_; }
     // Raised at the end of every frame, after deferred destroys.
     Event<>& FrameEnded() { return frameEnded_; }
 
@@ -160,6 +183,8 @@ private:
     SystemInfo systemInfo_;
     Random random_;
     Resources resources_;
+    Input input_;
+    std::unordered_map<std::type_index, std::unique_ptr<EngineExtension>> extensions_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<DelayedCalls> delayedCalls_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
@@ -181,6 +206,8 @@ private:
     Event<> lowMemory_;
     Event<bool> pauseChanged_;
     Event<> frameEnded_;
+    Event<> beforeUpdate_;
+    Event<> afterLateUpdate_;
     struct PostedMessage {
         std::string object;
         std::string method;

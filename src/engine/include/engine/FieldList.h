@@ -8,8 +8,18 @@
 //
 // Field values in JSON: bool, number, string, [x, y] / [x, y, z] / [x, y, z, w] for vectors,
 // [x, y, z, w] for a quaternion, an array for lists, and references (see ObjectTemplate.h).
+// Plain value records (the authored settings that scene components carry in lists) are JSON
+// objects; a record type declares its fields the same way, on a RecordFieldList:
+//
+//   struct Hinge { int steps = 0; engine::Handle<Lamp> lamp;
+//       static void DeclareFields(engine::RecordFieldList<Hinge>& f) {
+//           f.Add("steps", &Hinge::steps).Add("lamp", &Hinge::lamp); } };
+//
+// and then serves as a field (`Hinge`) or in a list (`std::vector<Hinge>`), nested at any depth,
+// beside lists of ints and of component references.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <typeinfo>
@@ -33,7 +43,7 @@ class Component;
 class SceneObject;
 
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, ObjectRef, ComponentRef, StringList, ObjectRefList,
-                       Curve, Gradient };
+                       IntList, ComponentRefList, Record, RecordList, Curve, Gradient };
 
 // Turns reference values of a template into objects of the instance being built.
 class FieldReader {
@@ -267,6 +277,114 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
         C* typed = dynamic_cast<C*>(component);
         if (component != nullptr && typed == nullptr) return false;
         out = Handle<C>(typed);
+        return true;
+    }
+};
+
+// Plain value records.
+
+template <class R>
+class RecordFieldList {
+public:
+    struct Field {
+        std::string name;
+        std::function<nlohmann::json(const R&, FieldWriter&)> write;
+        std::function<bool(R&, const nlohmann::json&, FieldReader&)> read;
+    };
+
+    template <class V>
+    RecordFieldList& Add(std::string name, V R::*member) {
+        using Codec = FieldCodec<V>;
+        fields_.push_back({std::move(name), [member](const R& r, FieldWriter& w) { return Codec::Write(r.*member, w); },
+                           [member](R& r, const nlohmann::json& j, FieldReader& reader) {
+                               return Codec::Read(j, reader, r.*member);
+                           }});
+        return *this;
+    }
+
+    const std::vector<Field>& Fields() const { return fields_; }
+
+private:
+    std::vector<Field> fields_;
+};
+
+template <class R>
+concept AuthoredRecord = requires(RecordFieldList<R>& list) { R::DeclareFields(list); };
+
+template <AuthoredRecord R>
+struct FieldCodec<R> {
+    static constexpr FieldKind kKind = FieldKind::Record;
+    static ComponentTypeId ReferencedType() { return kNoComponentType; }
+    static const RecordFieldList<R>& List() {
+        static const RecordFieldList<R> list = [] {
+            RecordFieldList<R> made;
+            R::DeclareFields(made);
+            return made;
+        }();
+        return list;
+    }
+    static nlohmann::json Write(const R& v, FieldWriter& w) {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& field : List().Fields()) out[field.name] = field.write(v, w);
+        return out;
+    }
+    // Absent keys keep their defaults; an unknown key or a value of the wrong shape fails the whole
+    // record, so a misspelt setting is reported instead of silently ignored.
+    static bool Read(const nlohmann::json& j, FieldReader& r, R& out) {
+        if (!j.is_object()) return false;
+        R value{};
+        for (const auto& [key, item] : j.items()) {
+            const auto& fields = List().Fields();
+            const auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.name == key; });
+            if (it == fields.end() || !it->read(value, item, r)) return false;
+        }
+        out = std::move(value);
+        return true;
+    }
+};
+
+namespace detail {
+template <class V>
+struct ListKind {
+    static constexpr FieldKind kKind = FieldKind::Bool;  // not a generic list element
+};
+template <>
+struct ListKind<int> {
+    static constexpr FieldKind kKind = FieldKind::IntList;
+};
+template <AuthoredRecord R>
+struct ListKind<R> {
+    static constexpr FieldKind kKind = FieldKind::RecordList;
+};
+template <class C>
+    requires std::is_base_of_v<Component, C>
+struct ListKind<Handle<C>> {
+    static constexpr FieldKind kKind = FieldKind::ComponentRefList;
+};
+}  // namespace detail
+
+// Lists of ints, of records and of component references; an element of the wrong shape fails the
+// whole list, which then keeps its value.
+template <class V>
+    requires(detail::ListKind<V>::kKind != FieldKind::Bool)
+struct FieldCodec<std::vector<V>> {
+    static constexpr FieldKind kKind = detail::ListKind<V>::kKind;
+    static ComponentTypeId ReferencedType() { return FieldCodec<V>::ReferencedType(); }
+    static nlohmann::json Write(const std::vector<V>& v, FieldWriter& w) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const V& e : v) out.push_back(FieldCodec<V>::Write(e, w));
+        return out;
+    }
+    static bool Read(const nlohmann::json& j, FieldReader& r, std::vector<V>& out) {
+        if (!j.is_array()) return false;
+        std::vector<V> values;
+        values.reserve(j.size());
+        for (const auto& e : j) {
+            V value{};
+            if (!FieldCodec<V>::Read(e, r, value)) return false;
+            values.push_back(std::move(value));
+        }
+        out = std::move(values);
         return true;
     }
 };

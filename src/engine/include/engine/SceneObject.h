@@ -84,6 +84,10 @@ public:
 
     // Every live component, the transform first.
     std::vector<Component*> Components() const;
+    // Calls `fn` with every live component, the transform first, without copying the list: for
+    // hot read-only walks. `fn` must not add or remove components of this object.
+    template <class Fn>
+    void ForEachComponent(Fn&& fn) const;
 
     // Delivers a text message to every awake component of the object, in order (the object must
     // be active in the hierarchy; otherwise nothing happens).
@@ -128,6 +132,13 @@ private:
 }  // namespace engine
 
 #include "engine/Transform.h"
+
+template <class Fn>
+void engine::SceneObject::ForEachComponent(Fn&& fn) const {
+    for (const auto& c : components_) {
+        if (c->IsAlive()) fn(c.get());
+    }
+}
 
 template <class T>
 T* engine::SceneObject::GetComponent() const {

@@ -201,6 +201,8 @@ class EntryPoint : public engine::Component {
   void DeviceLog(std::string_view text) const;
   engine::SceneObject* InstantiatePanel(std::string_view path, bool stretch);
   void CleanupUpdateResources();
+  // Hands the world the paths, the tuning and the placeholders of the services it calls.
+  void ConnectWorld();
 
   engine::Routine MainChain();
   engine::Routine PreStart();

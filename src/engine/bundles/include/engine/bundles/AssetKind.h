@@ -16,9 +16,13 @@ enum class AssetKind : uint8_t {
     AudioClip = 6,
     Mesh = 7,
     Manifest = 8,
+    Sprite = 9,
+    Font = 10,
+    LightMap = 12,
 };
 
-// "text", "template", "texture", "material", "animation", "audio", "mesh", "manifest".
+// "text", "template", "texture", "material", "animation", "audio", "mesh", "manifest", "sprite", "font",
+// "lightmap".
 std::string_view AssetKindName(AssetKind kind);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 

@@ -1,0 +1,185 @@
+// Two costs of the UI layer against bare loops doing the same arithmetic in this run:
+// - a layout pass over a column of 1,000 widgets (sizes read from layout elements, rectangles set
+//   on the children) against a loop computing the same 1,000 rectangles into an array;
+// - one injected pointer event (press, move or release through the ray casts and the dispatch)
+//   over 100 and 1,000 ray-cast targets against a loop testing the point against as many
+//   rectangles.
+// After the usual report the program prints each as a ratio of its bare loop.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/StandaloneInputModule.h"
+
+namespace {
+
+namespace ui = engine::ui;
+
+constexpr int kWidgets = 1000;
+
+void BM_BareLayoutLoop(benchmark::State& state) {
+    std::vector<float> heights(kWidgets);
+    for (int i = 0; i < kWidgets; ++i) heights[static_cast<size_t>(i)] = 20.0f + static_cast<float>(i % 7);
+    std::vector<ui::Rect> rects(kWidgets);
+    for (auto _ : state) {
+        float pos = 10.0f;
+        for (int i = 0; i < kWidgets; ++i) {
+            const float h = heights[static_cast<size_t>(i)];
+            rects[static_cast<size_t>(i)] = {10.0f, -pos - h, 380.0f, h};
+            pos += h + 2.0f;
+        }
+        benchmark::DoNotOptimize(rects.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_LayoutPass(benchmark::State& state) {
+    engine::Engine engine;
+    auto& canvas = engine.CreateObject("Canvas");
+    canvas.AddComponent<ui::Canvas>();
+    auto& panel = engine.CreateObject("Panel", &canvas.GetTransform());
+    auto& rect = ui::EnsureRectTransform(panel);
+    rect.SetSizeDelta({400.0f, 30000.0f});
+    auto& group = panel.AddComponent<ui::VerticalLayoutGroup>();
+    group.SetPadding({10, 10, 10, 10});
+    group.SetSpacing(2.0f);
+    group.SetChildForceExpandHeight(false);
+    std::vector<ui::LayoutElement*> elements;
+    for (int i = 0; i < kWidgets; ++i) {
+        auto& child = engine.CreateObject("Widget", &panel.GetTransform());
+        ui::EnsureRectTransform(child);
+        auto& element = child.AddComponent<ui::LayoutElement>();
+        element.SetPreferredHeight(20.0f + static_cast<float>(i % 7));
+        elements.push_back(&element);
+    }
+    engine.Step();
+    int flip = 0;
+    for (auto _ : state) {
+        // A changed size makes every rectangle below it move, as in a real list.
+        elements.front()->SetPreferredHeight(20.0f + static_cast<float>(flip++ % 2));
+        ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+        benchmark::ClobberMemory();
+    }
+}
+
+// A screen of `n` targets in a grid of 40 x 40 pixel cells.
+struct PointerScene {
+    engine::Engine engine;
+    ui::StandaloneInputModule* module = nullptr;
+    explicit PointerScene(int n) {
+        engine.GetSystemInfo().screenWidth = 1280;
+        engine.GetSystemInfo().screenHeight = 720;
+        auto& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<ui::Canvas>();
+        canvas.AddComponent<ui::GraphicRaycaster>();
+        for (int i = 0; i < n; ++i) {
+            auto& target = engine.CreateObject("Target", &canvas.GetTransform());
+            auto& r = ui::EnsureRectTransform(target);
+            r.SetSizeDelta({36.0f, 36.0f});
+            r.SetPosition({20.0f + static_cast<float>(i % 32) * 40.0f, 20.0f + static_cast<float>((i / 32) % 18) * 40.0f, 0.0f});
+            target.AddComponent<ui::Image>();
+        }
+        auto& system = engine.CreateObject("EventSystem");
+        system.AddComponent<ui::EventSystem>();
+        module = &system.AddComponent<ui::StandaloneInputModule>();
+        engine.GetInput().Next().mousePresent = false;
+        engine.Step();
+    }
+};
+
+void BM_PointerEvent(benchmark::State& state) {
+    PointerScene scene(static_cast<int>(state.range(0)));
+    engine::Input& input = scene.engine.GetInput();
+    int frame = 0;
+    int step = 0;
+    for (auto _ : state) {
+        auto& touches = input.Next().touches;
+        const float x = 300.0f + static_cast<float>(step % 40);
+        if (step % 3 == 0) {
+            touches.clear();
+            touches.push_back({1, {x, 300.0f}, {0.0f, 0.0f}, engine::TouchPhase::Began, engine::TouchType::Direct});
+        } else {
+            touches.back().position = {x, 300.0f};
+            touches.back().phase = step % 3 == 1 ? engine::TouchPhase::Moved : engine::TouchPhase::Ended;
+        }
+        ++step;
+        input.BeginFrame(++frame);
+        scene.module->Process();
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_BarePointInRect(benchmark::State& state) {
+    std::vector<ui::Rect> rects;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        rects.push_back({2.0f + static_cast<float>(i % 32) * 40.0f, 2.0f + static_cast<float>((i / 32) % 18) * 40.0f, 36.0f, 36.0f});
+    }
+    int step = 0;
+    for (auto _ : state) {
+        const glm::vec2 p(300.0f + static_cast<float>(step++ % 40), 300.0f);
+        int hit = -1;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            if (rects[i].Contains(p)) hit = static_cast<int>(i);
+        }
+        benchmark::DoNotOptimize(hit);
+    }
+}
+
+BENCHMARK(BM_BareLayoutLoop);
+BENCHMARK(BM_LayoutPass);
+BENCHMARK(BM_BarePointInRect)->Arg(100)->Arg(1000);
+BENCHMARK(BM_PointerEvent)->Arg(100)->Arg(1000);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        Print("layout pass over 1000 widgets", "BM_LayoutPass", "BM_BareLayoutLoop");
+        Print("pointer event over 100 targets", "BM_PointerEvent/100", "BM_BarePointInRect/100");
+        Print("pointer event over 1000 targets", "BM_PointerEvent/1000", "BM_BarePointInRect/1000");
+        const double small = Get("BM_PointerEvent/100");
+        const double large = Get("BM_PointerEvent/1000");
+        if (small > 0.0 && large > 0.0) std::printf("pointer event, 1000 targets over 100: %.2f\n", large / small);
+    }
+
+private:
+    void Print(const char* what, const std::string& measured, const std::string& bare) const {
+        const double m = Get(measured);
+        const double b = Get(bare);
+        if (m > 0.0 && b > 0.0) std::printf("%s: %.2f of the bare loop\n", what, m / b);
+    }
+    double Get(const std::string& name) const {
+        const auto found = times_.find(name);
+        return found == times_.end() ? 0.0 : found->second;
+    }
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,104 @@
+// A background streaming pass over 5,000 block settings that changes nothing (the blocks near the
+// host are present, the rest far away), against a bare loop making the same quality and distance
+// tests over the same settings. Reported as "vs_bare", the ratio of the two in the same run.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "core/Util.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/bundles/TemplateAsset.h"
+#include "support/FrameHarness.h"
+#include "world/SceneConfig.h"
+#include "world/ScenesBlocksManager.h"
+
+// Every allocation of the process is counted, so a pass can show that it makes none. The
+// replacement pair is malloc and free, which the compiler cannot see match across inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kBlocks = 5000;
+
+struct Scene {
+  std::unique_ptr<support::FrameHarness> harness = std::make_unique<support::FrameHarness>();
+  std::shared_ptr<engine::TemplateAsset> block;
+  client::SceneConfig* config = nullptr;
+  client::ScenesBlocksManager blocks;
+};
+
+std::unique_ptr<Scene> MakeScene() {
+  auto scene = std::make_unique<Scene>();
+  client::RegisterSceneConfigTypes();
+  std::string error;
+  scene->block = std::make_shared<engine::TemplateAsset>("Block", *engine::ObjectTemplate::Parse(R"({"name": "B"})", error));
+  auto& root = scene->harness->CreateObject("Field");
+  scene->config = &root.AddComponent<client::SceneConfig>();
+  scene->config->BundleName = "field";
+  for (int i = 0; i < kBlocks; ++i) {
+    client::CPositionSetting s;
+    s._BlockName = "Assets/Outputs/Field/Block_" + std::to_string(i);
+    s._BlockPosition = {static_cast<float>(i % 71) * 40.0f - 1400.0f, 0, static_cast<float>(i / 71) * 40.0f - 1400.0f};
+    s._ShowDistance = 100;
+    s._SceneQuality = 1 + i % 3;
+    scene->config->_BlockPositionList.push_back(s);
+  }
+  scene->blocks.SetAssetLoader([asset = scene->block](std::string_view, client::ScenesBlocksManager::Completion done, bool,
+                                                      std::string_view) { done(asset.get()); });
+  scene->blocks.Init(scene->config);
+  scene->blocks.Preload(0, 0, [] {});
+  scene->blocks.Tick({0, 0, 0});  // settles: everything in range is present
+  return scene;
+}
+
+int BareLoop(const client::SceneConfig& config, const glm::vec3& at, int quality) {
+  int near = 0;
+  for (const client::CPositionSetting& s : config._BlockPositionList) {
+    if (s._SceneQuality > quality) continue;
+    const float d = client::Util::DistanceH(s._BlockPosition, at);
+    const float l = client::ScenesBlocksManager::LoadDisControlFactor() * static_cast<float>(s._ShowDistance);
+    near += d <= l ? 1 : (d > l + 30.0f ? 2 : (d > l + 15.0f ? 3 : 0));
+  }
+  return near;
+}
+
+void BM_StreamingPassThatChangesNothing(benchmark::State& state) {
+  auto scene = MakeScene();
+  const glm::vec3 host(0, 0, 0);
+  using Clock = std::chrono::steady_clock;
+  double passSeconds = 0, bareSeconds = 0;
+  long passAllocations = 0;
+  for (auto _ : state) {
+    const long before = g_allocations.load(std::memory_order_relaxed);
+    const auto t0 = Clock::now();
+    const bool changed = scene->blocks.Tick(host);
+    const auto t1 = Clock::now();
+    passAllocations += g_allocations.load(std::memory_order_relaxed) - before;
+    benchmark::DoNotOptimize(BareLoop(*scene->config, host, scene->blocks.SceneQuality()));
+    const auto t2 = Clock::now();
+    if (changed) state.SkipWithError("the pass changed something");
+    passSeconds += std::chrono::duration<double>(t1 - t0).count();
+    bareSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["vs_bare"] = bareSeconds > 0 ? passSeconds / bareSeconds : 0;
+  state.counters["allocs_per_pass"] =
+      state.iterations() > 0 ? static_cast<double>(passAllocations) / static_cast<double>(state.iterations()) : 0;
+}
+BENCHMARK(BM_StreamingPassThatChangesNothing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

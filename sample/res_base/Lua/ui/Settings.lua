@@ -1,0 +1,33 @@
+-- The settings strip of the sample scene: a sound toggle and a volume slider at the bottom of
+-- the root canvas. The scripts report where the UI sits and what the player set.
+local Settings = {}
+
+local RECT_TRANSFORM, TOGGLE, SLIDER = 10, 18, 15
+
+local function RectText(object)
+  local rect = object:GetComponent(RECT_TRANSFORM).rect
+  return string.format("%gx%g", rect.width, rect.height)
+end
+
+function Settings.LogRects()
+  local root = SceneObject.Find("UIRootCanvas")
+  local strip = SceneObject.Find("UIRootCanvas/SettingsStrip")
+  if not root or not strip then
+    print("sample game: no settings strip")
+    return
+  end
+  print("sample game: UIRootCanvas " .. RectText(root) .. ", PanelRoot " .. RectText(root:FindChild("PanelRoot"))
+        .. ", SettingsStrip " .. RectText(strip))
+end
+
+function Settings.LogControls(when)
+  local sound = SceneObject.Find("UIRootCanvas/SettingsStrip/Toggle_Sound")
+  local volume = SceneObject.Find("UIRootCanvas/SettingsStrip/Slider_Volume")
+  if not sound or not volume then
+    return
+  end
+  print(string.format("sample game: %s input, Toggle.isOn %s, Slider.value %g", when,
+                      tostring(sound:GetComponent(TOGGLE).isOn), volume:GetComponent(SLIDER).value))
+end
+
+return Settings

@@ -1,0 +1,29 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/render/MeshFilter.h"
+
+namespace engine {
+
+void MeshRenderer::DeclareFields(FieldList<MeshRenderer>& fields) {
+    fields.Add<int>("lightmapIndex", &MeshRenderer::LightmapIndex, &MeshRenderer::SetLightmapIndex)
+        .Add<glm::vec4>("lightmapScaleOffset", &MeshRenderer::LightmapScaleOffset, &MeshRenderer::SetLightmapScaleOffset)
+        .Add<bool>("useLightProbes", &MeshRenderer::UseLightProbes, &MeshRenderer::SetUseLightProbes)
+        .Add<int>(
+            "shadowCastingMode", [](const MeshRenderer& r) { return static_cast<int>(r.shadowCasting_); },
+            [](MeshRenderer& r, const int& mode) {
+                if (mode >= 0 && mode <= 3) r.shadowCasting_ = static_cast<ShadowCastingMode>(mode);
+            })
+        .Add<bool>("receiveShadows", &MeshRenderer::ReceiveShadows, &MeshRenderer::SetReceiveShadows);
+}
+
+void MeshRenderer::RegisterType() {
+    static const bool registered = [] {
+        ComponentTypeRegistry::Instance().Register<MeshRenderer>("MeshRenderer");
+        MeshFilter::RegisterType();
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace engine

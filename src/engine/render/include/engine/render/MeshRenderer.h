@@ -1,0 +1,52 @@
+// Draws its object's mesh filter with shared materials. The game sets which baked lightmap slot
+// the renderer samples and where its texels lie in it (index -1 means none), probes and shadows.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/Component.h"
+#include "engine/FieldList.h"
+#include "engine/bundles/Material.h"
+
+namespace engine {
+
+enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() { RegisterType(); }
+    bool TicksEachFrame() const override { return false; }
+
+    const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+    std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { materials_ = {std::move(material)}; }
+
+    int LightmapIndex() const { return lightmapIndex_; }
+    void SetLightmapIndex(int index) { lightmapIndex_ = index; }
+    const glm::vec4& LightmapScaleOffset() const { return lightmapScaleOffset_; }
+    void SetLightmapScaleOffset(const glm::vec4& scaleOffset) { lightmapScaleOffset_ = scaleOffset; }
+
+    bool UseLightProbes() const { return useLightProbes_; }
+    void SetUseLightProbes(bool use) { useLightProbes_ = use; }
+    ShadowCastingMode ShadowCasting() const { return shadowCasting_; }
+    void SetShadowCasting(ShadowCastingMode mode) { shadowCasting_ = mode; }
+    bool ReceiveShadows() const { return receiveShadows_; }
+    void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
+
+    static void DeclareFields(FieldList<MeshRenderer>& fields);
+    static void RegisterType();
+
+private:
+    std::vector<std::shared_ptr<Material>> materials_;
+    int lightmapIndex_ = -1;
+    glm::vec4 lightmapScaleOffset_{1.0f, 1.0f, 0.0f, 0.0f};
+    bool useLightProbes_ = true;
+    ShadowCastingMode shadowCasting_ = ShadowCastingMode::On;
+    bool receiveShadows_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
+#include "engine/FieldList.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SortingLayers.h"
+
+namespace engine::ui {
+
+RectTransform& EnsureRectTransform(SceneObject& object) {
+    if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform())) return *rect;
+    RectTransform::RegisterType();
+    auto& rect = static_cast<RectTransform&>(object.ReplaceTransform(std::make_unique<RectTransform>()));
+    rect.AnnounceToParent();
+    return rect;
+}
+
+// ---- Canvas -------------------------------------------------------------------------------------
+
+void Canvas::RegisterType() {
+    static const bool registered = [] {
+        ComponentTypeRegistry::Instance().Register<Canvas>("Canvas");
+        return true;
+    }();
+    (void)registered;
+}
+
+void Canvas::DeclareFields(FieldList<Canvas>& fields) {
+    fields.Add<int>("renderMode", [](const Canvas& c) { return static_cast<int>(c.renderMode_); },
+                    [](Canvas& c, const int& v) { c.SetRenderMode(static_cast<RenderMode>(std::clamp(v, 0, 2))); })
+        .Add("planeDistance", &Canvas::planeDistance_)
+        .Add("sortingLayerID", &Canvas::sortingLayerId_)
+        .Add("sortingOrder", &Canvas::sortingOrder_)
+        .Add("overrideSorting", &Canvas::overrideSorting_)
+        .Add("pixelPerfect", &Canvas::pixelPerfect_)
+        .Add("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit_);
+}
+
+int Canvas::sortingLayerValueOf(int id) { return SortingLayers::ValueOf(id); }
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    renderMode_ = mode;
+    Refresh();
+}
+
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera_ = camera;
+    Refresh();
+}
+
+void Canvas::SetPlaneDistance(float distance) {
+    planeDistance_ = distance;
+    Refresh();
+}
+
+void Canvas::SetScaleFactor(float factor) {
+    if (!(factor > 0.0f)) return;
+    scaleFactor_ = factor;
+    Refresh();
+}
+
+bool Canvas::IsRootCanvas() const {
+    const SceneObject* parent = GetSceneObject().ParentObject();
+    return parent == nullptr || parent->GetComponentInParent<Canvas>() == nullptr;
+}
+
+Canvas* Canvas::RootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (const SceneObject* o = GetSceneObject().ParentObject(); o != nullptr; o = o->ParentObject()) {
+        if (Canvas* c = o->GetComponent<Canvas>(); c != nullptr && c->Enabled()) root = c;
+    }
+    return root;
+}
+
+bool Canvas::OverrideSorting() const {
+    if (IsRootCanvas()) return false;
+    return overrideSorting_ && IsActiveAndEnabled();
+}
+
+void Canvas::SetOverrideSorting(bool override) {
+    // An inactive nested canvas does not take the override: the game re-applies it once the
+    // canvas is shown.
+    if (override && !IsActiveAndEnabled()) return;
+    overrideSorting_ = override;
+}
+
+int Canvas::SortingLayerID() const {
+    if (IsRootCanvas() || OverrideSorting()) return sortingLayerId_;
+    const Canvas* parent = GetSceneObject().ParentObject()->GetComponentInParent<Canvas>();
+    return parent != nullptr ? parent->SortingLayerID() : sortingLayerId_;
+}
+
+int Canvas::SortingOrder() const {
+    if (IsRootCanvas() || OverrideSorting()) return sortingOrder_;
+    const Canvas* parent = GetSceneObject().ParentObject()->GetComponentInParent<Canvas>();
+    return parent != nullptr ? parent->SortingOrder() : sortingOrder_;
+}
+
+int Canvas::RenderOrder() const {
+    int depth = 0;
+    for (const SceneObject* o = GetSceneObject().ParentObject(); o != nullptr; o = o->ParentObject()) ++depth;
+    return depth;
+}
+
+Camera* Canvas::EventCamera() const {
+    const Canvas* root = RootCanvas();
+    if (root->renderMode_ == RenderMode::ScreenSpaceOverlay) return nullptr;
+    return root->worldCamera_.Get();
+}
+
+void Canvas::Refresh() {
+    if (!IsRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
+    RectTransform& rect = EnsureRectTransform(GetSceneObject());
+    const SystemInfo& info = GetEngine().GetSystemInfo();
+    const glm::vec2 screen(static_cast<float>(info.screenWidth), static_cast<float>(info.screenHeight));
+    const glm::vec2 size = screen / scaleFactor_;
+    Camera* camera = worldCamera_.Get();
+    if (renderMode_ == RenderMode::ScreenSpaceCamera && camera != nullptr) {
+        // The plane at the given distance, scaled so the canvas fills the camera's view.
+        const float worldHeight = 2.0f * planeDistance_ * std::tan(glm::radians(camera->FieldOfView()) * 0.5f);
+        const float scale = worldHeight / std::max(size.y, 1e-6f);
+        const Transform& eye = camera->GetTransform();
+        rect.DriveAsRoot(size, eye.Position() + eye.Forward() * planeDistance_, glm::vec3(scale));
+        rect.SetRotation(eye.Rotation());
+        return;
+    }
+    rect.DriveAsRoot(size, glm::vec3(screen * 0.5f, 0.0f), glm::vec3(scaleFactor_));
+    rect.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+// ---- CanvasScaler -------------------------------------------------------------------------------
+
+void CanvasScaler::RegisterType() {
+    static const bool registered = [] {
+        ComponentTypeRegistry::Instance().Register<CanvasScaler>("CanvasScaler");
+        return true;
+    }();
+    (void)registered;
+}
+
+void CanvasScaler::DeclareFields(FieldList<CanvasScaler>& fields) {
+    fields.Add<int>("uiScaleMode", [](const CanvasScaler& c) { return static_cast<int>(c.scaleMode_); },
+                    [](CanvasScaler& c, const int& v) { c.scaleMode_ = static_cast<ScaleMode>(std::clamp(v, 0, 2)); })
+        .Add("scaleFactor", &CanvasScaler::scaleFactor_)
+        .Add("referenceResolution", &CanvasScaler::referenceResolution_)
+        .Add<int>("screenMatchMode", [](const CanvasScaler& c) { return static_cast<int>(c.matchMode_); },
+                  [](CanvasScaler& c, const int& v) { c.matchMode_ = static_cast<ScreenMatchMode>(std::clamp(v, 0, 2)); })
+        .Add("matchWidthOrHeight", &CanvasScaler::match_)
+        .Add("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit_)
+        .Add("dynamicPixelsPerUnit", &CanvasScaler::dynamicPixelsPerUnit_);
+}
+
+float CanvasScaler::FactorFor(const glm::vec2& screen) const {
+    if (scaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_;
+    if (scaleMode_ == ScaleMode::ConstantPhysicalSize) {
+        // Points (1/72 inch) of the device; without a known density the design's 96 dpi.
+        const float dpi = GetSceneObject().IsAlive() ? GetEngine().GetSystemInfo().screenDpi : 96.0f;
+        return (dpi > 0.0f ? dpi : 96.0f) / 72.0f;
+    }
+    if (referenceResolution_.x <= 0.0f || referenceResolution_.y <= 0.0f) return 1.0f;
+    const glm::vec2 ratio = screen / referenceResolution_;
+    switch (matchMode_) {
+        case ScreenMatchMode::Expand: return std::min(ratio.x, ratio.y);
+        case ScreenMatchMode::Shrink: return std::max(ratio.x, ratio.y);
+        case ScreenMatchMode::MatchWidthOrHeight:
+        default: {
+            // Blending in log space keeps 2x wider and 2x narrower screens symmetric.
+            const float blend = std::lerp(std::log2(ratio.x), std::log2(ratio.y), std::clamp(match_, 0.0f, 1.0f));
+            return std::exp2(blend);
+        }
+    }
+}
+
+void CanvasScaler::Handle() {
+    Canvas* canvas = GetComponent<Canvas>();
+    if (canvas == nullptr || !canvas->IsRootCanvas() || !IsActiveAndEnabled()) return;
+    if (canvas->GetRenderMode() == RenderMode::WorldSpace) {
+        canvas->SetReferencePixelsPerUnit(referencePixelsPerUnit_);
+        canvas->SetScaleFactor(dynamicPixelsPerUnit_);
+        return;
+    }
+    const SystemInfo& info = GetEngine().GetSystemInfo();
+    canvas->SetReferencePixelsPerUnit(referencePixelsPerUnit_);
+    canvas->SetScaleFactor(FactorFor({static_cast<float>(info.screenWidth), static_cast<float>(info.screenHeight)}));
+}
+
+// ---- CanvasGroup --------------------------------------------------------------------------------
+
+void CanvasGroup::RegisterType() {
+    static const bool registered = [] {
+        ComponentTypeRegistry::Instance().Register<CanvasGroup>("CanvasGroup");
+        return true;
+    }();
+    (void)registered;
+}
+
+void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& fields) {
+    fields.Add("alpha", &CanvasGroup::alpha_)
+        .Add("interactable", &CanvasGroup::interactable_)
+        .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts_)
+        .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
+}
+
+void CanvasGroup::SetAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+    Changed();
+}
+void CanvasGroup::SetInteractable(bool on) {
+    interactable_ = on;
+    Changed();
+}
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+    blocksRaycasts_ = on;
+    Changed();
+}
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+    ignoreParentGroups_ = on;
+    Changed();
+}
+
+CanvasGroup::Effect CanvasGroup::Of(const SceneObject& object) {
+    Effect effect;
+    for (const SceneObject* o = &object; o != nullptr; o = o->ParentObject()) {
+        bool stop = false;
+        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+            if (!g->IsActiveAndEnabled()) continue;
+            effect.alpha *= g->alpha_;
+            effect.interactable = effect.interactable && g->interactable_;
+            effect.blocksRaycasts = effect.blocksRaycasts && g->blocksRaycasts_;
+            stop = stop || g->ignoreParentGroups_;
+        }
+        if (stop) break;
+    }
+    return effect;
+}
+
+void CanvasGroup::Changed() {
+    for (UIBehaviour* b : GetSceneObject().GetComponentsInChildren<UIBehaviour>(true)) {
+        if (b != this) b->OnCanvasGroupChanged();
+    }
+}
+
+// ---- RectMask2D ---------------------------------------------------------------------------------
+
+void RectMask2D::RegisterType() {
+    static const bool registered = [] {
+        ComponentTypeRegistry::Instance().Register<RectMask2D>("RectMask2D");
+        return true;
+    }();
+    (void)registered;
+}
+
+bool RectMask2D::IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const {
+    if (!IsActiveAndEnabled()) return true;
+    const auto* rect = dynamic_cast<const RectTransform*>(&GetTransform());
+    return rect == nullptr || RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera);
+}
+
+}  // namespace engine::ui

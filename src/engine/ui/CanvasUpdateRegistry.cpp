@@ -1,0 +1,48 @@
+#include "engine/ui/CanvasUpdateRegistry.h"
+
+#include <algorithm>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+CanvasUpdateRegistry::CanvasUpdateRegistry(Engine& engine) : engine_(engine) {
+    token_ = engine_.AfterLateUpdate().Add([this] { PerformUpdate(); });
+}
+
+CanvasUpdateRegistry::~CanvasUpdateRegistry() { engine_.AfterLateUpdate().Remove(token_); }
+
+void CanvasUpdateRegistry::MarkLayoutRoot(RectTransform& root) {
+    const Handle<RectTransform> handle(&root);
+    // A layout moving its own children marks them again; one rebuild per root and pass is enough.
+    if (std::find(done_.begin(), done_.end(), handle) != done_.end()) return;
+    if (std::find(layouts_.begin(), layouts_.end(), handle) == layouts_.end()) layouts_.push_back(handle);
+}
+
+void CanvasUpdateRegistry::MarkGraphic(Graphic& graphic) {
+    const Handle<Graphic> handle(&graphic);
+    if (std::find(graphics_.begin(), graphics_.end(), handle) == graphics_.end()) graphics_.push_back(handle);
+}
+
+void CanvasUpdateRegistry::PerformUpdate() {
+    if (updating_) return;
+    updating_ = true;
+    // A layout pass can mark more roots (a fitter resizing a parent); they run in the same pass.
+    for (size_t i = 0; i < layouts_.size(); ++i) {
+        const Handle<RectTransform> handle = layouts_[i];
+        done_.push_back(handle);
+        if (RectTransform* root = handle.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*root);
+    }
+    layouts_.clear();
+    done_.clear();
+    std::vector<Handle<Graphic>> graphics;
+    graphics.swap(graphics_);
+    for (const auto& handle : graphics) {
+        if (Graphic* g = handle.Get()) g->Rebuild();
+    }
+    updating_ = false;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,310 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
+#include "engine/FieldList.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Camera.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine::ui {
+namespace {
+
+const RectTransform* AsRect(const Transform* t) { return dynamic_cast<const RectTransform*>(t); }
+
+void ForEachUI(SceneObject& object, void (UIBehaviour::*hook)()) {
+    object.ForEachComponent([hook](Component* c) {
+        if (auto* b = dynamic_cast<UIBehaviour*>(c)) (b->*hook)();
+    });
+}
+
+}  // namespace
+
+void RectTransform::RegisterType() {
+    static const bool registered = [] {
+        ComponentTypeRegistry::Instance().Register<RectTransform, Transform>("RectTransform");
+        return true;
+    }();
+    (void)registered;
+}
+
+void RectTransform::DeclareFields(FieldList<RectTransform>& fields) {
+    fields.Add<glm::vec2>("anchorMin", &RectTransform::AnchorMin, &RectTransform::SetAnchorMin)
+        .Add<glm::vec2>("anchorMax", &RectTransform::AnchorMax, &RectTransform::SetAnchorMax)
+        .Add<glm::vec2>("pivot", &RectTransform::Pivot, &RectTransform::SetPivot)
+        .Add<glm::vec2>("sizeDelta", &RectTransform::SizeDelta, &RectTransform::SetSizeDelta)
+        .Add<glm::vec2>("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition);
+}
+
+Rect RectTransform::ParentRect() const {
+    if (const RectTransform* parent = AsRect(Parent())) return parent->GetRect();
+    return {};
+}
+
+Rect RectTransform::GetRect() const {
+    const Rect parent = ParentRect();
+    const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    const Rect parent = ParentRect();
+    const glm::vec2 min = parent.Min() + anchorMin_ * parent.Size();
+    const glm::vec2 max = parent.Min() + anchorMax_ * parent.Size();
+    return min + (max - min) * pivot_;
+}
+
+void RectTransform::SyncFromLocal() const {
+    const glm::vec2 local(LocalPosition());
+    if (synced_ && local == appliedLocal_) return;
+    anchoredPosition_ = local - AnchorReference();
+    appliedLocal_ = local;
+    synced_ = true;
+}
+
+void RectTransform::ApplyToLocal() {
+    const glm::vec2 xy = AnchorReference() + anchoredPosition_;
+    SetLocalPosition({xy.x, xy.y, LocalPosition().z});
+    appliedLocal_ = xy;
+    synced_ = true;
+}
+
+template <class Change>
+void RectTransform::Reshape(const Change& change) {
+    SyncFromLocal();
+    const Rect before = GetRect();
+    change();
+    Settle(before);
+}
+
+void RectTransform::Settle(const Rect& before) {
+    // The children's rectangles as they were, taken before this one moves its local position.
+    std::vector<std::pair<RectTransform*, Rect>> children;
+    for (size_t i = 0; i < ChildCount(); ++i) {
+        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
+            child->SyncFromLocalWithin(before);
+            children.emplace_back(child, child->RectWithin(before));
+        }
+    }
+    ApplyToLocal();
+    const Rect after = GetRect();
+    if (after.Size() != before.Size()) NotifyDimensions();
+    if (after == before) return;
+    for (auto& [child, old] : children) {
+        child->ApplyToLocal();
+        child->Settle(old);
+    }
+}
+
+Rect RectTransform::RectWithin(const Rect& parent) const {
+    const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SyncFromLocalWithin(const Rect& parent) const {
+    const glm::vec2 local(LocalPosition());
+    if (synced_ && local == appliedLocal_) return;
+    const glm::vec2 min = parent.Min() + anchorMin_ * parent.Size();
+    const glm::vec2 max = parent.Min() + anchorMax_ * parent.Size();
+    anchoredPosition_ = local - (min + (max - min) * pivot_);
+    appliedLocal_ = local;
+    synced_ = true;
+}
+
+void RectTransform::NotifyDimensions() { ForEachUI(GetSceneObject(), &UIBehaviour::OnRectTransformDimensionsChange); }
+
+void RectTransform::SetAnchorMin(const glm::vec2& v) { Reshape([&] { anchorMin_ = v; }); }
+void RectTransform::SetAnchorMax(const glm::vec2& v) { Reshape([&] { anchorMax_ = v; }); }
+void RectTransform::SetSizeDelta(const glm::vec2& v) { Reshape([&] { sizeDelta_ = v; }); }
+
+void RectTransform::SetPivot(const glm::vec2& v) { Reshape([&] { pivot_ = v; }); }
+
+glm::vec2 RectTransform::AnchoredPosition() const {
+    SyncFromLocal();
+    return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(const glm::vec2& v) {
+    SyncFromLocal();
+    anchoredPosition_ = v;
+    ApplyToLocal();
+}
+
+glm::vec3 RectTransform::AnchoredPosition3D() const {
+    const glm::vec2 xy = AnchoredPosition();
+    return {xy.x, xy.y, LocalPosition().z};
+}
+
+void RectTransform::SetAnchoredPosition3D(const glm::vec3& v) {
+    SetLocalPosition({LocalPosition().x, LocalPosition().y, v.z});
+    SetAnchoredPosition({v.x, v.y});
+}
+
+glm::vec2 RectTransform::OffsetMin() const { return AnchoredPosition() - sizeDelta_ * pivot_; }
+glm::vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+
+void RectTransform::SetOffsetMin(const glm::vec2& v) {
+    const glm::vec2 offset = v - OffsetMin();
+    Reshape([&] {
+        sizeDelta_ -= offset;
+        anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
+    });
+}
+
+void RectTransform::SetOffsetMax(const glm::vec2& v) {
+    const glm::vec2 offset = v - OffsetMax();
+    Reshape([&] {
+        sizeDelta_ += offset;
+        anchoredPosition_ += offset * pivot_;
+    });
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    if (axis != 0 && axis != 1) return;
+    const Rect parent = ParentRect();
+    Reshape([&] { sizeDelta_[axis] = size - parent.Size()[axis] * (anchorMax_[axis] - anchorMin_[axis]); });
+}
+
+std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = GetRect();
+    return {glm::vec3(r.x, r.y, 0.0f), glm::vec3(r.x, r.y + r.height, 0.0f),
+            glm::vec3(r.x + r.width, r.y + r.height, 0.0f), glm::vec3(r.x + r.width, r.y, 0.0f)};
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    std::array<glm::vec3, 4> corners = GetLocalCorners();
+    const glm::mat4 m = LocalToWorldMatrix();
+    for (glm::vec3& c : corners) c = glm::vec3(m * glm::vec4(c, 1.0f));
+    return corners;
+}
+
+void RectTransform::DriveAsRoot(const glm::vec2& size, const glm::vec3& position, const glm::vec3& scale) {
+    Reshape([&] {
+        anchorMin_ = anchorMax_ = glm::vec2(0.5f);
+        sizeDelta_ = size;
+    });
+    SetPosition(position);
+    SetLocalScale(scale);
+    synced_ = false;
+}
+
+void RectTransform::OnParentChanged() {
+    // The local position was recomputed for the new parent; the anchored position follows it.
+    synced_ = false;
+    if (auto* old = dynamic_cast<RectTransform*>(lastParent_)) ForEachUI(old->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
+    lastParent_ = Parent();
+    if (auto* now = dynamic_cast<RectTransform*>(Parent())) ForEachUI(now->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
+    ForEachUI(GetSceneObject(), &UIBehaviour::OnTransformParentChanged);
+}
+
+void RectTransform::AnnounceToParent() {
+    lastParent_ = Parent();
+    if (auto* parent = dynamic_cast<RectTransform*>(Parent())) ForEachUI(parent->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
+}
+
+// ---- screen points ------------------------------------------------------------------------------
+
+namespace RectTransformUtility {
+
+bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera,
+                                        glm::vec3& worldPoint) {
+    glm::vec3 origin(screenPoint, -1000.0f);
+    glm::vec3 direction(0.0f, 0.0f, 1.0f);
+    if (camera != nullptr) {
+        const SystemInfo& screen = camera->GetEngine().GetSystemInfo();
+        const glm::vec2 viewport(screenPoint.x / static_cast<float>(std::max(1, screen.screenWidth)),
+                                 screenPoint.y / static_cast<float>(std::max(1, screen.screenHeight)));
+        const Ray ray = camera->ViewportPointToRay(viewport);
+        origin = ray.origin;
+        direction = ray.direction;
+    }
+    const glm::vec3 normal = rect.TransformDirection({0.0f, 0.0f, 1.0f});
+    const glm::vec3 planePoint = rect.Position();
+    const float denom = glm::dot(normal, direction);
+    if (std::fabs(denom) < 1e-6f) return false;
+    const float t = glm::dot(planePoint - origin, normal) / denom;
+    worldPoint = origin + direction * t;
+    return true;
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera,
+                                        glm::vec2& localPoint) {
+    glm::vec3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+    const glm::vec3 scale = rect.LossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) return false;
+    localPoint = glm::vec2(rect.InverseTransformPoint(world));
+    return true;
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera) {
+    // A rectangle scaled to nothing has no area to hit.
+    const auto corners = rect.GetWorldCorners();
+    if (camera == nullptr) {
+        // Overlay: world space is the screen, so the corners' quad on the screen plane decides.
+        float area = 0.0f;
+        bool inside = true;
+        float sign = 0.0f;
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 a(corners[static_cast<size_t>(i)]);
+            const glm::vec2 b(corners[static_cast<size_t>((i + 1) % 4)]);
+            const float cross = (b.x - a.x) * (screenPoint.y - a.y) - (b.y - a.y) * (screenPoint.x - a.x);
+            area += a.x * b.y - b.x * a.y;
+            if (cross != 0.0f) {
+                if (sign == 0.0f) sign = cross;
+                else if ((cross > 0.0f) != (sign > 0.0f)) inside = false;
+            }
+        }
+        if (std::fabs(area) <= 1e-9f) return false;
+        // A rectangle turned away from the screen still stands in the plane; depth is not asked.
+        return inside;
+    }
+    const glm::vec3 edgeA = corners[1] - corners[0];
+    const glm::vec3 edgeB = corners[3] - corners[0];
+    if (glm::length(glm::cross(edgeA, edgeB)) <= 1e-9f) return false;
+    glm::vec2 local;
+    if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+    return rect.GetRect().Contains(local);
+}
+
+glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& world) {
+    if (camera == nullptr) return glm::vec2(world);
+    const SystemInfo& screen = camera->GetEngine().GetSystemInfo();
+    const glm::vec3 local = camera->GetTransform().InverseTransformPoint(world);
+    if (local.z <= 1e-6f) return glm::vec2(std::numeric_limits<float>::quiet_NaN());
+    const float halfHeight = std::tan(glm::radians(camera->FieldOfView()) * 0.5f);
+    const float vx = (local.x / local.z) / (halfHeight * camera->Aspect()) * 0.5f + 0.5f;
+    const float vy = (local.y / local.z) / halfHeight * 0.5f + 0.5f;
+    return {vx * static_cast<float>(screen.screenWidth), vy * static_cast<float>(screen.screenHeight)};
+}
+
+}  // namespace RectTransformUtility
+
+Rect CalculateRelativeRectTransformBounds(const Transform& root, const Transform& child) {
+    glm::vec3 min(std::numeric_limits<float>::max());
+    glm::vec3 max(std::numeric_limits<float>::lowest());
+    bool any = false;
+    const glm::mat4 toRoot = root.WorldToLocalMatrix();
+    std::vector<const Transform*> stack{&child};
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        if (const RectTransform* r = AsRect(t)) {
+            for (const glm::vec3& c : r->GetWorldCorners()) {
+                const glm::vec3 p(toRoot * glm::vec4(c, 1.0f));
+                min = glm::min(min, p);
+                max = glm::max(max, p);
+                any = true;
+            }
+        }
+        for (size_t i = 0; i < t->ChildCount(); ++i) stack.push_back(t->GetChild(i));
+    }
+    if (!any) return {};
+    return Rect::MinMax(glm::vec2(min), glm::vec2(max));
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,137 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/FieldList.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+
+void Text::RegisterType() {
+    static const bool registered = [] {
+        MaskableGraphic::RegisterType();
+        ComponentTypeRegistry::Instance().Register<Text, MaskableGraphic>("Text");
+        return true;
+    }();
+    (void)registered;
+}
+
+void Text::DeclareFields(FieldList<Text>& fields) {
+    fields.Add<std::string>("text", &Text::GetText, [](Text& t, const std::string& v) { t.SetText(v); })
+        .Add<int>("fontSize", &Text::FontSize, &Text::SetFontSize)
+        .Add<int>("fontStyle", [](const Text& t) { return static_cast<int>(t.fontStyle_); },
+                  [](Text& t, const int& v) { t.SetFontStyle(static_cast<FontStyle>(std::clamp(v, 0, 3))); })
+        .Add<float>("lineSpacing", &Text::LineSpacing, &Text::SetLineSpacing)
+        .Add<bool>("supportRichText", &Text::SupportRichText, &Text::SetSupportRichText)
+        .Add<int>("alignment", [](const Text& t) { return static_cast<int>(t.alignment_); },
+                  [](Text& t, const int& v) { t.SetAlignment(static_cast<TextAnchor>(std::clamp(v, 0, 8))); })
+        .Add<bool>("alignByGeometry", &Text::AlignByGeometry, &Text::SetAlignByGeometry)
+        .Add<int>("horizontalOverflow", [](const Text& t) { return static_cast<int>(t.horizontalOverflow_); },
+                  [](Text& t, const int& v) { t.SetHorizontalOverflow(static_cast<HorizontalWrapMode>(std::clamp(v, 0, 1))); })
+        .Add<int>("verticalOverflow", [](const Text& t) { return static_cast<int>(t.verticalOverflow_); },
+                  [](Text& t, const int& v) { t.SetVerticalOverflow(static_cast<VerticalWrapMode>(std::clamp(v, 0, 1))); });
+}
+
+void Text::Changed() {
+    SetVerticesDirty();
+    SetLayoutDirty();
+}
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    Changed();
+}
+void Text::SetFont(std::shared_ptr<const Font> font) {
+    font_ = std::move(font);
+    Changed();
+}
+void Text::SetFontSize(int size) {
+    fontSize_ = std::max(0, size);
+    Changed();
+}
+void Text::SetFontStyle(FontStyle style) {
+    fontStyle_ = style;
+    Changed();
+}
+void Text::SetLineSpacing(float spacing) {
+    lineSpacing_ = spacing;
+    Changed();
+}
+void Text::SetSupportRichText(bool on) {
+    richText_ = on;
+    Changed();
+}
+void Text::SetAlignment(TextAnchor anchor) {
+    alignment_ = anchor;
+    Changed();
+}
+void Text::SetAlignByGeometry(bool on) {
+    alignByGeometry_ = on;
+    Changed();
+}
+void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
+    horizontalOverflow_ = mode;
+    Changed();
+}
+void Text::SetVerticalOverflow(VerticalWrapMode mode) {
+    verticalOverflow_ = mode;
+    Changed();
+}
+
+float Text::PixelsPerUnit() const {
+    const Canvas* canvas = GetCanvas();
+    return canvas != nullptr ? canvas->RootCanvas()->ScaleFactor() : 1.0f;
+}
+
+TextGenerationSettings Text::GetGenerationSettings(const glm::vec2& extents) const {
+    TextGenerationSettings s;
+    s.font = font_;
+    s.fontSize = fontSize_;
+    s.fontStyle = fontStyle_;
+    s.lineSpacing = lineSpacing_;
+    s.richText = richText_;
+    s.textAnchor = alignment_;
+    s.alignByGeometry = alignByGeometry_;
+    s.horizontalOverflow = horizontalOverflow_;
+    s.verticalOverflow = verticalOverflow_;
+    s.generationExtents = extents;
+    const RectTransform* rect = GetRectTransform();
+    s.pivot = rect != nullptr ? rect->Pivot() : glm::vec2(0.5f);
+    s.color = Color();
+    s.scaleFactor = PixelsPerUnit();
+    return s;
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) {
+    vh.Clear();
+    const Rect r = GetPixelAdjustedRect();
+    TextGenerationSettings s = GetGenerationSettings(r.Size());
+    generator_.Populate(TextToGenerate(), s);
+    const auto& verts = generator_.Vertices();
+    // The generator lays out around the pivot; the rectangle may sit off it.
+    const glm::vec3 offset(r.x + s.pivot.x * r.width, r.y + s.pivot.y * r.height, 0.0f);
+    for (size_t q = 0; q + 3 < verts.size(); q += 4) {
+        const int start = vh.CurrentVertCount();
+        for (size_t k = 0; k < 4; ++k) {
+            UIVertex v = verts[q + k];
+            v.position += offset;
+            vh.AddVert(v);
+        }
+        vh.AddTriangle(start, start + 1, start + 2);
+        vh.AddTriangle(start + 2, start + 3, start);
+    }
+}
+
+float Text::PreferredWidth() const {
+    return measure_.GetPreferredWidth(TextToGenerate(), GetGenerationSettings({0.0f, 0.0f}));
+}
+
+float Text::PreferredHeight() const {
+    const Rect r = GetPixelAdjustedRect();
+    return measure_.GetPreferredHeight(TextToGenerate(), GetGenerationSettings({r.width, 0.0f}));
+}
+
+}  // namespace engine::ui

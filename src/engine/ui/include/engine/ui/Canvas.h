@@ -1,0 +1,185 @@
+// The root of a drawn UI tree. A root canvas in an overlay mode takes the screen's rectangle (at
+// its scale factor); in camera mode it stands on a plane in front of its UI camera, filling the
+// view; in world mode it is an ordinary rectangle in the scene. Nested canvases draw with their
+// root's sorting unless they override it, and an override only takes while the canvas is active.
+#pragma once
+#include <glm/vec2.hpp>
+#include "engine/Handle.h"
+#include "engine/physics/Camera.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine::ui {
+
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public UIBehaviour {
+public:
+    Canvas() { RegisterType(); }
+    // A root canvas follows the screen's size every frame.
+    bool TicksEachFrame() const override { return true; }
+
+    RenderMode GetRenderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode mode);
+    Camera* WorldCamera() const { return worldCamera_.Get(); }
+    void SetWorldCamera(Camera* camera);
+    float PlaneDistance() const { return planeDistance_; }
+    void SetPlaneDistance(float distance);
+
+    int SortingLayerID() const;
+    void SetSortingLayerID(int id) { sortingLayerId_ = id; }
+    int SortingOrder() const;
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    // Reads back false on a nested canvas that is not active: the override is only kept once
+    // the canvas is part of the drawn tree.
+    bool OverrideSorting() const;
+    void SetOverrideSorting(bool override);
+
+    float ScaleFactor() const { return scaleFactor_; }
+    void SetScaleFactor(float factor);
+    float ReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }
+    void SetReferencePixelsPerUnit(float ppu) { referencePixelsPerUnit_ = ppu; }
+    bool PixelPerfect() const { return pixelPerfect_; }
+    void SetPixelPerfect(bool on) { pixelPerfect_ = on; }
+
+    bool IsRootCanvas() const;
+    // The outermost active canvas above (or this one).
+    Canvas* RootCanvas() const;
+    // The camera that sees this canvas's tree: null for overlay (screen pixels are world units).
+    Camera* EventCamera() const;
+    // The layer's place in drawing order, for comparing canvases.
+    int SortingLayerValue() const { return sortingLayerValueOf(SortingLayerID()); }
+    // How deep below the root canvas this canvas sits (for ordering hits of equal sorting).
+    int RenderOrder() const;
+
+    // Puts a root canvas's rectangle where its mode says (screen size, scale, camera plane).
+    void Refresh();
+
+    static void DeclareFields(FieldList<Canvas>& fields);
+    static void RegisterType();
+
+protected:
+    void OnEnable() override { Refresh(); }
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+
+private:
+    static int sortingLayerValueOf(int id);
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    Handle<Camera> worldCamera_;
+    float planeDistance_ = 100.0f;
+    int sortingLayerId_ = 0;
+    int sortingOrder_ = 0;
+    bool overrideSorting_ = false;
+    float scaleFactor_ = 1.0f;
+    float referencePixelsPerUnit_ = 100.0f;
+    bool pixelPerfect_ = false;
+};
+
+// Sets its canvas's scale factor from the screen: a constant factor, or a factor that makes a
+// reference resolution fit the screen by width, height or a blend of both.
+enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1, ConstantPhysicalSize = 2 };
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
+
+class CanvasScaler : public UIBehaviour {
+public:
+    CanvasScaler() { RegisterType(); }
+    bool TicksEachFrame() const override { return true; }
+
+    ScaleMode UiScaleMode() const { return scaleMode_; }
+    void SetUiScaleMode(ScaleMode mode) { scaleMode_ = mode; Handle(); }
+    float ScaleFactor() const { return scaleFactor_; }
+    void SetScaleFactor(float factor) { scaleFactor_ = factor; Handle(); }
+    const glm::vec2& ReferenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(const glm::vec2& resolution) { referenceResolution_ = resolution; Handle(); }
+    ScreenMatchMode MatchMode() const { return matchMode_; }
+    void SetMatchMode(ScreenMatchMode mode) { matchMode_ = mode; Handle(); }
+    // 0 matches the width, 1 the height.
+    float MatchWidthOrHeight() const { return match_; }
+    void SetMatchWidthOrHeight(float match) { match_ = match; Handle(); }
+    float ReferencePixelsPerUnit() const { return referencePixelsPerUnit_; }
+    void SetReferencePixelsPerUnit(float ppu) { referencePixelsPerUnit_ = ppu; Handle(); }
+    // For world canvases: how many pixels of dynamically made textures (texts) per unit.
+    float DynamicPixelsPerUnit() const { return dynamicPixelsPerUnit_; }
+    void SetDynamicPixelsPerUnit(float ppu) { dynamicPixelsPerUnit_ = ppu; Handle(); }
+
+    // The factor for a screen of this size.
+    float FactorFor(const glm::vec2& screen) const;
+    // Applies the factor for the current screen to the canvas.
+    void Handle();
+
+    static void DeclareFields(FieldList<CanvasScaler>& fields);
+    static void RegisterType();
+
+protected:
+    void OnEnable() override { Handle(); }
+    void Update() override { Handle(); }
+
+private:
+    ScaleMode scaleMode_ = ScaleMode::ConstantPixelSize;
+    float scaleFactor_ = 1.0f;
+    glm::vec2 referenceResolution_{800.0f, 600.0f};
+    ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
+    float match_ = 0.0f;
+    float referencePixelsPerUnit_ = 100.0f;
+    float dynamicPixelsPerUnit_ = 1.0f;
+};
+
+// Fades, locks or makes click-through a whole subtree at once. Groups multiply their alpha and
+// combine their switches up the tree until one that ignores its parents.
+class CanvasGroup : public UIBehaviour {
+public:
+    CanvasGroup() { RegisterType(); }
+    float Alpha() const { return alpha_; }
+    void SetAlpha(float alpha);
+    bool Interactable() const { return interactable_; }
+    void SetInteractable(bool on);
+    bool BlocksRaycasts() const { return blocksRaycasts_; }
+    void SetBlocksRaycasts(bool on);
+    bool IgnoreParentGroups() const { return ignoreParentGroups_; }
+    void SetIgnoreParentGroups(bool on);
+
+    struct Effect {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocksRaycasts = true;
+    };
+    // What the enabled groups on `object` and above make of it.
+    static Effect Of(const SceneObject& object);
+
+    static void DeclareFields(FieldList<CanvasGroup>& fields);
+    static void RegisterType();
+
+protected:
+    void OnEnable() override { Changed(); }
+    void OnDisable() override { Changed(); }
+
+private:
+    void Changed();
+    float alpha_ = 1.0f;
+    bool interactable_ = true;
+    bool blocksRaycasts_ = true;
+    bool ignoreParentGroups_ = false;
+};
+
+// A component that can veto a hit at a screen point on its object or its subtree (masks, groups,
+// images with an alpha threshold).
+class RaycastFilter {
+public:
+    virtual ~RaycastFilter() = default;
+    virtual bool IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const = 0;
+};
+
+// Clips its subtree to its own rectangle: hits outside it do not reach the children.
+class RectMask2D : public UIBehaviour, public RaycastFilter {
+public:
+    RectMask2D() { RegisterType(); }
+    bool IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const override;
+    static void RegisterType();
+};
+
+// The object's rectangle transform, put in place of a plain transform when it has none.
+RectTransform& EnsureRectTransform(SceneObject& object);
+
+}  // namespace engine::ui

@@ -1,0 +1,37 @@
+// The per-engine lists of UI work left for the end of the frame: layout roots marked dirty and
+// graphics whose mesh must be rebuilt. The after-late-update pass runs layout first (sizes move
+// meshes), then the meshes, each entry once however often it was marked.
+#pragma once
+#include <functional>
+#include <vector>
+#include "engine/Engine.h"
+#include "engine/Handle.h"
+
+namespace engine::ui {
+
+class Graphic;
+class RectTransform;
+
+class CanvasUpdateRegistry final : public EngineExtension {
+public:
+    explicit CanvasUpdateRegistry(Engine& engine);
+    ~CanvasUpdateRegistry() override;
+    static CanvasUpdateRegistry& Of(Engine& engine) { return engine.Extension<CanvasUpdateRegistry>(); }
+
+    void MarkLayoutRoot(RectTransform& root);
+    void MarkGraphic(Graphic& graphic);
+    // Runs both lists now (also what the frame pass does).
+    void PerformUpdate();
+    size_t PendingLayouts() const { return layouts_.size(); }
+    size_t PendingGraphics() const { return graphics_.size(); }
+
+private:
+    Engine& engine_;
+    Event<>::Token token_ = 0;
+    std::vector<Handle<RectTransform>> layouts_;
+    std::vector<Handle<RectTransform>> done_;
+    std::vector<Handle<Graphic>> graphics_;
+    bool updating_ = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,104 @@
+// The transform of every UI object: a rectangle placed against its parent's rectangle by anchors
+// (fractions of the parent), a pivot (the fraction of its own rectangle that sits at its
+// position), an anchored position (the pivot's offset from the anchor point) and a size delta (how
+// much larger than the anchored area it is). The local position follows these; setting the local
+// or world position directly moves the anchored position with it.
+#pragma once
+#include <array>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include "engine/Transform.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::ui {
+
+class RectTransform : public Transform {
+public:
+    const glm::vec2& AnchorMin() const { return anchorMin_; }
+    void SetAnchorMin(const glm::vec2& v);
+    const glm::vec2& AnchorMax() const { return anchorMax_; }
+    void SetAnchorMax(const glm::vec2& v);
+    const glm::vec2& Pivot() const { return pivot_; }
+    // The anchored position stays, so the rectangle moves around its new pivot.
+    void SetPivot(const glm::vec2& v);
+    glm::vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(const glm::vec2& v);
+    glm::vec3 AnchoredPosition3D() const;
+    void SetAnchoredPosition3D(const glm::vec3& v);
+    const glm::vec2& SizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(const glm::vec2& v);
+    // The corners of the rectangle relative to the anchor corners.
+    glm::vec2 OffsetMin() const;
+    void SetOffsetMin(const glm::vec2& v);
+    glm::vec2 OffsetMax() const;
+    void SetOffsetMax(const glm::vec2& v);
+    // Sets the size along one axis (0 x, 1 y) keeping the anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+
+    // The rectangle in local space: its origin is the pivot.
+    Rect GetRect() const;
+    // Bottom-left, top-left, top-right, bottom-right.
+    std::array<glm::vec3, 4> GetLocalCorners() const;
+    std::array<glm::vec3, 4> GetWorldCorners() const;
+    // The rectangle of the parent (a zero rectangle for a root that no canvas sizes).
+    Rect ParentRect() const;
+
+    // Called by a root canvas that gives its object the screen's rectangle.
+    void DriveAsRoot(const glm::vec2& size, const glm::vec3& position, const glm::vec3& scale);
+
+    // Tells the parent's UI components that this rectangle has joined it (a transform that
+    // became a rectangle in place did not pass through a re-parenting).
+    void AnnounceToParent();
+
+    static void DeclareFields(FieldList<RectTransform>& fields);
+    static void RegisterType();
+
+protected:
+    void OnParentChanged() override;
+
+private:
+    glm::vec2 AnchorReference() const;
+    // Takes over a local position that someone set directly.
+    void SyncFromLocal() const;
+    // Puts the local position where the anchors and anchored position say.
+    void ApplyToLocal();
+    // Runs a change that may resize this rectangle and tells whoever cares.
+    template <class Change>
+    void Reshape(const Change& change);
+    // Puts this rectangle and its subtree in place after it changed from `before`.
+    void Settle(const Rect& before);
+    Rect RectWithin(const Rect& parent) const;
+    void SyncFromLocalWithin(const Rect& parent) const;
+    void NotifyDimensions();
+
+    glm::vec2 anchorMin_{0.5f, 0.5f};
+    glm::vec2 anchorMax_{0.5f, 0.5f};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    glm::vec2 sizeDelta_{100.0f, 100.0f};
+    mutable glm::vec2 anchoredPosition_{0.0f};
+    mutable glm::vec2 appliedLocal_{0.0f};
+    mutable bool synced_ = false;
+    Transform* lastParent_ = nullptr;
+};
+
+// Screen points and rectangles. A null camera means an overlay canvas: world space is screen pixels.
+namespace RectTransformUtility {
+// The point where the ray through `screenPoint` meets the rectangle's plane, in its local space;
+// false when the ray runs along the plane.
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera,
+                                        glm::vec2& localPoint);
+bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera,
+                                        glm::vec3& worldPoint);
+bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera);
+// The world point on screen (pixels).
+glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& world);
+}  // namespace RectTransformUtility
+
+// The bounds of `child`'s rectangle (and its descendants') in `root`'s local space.
+Rect CalculateRelativeRectTransformBounds(const Transform& root, const Transform& child);
+
+}  // namespace engine::ui

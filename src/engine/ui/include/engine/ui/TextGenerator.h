@@ -1,0 +1,71 @@
+// Lays text out from font metric tables: one quad of four vertices for every UTF-16 code unit of
+// the text as given, rich-text tag characters included (they get zero-size quads at the caret,
+// except a quad tag's first character, which reserves size x width), so an index into the text
+// finds its vertices at four times that index. Wrapping breaks after spaces or before wide
+// characters, and inside a word only when the word alone is too wide.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include "engine/bundles/Font.h"
+#include "engine/ui/VertexHelper.h"
+
+namespace engine::ui {
+
+enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+struct TextGenerationSettings {
+    std::shared_ptr<const Font> font;  // null: the built-in widths
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    float lineSpacing = 1.0f;
+    bool richText = true;
+    TextAnchor textAnchor = TextAnchor::UpperLeft;
+    bool alignByGeometry = false;
+    HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    glm::vec2 generationExtents{0.0f};  // 0 on an axis: no limit there
+    glm::vec2 pivot{0.5f};
+    glm::vec4 color{1.0f};
+    float scaleFactor = 1.0f;
+};
+
+struct TextLineInfo {
+    int startCharIdx = 0;
+    float height = 0.0f;
+    float topY = 0.0f;
+};
+
+class TextGenerator {
+public:
+    // Lays out `text` (UTF-8); vertices in the rectangle's local space (pivot at the origin).
+    void Populate(std::string_view text, const TextGenerationSettings& settings);
+    const std::vector<UIVertex>& Vertices() const { return vertices_; }
+    const std::vector<TextLineInfo>& Lines() const { return lines_; }
+    // Characters (UTF-16 code units) that got vertices.
+    int CharacterCountVisible() const { return static_cast<int>(vertices_.size() / 4); }
+    float LaidOutWidth() const { return width_; }
+    float LaidOutHeight() const { return height_; }
+
+    float GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings);
+    float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings);
+
+    // The advance of a code point in ems under the font (built-in widths when it has none).
+    static float AdvanceEm(const Font* font, char32_t codePoint);
+    // UTF-16 length of UTF-8 text.
+    static int Utf16Length(std::string_view text);
+
+private:
+    std::vector<UIVertex> vertices_;
+    std::vector<TextLineInfo> lines_;
+    float width_ = 0.0f;
+    float height_ = 0.0f;
+};
+
+}  // namespace engine::ui

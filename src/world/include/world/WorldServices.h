@@ -1,0 +1,61 @@
+// What the world needs of the subsystems that stand above it or come later (the weather blender,
+// navigation, path finding, the graphics settings, water reflections) and of the start-up
+// configuration. The start-up component fills these in; an empty hook is skipped, so a test sets
+// only what it watches.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/SceneObject.h"
+
+namespace client {
+
+class SceneConfig;
+
+struct WorldServices {
+  // EntryPoint.ResPath (region files live under <ResPath>/Maps/) and the tuning's
+  // GameCustomConfigParams.TerrainBasemapDistance, read when needed.
+  std::function<std::string()> resPath;
+  std::function<float()> terrainBasemapDistance;
+
+  // The weather and time-of-day blender.
+  std::function<void(SceneConfig&)> dynamicEffectInit;
+  std::function<void()> dynamicEffectCleanup;
+  std::function<void(int weatherType)> enterWeatherDynamicEffect;
+  std::function<void(int dayPhase)> dynamicEffectDebugCmd;
+  std::function<void(int effectID)> changeWeatherByEffectID;
+  std::function<void(int effectID)> changeWeatherByMemory;
+
+  // Navigation data of a map; false when it could not be read.
+  std::function<bool(const std::string& navmeshName)> navMeshInit;
+  std::function<bool(const std::string& footstepName)> pathFindingInit;
+
+  // The graphics settings' water-reflection switch and a reflection component's full-reflection switch.
+  std::function<bool()> isEnableWaterReflection;
+  std::function<void(engine::Component& reflection, bool on)> setFullReflection;
+
+  // ---- The world life-cycle hooks of the scripts (camera, sound, looks) ----
+  std::function<void()> camCtrlReset;  // CCamCtrlMan.Reset: new controllers, none current
+  std::function<void()> envTransparentCleanup;
+  std::function<void()> dynamicEffectRelease;
+  std::function<int()> shadowLevel;               // GFXConfig.ShadowLevel
+  std::function<bool()> isEnableRealTimeShadow;   // GFXConfig.IsEnableRealTimeShadow
+  std::function<std::string()> userLanguageCode;  // EntryPoint.GetUserLanguageCode
+  // Adds the camera's post-process chain with its brightness-contrast set; null while none exists.
+  std::function<engine::Component*(engine::SceneObject& camera)> addPostProcessChain;
+  // The sound manager's world hooks; all empty while there is no sound manager.
+  struct Sound {
+    std::function<void()> reset, onLeaveGameWorld, onEnterGameWorld, onWorldRelease;
+    std::function<void(const std::string& navmeshBaseName)> onFinishEnterWorld;
+    std::function<void(bool show)> onLoadingShow;
+  } sound;
+
+  std::string ResPath() const { return resPath ? resPath() : std::string("."); }
+  float TerrainBasemapDistance() const { return terrainBasemapDistance ? terrainBasemapDistance() : 100.0f; }
+
+  static WorldServices& Current();
+};
+
+}  // namespace client

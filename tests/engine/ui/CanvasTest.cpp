@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SortingLayers.h"
+#include "support/FrameHarness.h"
+
+using namespace engine::ui;
+
+TEST(Canvas, NestedOverrideTakesOnlyWhileActive) {
+    support::FrameHarness h;
+    auto& rootObject = h.CreateObject("Root");
+    auto& root = rootObject.AddComponent<Canvas>();
+    root.SetSortingOrder(5);
+    root.SetSortingLayerID(0);
+    auto& popupObject = h.CreateObject("Popup", &rootObject.GetTransform());
+    popupObject.SetActive(false);
+    auto& popup = popupObject.AddComponent<Canvas>();
+
+    popup.SetSortingOrder(20);
+    popup.SetOverrideSorting(true);
+    EXPECT_FALSE(popup.OverrideSorting());
+    popupObject.SetActive(true);
+    EXPECT_FALSE(popup.OverrideSorting());  // asked while inactive: not kept
+    EXPECT_EQ(popup.SortingOrder(), 5);     // draws with its root
+
+    popup.SetOverrideSorting(true);
+    EXPECT_TRUE(popup.OverrideSorting());
+    EXPECT_EQ(popup.SortingOrder(), 20);
+    popupObject.SetActive(false);
+    EXPECT_FALSE(popup.OverrideSorting());
+    popupObject.SetActive(true);
+    EXPECT_TRUE(popup.OverrideSorting());
+    EXPECT_FALSE(root.OverrideSorting());  // a root canvas has nothing to override
+    EXPECT_TRUE(root.IsRootCanvas());
+    EXPECT_EQ(popup.RootCanvas(), &root);
+}
+
+TEST(Canvas, ScalerMatchesTheReferenceResolution) {
+    struct Case {
+        int width, height;
+        ScreenMatchMode mode;
+        float match;
+        float factor;
+    };
+    const Case cases[] = {
+        {1920, 1080, ScreenMatchMode::MatchWidthOrHeight, 0.0f, 1.5f},
+        {1920, 1080, ScreenMatchMode::MatchWidthOrHeight, 1.0f, 1.5f},
+        {2400, 1080, ScreenMatchMode::MatchWidthOrHeight, 0.0f, 1.875f},
+        {2400, 1080, ScreenMatchMode::MatchWidthOrHeight, 1.0f, 1.5f},
+        {2400, 1080, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.67705f},
+        {2400, 1080, ScreenMatchMode::Expand, 0.0f, 1.5f},
+        {2400, 1080, ScreenMatchMode::Shrink, 0.0f, 1.875f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match));
+        support::FrameHarness h;
+        h.Engine().GetSystemInfo().screenWidth = c.width;
+        h.Engine().GetSystemInfo().screenHeight = c.height;
+        auto& object = h.CreateObject("UIRootCanvas");
+        auto& canvas = object.AddComponent<Canvas>();
+        auto& scaler = object.AddComponent<CanvasScaler>();
+        scaler.SetUiScaleMode(ScaleMode::ScaleWithScreenSize);
+        scaler.SetReferenceResolution({1280, 720});
+        scaler.SetMatchMode(c.mode);
+        scaler.SetMatchWidthOrHeight(c.match);
+        h.Step();
+        EXPECT_NEAR(canvas.ScaleFactor(), c.factor, 1e-4f);
+        const auto& rect = static_cast<RectTransform&>(object.GetTransform());
+        EXPECT_NEAR(rect.GetRect().width, static_cast<float>(c.width) / c.factor, 0.01f);
+        EXPECT_NEAR(rect.GetRect().height, static_cast<float>(c.height) / c.factor, 0.01f);
+        EXPECT_NEAR(rect.LocalScale().x, c.factor, 1e-4f);
+    }
+}
+
+TEST(Canvas, GroupsCombineUpTheTree) {
+    support::FrameHarness h;
+    auto& outer = h.CreateObject("Outer");
+    auto& outerGroup = outer.AddComponent<CanvasGroup>();
+    outerGroup.SetAlpha(0.5f);
+    outerGroup.SetInteractable(false);
+    auto& inner = h.CreateObject("Inner", &outer.GetTransform());
+    auto& innerGroup = inner.AddComponent<CanvasGroup>();
+    innerGroup.SetAlpha(0.5f);
+    auto leaf = CanvasGroup::Of(h.CreateObject("Leaf", &inner.GetTransform()));
+    EXPECT_FLOAT_EQ(leaf.alpha, 0.25f);
+    EXPECT_FALSE(leaf.interactable);
+    EXPECT_TRUE(leaf.blocksRaycasts);
+    innerGroup.SetIgnoreParentGroups(true);
+    leaf = CanvasGroup::Of(inner);
+    EXPECT_FLOAT_EQ(leaf.alpha, 0.5f);
+    EXPECT_TRUE(leaf.interactable);
+}
+
+TEST(SortingLayers, ListKeepsDefaultFirstAndRejectsBadText) {
+    EXPECT_TRUE(SortingLayers::LoadFromText(R"(["Default", "Scene", {"name": "UI", "id": 77}])"));
+    EXPECT_EQ(SortingLayers::All().size(), 3u);
+    EXPECT_EQ(SortingLayers::ValueOf(77), 2);
+    EXPECT_EQ(SortingLayers::IdOf("UI"), 77);
+    EXPECT_EQ(SortingLayers::NameOf(1), "Scene");
+    EXPECT_EQ(SortingLayers::ValueOf(12345), 0);
+
+    EXPECT_FALSE(SortingLayers::LoadFromText(R"(["Default", 3])"));
+    EXPECT_FALSE(SortingLayers::LoadFromText("not json"));
+    EXPECT_EQ(SortingLayers::All().size(), 3u);  // the list in force is kept
+
+    EXPECT_TRUE(SortingLayers::LoadFromText(R"(["Top"])"));
+    ASSERT_EQ(SortingLayers::All().size(), 2u);
+    EXPECT_EQ(SortingLayers::All()[0].name, "Default");
+    SortingLayers::Reset();
+}

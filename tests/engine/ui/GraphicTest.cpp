@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/bundles/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "support/FrameHarness.h"
+
+using namespace engine::ui;
+
+namespace {
+
+std::shared_ptr<engine::Sprite> MakeSprite(int texW, int texH, engine::SpriteRect rect, glm::vec4 border = {}) {
+    auto texture = std::make_shared<engine::Texture2D>(
+        "atlas", engine::TextureFormat::RGBA32, texW, texH,
+        std::vector<uint8_t>(static_cast<size_t>(texW * texH * 4), 255));
+    return std::make_shared<engine::Sprite>("icon", texture, rect, glm::vec2(0.5f), border);
+}
+
+struct Fixture {
+    support::FrameHarness h;
+    engine::SceneObject& canvas = h.CreateObject("Canvas");
+    Fixture() { canvas.AddComponent<Canvas>(); }
+    template <class T>
+    T& Add(const char* name, glm::vec2 size) {
+        auto& object = h.CreateObject(name, &canvas.GetTransform());
+        EnsureRectTransform(object).SetSizeDelta(size);
+        return object.AddComponent<T>();
+    }
+};
+
+void ExpectVertex(const UIVertex& v, glm::vec2 pos, glm::vec2 uv) {
+    EXPECT_NEAR(v.position.x, pos.x, 1e-3f);
+    EXPECT_NEAR(v.position.y, pos.y, 1e-3f);
+    EXPECT_NEAR(v.uv0.x, uv.x, 1e-4f);
+    EXPECT_NEAR(v.uv0.y, uv.y, 1e-4f);
+}
+
+}  // namespace
+
+TEST(VertexHelper, StreamsTrianglesAndRefusesBadIndices) {
+    VertexHelper vh;
+    vh.AddVert({0, 0, 0}, glm::vec4(1), {0, 0});
+    vh.AddVert({0, 1, 0}, glm::vec4(1), {0, 1});
+    vh.AddVert({1, 1, 0}, glm::vec4(1), {1, 1});
+    vh.AddTriangle(0, 1, 2);
+    vh.AddTriangle(0, 1, 3);  // no vertex 3
+    EXPECT_EQ(vh.CurrentIndexCount(), 3);
+    UIVertex v;
+    vh.PopulateUIVertex(v, 2);
+    v.position.z = 5;
+    vh.SetUIVertex(v, 2);
+    vh.SetUIVertex(v, 9);
+    std::vector<UIVertex> stream;
+    vh.GetUIVertexStream(stream);
+    ASSERT_EQ(stream.size(), 3u);
+    EXPECT_EQ(stream[2].position.z, 5.0f);
+    stream.insert(stream.end(), stream.begin(), stream.end());
+    vh.AddUIVertexTriangleStream(stream);
+    EXPECT_EQ(vh.CurrentVertCount(), 6);
+    EXPECT_EQ(vh.CurrentIndexCount(), 6);
+}
+
+TEST(Image, SimpleMeshUsesTheSpriteRectangle) {
+    Fixture f;
+    auto& image = f.Add<Image>("Icon", {200, 100});
+    image.SetSprite(MakeSprite(100, 100, {0, 0, 50, 100}));
+    image.Rebuild();
+    const auto& mesh = image.LastMesh();
+    ASSERT_EQ(mesh.vertices.size(), 4u);
+    ExpectVertex(mesh.vertices[0], {-100, -50}, {0, 0});
+    ExpectVertex(mesh.vertices[1], {-100, 50}, {0, 1});
+    ExpectVertex(mesh.vertices[2], {100, 50}, {0.5f, 1});
+    ExpectVertex(mesh.vertices[3], {100, -50}, {0.5f, 0});
+    EXPECT_EQ(mesh.indices, (std::vector<int>{0, 1, 2, 2, 3, 0}));
+
+    image.SetPreserveAspect(true);
+    image.Rebuild();
+    // A 1:2 sprite in a 2:1 box: full height, a quarter of the width, centred.
+    ExpectVertex(image.LastMesh().vertices[0], {-25, -50}, {0, 0});
+    ExpectVertex(image.LastMesh().vertices[2], {25, 50}, {0.5f, 1});
+
+    image.SetNativeSize();
+    EXPECT_EQ(image.GetRectTransform()->SizeDelta(), glm::vec2(50, 100));
+}
+
+TEST(Image, SlicedMeshKeepsBordersAndCanDropTheCentre) {
+    Fixture f;
+    auto& image = f.Add<Image>("Panel", {100, 60});
+    image.SetSprite(MakeSprite(30, 30, {0, 0, 30, 30}, {10, 10, 10, 10}));
+    image.SetType(ImageType::Sliced);
+    image.Rebuild();
+    const auto& mesh = image.LastMesh();
+    ASSERT_EQ(mesh.vertices.size(), 36u);
+    EXPECT_EQ(mesh.indices.size(), 54u);
+    // The fifth quad is the centre: from (-40, -20) to (40, 20) with the inner uvs.
+    ExpectVertex(mesh.vertices[16], {-40, -20}, {1.0f / 3, 1.0f / 3});
+    ExpectVertex(mesh.vertices[18], {40, 20}, {2.0f / 3, 2.0f / 3});
+    ExpectVertex(mesh.vertices[0], {-50, -30}, {0, 0});
+    ExpectVertex(mesh.vertices[35], {50, 20}, {1, 2.0f / 3});
+
+    image.SetFillCenter(false);
+    image.Rebuild();
+    EXPECT_EQ(image.LastMesh().vertices.size(), 32u);
+
+    // Borders wider than the box shrink together.
+    image.GetRectTransform()->SetSizeDelta({10, 60});
+    image.Rebuild();
+    EXPECT_NEAR(image.LastMesh().vertices[0].position.x, -5.0f, 1e-4f);
+    EXPECT_NEAR(image.LastMesh().vertices[4].position.x, -5.0f, 1e-4f);
+    EXPECT_NEAR(image.LastMesh().vertices[12].position.x, 0.0f, 1e-4f);
+}
+
+TEST(Image, FilledMeshesCutByMethodOriginAndAmount) {
+    Fixture f;
+    auto& image = f.Add<Image>("Bar", {200, 100});
+    image.SetSprite(MakeSprite(100, 100, {0, 0, 100, 100}));
+    image.SetType(ImageType::Filled);
+
+    image.SetFillMethod(FillMethod::Horizontal);
+    image.SetFillAmount(0.25f);
+    image.Rebuild();
+    ASSERT_EQ(image.LastMesh().vertices.size(), 4u);
+    ExpectVertex(image.LastMesh().vertices[0], {-100, -50}, {0, 0});
+    ExpectVertex(image.LastMesh().vertices[2], {-50, 50}, {0.25f, 1});
+
+    image.SetFillOrigin(1);
+    image.Rebuild();
+    ExpectVertex(image.LastMesh().vertices[0], {50, -50}, {0.75f, 0});
+
+    image.SetFillMethod(FillMethod::Vertical);
+    image.SetFillOrigin(0);
+    image.SetFillAmount(0.5f);
+    image.Rebuild();
+    ExpectVertex(image.LastMesh().vertices[2], {100, 0}, {1, 0.5f});
+
+    // Half of a full turn clockwise from the bottom covers the left half in two quarters.
+    image.SetFillMethod(FillMethod::Radial360);
+    image.SetFillAmount(0.5f);
+    image.Rebuild();
+    ASSERT_EQ(image.LastMesh().vertices.size(), 8u);
+    for (const auto& v : image.LastMesh().vertices) EXPECT_LE(v.position.x, 1e-3f);
+    image.SetFillClockwise(false);
+    image.Rebuild();
+    for (const auto& v : image.LastMesh().vertices) EXPECT_GE(v.position.x, -1e-3f);
+
+    // An eighth of a right angle from the bottom-left corner: a thin triangle along one edge.
+    image.SetFillMethod(FillMethod::Radial90);
+    image.SetFillClockwise(true);
+    image.SetFillAmount(0.5f);
+    image.Rebuild();
+    const auto& tri = image.LastMesh().vertices;
+    ASSERT_EQ(tri.size(), 4u);
+    ExpectVertex(tri[0], {-100, -50}, {0, 0});
+    ExpectVertex(tri[2], {100, 50}, {1, 1});
+    EXPECT_EQ(tri[2].position, tri[3].position);
+
+    image.SetFillAmount(0.0f);
+    image.Rebuild();
+    EXPECT_TRUE(image.LastMesh().vertices.empty());
+}
+
+TEST(Graphic, ShadowAndOutlineCopyTheMeshBeneathInComponentOrder) {
+    Fixture f;
+    auto& image = f.Add<Image>("Label", {10, 10});
+    auto& shadow = image.GetSceneObject().AddComponent<Shadow>();
+    shadow.SetEffectDistance({2, -3});
+    image.Rebuild();
+    const auto& mesh = image.LastMesh();
+    ASSERT_EQ(mesh.vertices.size(), 12u);
+    EXPECT_NEAR(mesh.vertices[0].position.x, -3.0f, 1e-4f);
+    EXPECT_NEAR(mesh.vertices[0].position.y, -8.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(mesh.vertices[0].color.a, 0.5f);
+    EXPECT_EQ(mesh.vertices[6].position, glm::vec3(-5, -5, 0));  // the original follows
+
+    image.GetSceneObject().AddComponent<Outline>();
+    image.Rebuild();
+    EXPECT_EQ(image.LastMesh().vertices.size(), 60u);  // shadow doubles 6, outline makes five of 12
+    shadow.SetEnabled(false);
+    image.Rebuild();
+    EXPECT_EQ(image.LastMesh().vertices.size(), 30u);
+}
+
+TEST(Graphic, DirtyMeshesRebuildAtTheEndOfTheFrame) {
+    Fixture f;
+    auto& image = f.Add<Image>("Dot", {10, 10});
+    f.h.Step();
+    EXPECT_FALSE(image.VerticesDirty());
+    image.SetColor({1, 0, 0, 1});
+    EXPECT_TRUE(image.VerticesDirty());
+    f.h.Step();
+    EXPECT_FALSE(image.VerticesDirty());
+    EXPECT_EQ(image.LastMesh().vertices[0].color, glm::vec4(1, 0, 0, 1));
+    image.GetRectTransform()->SetSizeDelta({20, 10});
+    f.h.Step();
+    EXPECT_FLOAT_EQ(image.LastMesh().vertices[0].position.x, -10.0f);
+}
+
+TEST(Graphic, CrossFadesFollowScaledOrUnscaledTime) {
+    Fixture f;
+    auto& scaled = f.Add<Image>("Scaled", {10, 10});
+    auto& unscaled = f.Add<Image>("Unscaled", {10, 10});
+    f.h.Step();
+    f.h.Engine().GetTime().SetTimeScale(0.0f);
+    scaled.CrossFadeAlpha(0.0f, 0.5f, false);
+    unscaled.CrossFadeAlpha(0.0f, 0.5f, true);
+    f.h.StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(scaled.CanvasRendererColor().a, 1.0f);
+    EXPECT_NEAR(unscaled.CanvasRendererColor().a, 0.5f, 0.07f);
+    f.h.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(unscaled.CanvasRendererColor().a, 0.0f);
+    EXPECT_EQ(glm::vec3(unscaled.CanvasRendererColor()), glm::vec3(1.0f));  // alpha only
+    scaled.CrossFadeColor({0, 0, 1, 1}, 0.0f, false, false);
+    EXPECT_EQ(scaled.CanvasRendererColor(), glm::vec4(0, 0, 1, 1));
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "UiFixture.h"
+#include "engine/ui/InputScript.h"
+#include "support/FrameHarness.h"
+
+using engine::TouchPhase;
+
+TEST(Input, SnapshotCarriesHeldStateAndSpendsOneFrameState) {
+    support::FrameHarness h;
+    engine::Input& input = h.Engine().GetInput();
+    input.Next().touches.push_back({3, {10, 20}, {0, 0}, TouchPhase::Began, engine::TouchType::Direct});
+    input.Next().mouseButtons[0] = true;
+    input.Next().inputString = "ab";
+    input.Next().returnPressed = true;
+    h.Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.InputString(), "ab");
+    EXPECT_TRUE(input.ReturnPressed());
+
+    h.Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+    EXPECT_EQ(input.InputString(), "");
+    EXPECT_FALSE(input.ReturnPressed());
+
+    input.Next().touches[0].phase = TouchPhase::Ended;
+    input.Next().mouseButtons[0] = false;
+    h.Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    h.Step();
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_EQ(input.GetTouch(5).fingerId, 0);  // outside the list: a default touch
+}
+
+TEST(Input, SourceWritesEachFrameBeforeTheSnapshot) {
+    support::FrameHarness h;
+    engine::Input& input = h.Engine().GetInput();
+    std::vector<int> frames;
+    input.SetSource([&](engine::InputState& next, int frame) {
+        frames.push_back(frame);
+        next.mousePosition = {static_cast<float>(frame), 0.0f};
+    });
+    h.Step(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(input.MousePosition().x, static_cast<float>(frames.back()));
+}
+
+TEST(InputScript, BadFilesAreRefusedWithTheReason) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{}", "not a JSON array"},
+        {R"([{"type": "down", "at": [1, 2]}])", "input event 0 needs a whole \"frame\""},
+        {R"([{"frame": 0, "type": "down", "at": [1, 2]}])", "of 1 or more"},
+        {R"([{"frame": 1, "type": "tap", "at": [1, 2]}])", "type 'tap'"},
+        {R"([{"frame": 1, "type": "down", "at": [1]}])", "not [x, y]"},
+        {R"([{"frame": 1, "type": "down"}])", "needs \"at\" [x, y] or an \"object\" path"},
+        {R"([{"frame": 1, "type": "text"}])", "needs a \"text\" string"},
+        {R"([{"frame": 1, "type": "down", "at": [1, 2], "finger": "one"}])", "\"finger\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::string error;
+        EXPECT_FALSE(engine::ui::InputScript::Parse(c.json, error).has_value());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(InputScript, TapsAnObjectAtItsCentreAndSkipsMissingOnes) {
+    uitest::UiScene ui;
+    auto& button = ui.Record(ui.Box("Ok", {300, 200}, {100, 50}));
+    std::string error;
+    const auto script = engine::ui::InputScript::Parse(R"([
+        {"frame": 1, "type": "down", "object": "Canvas/Ok"},
+        {"frame": 2, "type": "up", "object": "Canvas/Ok"},
+        {"frame": 3, "type": "down", "object": "Canvas/Gone"},
+        {"frame": 4, "type": "text", "text": "hi", "return": true}])", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    script->Install(ui.h.Engine());
+    ui.h.Step(2);
+    EXPECT_EQ(button.clickCounts.size(), 1u);
+    ui.h.Step();
+    EXPECT_EQ(ui.h.Engine().GetInput().TouchCount(), 0);  // the missing object's press was skipped
+    ui.h.Step();
+    EXPECT_EQ(ui.h.Engine().GetInput().InputString(), "hi");
+    EXPECT_TRUE(ui.h.Engine().GetInput().ReturnPressed());
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+
+using engine::TouchPhase;
+using namespace engine::ui;
+using uitest::UiScene;
+
+namespace {
+
+RectTransform& Child(UiScene& ui, engine::SceneObject& parent, const char* name, float preferredW, float preferredH,
+                     float flexibleW = -1.0f) {
+    auto& object = ui.h.CreateObject(name, &parent.GetTransform());
+    auto& rect = EnsureRectTransform(object);
+    auto& element = object.AddComponent<LayoutElement>();
+    element.SetPreferredWidth(preferredW);
+    element.SetPreferredHeight(preferredH);
+    element.SetFlexibleWidth(flexibleW);
+    return rect;
+}
+
+RectTransform& RectOf(engine::SceneObject& o) { return static_cast<RectTransform&>(o.GetTransform()); }
+
+}  // namespace
+
+TEST(Layout, VerticalGroupStacksChildrenAndAFitterTakesItsPreferredHeight) {
+    UiScene ui;
+    auto& panel = ui.h.CreateObject("Panel", &ui.canvas->GetTransform());
+    EnsureRectTransform(panel).SetSizeDelta({200, 300});
+    auto& group = panel.AddComponent<VerticalLayoutGroup>();
+    group.SetPadding({10, 10, 10, 10});
+    group.SetSpacing(5);
+    group.SetChildForceExpandHeight(false);
+    RectTransform* rows[] = {&Child(ui, panel, "A", -1, 30), &Child(ui, panel, "B", -1, 50), &Child(ui, panel, "C", -1, 20)};
+    ui.h.Step();
+    const float expectedY[] = {-25, -70, -110};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(rows[i]->AnchoredPosition().y, expectedY[i]);
+        EXPECT_FLOAT_EQ(rows[i]->AnchoredPosition().x, 100.0f);
+        EXPECT_FLOAT_EQ(rows[i]->GetRect().width, 180.0f);
+    }
+    EXPECT_FLOAT_EQ(rows[1]->GetRect().height, 50.0f);
+    EXPECT_FLOAT_EQ(group.PreferredHeight(), 130.0f);
+
+    auto& fitter = panel.AddComponent<ContentSizeFitter>();
+    fitter.SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    ui.h.Step();
+    EXPECT_FLOAT_EQ(RectOf(panel).GetRect().height, 130.0f);
+
+    // A child that leaves the layout frees its space at the next pass.
+    rows[0]->GetSceneObject().SetActive(false);
+    ui.h.Step();
+    EXPECT_FLOAT_EQ(rows[1]->AnchoredPosition().y, -35.0f);
+    EXPECT_FLOAT_EQ(RectOf(panel).GetRect().height, 95.0f);
+}
+
+TEST(Layout, HorizontalGroupSharesSurplusByFlexibleWeight) {
+    UiScene ui;
+    auto& row = ui.h.CreateObject("Row", &ui.canvas->GetTransform());
+    EnsureRectTransform(row).SetSizeDelta({400, 50});
+    auto& group = row.AddComponent<HorizontalLayoutGroup>();
+    group.SetChildForceExpandWidth(false);
+    auto& a = Child(ui, row, "A", 0, 50, 1);
+    auto& b = Child(ui, row, "B", 0, 50, 3);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(row));  // no frame needed
+    EXPECT_FLOAT_EQ(a.GetRect().width, 100.0f);
+    EXPECT_FLOAT_EQ(b.GetRect().width, 300.0f);
+    EXPECT_FLOAT_EQ(b.AnchoredPosition().x, 250.0f);
+}
+
+TEST(Layout, GridFillsFromItsStartCorner) {
+    struct Case {
+        GridLayoutGroup::Corner corner;
+        GridLayoutGroup::Axis axis;
+        glm::vec2 first;  // anchored position of child 0
+        glm::vec2 last;   // of child 4
+    };
+    const Case cases[] = {
+        {GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Horizontal, {25, -25}, {25, -145}},
+        {GridLayoutGroup::Corner::LowerRight, GridLayoutGroup::Axis::Horizontal, {85, -145}, {85, -25}},
+        {GridLayoutGroup::Corner::UpperLeft, GridLayoutGroup::Axis::Vertical, {25, -25}, {85, -85}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.corner) * 10 + static_cast<int>(c.axis));
+        UiScene ui;
+        auto& grid = ui.h.CreateObject("Grid", &ui.canvas->GetTransform());
+        EnsureRectTransform(grid).SetSizeDelta({110, 170});
+        auto& layout = grid.AddComponent<GridLayoutGroup>();
+        layout.SetCellSize({50, 50});
+        layout.SetSpacing({10, 10});
+        layout.SetStartCorner(c.corner);
+        layout.SetStartAxis(c.axis);
+        layout.SetConstraint(c.axis == GridLayoutGroup::Axis::Horizontal ? GridLayoutGroup::Constraint::FixedColumnCount
+                                                                          : GridLayoutGroup::Constraint::FixedRowCount);
+        layout.SetConstraintCount(c.axis == GridLayoutGroup::Axis::Horizontal ? 2 : 3);
+        std::vector<RectTransform*> cells;
+        for (int i = 0; i < 5; ++i) cells.push_back(&EnsureRectTransform(ui.h.CreateObject("Cell" + std::to_string(i), &grid.GetTransform())));
+        ui.h.Step();
+        EXPECT_EQ(cells[0]->AnchoredPosition(), c.first);
+        EXPECT_EQ(cells[4]->AnchoredPosition(), c.last);
+        EXPECT_EQ(cells[2]->GetRect().Size(), glm::vec2(50, 50));
+        EXPECT_FLOAT_EQ(layout.PreferredHeight(), 170.0f);
+    }
+}
+
+TEST(Layout, AspectRatioFitterKeepsTheRatio) {
+    UiScene ui;
+    auto& frame = ui.h.CreateObject("Frame", &ui.canvas->GetTransform());
+    EnsureRectTransform(frame).SetSizeDelta({200, 10});
+    auto& fitter = frame.AddComponent<AspectRatioFitter>();
+    fitter.SetAspectRatio(2.0f);
+    fitter.SetAspectMode(AspectRatioFitter::AspectMode::WidthControlsHeight);
+    EXPECT_FLOAT_EQ(RectOf(frame).GetRect().height, 100.0f);
+    fitter.SetAspectMode(AspectRatioFitter::AspectMode::FitInParent);
+    EXPECT_EQ(RectOf(frame).GetRect().Size(), glm::vec2(1280, 640));
+    fitter.SetAspectMode(AspectRatioFitter::AspectMode::EnvelopeParent);
+    EXPECT_EQ(RectOf(frame).GetRect().Size(), glm::vec2(1440, 720));
+}
+
+namespace {
+
+struct ScrollScene {
+    UiScene ui;
+    ScrollRect* scroll = nullptr;
+    RectTransform* content = nullptr;
+    explicit ScrollScene(MovementType movement) {
+        auto& view = ui.Box("View", {640, 360}, {200, 400});
+        scroll = &view.AddComponent<ScrollRect>();
+        content = &EnsureRectTransform(ui.h.CreateObject("Content", &view.GetTransform()));
+        content->SetAnchorMin({0.5f, 1.0f});
+        content->SetAnchorMax({0.5f, 1.0f});
+        content->SetPivot({0.5f, 1.0f});
+        content->SetSizeDelta({200, 1000});
+        content->SetAnchoredPosition({0, 0});
+        scroll->SetContent(content);
+        scroll->SetHorizontal(false);
+        scroll->SetMovementType(movement);
+        ui.h.Step();
+    }
+    // Presses, passes the drag threshold, then moves `dy` pixels in `steps` frames.
+    void Drag(float dy, int steps, bool release = true) {
+        ui.Touch(TouchPhase::Began, {640, 360});
+        ui.Touch(TouchPhase::Moved, {640, 380});
+        for (int i = 1; i <= steps; ++i) ui.Touch(TouchPhase::Moved, {640, 380 + dy * static_cast<float>(i) / static_cast<float>(steps)});
+        if (release) ui.Touch(TouchPhase::Ended, {640, 380 + dy});
+    }
+};
+
+}  // namespace
+
+TEST(ScrollRect, ClampedStopsAtTheContentEdges) {
+    ScrollScene s(MovementType::Clamped);
+    s.Drag(200, 1, false);
+    EXPECT_FLOAT_EQ(s.content->AnchoredPosition().y, 200.0f);
+    s.ui.Touch(TouchPhase::Moved, {640, 380 + 900});
+    EXPECT_FLOAT_EQ(s.content->AnchoredPosition().y, 600.0f);
+    EXPECT_FLOAT_EQ(s.scroll->VerticalNormalizedPosition(), 0.0f);
+    s.ui.Touch(TouchPhase::Ended, {640, 1280});
+    s.ui.h.StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(s.content->AnchoredPosition().y, 600.0f);
+    s.scroll->SetVerticalNormalizedPosition(1.0f);
+    EXPECT_NEAR(s.content->AnchoredPosition().y, 0.0f, 0.02f);
+}
+
+TEST(ScrollRect, ElasticStretchesLessThanTheDragAndSpringsBack) {
+    ScrollScene s(MovementType::Elastic);
+    s.Drag(-100, 1, false);
+    const float stretched = s.content->AnchoredPosition().y;
+    EXPECT_LT(stretched, -40.0f);
+    EXPECT_GT(stretched, -60.0f);  // a rubber band: about 48 of the 100 pixels
+    s.ui.Touch(TouchPhase::Ended, {640, 280});
+    s.ui.h.StepSeconds(1.0f);
+    EXPECT_NEAR(s.content->AnchoredPosition().y, 0.0f, 0.5f);
+}
+
+TEST(ScrollRect, InertiaCoastsAfterReleaseAndStopMovementEndsIt) {
+    ScrollScene s(MovementType::Unrestricted);
+    std::vector<glm::vec2> changes;
+    s.scroll->OnValueChanged().AddListener([&](glm::vec2 p) { changes.push_back(p); });
+    s.Drag(90, 3);
+    const float released = s.content->AnchoredPosition().y;
+    EXPECT_GT(s.scroll->Velocity().y, 100.0f);
+    s.ui.h.Step(3);
+    const float coasted = s.content->AnchoredPosition().y;
+    EXPECT_GT(coasted, released);
+    EXPECT_FALSE(changes.empty());
+    s.scroll->StopMovement();
+    s.ui.h.Step(3);
+    EXPECT_FLOAT_EQ(s.content->AnchoredPosition().y, coasted);
+
+    s.scroll->SetInertia(false);
+    s.Drag(90, 3);
+    const float still = s.content->AnchoredPosition().y;
+    s.ui.h.Step(3);
+    EXPECT_FLOAT_EQ(s.content->AnchoredPosition().y, still);
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "UiFixture.h"
+
+using engine::TouchPhase;
+using namespace engine::ui;
+using uitest::UiScene;
+
+namespace {
+
+struct Refuser : UIBehaviour, RaycastFilter {
+    bool IsRaycastLocationValid(const glm::vec2&, const engine::Camera*) const override { return false; }
+};
+
+struct Thrower : UIBehaviour, PointerClickHandler {
+    void OnPointerClick(PointerEventData&) override { throw std::runtime_error("broken handler"); }
+};
+
+int Count(const std::vector<std::string>& log, const std::string& entry) {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+}  // namespace
+
+TEST(PointerPipeline, ClickNeedsPressAndReleaseOnTheSameObject) {
+    UiScene ui;
+    auto& button = ui.Record(ui.Box("Button", {640, 360}, {200, 100}));
+    ui.Tap({650, 370});
+    EXPECT_EQ(Count(ui.log, "Button.click"), 1);
+    EXPECT_EQ(button.clickCounts, std::vector<int>{1});
+
+    ui.log.clear();
+    ui.Touch(TouchPhase::Began, {650, 370});
+    ui.Touch(TouchPhase::Moved, {100, 100});
+    ui.Touch(TouchPhase::Ended, {100, 100});
+    EXPECT_EQ(Count(ui.log, "Button.down"), 1);
+    EXPECT_EQ(Count(ui.log, "Button.up"), 1);
+    EXPECT_EQ(Count(ui.log, "Button.click"), 0);
+    EXPECT_FALSE(ui.events->IsPointerOverGameObject(1));
+}
+
+TEST(PointerPipeline, DoubleClickWindowIsThreeTenthsOfASecond) {
+    for (const auto& [gap, expected] : {std::pair{0.29f, 2}, std::pair{0.31f, 1}}) {
+        SCOPED_TRACE(gap);
+        UiScene ui(0.01f);
+        auto& button = ui.Record(ui.Box("Button", {640, 360}, {200, 100}));
+        ui.Tap({640, 360});
+        // The second press comes `gap` seconds after the first (one step went to the release).
+        ui.h.Step(static_cast<int>(std::lround(gap / 0.01f)) - 2);
+        ui.Tap({640, 360});
+        ASSERT_EQ(button.clickCounts.size(), 2u);
+        EXPECT_EQ(button.clickCounts[1], expected);
+    }
+}
+
+TEST(PointerPipeline, DragStartsPastTheThreshold) {
+    for (const auto& [distance, drags] : {std::pair{9.0f, false}, std::pair{11.0f, true}}) {
+        SCOPED_TRACE(distance);
+        UiScene ui;
+        ui.Record(ui.Box("Handle", {640, 360}, {200, 100}));
+        ui.Touch(TouchPhase::Began, {640, 360});
+        ui.Touch(TouchPhase::Moved, {640 + distance, 360});
+        ui.Touch(TouchPhase::Ended, {640 + distance, 360});
+        EXPECT_EQ(Count(ui.log, "Handle.begin"), drags ? 1 : 0);
+        EXPECT_EQ(Count(ui.log, "Handle.end"), drags ? 1 : 0);
+        EXPECT_EQ(Count(ui.log, "Handle.drag"), drags ? 1 : 0);
+    }
+}
+
+TEST(PointerPipeline, EnterAndExitWalkThroughNestedObjects) {
+    UiScene ui;
+    auto& panel = ui.Box("Panel", {640, 360}, {400, 400});
+    ui.Record(panel);
+    ui.Record(ui.Box("Child", {740, 360}, {100, 100}, &panel));
+    ui.Mouse({10, 10});
+    ui.Mouse({740, 360});
+    EXPECT_EQ(ui.log, (std::vector<std::string>{"Child.enter", "Panel.enter"}));
+    ui.log.clear();
+    ui.Mouse({540, 360});
+    EXPECT_EQ(ui.log, std::vector<std::string>{"Child.exit"});
+    EXPECT_TRUE(ui.events->IsPointerOverGameObject(StandaloneInputModule::kMouseLeftId));
+    ui.log.clear();
+    ui.Mouse({10, 10});
+    EXPECT_EQ(ui.log, std::vector<std::string>{"Panel.exit"});
+    EXPECT_FALSE(ui.events->IsPointerOverGameObject(StandaloneInputModule::kMouseLeftId));
+}
+
+TEST(PointerPipeline, DropLandsOnTheObjectUnderTheRelease) {
+    UiScene ui;
+    ui.Record(ui.Box("Item", {300, 360}, {100, 100}));
+    ui.Record(ui.Box("Slot", {900, 360}, {100, 100}));
+    ui.Touch(TouchPhase::Began, {300, 360});
+    ui.Touch(TouchPhase::Moved, {600, 360});
+    ui.Touch(TouchPhase::Moved, {900, 360});
+    ui.Touch(TouchPhase::Ended, {900, 360});
+    EXPECT_EQ(Count(ui.log, "Slot.drop"), 1);
+    EXPECT_EQ(Count(ui.log, "Item.end"), 1);
+    EXPECT_EQ(Count(ui.log, "Item.drop"), 0);
+    EXPECT_EQ(Count(ui.log, "Slot.click"), 0);
+}
+
+TEST(PointerPipeline, RefusingFilterAndZeroScaleLetTheHitThrough) {
+    UiScene ui;
+    ui.Record(ui.Box("Below", {640, 360}, {300, 300}));
+    auto& cover = ui.Box("Cover", {640, 360}, {300, 300});
+    ui.Record(cover);
+    auto& refuser = cover.AddComponent<Refuser>();
+    ui.Tap({640, 360});
+    EXPECT_EQ(Count(ui.log, "Below.click"), 1);
+    EXPECT_EQ(Count(ui.log, "Cover.click"), 0);
+
+    refuser.SetEnabled(false);
+    ui.log.clear();
+    ui.Tap({640, 360});
+    EXPECT_EQ(Count(ui.log, "Cover.click"), 1);
+
+    cover.GetTransform().SetLocalScale({0, 0, 1});
+    ui.log.clear();
+    ui.Tap({640, 360});
+    EXPECT_EQ(Count(ui.log, "Below.click"), 1);
+    EXPECT_EQ(Count(ui.log, "Cover.click"), 0);
+}
+
+TEST(PointerPipeline, CanvasOrderDecidesOverlaps) {
+    UiScene ui;
+    auto& upper = ui.AddCanvas("Upper", 10);
+    ui.Record(ui.Box("Low", {640, 360}, {200, 200}));
+    ui.Record(ui.Box("High", {640, 360}, {200, 200}, &upper));
+    ui.Tap({640, 360});
+    EXPECT_EQ(Count(ui.log, "High.click"), 1);
+    EXPECT_EQ(Count(ui.log, "Low.click"), 0);
+    upper.GetComponent<Canvas>()->SetSortingOrder(-1);
+    ui.log.clear();
+    ui.Tap({640, 360});
+    EXPECT_EQ(Count(ui.log, "Low.click"), 1);
+    EXPECT_EQ(Count(ui.log, "High.click"), 0);
+}
+
+TEST(PointerPipeline, AThrowingHandlerDoesNotStopTheOthers) {
+    UiScene ui;
+    auto& box = ui.Box("Button", {640, 360}, {200, 100});
+    box.AddComponent<Thrower>();
+    ui.Record(box);
+    ui.Tap({640, 360});
+    EXPECT_EQ(Count(ui.log, "Button.click"), 1);
+}
+
+TEST(PointerPipeline, IndirectTouchesAreSkipped) {
+    UiScene ui;
+    ui.Record(ui.Box("Button", {640, 360}, {200, 100}));
+    auto& touches = ui.h.Engine().GetInput().Next().touches;
+    touches.push_back({4, {640, 360}, {0, 0}, TouchPhase::Began, engine::TouchType::Indirect});
+    ui.h.Step();
+    touches.back().phase = TouchPhase::Ended;
+    ui.h.Step();
+    EXPECT_TRUE(ui.log.empty());
+}

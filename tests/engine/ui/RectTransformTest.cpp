@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/physics/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIBehaviour.h"
+#include "support/FrameHarness.h"
+
+using namespace engine::ui;
+
+namespace {
+
+void ExpectVec(const glm::vec2& a, const glm::vec2& b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+}
+void ExpectVec(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+RectTransform& MakeRect(support::FrameHarness& h, const char* name, engine::Transform* parent = nullptr) {
+    return EnsureRectTransform(h.CreateObject(name, parent));
+}
+
+struct Counter : UIBehaviour {
+    int dims = 0;
+    int children = 0;
+    void OnRectTransformDimensionsChange() override { ++dims; }
+    void OnTransformChildrenChanged() override { ++children; }
+};
+
+}  // namespace
+
+// Parent 400 x 200 with its pivot at its centre; each row places a child, the expected values
+// worked by hand: rect in the child's own space and its local position in the parent's.
+TEST(RectTransform, AnchorsPivotsAndOffsetsPlaceTheRectangle) {
+    struct Case {
+        const char* what;
+        glm::vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
+        Rect rect;
+        glm::vec2 local;
+    };
+    const Case cases[] = {
+        {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {-50, -25, 100, 50}, {0, 0}},
+        {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {0, 0, 100, 50}, {-190, -80}},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}, {-190, -80, 380, 160}, {0, 0}},
+        {"top stripe, pivot at top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 30}, {0, -5}, {-200, -30, 400, 30}, {0, 95}},
+        {"right half, pivot right", {0.5f, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {0, 0}, {-200, -100, 200, 200}, {200, 0}},
+    };
+    support::FrameHarness h;
+    RectTransform& parent = MakeRect(h, "Parent");
+    parent.SetSizeDelta({400, 200});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectTransform& child = MakeRect(h, c.what, &parent);
+        child.SetAnchorMin(c.anchorMin);
+        child.SetAnchorMax(c.anchorMax);
+        child.SetPivot(c.pivot);
+        child.SetSizeDelta(c.sizeDelta);
+        child.SetAnchoredPosition(c.anchoredPosition);
+        const Rect r = child.GetRect();
+        ExpectVec(r.Min(), c.rect.Min());
+        ExpectVec(r.Size(), c.rect.Size());
+        ExpectVec(glm::vec2(child.LocalPosition()), c.local);
+    }
+}
+
+TEST(RectTransform, OffsetsAndParentResizeKeepAnchoredPlacement) {
+    support::FrameHarness h;
+    RectTransform& parent = MakeRect(h, "Parent");
+    parent.SetSizeDelta({400, 200});
+    RectTransform& child = MakeRect(h, "Child", &parent);
+    child.SetAnchorMin({0, 0});
+    child.SetAnchorMax({1, 1});
+    child.SetOffsetMin({10, 20});
+    child.SetOffsetMax({-30, -40});
+    ExpectVec(child.GetRect().Size(), {360, 140});
+    ExpectVec(child.OffsetMin(), {10, 20});
+    ExpectVec(child.OffsetMax(), {-30, -40});
+    RectTransform& grandChild = MakeRect(h, "GrandChild", &child);
+    grandChild.SetAnchorMin({1, 1});
+    grandChild.SetAnchorMax({1, 1});
+    grandChild.SetAnchoredPosition({-5, -5});
+
+    auto& counter = child.GetSceneObject().AddComponent<Counter>();
+    parent.SetSizeDelta({600, 300});
+    // The stretched child grows with the parent; the grandchild stays pinned to its top right.
+    ExpectVec(child.GetRect().Size(), {560, 240});
+    ExpectVec(child.OffsetMin(), {10, 20});
+    ExpectVec(grandChild.AnchoredPosition(), {-5, -5});
+    ExpectVec(glm::vec2(grandChild.LocalPosition()), {275, 115});
+    EXPECT_EQ(counter.dims, 1);
+
+    // A direct local move is taken over by the anchored position.
+    grandChild.SetLocalPosition({0, 0, 3});
+    ExpectVec(grandChild.AnchoredPosition(), {-280, -120});
+    EXPECT_FLOAT_EQ(grandChild.AnchoredPosition3D().z, 3.0f);
+
+    MakeRect(h, "Another", &child);
+    EXPECT_EQ(counter.children, 1);
+}
+
+TEST(RectTransform, WorldCornersUnderARotatedScaledParent) {
+    support::FrameHarness h;
+    RectTransform& parent = MakeRect(h, "Parent");
+    parent.SetSizeDelta({400, 200});
+    parent.SetLocalScale({2, 2, 1});
+    parent.SetLocalEulerAngles({0, 0, 90});
+    parent.SetLocalPosition({100, 0, 0});
+    RectTransform& child = MakeRect(h, "Child", &parent);
+    child.SetSizeDelta({10, 20});
+    child.SetAnchoredPosition({5, 0});
+    const auto corners = child.GetWorldCorners();
+    // Local corners (0,-10), (0,10), (10,10), (10,-10); scaled by 2 and turned a quarter left.
+    ExpectVec(corners[0], {120, 0, 0});
+    ExpectVec(corners[1], {80, 0, 0});
+    ExpectVec(corners[2], {80, 20, 0});
+    ExpectVec(corners[3], {120, 20, 0});
+
+    parent.SetLocalScale({0, 0, 1});
+    const auto flat = child.GetWorldCorners();
+    ExpectVec(flat[0], flat[2]);
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(child, {100, 0}, nullptr));
+}
+
+TEST(RectTransform, ScreenPointToLocalThroughOverlayAndCamera) {
+    support::FrameHarness h;
+    h.Engine().GetSystemInfo().screenWidth = 1280;
+    h.Engine().GetSystemInfo().screenHeight = 720;
+    auto& canvasObject = h.CreateObject("Canvas");
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    RectTransform& button = MakeRect(h, "Button", &canvasObject.GetTransform());
+    button.SetSizeDelta({200, 100});
+    button.SetAnchoredPosition({100, 50});
+
+    glm::vec2 local;
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(button, {740, 410}, nullptr, local));
+    ExpectVec(local, {0, 0});
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(button, {835, 455}, nullptr));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(button, {845, 455}, nullptr));
+
+    // The same layout seen through a UI camera: the canvas fills the camera's view.
+    auto& cameraObject = h.CreateObject("UICamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetAspect(1280.0f / 720.0f);
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    canvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas.SetPlaneDistance(50);
+    canvas.SetWorldCamera(&camera);
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(button, {740, 410}, &camera, local));
+    ExpectVec(local, {0, 0}, 0.05f);
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(button, {840, 460}, &camera, local));
+    ExpectVec(local, {100, 50}, 0.05f);
+    ExpectVec(RectTransformUtility::WorldToScreenPoint(&camera, button.Position()), {740, 410}, 0.05f);
+}
+
+TEST(RectTransform, RelativeBoundsCoverTheSubtree) {
+    support::FrameHarness h;
+    RectTransform& root = MakeRect(h, "Root");
+    root.SetSizeDelta({1000, 1000});
+    RectTransform& a = MakeRect(h, "A", &root);
+    a.SetSizeDelta({100, 100});
+    RectTransform& b = MakeRect(h, "B", &a);
+    b.SetSizeDelta({10, 10});
+    b.SetAnchoredPosition({200, -100});
+    const Rect bounds = CalculateRelativeRectTransformBounds(root, a);
+    ExpectVec(bounds.Min(), {-50, -105});
+    ExpectVec(bounds.Max(), {205, 50});
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
+#include "support/FrameHarness.h"
+
+using namespace engine::ui;
+
+namespace {
+
+TextGenerationSettings Settings(int size, glm::vec2 extents, glm::vec2 pivot = {0, 1}) {
+    TextGenerationSettings s;
+    s.fontSize = size;
+    s.generationExtents = extents;
+    s.pivot = pivot;
+    return s;
+}
+
+std::vector<int> LineStarts(const TextGenerator& g) {
+    std::vector<int> starts;
+    for (const auto& line : g.Lines()) starts.push_back(line.startCharIdx);
+    return starts;
+}
+
+}  // namespace
+
+TEST(Text, RichTextTagsGetZeroSizeQuadsAtTheCaret) {
+    support::FrameHarness h;
+    auto& canvas = h.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& object = h.CreateObject("Label", &canvas.GetTransform());
+    EnsureRectTransform(object).SetSizeDelta({200, 50});
+    auto& text = object.AddComponent<Text>();
+    text.SetText("a<color=red>b</color>");
+    text.Rebuild();
+    const auto& v = text.LastMesh().vertices;
+    ASSERT_EQ(v.size(), 4u * 21u);
+    EXPECT_EQ(text.LastMesh().indices.size(), 6u * 21u);
+    EXPECT_FLOAT_EQ(v[1].position.x - v[0].position.x, 7.0f);  // 0.5 em at 14 px
+    for (int c = 1; c < 21; ++c) {
+        if (c == 12) continue;  // the "b"
+        SCOPED_TRACE(c);
+        for (int k = 1; k < 4; ++k) EXPECT_EQ(v[4 * c + k].position, v[4 * c].position);
+        EXPECT_FLOAT_EQ(v[4 * c].position.x, c <= 12 ? v[0].position.x + 7.0f : v[0].position.x + 14.0f);
+    }
+    EXPECT_FLOAT_EQ(v[48].position.x - v[0].position.x, 7.0f);
+    EXPECT_EQ(v[48].color, glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(v[0].color, glm::vec4(1));
+
+    text.SetSupportRichText(false);
+    text.Rebuild();
+    EXPECT_FLOAT_EQ(text.LastMesh().vertices[4 * 12 + 1].position.x - text.LastMesh().vertices[0].position.x,
+                    12.0f * 7.0f + 7.0f);
+}
+
+TEST(Text, WrapsAfterSpacesBeforeWideCharactersAndInsideLongWords) {
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<int> starts;
+    };
+    const Case cases[] = {
+        {"hello world", 40, {0, 6}},
+        {"hello world", 60, {0}},
+        {"abcdefghij", 20, {0, 4, 8}},
+        {"\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97", 25, {0, 2}},  // three wide characters
+        {"ab\ncd", 0, {0, 3}},
+    };
+    TextGenerator g;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g.Populate(c.text, Settings(10, {c.width, 0}));
+        EXPECT_EQ(LineStarts(g), c.starts);
+    }
+}
+
+TEST(Text, PreferredSizesComeFromTheMetricTable) {
+    TextGenerator g;
+    const auto s = Settings(10, {0, 0});
+    EXPECT_FLOAT_EQ(g.GetPreferredWidth("abc", s), 15.0f);
+    EXPECT_FLOAT_EQ(g.GetPreferredWidth("abc\xe4\xb8\xad", s), 25.0f);      // plus one wide
+    EXPECT_FLOAT_EQ(g.GetPreferredWidth("\xc3\xa9", s), 6.0f);              // é: 0.6 em
+    EXPECT_FLOAT_EQ(g.GetPreferredWidth("<b>ab</b>", s), 10.0f);            // tags take no room
+    EXPECT_FLOAT_EQ(g.GetPreferredWidth("<quad size=20 width=1.5 />", s), 30.0f);
+    EXPECT_FLOAT_EQ(g.GetPreferredHeight("hello world", Settings(10, {40, 0})), 24.0f);
+    EXPECT_FLOAT_EQ(g.GetPreferredHeight("hello world", Settings(10, {100, 0})), 12.0f);
+
+    auto font = std::make_shared<engine::Font>("Mono", std::vector<engine::FontRange>{{U'a', U'z', 1.0f}}, 2.0f);
+    auto withFont = s;
+    withFont.font = font;
+    EXPECT_FLOAT_EQ(g.GetPreferredWidth("ab!", withFont), 25.0f);  // '!' falls back to 0.5 em
+    EXPECT_FLOAT_EQ(g.GetPreferredHeight("ab", withFont), 20.0f);
+}
+
+TEST(Text, CountsUtf16CodeUnits) {
+    TextGenerator g;
+    const char* emojiThenA = "\xf0\x9f\x98\x80" "a";  // one character outside the BMP, then "a"
+    EXPECT_EQ(TextGenerator::Utf16Length(emojiThenA), 3);
+    g.Populate(emojiThenA, Settings(10, {0, 0}));
+    ASSERT_EQ(g.Vertices().size(), 12u);
+    EXPECT_EQ(g.Vertices()[4].position, g.Vertices()[7].position);  // the trail half takes no room
+    EXPECT_FLOAT_EQ(g.Vertices()[8].position.x - g.Vertices()[0].position.x, 10.0f);  // emoji are wide
+}
+
+TEST(Text, AlignsAndTruncatesInsideTheRectangle) {
+    TextGenerator g;
+    auto s = Settings(10, {100, 24}, {0, 0});
+    s.textAnchor = TextAnchor::MiddleCenter;
+    g.Populate("ab", s);
+    // 10 wide, 12 tall, centred in 100 x 24.
+    EXPECT_FLOAT_EQ(g.Vertices()[0].position.x, 45.0f);
+    EXPECT_FLOAT_EQ(g.Lines()[0].topY, 18.0f);
+    s.textAnchor = TextAnchor::LowerRight;
+    g.Populate("ab", s);
+    EXPECT_FLOAT_EQ(g.Vertices()[0].position.x, 90.0f);
+    EXPECT_FLOAT_EQ(g.Lines()[0].topY, 12.0f);
+
+    s.textAnchor = TextAnchor::UpperLeft;
+    g.Populate("a\nb\nc", s);
+    EXPECT_EQ(g.Lines().size(), 2u);            // the third line falls below the rectangle
+    EXPECT_EQ(g.CharacterCountVisible(), 4);    // "a\n" and "b\n"
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    g.Populate("a\nb\nc", s);
+    EXPECT_EQ(g.CharacterCountVisible(), 5);
+}

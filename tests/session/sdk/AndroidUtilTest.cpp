@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "LogCapture.h"
+#include "platform/RecordingJavaBridge.h"
+#include "session/sdk/AndroidUtil.h"
+
+namespace {
+
+using client::AndroidUtil;
+using platform::JavaArgs;
+using platform::JavaObject;
+using platform::JavaValue;
+
+class AndroidUtilTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto bridge = std::make_unique<platform::RecordingJavaBridge>();
+    java = bridge.get();
+    platform::JavaBridge::Install(std::move(bridge));
+  }
+  void TearDown() override {
+    platform::JavaBridge::Install(nullptr);
+    AndroidUtil::SetEmulatorPackageIds({});
+  }
+  void Answer(const char* className, const char* method, JavaValue value) {
+    platform::JavaAnswer answer;
+    answer.result = std::move(value);
+    java->SetAnswer(className, method, std::move(answer));
+  }
+  // The static calls, without the activity field reads that come before them.
+  std::vector<platform::JavaCall> Calls() const {
+    std::vector<platform::JavaCall> calls;
+    for (const auto& call : java->Calls()) {
+      if (!call.fieldRead) calls.push_back(call);
+    }
+    return calls;
+  }
+
+  platform::RecordingJavaBridge* java = nullptr;
+  const JavaValue activity = JavaObject{"android.app.Activity", 1};
+};
+
+TEST_F(AndroidUtilTest, EveryOperationReachesItsJavaClassMethodAndArguments) {
+  const std::string wrapper = AndroidUtil::kWrapperClass, screen = AndroidUtil::kScreenClass,
+                    main = AndroidUtil::kMainActivityClass;
+  const struct {
+    const char* name;
+    std::function<void()> call;
+    std::string className;
+    const char* method;
+    JavaArgs args;
+  } rows[] = {
+      {"OpenUrl", [] { AndroidUtil::OpenUrl("https://a.example/x"); }, wrapper, "OpenUrl",
+       {activity, std::string("https://a.example/x")}},
+      {"CopyAssetFileToPath", [] { AndroidUtil::CopyAssetFileToPath("a.pck", "base", "/data"); }, wrapper,
+       "CopyAssetFileToPath", {activity, std::string("a.pck"), std::string("base"), std::string("/data")}},
+      {"CopyTextToClipboard", [] { AndroidUtil::CopyTextToClipboard("hi"); }, AndroidUtil::kClipboardClass,
+       "CopyTextToClipboard", {activity, std::string("hi")}},
+      {"GetOpenUDID", [] { AndroidUtil::GetOpenUDID(); }, AndroidUtil::kOpenUdidClass, "GetOpenUDID", {activity}},
+      {"HasNotchInScreen", [] { AndroidUtil::HasNotchInScreen(); }, screen, "HasNotchInScreen", {activity}},
+      {"IgnoreNotchScreen", [] { AndroidUtil::IgnoreNotchScreen(); }, screen, "IgnoreNotchScreen", {activity}},
+      {"GetNotchHeight", [] { AndroidUtil::GetNotchHeight(); }, screen, "GetNotchHeight", {activity}},
+      {"GetDensity", [] { AndroidUtil::GetDensity(); }, screen, "GetDensity", {activity}},
+      {"GetDpi", [] { AndroidUtil::GetDpi(); }, screen, "GetDpi", {activity}},
+      {"GetDpiX", [] { AndroidUtil::GetDpiX(); }, screen, "GetDpiX", {activity}},
+      {"GetDpiY", [] { AndroidUtil::GetDpiY(); }, screen, "GetDpiY", {activity}},
+      {"GetWidth", [] { AndroidUtil::GetWidth(); }, screen, "GetWidth", {activity}},
+      {"GetHeight", [] { AndroidUtil::GetHeight(); }, screen, "GetHeight", {activity}},
+      {"GetMACString", [] { AndroidUtil::GetMACString(); }, main, "getMAC", {}},
+      {"OpenCamera", [] { AndroidUtil::OpenCamera(); }, main, "TakeCamera", {}},
+      {"OpenPhoto", [] { AndroidUtil::OpenPhoto(); }, main, "TakePhoto", {}},
+      {"SavePhoto", [] { AndroidUtil::SavePhoto("/p/1.png"); }, main, "SavePhoto", {std::string("/p/1.png")}},
+      {"DoRestartImmediate", [] { AndroidUtil::DoRestartImmediate(); }, main, "DoRestartImmediate", {}},
+      {"DoRestart", [] { AndroidUtil::DoRestart(1500); }, main, "DoRestart", {int32_t{1500}}},
+      {"RequestPermission", [] { AndroidUtil::RequestPermission(AndroidUtil::CODE_CAMERA); }, main,
+       "requestPermission", {int32_t{4}}},
+      {"HasPermission", [] { AndroidUtil::HasPermission(AndroidUtil::CODE_WRITE_EXTERNAL_STORAGE); }, main,
+       "hasPermission", {int32_t{8}}},
+      {"RequestVideoPermission", [] { AndroidUtil::RequestVideoPermission(); }, main, "requestVideoPermission", {}},
+      {"GetTotalPss", [] { AndroidUtil::GetTotalPss(); }, main, "getTotalPss", {}},
+      {"GetMemotryStats", [] { AndroidUtil::GetMemotryStats(); }, main, "getMemotryStats", {}},
+      {"GetSDCardDir", [] { AndroidUtil::GetSDCardDir(); }, main, "getSDCardDir", {}},
+      {"GetOBBDir", [] { AndroidUtil::GetOBBDir(); }, main, "getOBBDir", {}},
+      {"IsAppLowMemory", [] { AndroidUtil::IsAppLowMemory(15); }, main, "isAppLowMemory", {15.0f}},
+  };
+  for (const auto& row : rows) {
+    java->ClearCalls();
+    row.call();
+    const auto calls = Calls();
+    ASSERT_EQ(calls.size(), 1u) << row.name;
+    EXPECT_EQ(calls[0].className, row.className) << row.name;
+    EXPECT_EQ(calls[0].method, row.method) << row.name;
+    EXPECT_EQ(calls[0].args, row.args) << row.name;
+  }
+}
+
+TEST_F(AndroidUtilTest, AnswersAreShapedAndJavaErrorsReachTheCaller) {
+  Answer(AndroidUtil::kMainActivityClass, "getMAC", std::string("AA:BB-CC:dd:EE:0F"));
+  EXPECT_EQ(AndroidUtil::GetMACString(), "aabbccddee0f");
+  Answer(AndroidUtil::kScreenClass, "GetNotchHeight", 84.5);
+  EXPECT_FLOAT_EQ(AndroidUtil::GetNotchHeight(), 84.5f);
+  Answer(AndroidUtil::kWrapperClass, "CopyAssetFileToPath", int64_t{-1});
+  EXPECT_EQ(AndroidUtil::CopyAssetFileToPath("missing", "a", "b"), -1);
+  platform::JavaAnswer failing;
+  failing.error = "java.lang.SecurityException";
+  java->SetAnswer(AndroidUtil::kMainActivityClass, "TakePhoto", failing);
+  EXPECT_THROW(AndroidUtil::OpenPhoto(), platform::JavaException);
+}
+
+TEST_F(AndroidUtilTest, VideoPermissionStopsAtTheFirstRefusal) {
+  const struct {
+    std::map<int32_t, bool> granted;
+    bool answer;
+    std::vector<int32_t> asked;
+  } cases[] = {
+      {{{0, false}, {4, true}, {8, true}}, false, {0}},
+      {{{0, true}, {4, false}, {8, true}}, false, {0, 4}},
+      {{{0, true}, {4, true}, {8, false}}, false, {0, 4, 8}},
+      {{{0, true}, {4, true}, {8, true}}, true, {0, 4, 8}},
+  };
+  for (const auto& c : cases) {
+    java->ClearCalls();
+    java->SetAnswer(AndroidUtil::kMainActivityClass, "hasPermission", [&](const JavaArgs& args) {
+      platform::JavaAnswer answer;
+      answer.result = c.granted.at(std::get<int32_t>(args.at(0)));
+      return answer;
+    });
+    EXPECT_EQ(AndroidUtil::HasVideoPermission(), c.answer);
+    std::vector<int32_t> asked;
+    for (const auto& call : Calls()) asked.push_back(std::get<int32_t>(call.args.at(0)));
+    EXPECT_EQ(asked, c.asked);
+  }
+}
+
+TEST_F(AndroidUtilTest, LocalFileAndScriptAddressesAreNeverOpened) {
+  const struct {
+    const char* url;
+    bool opened;
+  } cases[] = {
+      {"https://a.example", true},         {"http://a.example", true},  {"market://details?id=x", true},
+      {"mailto:gm@a.example", true},       {"tel:+100", true},          {"file:///data/x.html", false},
+      {"FILE:///etc/passwd", false},       {"javascript:alert(1)", false}, {" \tJavaScript:alert(1)", false},
+  };
+  for (const auto& c : cases) {
+    java->ClearCalls();
+    client::testing_support::LogCapture log;
+    AndroidUtil::OpenUrl(c.url);
+    EXPECT_EQ(Calls().size(), c.opened ? 1u : 0u) << c.url;
+    EXPECT_EQ(log.AnyContains("OpenUrl refuses a local file or script address"), !c.opened) << c.url;
+  }
+}
+
+TEST_F(AndroidUtilTest, EmulatorNameAndCardFolders) {
+  const auto card = std::filesystem::temp_directory_path() / ("androidutil-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(card / "Android/data/com.bluestacks.home");
+  // No card: no folder exists and no emulator is found.
+  EXPECT_FALSE(AndroidUtil::ExistDirOnSDCard("/Android"));
+  Answer(AndroidUtil::kMainActivityClass, "getSDCardDir", card.string());
+  EXPECT_TRUE(AndroidUtil::ExistDirOnSDCard("/Android/data"));
+  EXPECT_FALSE(AndroidUtil::ExistDirOnSDCard("/Nothing"));
+  EXPECT_EQ(AndroidUtil::GetEmulatorName(), "") << "without configured package ids nothing is guessed";
+  AndroidUtil::SetEmulatorPackageIds({"com.bluestacks.settings", "com.bluestacks.home"});
+  EXPECT_EQ(AndroidUtil::GetEmulatorName(), "BlueStacks");
+  Answer(AndroidUtil::kMainActivityClass, "getEmulatorName", std::string("Nox"));
+  EXPECT_EQ(AndroidUtil::GetEmulatorName(), "Nox");
+  std::filesystem::remove_all(card);
+}
+
+TEST(AndroidUtilSysVersion, IsTheTextBeforeTheFirstSlashTrimmed) {
+  EXPECT_EQ(AndroidUtil::GetSysVersion(" Android OS 11 / API-30 (RP1A/eng) "), "Android OS 11");
+  EXPECT_EQ(AndroidUtil::GetSysVersion("Linux 6.1"), "Linux 6.1");
+  EXPECT_EQ(AndroidUtil::GetSysVersion(""), "");
+}
+
+}  // namespace
