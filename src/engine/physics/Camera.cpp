@@ -22,6 +22,13 @@ void Camera::SetAspect(float aspect) {
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
+    if (orthographic_) {
+        const Transform& transform = GetTransform();
+        const glm::vec3 local((viewport.x * 2.0f - 1.0f) * orthographicSize_ * aspect_,
+                              (viewport.y * 2.0f - 1.0f) * orthographicSize_, nearClip_);
+        return {transform.Position() + transform.TransformDirection(local),
+                glm::normalize(transform.Forward())};
+    }
     const float halfHeight = std::tan(glm::radians(fieldOfView_) * 0.5f);
     const glm::vec3 local((viewport.x * 2.0f - 1.0f) * halfHeight * aspect_, (viewport.y * 2.0f - 1.0f) * halfHeight,
                           1.0f);
@@ -31,6 +38,27 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
             glm::normalize(transform.TransformDirection(local))};
 }
 
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix() * view;
+    // A point on the camera plane has no perspective image; it maps to the centre.
+    const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1.0f;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    const Transform& transform = GetTransform();
+    float halfHeight = orthographicSize_;
+    float depthScale = 1.0f;
+    if (!orthographic_) {
+        halfHeight = std::tan(glm::radians(fieldOfView_) * 0.5f);
+        depthScale = viewport.z;
+    }
+    const glm::vec3 local((viewport.x * 2.0f - 1.0f) * halfHeight * aspect_ * depthScale,
+                          (viewport.y * 2.0f - 1.0f) * halfHeight * depthScale, viewport.z);
+    return transform.Position() + transform.TransformDirection(local);
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& transform = GetTransform();
     const glm::vec3 position = transform.Position();
@@ -38,6 +66,10 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
+    if (orthographic_) {
+        const float halfWidth = orthographicSize_ * aspect_;
+        return glm::orthoLH_NO(-halfWidth, halfWidth, -orthographicSize_, orthographicSize_, nearClip_, farClip_);
+    }
     return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect_, nearClip_, farClip_);
 }
 
@@ -70,7 +102,9 @@ void Camera::DeclareFields(FieldList<Camera>& fields) {
         .Add<int>("cullingMask", &Camera::CullingMask, &Camera::SetCullingMask)
         .Add<float>("fieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
         .Add<float>("nearClipPlane", &Camera::NearClipPlane, &Camera::SetNearClipPlane)
-        .Add<float>("farClipPlane", &Camera::FarClipPlane, &Camera::SetFarClipPlane);
+        .Add<float>("farClipPlane", &Camera::FarClipPlane, &Camera::SetFarClipPlane)
+        .Add<bool>("orthographic", &Camera::Orthographic, &Camera::SetOrthographic)
+        .Add<float>("orthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize);
 }
 
 void Camera::RegisterType() {

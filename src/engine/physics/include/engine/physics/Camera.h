@@ -47,6 +47,18 @@ public:
     // The ray from the camera through a viewport point ((0, 0) bottom left, (1, 1) top right),
     // starting on the near plane.
     Ray ViewportPointToRay(const glm::vec2& viewport) const;
+    // Viewport x and y of a world point, with its distance in front of the camera as z.
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    // The world point at viewport (x, y), z units in front of the camera.
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+
+    // An orthographic camera sees a box `size` half-units high instead of a perspective cone.
+    bool Orthographic() const { return orthographic_; }
+    void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
+    float OrthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float size) {
+        if (size > 0.0f) orthographicSize_ = size;
+    }
 
     // World to view space (looking along +Z, left-handed, as the scene is) and view to clip space.
     glm::mat4 ViewMatrix() const;
@@ -66,6 +78,8 @@ private:
     float nearClip_ = 0.3f;
     float farClip_ = 1000.0f;
     float aspect_ = 16.0f / 9.0f;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.0f;
 };
 
 }  // namespace engine
