@@ -65,7 +65,9 @@ for _ in $(seq 1 50); do
 done
 
 status=0
-./build/apps/client/client --data build/sample --run-dir "$run_dir" --ca-file "$update_dir/certs/ca.pem" "$@" || status=$?
+# The Android paths, with the scripted Java side of sample/app/JavaAnswers.json answering the SDK.
+./build/apps/client/client --data build/sample --run-dir "$run_dir" --ca-file "$update_dir/certs/ca.pem" \
+  --platform android --java-answers sample/app/JavaAnswers.json "$@" || status=$?
 
 kill "$server_pid" "$nginx_pid" 2>/dev/null || true
 wait "$server_pid" 2>/dev/null || true

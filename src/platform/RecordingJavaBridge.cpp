@@ -1,5 +1,6 @@
 #include "platform/RecordingJavaBridge.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -195,6 +196,13 @@ JavaValue RecordingJavaBridge::Answer(const JavaCall& call, JavaType type) {
     const std::string name = CallName(call);
     std::string account = "Java " + std::string(call.fieldRead ? "field " : "call ") + name +
                           (call.fieldRead ? "" : "(" + DescribeArgs(call.args) + ")");
+    // A masked answer passed back in later arguments (the device id of an analytics event) is
+    // masked there too.
+    for (const auto& [text, label] : maskedTexts_) {
+        for (std::size_t at = account.find(text); at != std::string::npos; at = account.find(text, at + label.size())) {
+            account.replace(at, text.size(), label);
+        }
+    }
     std::optional<JavaAnswer> scripted;
     if (const auto function = answerFunctions_.find(std::pair{call.className, call.method});
         function != answerFunctions_.end()) {
@@ -227,6 +235,14 @@ JavaValue RecordingJavaBridge::Answer(const JavaCall& call, JavaType type) {
     if (callLog_) {
         const auto mask = masks_.find(std::pair{call.className, call.method});
         const std::string shown = mask != masks_.end() ? mask->second : DescribeValue(value);
+        if (mask != masks_.end()) {
+            if (const auto* text = std::get_if<std::string>(&value); text != nullptr && !text->empty()) {
+                if (std::find_if(maskedTexts_.begin(), maskedTexts_.end(),
+                                 [&](const auto& known) { return known.first == *text; }) == maskedTexts_.end()) {
+                    maskedTexts_.emplace_back(*text, mask->second);
+                }
+            }
+        }
         callLog_(account + (failure ? " failed: " + *failure : " -> " + shown));
     }
     if (failure) throw JavaException(*failure);

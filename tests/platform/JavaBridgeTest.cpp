@@ -64,6 +64,9 @@ TEST(RecordingJavaBridge, AnswersFromTheTableInTheTypeAsked) {
     // The same answer serves every later call, not only the first.
     EXPECT_EQ(java.CallString(kMain, "getMAC"), "AA:BB");
     EXPECT_EQ(log.back(), "Java call com.velmarstudio.quen1.MainActivity.getMAC() -> <MAC>");
+    // Handed back to the Java side, the masked text stays masked in the arguments.
+    java.CallVoid(kSdk, "EventLogin", {std::string("AA:BB"), std::string("{\"id\":\"AA:BB\"}")});
+    EXPECT_EQ(log.back(), "Java call com.velmarstudio.sorrel.SorrelSDK.EventLogin(\"<MAC>\", \"{\"id\":\"<MAC>\"}\") -> void");
     for (const std::string& line : log) EXPECT_EQ(line.find("AA:BB"), std::string::npos) << line;
 }
 

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include "MapBuilder.h"
+#include "nilo/NavMesh.h"
+#include "nilo/NavMeshFormat.h"
 #include "world/FileMapRegion.h"
+#include "world/FootstepFile.h"
 
 namespace {
 
@@ -67,6 +70,56 @@ TEST_F(MapBuilderTest, MalformedDescriptionsWriteNothing) {
     EXPECT_FALSE(error.empty()) << json;
     EXPECT_FALSE(fs::exists(dir_ / "out")) << json;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapBuilderTest, NavMeshSectionWritesAMeshTheClientLoads) {
+  std::string error;
+  const auto written = mapbuilder::Build(Describe(R"({"name": "Field", "width": 100, "length": 100, "cellSize": 10,
+      "navmesh": {"ground": [{"min": [-20, -20], "max": [20, 20]}],
+                  "areas": [{"kind": "road", "min": [-20, -2], "max": [20, 2]}]}})"), dir_ / "Maps", error);
+  ASSERT_TRUE(written.has_value()) << error;
+  ASSERT_EQ(written->size(), 1u);
+  std::ifstream in(dir_ / "Maps" / "Field.navmesh", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto mesh = nilo::NM_LoadNavMeshFromMemory(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  EXPECT_NE(mesh, 0u);
+  std::int32_t vcount = 0, icount = 0;
+  EXPECT_TRUE(nilo::NM_NavMeshGetVertexIndexCount(mesh, vcount, icount, nilo::SAMPLE_POLYAREA_ROAD));
+  EXPECT_GT(icount, 0);
+  nilo::NM_ClearNavMesh(mesh);
+
+  EXPECT_FALSE(mapbuilder::Build(Describe(R"({"name": "Bad", "width": 100, "length": 100, "cellSize": 10,
+      "lightregion": [{"id": 1, "cells": [[0, 0]]}], "navmesh": {"ground": []}})"), dir_ / "Maps", error));
+  EXPECT_NE(error.find("navmesh"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir_ / "Maps" / "Bad.lightregion"));
+}
+
+TEST_F(MapBuilderTest, FootstepSectionWritesTheGridThatAnswersEachArea) {
+  std::string error;
+  const auto written = mapbuilder::Build(Describe(R"({"name": "Field", "width": 100, "length": 100, "cellSize": 10,
+      "footstep": {"min": [-50, -50], "step": 2, "countX": 50, "countZ": 50, "default": 1,
+                   "areas": [{"id": 7, "rect": [-10, -10, 10, 10]}, {"id": 3, "rect": [0, 0, 10, 10]}]}})"),
+                                         dir_ / "Maps", error);
+  ASSERT_TRUE(written.has_value()) << error;
+  std::ifstream in(dir_ / "Maps" / "Field.footstepregion", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  client::FootstepFile grid;
+  ASSERT_TRUE(grid.LoadFromMemory(bytes));
+  const struct {
+    float x, z;
+    uint8_t id;
+  } cases[] = {{-30, -30, 1}, {-5, -5, 7}, {5, 5, 3}, {9.5f, 9.5f, 3}, {-9.5f, 5, 7}, {10.5f, 5, 1}, {-10.5f, 5, 1}};
+  for (const auto& c : cases) {
+    uint8_t id = 0;
+    EXPECT_TRUE(grid.FootstepID(c.x, c.z, id));
+    EXPECT_EQ(id, c.id) << c.x << "," << c.z;
+  }
+  EXPECT_FALSE(mapbuilder::Build(Describe(R"({"name": "F", "width": 100, "length": 100, "cellSize": 10,
+      "footstep": {"min": [0, 0], "step": 0, "countX": 5, "countZ": 5}})"), dir_ / "Maps", error));
 }
 
 }  // namespace

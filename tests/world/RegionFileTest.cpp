@@ -72,27 +72,7 @@ TEST(FileMapRegion, DamagedFilesFailWithAReason) {
   }
 }
 
-class SceneRegionTest : public worldtest::WorldFixture {
- protected:
-  void SetUp() override {
-    WorldFixture::SetUp();
-    dir_ = h.RunDir() / "res";
-    std::filesystem::create_directories(dir_ / "Maps");
-    for (const char* d : {"doc", "upd", "tmp"}) std::filesystem::create_directories(h.RunDir() / d);
-    ASSERT_TRUE(nilo::NILO_Init(dir_.string(), (h.RunDir() / "doc").string(), (h.RunDir() / "upd").string(),
-                                (h.RunDir() / "tmp").string()));
-    client::WorldServices::Current().resPath = [this] { return dir_.string(); };
-  }
-  void TearDown() override {
-    nilo::NILO_Release();
-    WorldFixture::TearDown();
-  }
-  void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(dir_ / "Maps" / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                  static_cast<std::streamsize>(bytes.size()));
-  }
-  std::filesystem::path dir_;
-};
+using SceneRegionTest = worldtest::ResFolderFixture;
 
 TEST_F(SceneRegionTest, HostRegionsFromTheScenesFilesAndZeroWhenDamaged) {
   const uint32_t key = 2621490;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/bundles/LightMapAsset.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/render/LightmapSettings.h"
+#include "nilo/Nilo.h"
 #include "support/FrameHarness.h"
 #include "world/SceneConfig.h"
 #include "world/ScenesAnimationManager.h"
@@ -117,6 +120,31 @@ class WorldFixture : public ::testing::Test {
   std::set<std::string> missing;
   std::string lightmapName = "Assets/Outputs/Scenes/SampleField_Lightmap";
   std::shared_ptr<engine::LightMapAsset> lightmap;
+};
+
+// A world whose resource folder is a fresh "res" (with its "Maps" folder) under the run folder,
+// served by the nilo file layer as the client's would be.
+class ResFolderFixture : public WorldFixture {
+ protected:
+  void SetUp() override {
+    WorldFixture::SetUp();
+    dir_ = h.RunDir() / "res";
+    std::filesystem::create_directories(dir_ / "Maps");
+    for (const char* d : {"doc", "upd", "tmp"}) std::filesystem::create_directories(h.RunDir() / d);
+    ASSERT_TRUE(nilo::NILO_Init(dir_.string(), (h.RunDir() / "doc").string(), (h.RunDir() / "upd").string(),
+                                (h.RunDir() / "tmp").string()));
+    client::WorldServices::Current().resPath = [this] { return dir_.string(); };
+  }
+  void TearDown() override {
+    nilo::NILO_Release();
+    WorldFixture::TearDown();
+  }
+  // Writes a file under the maps folder.
+  void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir_ / "Maps" / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                  static_cast<std::streamsize>(bytes.size()));
+  }
+  std::filesystem::path dir_;
 };
 
 }  // namespace worldtest

@@ -1,5 +1,8 @@
 #include "MapBuilder.h"
 
+#include "NavMeshBuilder.h"
+
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -8,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "world/FileMapRegion.h"
+#include "world/FootstepFile.h"
 
 namespace mapbuilder {
 namespace {
@@ -55,6 +59,34 @@ bool ReadRegions(const nlohmann::json& list, const Grid& grid, std::vector<clien
   return true;
 }
 
+// The footstep grid: every cell takes the ground id of the last rectangle holding its centre.
+bool ReadFootsteps(const nlohmann::json& j, std::vector<uint8_t>& file, std::string& error) {
+  const auto origin = j.at("min").get<std::array<float, 2>>();
+  const float step = j.at("step").get<float>();
+  const int32_t countX = j.at("countX").get<int32_t>(), countZ = j.at("countZ").get<int32_t>();
+  if (!(step > 0) || countX < 1 || countZ < 1 || static_cast<int64_t>(countX) * countZ > (int64_t{1} << 28)) {
+    error = "the step or the cell counts are not usable";
+    return false;
+  }
+  std::vector<uint8_t> cells(static_cast<size_t>(countX) * static_cast<size_t>(countZ),
+                             j.value("default", uint8_t{client::FootstepFile::kNoGround}));
+  for (const auto& area : j.value("areas", nlohmann::json::array())) {
+    const auto id = area.at("id").get<uint8_t>();
+    const auto r = area.at("rect").get<std::array<float, 4>>();
+    for (int32_t z = 0; z < countZ; ++z) {
+      for (int32_t x = 0; x < countX; ++x) {
+        // A point belongs to the cell its offset rounds up to, so cell i spans ((i - 1) step, i step].
+        const float cx = origin[0] + (static_cast<float>(x) - 0.5f) * step;
+        const float cz = origin[1] + (static_cast<float>(z) - 0.5f) * step;
+        if (cx >= r[0] && cx < r[2] && cz >= r[1] && cz < r[3]) cells[static_cast<size_t>(z) * countX + x] = id;
+      }
+    }
+  }
+  file = client::FootstepFile::Encode(origin[0], origin[1], origin[0] + static_cast<float>(countX) * step,
+                                      origin[1] + static_cast<float>(countZ) * step, countX, countZ, step, cells);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::filesystem::path>> Build(const std::filesystem::path& description,
@@ -82,6 +114,22 @@ std::optional<std::vector<std::filesystem::path>> Build(const std::filesystem::p
         return std::nullopt;
       }
       files.emplace_back(output / (name + "." + kind), client::FileMapRegion::Encode(grid.width, grid.length, grid.cell, regions));
+    }
+    if (json.contains("navmesh")) {
+      navbuild::NavMeshBuildResult mesh;
+      if (!navbuild::BuildNavMesh(json.at("navmesh").dump(), mesh, error)) {
+        error = description.string() + ": navmesh: " + error;
+        return std::nullopt;
+      }
+      files.emplace_back(output / (name + ".navmesh"), std::move(mesh.file));
+    }
+    if (json.contains("footstep")) {
+      std::vector<uint8_t> grid;
+      if (!ReadFootsteps(json.at("footstep"), grid, error)) {
+        error = description.string() + ": footstep: " + error;
+        return std::nullopt;
+      }
+      files.emplace_back(output / (name + ".footstepregion"), std::move(grid));
     }
   } catch (const std::exception& e) {
     error = description.string() + ": " + e.what();

@@ -6,7 +6,11 @@
 //
 // A rectangle [xMin, zMin, xMax, zMax] (world metres) takes every cell whose centre lies inside it;
 // "cells" lists [row, column] pairs. Each present list becomes "<name>.lightregion" or
-// "<name>.blockregion" in the output folder, in the format FileMapRegion reads.
+// "<name>.blockregion" in the output folder, in the format FileMapRegion reads. A "navmesh" object
+// (the ground description of NavMeshBuilder.h) becomes "<name>.navmesh", and a "footstep" object
+//   { "min": [x, z], "step": 2, "countX": 100, "countZ": 100, "default": 0,
+//     "areas": [ { "id": 3, "rect": [xMin, zMin, xMax, zMax] } ] }
+// becomes "<name>.footstepregion", each cell taking the id of the last rectangle holding it.
 #pragma once
 
 #include <filesystem>

@@ -6,6 +6,7 @@ local FieldVisit = require("world.FieldVisit")
 local Login = require("net.Login")
 local MotorDemo = require("MotorDemo")
 local Settings = require("ui.Settings")
+local Sdk = require("sdk.Sdk")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -53,6 +54,7 @@ function StartGame()
   end
   GameUtil.PreloadGameData()
   MotorDemo.Start()
+  Sdk.Start()
   -- The login screen's lists from the sample update server of tools/run-sample.sh.
   Login.Start("demo")
   -- The sample game server of tools/gameserver: log in, walk two steps, close.

@@ -42,6 +42,7 @@
 #include "entity/EntityWrap.h"
 #include "session/CGameSession.h"
 #include "session/CGameSessionWrap.h"
+#include "session/sdk/PlatformSDKWrap.h"
 #include "templates/TemplatePreloadRoutine.h"
 #include "world/RenderWrap.h"
 
@@ -135,9 +136,9 @@ engine::Routine EntryPoint::MainChain() {
 
   // M7
   DeviceLog("UpdateRoutine Begin");
-  sdk.SetBreakPoint(6);
+  sdk.SetBreakPoint(SDK::Game_Start_Update);
   co_await GameUpdateMan::Instance().UpdateRoutine();
-  sdk.SetBreakPoint(7);
+  sdk.SetBreakPoint(SDK::Game_End_Update);
   DeviceLog("UpdateRoutine End");
   nilo::NILO_InitPackages(WithoutFileScheme(ResPath));
   co_await engine::NextFrame{};
@@ -221,15 +222,15 @@ engine::Routine EntryPoint::PreStart() {
   DeviceLog("PVPlatform InitSDK ...");
   PlatformSDKInitResultCode = -1;
   PVPlatformBase& sdk = PVPlatformBase::ShareInstance();
-  sdk.InitSDK([self](int /*state*/, int code) {
+  sdk.InitSDK([self](SDK::INITED_STATE /*state*/, std::int32_t code) {
     if (self) self->PlatformSDKInitResultCode = code;
   });
   while (PlatformSDKInitResultCode == -1) co_await engine::NextFrame{};
 
   DeviceLog(NiloText::FormatLocal("PVPlatform InitSDK result:{0}, return code:{1}, platform type:{2}",
                                   sdk.IsInited() ? "True" : "False", PlatformSDKInitResultCode,
-                                  sdk.PlatformTypeName()));
-  sdk.SetBreakPoint(0);
+                                  SDK::ToString(sdk.GetPlatformType())));
+  sdk.SetBreakPoint(SDK::Game_Start);
   InitVideoManager();
 
   // The opening video; a player that cannot play it ends it at once, so start-up never waits on
@@ -409,6 +410,8 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilModule::Install();
   HostModules::PrepareRows();
   CGameSessionWrap::Install();
+  PlatformSDKWrap::Install();
+  PlatformSDKWrap::PrepareRows();
   RenderWrap::Install();
   EntityWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);

@@ -15,6 +15,7 @@
 #include "core/startup/CPlatformConfig.h"
 #include "core/startup/ConfigValueParse.h"
 #include "core/startup/EntryPoint.h"
+#include "core/startup/StartupTrace.h"
 #include "engine/Engine.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 
@@ -239,8 +240,11 @@ bool EntryPoint::ReadServerConfigFile(std::string_view fileName, std::string& dy
   androidUrl = ServerConfigParams->GetAndroidUrl();
   iosUrl = ServerConfigParams->GetIOSUrl();
   PVPlatformBase& sdk = PVPlatformBase::ShareInstance();
+  StartupTrace::Call("PVPlatformBase.InitPurchaseVerifyUrl");
   sdk.InitPurchaseVerifyUrl(ServerConfigParams->GetPurchaseVerifyUrl());
+  StartupTrace::Call("PVPlatformBase.SetPostType " + std::to_string(ServerConfigParams->GetPostType()));
   sdk.SetPostType(std::to_string(ServerConfigParams->GetPostType()));
+  StartupTrace::Call("PVPlatformBase.ProcessPurchaseCache");
   sdk.ProcessPurchaseCache();
   return true;
 }

@@ -179,6 +179,8 @@ engine::Routine EntryPoint::BackgroundLoop() {
 }
 
 void EntryPoint::OnApplicationPause(bool paused) {
+  StartupTrace::Call(paused ? "PlatformControl.OnApplicationStateChange true"
+                            : "PlatformControl.OnApplicationStateChange false");
   PlatformControl::OnApplicationStateChange(paused);
   if (!IsInited) return;
   if (paused) {

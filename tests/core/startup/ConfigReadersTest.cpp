@@ -264,10 +264,9 @@ TEST_F(EntryPointConfigTest, ServerConfigFillsTheAddressesAndTellsTheSdk) {
                      <IOSUrl url="io"/><PurchaseVerifyUrl url="pv"/><PostType url="2"/></ServerConfig>)");
   ASSERT_TRUE(entry->ReadServerConfigFile(file.string(), server, account, android, ios));
   EXPECT_EQ(server + account + android + ios, "dsdaanio");
-  EXPECT_EQ(PVPlatformBase::ShareInstance().PurchaseVerifyUrl(), "pv");
-  EXPECT_EQ(PVPlatformBase::ShareInstance().PostType(), "2");
-  EXPECT_LT(IndexOf("PVPlatformBase.InitPurchaseVerifyUrl"), IndexOf("PVPlatformBase.SetPostType"));
-  EXPECT_LT(IndexOf("PVPlatformBase.SetPostType"), IndexOf("PVPlatformBase.ProcessPurchaseCache"));
+  ASSERT_GE(IndexOf("PVPlatformBase.InitPurchaseVerifyUrl"), 0);
+  EXPECT_LT(IndexOf("PVPlatformBase.InitPurchaseVerifyUrl"), IndexOf("PVPlatformBase.SetPostType 2"));
+  EXPECT_LT(IndexOf("PVPlatformBase.SetPostType 2"), IndexOf("PVPlatformBase.ProcessPurchaseCache"));
 }
 
 TEST_F(EntryPointConfigTest, PersistentSettingRoundTrip) {

@@ -102,29 +102,29 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
 TEST_F(StartupTest, SdkAnswerEndsTheWaitInTheFrameItArrives) {
   AddEntryPoint();
   RunUntilStarted();
-  // The desktop SDK answers inside InitSDK: the result line follows in the same frame.
+  // The SDK answers inside InitSDK: the result line follows in the same frame.
   EXPECT_EQ(StartupTrace::FrameOf("PVPlatform InitSDK ..."),
-            StartupTrace::FrameOf("PVPlatform InitSDK result:True, return code:0, platform type:Desktop"));
+            StartupTrace::FrameOf("PVPlatform InitSDK result:True, return code:0, platform type:PLATFORM_SORREL_ANDROID"));
 }
 
 TEST_F(StartupTest, ChainWaitsForALateSdkAnswerWithoutLimit) {
-  PlaceholderSettings::Current().sdkAnswersInsideInit = false;
+  sdk->answersInsideInit = false;
   AddEntryPoint();
   harness->Step(200);
   ASSERT_GE(StartupTrace::FrameOf("PVPlatform InitSDK ..."), 0);
   EXPECT_EQ(StartupTrace::FrameOf("MainChain SetupPath"), -1);
-  PVPlatformBase::ShareInstance().AnswerInit(99);
+  sdk->AnswerInit(99);
   const std::int64_t answered = harness->Engine().GetTime().FrameCount();
   harness->Step();
-  EXPECT_EQ(StartupTrace::FrameOf("PVPlatform InitSDK result:True, return code:99, platform type:Desktop"),
+  EXPECT_EQ(StartupTrace::FrameOf("PVPlatform InitSDK result:True, return code:99, platform type:PLATFORM_SORREL_ANDROID"),
             answered + 1);
   RunUntilStarted();
   EXPECT_TRUE(entry->IsInited);
 }
 
 TEST_F(StartupTest, SdkThatIsNotInitialisedShowsItsErrorAndQuits) {
-  PlaceholderSettings::Current().sdkIsInited = false;
-  PlaceholderSettings::Current().sdkInitCode = 7;
+  sdk->isInited = false;
+  sdk->initCode = 7;
   AddEntryPoint();
   harness->Step(300);
   EXPECT_FALSE(harness->Engine().IsPlaying());

@@ -21,6 +21,7 @@
 #include "placeholders/PlaceholderSettings.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/UpdaterPlaceholder.h"
+#include "session/sdk/PVSorrel.h"
 #include "scripting/LuaScriptMgr.h"
 #include "support/FrameHarness.h"
 
@@ -50,6 +51,34 @@ function ReleaseGame() note("ReleaseGame") end
 function OnLowMemory() return 42 end
 )lua";
 
+// The SDK as the tests script it: the real object, whose initialisation answer can be held back
+// or made a failure.
+class ScriptedSdk final : public SDK::PVSorrel {
+ public:
+  void InitSDK(SDK::PV_INITED_NOTIFICATION_DELEGATE fnInit) override {
+    pending_ = std::move(fnInit);
+    if (answersInsideInit) AnswerInit(initCode);
+  }
+  void AnswerInit(int code) {
+    if (!isInited) {
+      _IsInited = false;
+      SDK::PV_INITED_NOTIFICATION_DELEGATE callback = std::move(pending_);
+      if (callback) callback(SDK::PV_INITED_FAIL, code);
+      return;
+    }
+    PVSorrel::InitSDK(nullptr);
+    SDK::PV_INITED_NOTIFICATION_DELEGATE callback = std::move(pending_);
+    if (callback) callback(SDK::PV_INITED_SUCCEED, code);
+  }
+
+  bool answersInsideInit = true;
+  int initCode = 0;
+  bool isInited = true;
+
+ private:
+  SDK::PV_INITED_NOTIFICATION_DELEGATE pending_;
+};
+
 // A preload that answers false `falses` times, then true.
 inline std::string PreloadScript(int falses) {
   return "local n = 0\nfunction preload()\n  n = n + 1\n  return n > " + std::to_string(falses) + "\nend\n";
@@ -61,7 +90,9 @@ class StartupTest : public ::testing::Test {
     StartupTrace::Reset();
     StartupTrace::Enable(true);
     PlaceholderSettings::Reset();
-    PVPlatformBase::ShareInstance().Reset();
+    auto scripted = std::make_unique<ScriptedSdk>();
+    sdk = scripted.get();
+    PVPlatformBase::ReplaceInstance(std::move(scripted));
     CPlatformConfig::ResetCache();
     GameUpdateMan::ClearInstance();
     NiloDebuger::SetGameLogLevel(LogLevel::All);
@@ -84,6 +115,7 @@ class StartupTest : public ::testing::Test {
     CLogFile::Release();
     Main::Reset();
     StartupTrace::Reset();
+    PVPlatformBase::ReplaceInstance(nullptr);
   }
 
   std::filesystem::path BaseResources() const { return streaming / "res_base"; }
@@ -125,6 +157,7 @@ class StartupTest : public ::testing::Test {
   std::unique_ptr<support::FrameHarness> harness;
   std::filesystem::path streaming;
   EntryPoint* entry = nullptr;
+  ScriptedSdk* sdk = nullptr;
 };
 
 }  // namespace client::test

@@ -1,6 +1,5 @@
 // How the placeholders of the subsystems that have not landed answer. Their defaults are what the
-// desktop build does (the SDK answers its initialisation at once with success, an update with
-// nothing to do succeeds, a missing video ends at once); the start-up tests change them.
+// desktop build does (an update with nothing to do succeeds, a missing video ends at once); the start-up tests change them.
 #pragma once
 
 #include <deque>
@@ -8,10 +7,6 @@
 namespace client {
 
 struct PlaceholderSettings {
-  // Platform SDK placeholder: answers inside InitSDK, or only when AnswerInit is called.
-  bool sdkAnswersInsideInit = true;
-  int sdkInitCode = 0;
-  bool sdkIsInited = true;
   // Updater placeholder: the update routine ends with success.
   bool updateSucceeds = true;
   // Input placeholder's Init answer.

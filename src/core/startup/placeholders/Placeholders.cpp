@@ -18,50 +18,6 @@ PlaceholderSettings& PlaceholderSettings::Current() {
 
 // ---- Platform SDK and device services ----
 
-PVPlatformBase& PVPlatformBase::ShareInstance() {
-  static PVPlatformBase instance;
-  return instance;
-}
-
-void PVPlatformBase::InitSDK(InitCallback callback) {
-  StartupTrace::Call("PVPlatformBase.InitSDK");
-  pending_ = std::move(callback);
-  if (PlaceholderSettings::Current().sdkAnswersInsideInit) AnswerInit(PlaceholderSettings::Current().sdkInitCode);
-}
-
-void PVPlatformBase::AnswerInit(int code) {
-  inited_ = PlaceholderSettings::Current().sdkIsInited;
-  InitCallback callback = std::move(pending_);
-  pending_ = nullptr;
-  if (callback) callback(inited_ ? 1 : 0, code);
-}
-
-void PVPlatformBase::SetBreakPoint(int point) { StartupTrace::Call("PVPlatformBase.SetBreakPoint " + std::to_string(point)); }
-
-void PVPlatformBase::InitPurchaseVerifyUrl(std::string_view url) {
-  StartupTrace::Call("PVPlatformBase.InitPurchaseVerifyUrl");
-  purchaseVerifyUrl_ = url;
-}
-
-void PVPlatformBase::SetPostType(std::string_view type) {
-  StartupTrace::Call("PVPlatformBase.SetPostType");
-  postType_ = type;
-}
-
-void PVPlatformBase::ProcessPurchaseCache() { StartupTrace::Call("PVPlatformBase.ProcessPurchaseCache"); }
-
-void PVPlatformBase::Reset() { *this = PVPlatformBase{}; }
-
-void PlatformControl::MirabAndroidPermissionManage(const std::function<void()>& done) {
-  StartupTrace::Call("PlatformControl.MirabAndroidPermissionManage");
-  if (done) done();
-}
-
-void PlatformControl::OnApplicationStateChange(bool paused) {
-  StartupTrace::Call(paused ? "PlatformControl.OnApplicationStateChange true"
-                            : "PlatformControl.OnApplicationStateChange false");
-}
-
 void OSUtility::SetAudioAmbient() { StartupTrace::Call("OSUtility.SetAudioAmbient"); }
 
 void OSUtility::SetDesignContentScale(int width, int height) {

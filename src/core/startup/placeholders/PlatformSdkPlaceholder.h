@@ -1,49 +1,18 @@
-// Placeholder of the platform SDK facade and the device services until their subsystem lands: the
-// desktop build's answers (the SDK initialises at once, permissions are granted at once, there is
-// no video player, so a video ends as soon as it is asked for). Each call is recorded in the
-// start-up trace under its name.
+// Placeholder of the device services and the video player until their subsystems land: the
+// desktop build's answers (there is no video player, so a video ends as soon as it is asked for).
+// Each call is recorded in the start-up trace under its name. The SDK facade and its message
+// bridge are the session layer's own.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
+#include "session/sdk/AndroidBridge.h"
+#include "session/sdk/PVPlatformBase.h"
+#include "session/sdk/PlatformControl.h"
 
 namespace client {
-
-class PVPlatformBase {
- public:
-  using InitCallback = std::function<void(int state, int code)>;
-  static PVPlatformBase& ShareInstance();
-  // The desktop SDK answers inside the call; with the settings' `sdkAnswersInsideInit` off, only
-  // AnswerInit answers.
-  void InitSDK(InitCallback callback);
-  void AnswerInit(int code);
-  bool IsInited() const { return inited_; }
-  std::string GetErrStr(int code) const { return "platform SDK error " + std::to_string(code); }
-  std::string PlatformTypeName() const { return "Desktop"; }
-  void SetBreakPoint(int point);
-  void InitPurchaseVerifyUrl(std::string_view url);
-  void SetPostType(std::string_view type);
-  void ProcessPurchaseCache();
-  const std::string& PurchaseVerifyUrl() const { return purchaseVerifyUrl_; }
-  const std::string& PostType() const { return postType_; }
-  // Forgets the pending callback and the answers (between tests).
-  void Reset();
-
- private:
-  InitCallback pending_;
-  bool inited_ = false;
-  std::string purchaseVerifyUrl_;
-  std::string postType_;
-};
-
-class PlatformControl {
- public:
-  static void MirabAndroidPermissionManage(const std::function<void()>& done);
-  static void OnApplicationStateChange(bool paused);
-};
 
 class OSUtility {
  public:
@@ -82,12 +51,6 @@ class VideoPlayerManager : public IVideoManager {
   void PlayVideo(std::string_view path, std::function<void()> onEnd, bool loop, bool stopOnTap,
                  VideoSizeMode mode) override;
   void Tick(float dt) override;
-};
-
-// Receives the messages of the device layer; nothing sends any on the desktop.
-class AndroidBridge : public engine::Component {
- public:
-  bool TicksEachFrame() const override { return false; }
 };
 
 }  // namespace client

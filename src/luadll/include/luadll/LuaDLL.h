@@ -16,11 +16,14 @@
 #include "nilo/LuaApi.h"
 #include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"
+#include "nilo/NavMesh.h"
 #include "nilo/Nilo.h"
 #include "nilo/SkillShape.h"
 #include "nilo/UpdatePack.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -370,7 +373,67 @@ public:
   // How many shapes exist (the diagnostics compare creations and destructions).
   static std::size_t SC_LiveShapeCount() { return nilo::SC_LiveShapeCount(); }
 
+  // Navigation meshes and their path queries. The arrays pass as spans so a capacity larger than
+  // the caller's array can never reach past it: capacities are cut to what the arrays hold.
+  static nilo::NavMeshHandle NM_LoadNavMeshFromMemory(std::span<const std::uint8_t> bytes, std::int32_t numBytes) {
+    return nilo::NM_LoadNavMeshFromMemory(bytes.data(), ClampCount(numBytes, bytes.size()));
+  }
+  static nilo::NavQueryHandle NM_CreateNavQuery(nilo::NavMeshHandle navMesh, std::int32_t nMaxNodes) {
+    return nilo::NM_CreateNavQuery(navMesh, nMaxNodes);
+  }
+  static void NM_ClearNavQuery(nilo::NavQueryHandle navQuery) { nilo::NM_ClearNavQuery(navQuery); }
+  static void NM_ClearNavMesh(nilo::NavMeshHandle navMesh) { nilo::NM_ClearNavMesh(navMesh); }
+  static void NM_SetAreaCost(nilo::NavQueryHandle navQuery, std::int32_t areaId, float fCost) {
+    nilo::NM_SetAreaCost(navQuery, areaId, fCost);
+  }
+  static bool NM_GetNearestValidPosition(nilo::NavQueryHandle navQuery, const float pos[3], const float ext[3],
+                                         float nearest[3]) {
+    return nilo::NM_GetNearestValidPosition(navQuery, pos, ext, nearest);
+  }
+  static bool NM_GetPosHeight(nilo::NavQueryHandle navQuery, const float pos[3], float fExtRadius, float fExtHeight,
+                              float& fHeight) {
+    return nilo::NM_GetPosHeight(navQuery, pos, fExtRadius, fExtHeight, fHeight);
+  }
+  static bool NM_GetPathFindFollowPoints(nilo::NavQueryHandle navQuery, const float startpos[3], const float endpos[3],
+                                         const float polypickExt[3], float StepSize, float slop, bool bOnlyXZ,
+                                         std::span<float> pathPoints, std::int32_t& vertNum) {
+    vertNum = ClampCount(vertNum, pathPoints.size() / 3);
+    return nilo::NM_GetPathFindFollowPoints(navQuery, startpos, endpos, polypickExt, StepSize, slop, bOnlyXZ,
+                                            pathPoints.data(), vertNum);
+  }
+  static bool NM_GetPathFindFollowDistance(nilo::NavQueryHandle navQuery, const float startpos[3],
+                                           const float endpos[3], const float polypickExt[3], float StepSize,
+                                           float slop, bool bOnlyXZ, float& fDistance) {
+    return nilo::NM_GetPathFindFollowDistance(navQuery, startpos, endpos, polypickExt, StepSize, slop, bOnlyXZ,
+                                              fDistance);
+  }
+  static bool NM_RecalcPathFindFollow(nilo::NavQueryHandle navQuery, const float startpos[3], const float endpos[3],
+                                      const float polypickExt[3], float StepSize, float slop, bool bOnlyXZ,
+                                      std::span<float> pathPoints, std::span<float> pathDistance,
+                                      std::int32_t& vertNum) {
+    vertNum = ClampCount(ClampCount(vertNum, pathPoints.size() / 3), pathDistance.size());
+    return nilo::NM_RecalcPathFindFollow(navQuery, startpos, endpos, polypickExt, StepSize, slop, bOnlyXZ,
+                                         pathPoints.data(), pathDistance.data(), vertNum);
+  }
+  static bool NM_NavMeshGetVertexIndexCount(nilo::NavMeshHandle navMesh, std::int32_t& vcount, std::int32_t& icount,
+                                            std::int32_t areaId) {
+    return nilo::NM_NavMeshGetVertexIndexCount(navMesh, vcount, icount, areaId);
+  }
+  static bool NM_NavMeshFillVertexIndexBuffer(nilo::NavMeshHandle navMesh, std::span<float> vertices,
+                                              std::int32_t vcount, std::span<std::int32_t> indices,
+                                              std::int32_t icount, std::int32_t areaId) {
+    return nilo::NM_NavMeshFillVertexIndexBuffer(navMesh, vertices.data(), ClampCount(vcount, vertices.size() / 3),
+                                                 indices.data(), ClampCount(icount, indices.size()), areaId);
+  }
+  static std::size_t NM_LiveNavMeshCount() { return nilo::NM_LiveNavMeshCount(); }
+  static std::size_t NM_LiveNavQueryCount() { return nilo::NM_LiveNavQueryCount(); }
+
   // A listing of every stack value (type and value, booleans as "true"/"false") between the lines
   // "----lua stackdump begin----" and "----lua stackdump end----".
   static std::string lua_stackdump(lua_State* L);
+
+private:
+  static std::int32_t ClampCount(std::int32_t n, std::size_t held) {
+    return static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), held));
+  }
 };

@@ -84,6 +84,8 @@ private:
     std::map<std::pair<std::string, std::string>, AnswerFunction, std::less<>> answerFunctions_;
     std::map<std::pair<std::string, std::string>, std::string, std::less<>> masks_;
     std::vector<JavaCall> calls_;
+    // Masked answers already given, with their labels, kept out of the call log from then on.
+    std::vector<std::pair<std::string, std::string>> maskedTexts_;
     std::function<void(const std::string&)> callLog_;
 };
 
