@@ -10,7 +10,7 @@ packages=(
   libprotobuf-dev protobuf-compiler
   libcurl4-openssl-dev libarchive-dev nettle-dev zlib1g-dev libzstd-dev
   libasio-dev libbullet-dev librecast-dev
-  nginx openssl
+  nginx openssl libarchive-tools
   libicu-dev
 )
 

@@ -34,13 +34,13 @@ std::size_t CodePointCount(std::string_view text) {
 }
 
 // Splits "F2" into the letter and its precision (-1 when absent or unreadable).
-struct NumberSpec {
+struct NumberFormat {
   char letter = 0;
   int precision = -1;
 };
 
-NumberSpec ParseSpec(std::string_view valueFormat) {
-  NumberSpec parsed;
+NumberFormat ParseNumberFormat(std::string_view valueFormat) {
+  NumberFormat parsed;
   if (valueFormat.empty()) {
     return parsed;
   }
@@ -149,7 +149,7 @@ std::string Shortest(F value, int scientificFrom) {
 }
 
 std::string FormatFloating(double value, bool isSingle, std::string_view valueFormat) {
-  const NumberSpec parsed = ParseSpec(valueFormat);
+  const NumberFormat parsed = ParseNumberFormat(valueFormat);
   switch (parsed.letter) {
     case 'F':
     case 'f':
@@ -194,7 +194,7 @@ std::string FormatFloating(double value, bool isSingle, std::string_view valueFo
 }
 
 std::string FormatSigned(std::int64_t value, int bits, std::string_view valueFormat) {
-  const NumberSpec parsed = ParseSpec(valueFormat);
+  const NumberFormat parsed = ParseNumberFormat(valueFormat);
   switch (parsed.letter) {
     case 'D':
     case 'd': {
@@ -237,7 +237,7 @@ std::string FormatSigned(std::int64_t value, int bits, std::string_view valueFor
 }
 
 std::string FormatUnsigned(std::uint64_t value, std::string_view valueFormat) {
-  const NumberSpec parsed = ParseSpec(valueFormat);
+  const NumberFormat parsed = ParseNumberFormat(valueFormat);
   if (parsed.letter == 'X' || parsed.letter == 'x' || parsed.letter == 'D' || parsed.letter == 'd') {
     if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
       return FormatSigned(static_cast<std::int64_t>(value), 64, valueFormat);

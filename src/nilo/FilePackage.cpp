@@ -1,5 +1,6 @@
 #include "nilo/FilePackage.h"
 
+#include "HandleTable.h"
 #include "PathRules.h"
 #include "nilo/Nilo.h"
 #include "nilo/PackReader.h"
@@ -13,15 +14,9 @@ namespace nilo {
 
 namespace {
 
-std::mutex gMutex;
-FilePackageHandle gNext = 1;
-std::unordered_map<FilePackageHandle, std::shared_ptr<const PackReader>> gPackages;
+detail::HandleTable<const PackReader> gPackages;
 
-std::shared_ptr<const PackReader> Get(FilePackageHandle h) {
-  std::lock_guard lock(gMutex);
-  const auto it = gPackages.find(h);
-  return it == gPackages.end() ? nullptr : it->second;
-}
+std::shared_ptr<const PackReader> Get(FilePackageHandle h) { return gPackages.Get(h); }
 
 }  // namespace
 
@@ -34,15 +29,11 @@ FilePackageHandle FilePackage_Open(std::string_view path) {
     NILO_LogString("package refused: " + *full + ": " + why);
     return 0;
   }
-  std::lock_guard lock(gMutex);
-  const FilePackageHandle h = gNext++;
-  gPackages.emplace(h, std::move(pack));
-  return h;
+  return gPackages.Add(std::move(pack));
 }
 
 void FilePackage_Close(FilePackageHandle handle) {
-  std::lock_guard lock(gMutex);
-  gPackages.erase(handle);
+  gPackages.Remove(handle);
 }
 
 std::int32_t FilePackage_GetFileCount(FilePackageHandle handle) {
@@ -87,13 +78,11 @@ bool FilePackage_UnpackFileToDir(FilePackageHandle handle, std::string_view file
 }
 
 std::size_t FilePackage_OpenCount() {
-  std::lock_guard lock(gMutex);
-  return gPackages.size();
+  return gPackages.Size();
 }
 
 void FilePackage_CloseAll() {
-  std::lock_guard lock(gMutex);
-  gPackages.clear();
+  gPackages.Clear();
 }
 
 }  // namespace nilo

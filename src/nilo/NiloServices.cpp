@@ -5,6 +5,7 @@
 #include "nilo/FilePackage.h"
 #include "nilo/NativeLog.h"
 #include "nilo/PackSet.h"
+#include "nilo/SevenZReader.h"
 #include "nilo/UpdatePack.h"
 
 #include <sys/statvfs.h>
@@ -93,6 +94,7 @@ bool NILO_InitPackages(std::string_view resourceDir) {
 void NILO_Release() {
   FileImage_CloseAll();
   FilePackage_CloseAll();
+  SevenZReader_CloseAll();
   UpdatePack_Release();
   PackSet::Instance().Close();
   {

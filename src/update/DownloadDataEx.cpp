@@ -40,15 +40,15 @@ std::string DownloadDataEx::FormatHttpDate(std::int64_t seconds) {
 std::int64_t DownloadDataEx::GetFileSize(const std::string& url, const std::string& hostName, int timeout,
                                          std::string& modifiedTimeGMT, const std::string& pinnedAddress) {
   modifiedTimeGMT.clear();
-  HttpRequestSpec spec;
-  spec.method = HttpRequestSpec::Method::Head;
-  spec.url = url;
-  spec.hostName = hostName;
-  spec.pinnedAddress = pinnedAddress;
-  spec.connectTimeoutMs = timeout;
-  spec.overallTimeoutSeconds = TransferLimits::OverallSeconds();
-  spec.requestFileTime = true;
-  const HttpResponse response = HttpRequest::Perform(spec);
+  HttpRequestOptions options;
+  options.method = HttpRequestOptions::Method::Head;
+  options.url = url;
+  options.hostName = hostName;
+  options.pinnedAddress = pinnedAddress;
+  options.connectTimeoutMs = timeout;
+  options.overallTimeoutSeconds = TransferLimits::OverallSeconds();
+  options.requestFileTime = true;
+  const HttpResponse response = HttpRequest::Perform(options);
   if (response.curlResult != 0) {
     throw TransferError(TransferErrorKind::Argument,
                         NiloText::FormatLocal("Error downloading \"{0}\": {1}", HttpRequest::UrlForLog(url),

@@ -68,18 +68,18 @@ void FileDownloader::Download(const std::string& url, const std::string& hostNam
   File file = Open(destFileName, "ab");
 
   if (start < size || size < 0) {
-    HttpRequestSpec spec;
-    spec.method = HttpRequestSpec::Method::Get;
-    spec.url = url;
-    spec.hostName = hostName;
-    spec.connectTimeoutMs = timeout;
-    spec.overallTimeoutSeconds = TransferLimits::OverallSeconds();
-    spec.lowSpeedLimit = 1;
-    spec.lowSpeedSeconds = TransferLimits::LowSpeedSeconds();
-    spec.receiveBufferSize = downloadBlockSize;
-    if (start > 0) spec.headers.push_back("Range: bytes=" + std::to_string(start) + "-");
+    HttpRequestOptions options;
+    options.method = HttpRequestOptions::Method::Get;
+    options.url = url;
+    options.hostName = hostName;
+    options.connectTimeoutMs = timeout;
+    options.overallTimeoutSeconds = TransferLimits::OverallSeconds();
+    options.lowSpeedLimit = 1;
+    options.lowSpeedSeconds = TransferLimits::LowSpeedSeconds();
+    options.receiveBufferSize = downloadBlockSize;
+    if (start > 0) options.headers.push_back("Range: bytes=" + std::to_string(start) + "-");
     bool first = true;
-    const HttpResponse response = HttpRequest::Perform(spec, [&](const char* data, std::size_t n, long status) {
+    const HttpResponse response = HttpRequest::Perform(options, [&](const char* data, std::size_t n, long status) {
       if (status != 200 && status != 206) return true;
       if (first) {
         first = false;

@@ -42,25 +42,25 @@ void FileDownloaderEx::Run(const std::string& url, const std::string& hostName, 
       DownloadDataEx::Create(url, hostName, destFileName, std::max(timeout, 2000), pinnedAddress_);
   Body body{*data, data->StartPoint()};
 
-  HttpRequestSpec spec;
-  spec.method = postData != nullptr ? HttpRequestSpec::Method::Post : HttpRequestSpec::Method::Get;
-  spec.url = url;
-  spec.hostName = hostName;
-  spec.pinnedAddress = pinnedAddress_;
-  spec.connectTimeoutMs = timeout;
-  spec.lowSpeedSeconds = TransferLimits::LowSpeedSeconds();
+  HttpRequestOptions options;
+  options.method = postData != nullptr ? HttpRequestOptions::Method::Post : HttpRequestOptions::Method::Get;
+  options.url = url;
+  options.hostName = hostName;
+  options.pinnedAddress = pinnedAddress_;
+  options.connectTimeoutMs = timeout;
+  options.lowSpeedSeconds = TransferLimits::LowSpeedSeconds();
   if (lowSpeedLimit > 0) {
-    spec.lowSpeedLimit = static_cast<long>(lowSpeedLimit);
+    options.lowSpeedLimit = static_cast<long>(lowSpeedLimit);
   } else {
-    spec.lowSpeedLimit = kOneShotLowSpeed;
-    spec.overallTimeoutSeconds = TransferLimits::OverallSeconds();
+    options.lowSpeedLimit = kOneShotLowSpeed;
+    options.overallTimeoutSeconds = TransferLimits::OverallSeconds();
   }
-  if (postData != nullptr) spec.body = *postData;
-  spec.receiveBufferSize = downloadBlockSize;
+  if (postData != nullptr) options.body = *postData;
+  options.receiveBufferSize = downloadBlockSize;
 
   HttpResponse response;
   try {
-    response = HttpRequest::Perform(spec, [this, &body](const char* chunk, std::size_t n, long status) {
+    response = HttpRequest::Perform(options, [this, &body](const char* chunk, std::size_t n, long status) {
       // The body of an error answer is not the file asked for: it is dropped, and the
       // destination deleted below.
       if (status != 200) return true;

@@ -54,7 +54,7 @@ std::string_view Authority(std::string_view url, std::size_t& begin) {
 
 }  // namespace
 
-HttpResponse HttpRequest::Perform(const HttpRequestSpec& spec, const HttpSink& sink) {
+HttpResponse HttpRequest::Perform(const HttpRequestOptions& options, const HttpSink& sink) {
   HttpResponse response;
   std::unique_ptr<CURL, HandleDeleter> handle(curl_easy_init());
   if (!handle) {
@@ -72,28 +72,28 @@ HttpResponse HttpRequest::Perform(const HttpRequestSpec& spec, const HttpSink& s
       headers.reset(grown);
     }
   };
-  if (!spec.hostName.empty()) addHeader("Host: " + spec.hostName);
-  for (const auto& line : spec.headers) addHeader(line);
+  if (!options.hostName.empty()) addHeader("Host: " + options.hostName);
+  for (const auto& line : options.headers) addHeader(line);
 
   std::unique_ptr<curl_slist, ListDeleter> resolve;
-  if (!spec.pinnedAddress.empty()) {
-    const std::string entry = ResolveEntry(spec.url, spec.pinnedAddress);
+  if (!options.pinnedAddress.empty()) {
+    const std::string entry = ResolveEntry(options.url, options.pinnedAddress);
     if (!entry.empty()) resolve.reset(curl_slist_append(nullptr, entry.c_str()));
   }
 
   std::unique_ptr<curl_mime, MimeDeleter> mime;
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(h, CURLOPT_URL, spec.url.c_str());
+  curl_easy_setopt(h, CURLOPT_URL, options.url.c_str());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
   // Addresses come from servers' answers too (a picture's "url"); none may reach a local file or
   // another protocol.
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(spec.connectTimeoutMs / 1000));
-  if (spec.overallTimeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, spec.overallTimeoutSeconds);
-  if (spec.lowSpeedLimit > 0) {
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, spec.lowSpeedLimit);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, spec.lowSpeedSeconds);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options.connectTimeoutMs / 1000));
+  if (options.overallTimeoutSeconds > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, options.overallTimeoutSeconds);
+  if (options.lowSpeedLimit > 0) {
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimit);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
   }
   curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
   if (resolve) curl_easy_setopt(h, CURLOPT_RESOLVE, resolve.get());
@@ -103,22 +103,22 @@ HttpResponse HttpRequest::Perform(const HttpRequestSpec& spec, const HttpSink& s
     return response;
   }
 
-  switch (spec.method) {
-    case HttpRequestSpec::Method::Head:
+  switch (options.method) {
+    case HttpRequestOptions::Method::Head:
       curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
       curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &DropHeader);
-      if (spec.requestFileTime) curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
+      if (options.requestFileTime) curl_easy_setopt(h, CURLOPT_FILETIME, 1L);
       break;
-    case HttpRequestSpec::Method::Post:
+    case HttpRequestOptions::Method::Post:
       addHeader("Content-Type: application/x-www-form-urlencoded");
       addHeader("charsets: utf-8");
       curl_easy_setopt(h, CURLOPT_POST, 1L);
-      curl_easy_setopt(h, CURLOPT_POSTFIELDS, spec.body.data());
-      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
+      curl_easy_setopt(h, CURLOPT_POSTFIELDS, options.body.data());
+      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
       break;
-    case HttpRequestSpec::Method::Multipart:
+    case HttpRequestOptions::Method::Multipart:
       mime.reset(curl_mime_init(h));
-      for (const auto& part : spec.parts) {
+      for (const auto& part : options.parts) {
         curl_mimepart* field = curl_mime_addpart(mime.get());
         curl_mime_name(field, part.name.c_str());
         curl_mime_data(field, part.data.data(), part.data.size());
@@ -126,12 +126,12 @@ HttpResponse HttpRequest::Perform(const HttpRequestSpec& spec, const HttpSink& s
       }
       curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
       break;
-    case HttpRequestSpec::Method::Get:
+    case HttpRequestOptions::Method::Get:
       curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
       break;
   }
-  if (spec.method != HttpRequestSpec::Method::Head) {
-    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, spec.receiveBufferSize);
+  if (options.method != HttpRequestOptions::Method::Head) {
+    curl_easy_setopt(h, CURLOPT_BUFFERSIZE, options.receiveBufferSize);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
   }
@@ -144,7 +144,7 @@ HttpResponse HttpRequest::Perform(const HttpRequestSpec& spec, const HttpSink& s
   char* type = nullptr;
   if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type != nullptr) response.contentType = type;
   curl_off_t fileTime = -1;
-  if (spec.requestFileTime && curl_easy_getinfo(h, CURLINFO_FILETIME_T, &fileTime) == CURLE_OK && fileTime >= 0) response.fileTime = fileTime;
+  if (options.requestFileTime && curl_easy_getinfo(h, CURLINFO_FILETIME_T, &fileTime) == CURLE_OK && fileTime >= 0) response.fileTime = fileTime;
   response.curlError = errorText;
   handle.reset();
   if (transfer.error) std::rethrow_exception(transfer.error);

@@ -52,6 +52,8 @@ void Patcher::SetUpdateDir(const std::string& updateDir) {
   strServerListXML = (patcher / "ServerList.xml").string();
   strAccountRoleListJSON = (patcher / "AccountRoleList.json").string();
   strNoticePanelJSON = (patcher / "NoticePanel.json").string();
+  strGameOldVerFile = (patcher / "config" / "game_ver.sw").string();
+  strLibDir = updateDir.empty() || updateDir.back() == '/' ? updateDir : updateDir + "/";
 }
 
 void Patcher::DownloadServerListFile(const std::string& url, const std::string& hostName, const std::string& jsonFile) {

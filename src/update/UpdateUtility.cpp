@@ -10,14 +10,14 @@ namespace client {
 namespace {
 
 HttpResponse Probe(const std::string& url, const std::string& hostname, int timeout, const std::string& pinnedAddress = {}) {
-  HttpRequestSpec spec;
-  spec.method = HttpRequestSpec::Method::Head;
-  spec.url = url;
-  spec.hostName = hostname;
-  spec.pinnedAddress = pinnedAddress;
-  spec.connectTimeoutMs = std::max(timeout, 2000);
-  spec.overallTimeoutSeconds = TransferLimits::OverallSeconds();
-  return HttpRequest::Perform(spec);
+  HttpRequestOptions options;
+  options.method = HttpRequestOptions::Method::Head;
+  options.url = url;
+  options.hostName = hostname;
+  options.pinnedAddress = pinnedAddress;
+  options.connectTimeoutMs = std::max(timeout, 2000);
+  options.overallTimeoutSeconds = TransferLimits::OverallSeconds();
+  return HttpRequest::Perform(options);
 }
 
 }  // namespace

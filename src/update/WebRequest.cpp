@@ -6,21 +6,21 @@
 
 namespace client {
 
-WebRequest::WebRequest(HttpRequestSpec spec, std::size_t maxBody) {
-  if (spec.overallTimeoutSeconds <= 0) spec.overallTimeoutSeconds = TransferLimits::OverallSeconds();
-  spec.lowSpeedLimit = 1;
-  spec.lowSpeedSeconds = TransferLimits::LowSpeedSeconds();
-  thread_ = std::thread([this, spec = std::move(spec), maxBody]() mutable { Run(std::move(spec), maxBody); });
+WebRequest::WebRequest(HttpRequestOptions options, std::size_t maxBody) {
+  if (options.overallTimeoutSeconds <= 0) options.overallTimeoutSeconds = TransferLimits::OverallSeconds();
+  options.lowSpeedLimit = 1;
+  options.lowSpeedSeconds = TransferLimits::LowSpeedSeconds();
+  thread_ = std::thread([this, options = std::move(options), maxBody]() mutable { Run(std::move(options), maxBody); });
 }
 
 WebRequest::~WebRequest() {
   if (thread_.joinable()) thread_.join();
 }
 
-void WebRequest::Run(HttpRequestSpec spec, std::size_t maxBody) {
+void WebRequest::Run(HttpRequestOptions options, std::size_t maxBody) {
   try {
     bool tooLarge = false;
-    response_ = HttpRequest::Perform(spec, [this, maxBody, &tooLarge](const char* data, std::size_t n, long) {
+    response_ = HttpRequest::Perform(options, [this, maxBody, &tooLarge](const char* data, std::size_t n, long) {
       if (body_.size() + n > maxBody) {
         tooLarge = true;
         return false;
@@ -29,7 +29,7 @@ void WebRequest::Run(HttpRequestSpec spec, std::size_t maxBody) {
       return true;
     });
     if (tooLarge) {
-      error_ = NiloText::FormatLocal("the answer of \"{0}\" is larger than {1} bytes", HttpRequest::UrlForLog(spec.url),
+      error_ = NiloText::FormatLocal("the answer of \"{0}\" is larger than {1} bytes", HttpRequest::UrlForLog(options.url),
                                      std::to_string(maxBody));
     } else if (response_.curlResult != 0) {
       error_ = std::string(CurlResultName(response_.curlResult));

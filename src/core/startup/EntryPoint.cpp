@@ -24,6 +24,7 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/modules/TimerUtilWrap.h"
+#include "update/UpdateInfoUtil.h"
 #include "world/WorldServices.h"
 
 namespace client {
@@ -44,7 +45,13 @@ void ShowChild(engine::SceneObject* parent, std::string_view name, bool show) {
 
 }  // namespace
 
-EntryPoint::EntryPoint() { (void)kEntryPointType; }
+EntryPoint::EntryPoint() {
+  (void)kEntryPointType;
+  // The update texts are start-up's; the updater looks them up through the live component.
+  UpdateInfoUtil::SetStringSource([]() -> const client::UpdateStringConfigParams* {
+    return instance_ != nullptr ? instance_->UpdateStringConfigParams.get() : nullptr;
+  });
+}
 
 EntryPoint::~EntryPoint() {
   if (instance_ == this) instance_ = nullptr;

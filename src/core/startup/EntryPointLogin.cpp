@@ -210,14 +210,14 @@ bool EntryPoint::UploadPicture(const std::string& strFile, const std::string& pl
 engine::Routine EntryPoint::UploadPictureRoutine(std::string file, std::string bytes, std::string url,
                                                  UploadPictureCallback callback) {
   co_await engine::WaitForEndOfFrame{};
-  HttpRequestSpec spec;
-  spec.method = HttpRequestSpec::Method::Multipart;
-  spec.url = url;
-  spec.connectTimeoutMs = 10000;
+  HttpRequestOptions options;
+  options.method = HttpRequestOptions::Method::Multipart;
+  options.url = url;
+  options.connectTimeoutMs = 10000;
   // The form names the picture by its file name only: the device's folders are nobody's business.
-  spec.parts.push_back({"FILE_UPLOAD", std::move(bytes), fs::path(file).filename().string()});
-  if (GameCustomConfigParams.Authorization) spec.headers.push_back("Authorization: " + *GameCustomConfigParams.Authorization);
-  const auto request = std::make_shared<WebRequest>(std::move(spec));
+  options.parts.push_back({"FILE_UPLOAD", std::move(bytes), fs::path(file).filename().string()});
+  if (GameCustomConfigParams.Authorization) options.headers.push_back("Authorization: " + *GameCustomConfigParams.Authorization);
+  const auto request = std::make_shared<WebRequest>(std::move(options));
   co_await WaitForRequest(*request);
   std::string error = request->Error();
   if (error.empty() && request->ResponseCode() != 200) error = "HTTP " + std::to_string(request->ResponseCode());
@@ -254,25 +254,25 @@ engine::Routine EntryPoint::DownloadPictureRoutine(std::string file, std::string
   };
   auto failed = [](const std::string& address) { return NiloText::Format("{0}, {1}", -1, HttpRequest::UrlForLog(address)); };
 
-  auto request = [timeout](const std::string& address, HttpRequestSpec::Method method, const std::string* authorization) {
-    HttpRequestSpec spec;
-    spec.method = method;
-    spec.url = address;
-    spec.hostName = UpdateUtility::GetHostName(address);
-    spec.connectTimeoutMs = std::max(timeout, 2000);
-    if (authorization != nullptr) spec.headers.push_back("Authorization: " + *authorization);
-    return std::make_shared<WebRequest>(std::move(spec));
+  auto request = [timeout](const std::string& address, HttpRequestOptions::Method method, const std::string* authorization) {
+    HttpRequestOptions options;
+    options.method = method;
+    options.url = address;
+    options.hostName = UpdateUtility::GetHostName(address);
+    options.connectTimeoutMs = std::max(timeout, 2000);
+    if (authorization != nullptr) options.headers.push_back("Authorization: " + *authorization);
+    return std::make_shared<WebRequest>(std::move(options));
   };
   auto ok = [](const WebRequest& done) { return done.Error().empty() && done.ResponseCode() == 200; };
   const std::string* authorization = GameCustomConfigParams.Authorization ? &*GameCustomConfigParams.Authorization : nullptr;
 
-  const auto probe = request(url, HttpRequestSpec::Method::Head, nullptr);
+  const auto probe = request(url, HttpRequestOptions::Method::Head, nullptr);
   co_await WaitForRequest(*probe);
   const std::string contentType = ok(*probe) ? probe->Response().contentType : std::string();
 
   // A text answer is the server's status number for this picture (304: the copy here is current).
   if (contentType.rfind("text/", 0) == 0) {
-    const auto text = request(url, HttpRequestSpec::Method::Get, nullptr);
+    const auto text = request(url, HttpRequestOptions::Method::Get, nullptr);
     co_await WaitForRequest(*text);
     int retCode = -1;
     if (ok(*text)) {
@@ -287,7 +287,7 @@ engine::Routine EntryPoint::DownloadPictureRoutine(std::string file, std::string
     co_return;
   }
 
-  const auto first = request(url, HttpRequestSpec::Method::Get, authorization);
+  const auto first = request(url, HttpRequestOptions::Method::Get, authorization);
   co_await WaitForRequest(*first);
   int resCode = 0;
   std::string pictureUrl;
@@ -308,7 +308,7 @@ engine::Routine EntryPoint::DownloadPictureRoutine(std::string file, std::string
     answer(0, failed(url));
     co_return;
   }
-  const auto picture = request(pictureUrl, HttpRequestSpec::Method::Get, nullptr);
+  const auto picture = request(pictureUrl, HttpRequestOptions::Method::Get, nullptr);
   co_await WaitForRequest(*picture);
   if (!ok(*picture)) {
     answer(0, failed(pictureUrl));

@@ -18,6 +18,7 @@
 #include "nilo/LuaStateHelpers.h"
 #include "nilo/NavMesh.h"
 #include "nilo/Nilo.h"
+#include "nilo/SevenZReader.h"
 #include "nilo/SkillShape.h"
 #include "nilo/UpdatePack.h"
 
@@ -342,6 +343,20 @@ public:
   }
   static bool FilePackage_UnpackFileToDir(nilo::FilePackageHandle h, std::string_view name, std::string_view dir) {
     return nilo::FilePackage_UnpackFileToDir(h, name, dir);
+  }
+  static nilo::SevenZHandle SevenZReader_Init(std::string_view path) { return nilo::SevenZReader_Init(path); }
+  static void SevenZReader_Destroy(nilo::SevenZHandle h) { nilo::SevenZReader_Destroy(h); }
+  static std::int32_t SevenZReader_GetFileCount(nilo::SevenZHandle h) { return nilo::SevenZReader_GetFileCount(h); }
+  static std::string SevenZReader_GetFileName(nilo::SevenZHandle h, std::int32_t i) {
+    return nilo::SevenZReader_GetFileName(h, i);
+  }
+  static bool SevenZReader_IsDir(nilo::SevenZHandle h, std::int32_t i) { return nilo::SevenZReader_IsDir(h, i); }
+  static std::int64_t SevenZReader_GetFileSize(nilo::SevenZHandle h, std::int32_t i) {
+    return nilo::SevenZReader_GetFileSize(h, i);
+  }
+  static bool SevenZReader_ExtractFile(nilo::SevenZHandle h, std::int32_t i, const std::uint8_t** data,
+                                       std::int64_t* size) {
+    return nilo::SevenZReader_ExtractFile(h, i, data, size);
   }
 
   // Update packs and checksums

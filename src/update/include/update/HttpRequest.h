@@ -18,7 +18,7 @@ struct HttpMimePart {
   std::string fileName;
 };
 
-struct HttpRequestSpec {
+struct HttpRequestOptions {
   enum class Method { Head, Get, Post, Multipart };
   Method method = Method::Get;
   std::string url;
@@ -59,7 +59,7 @@ using HttpSink = std::function<bool(const char* data, std::size_t size, long sta
 class HttpRequest {
  public:
   // Performs the request; the body of a GET, POST or multipart POST goes to `sink` (none: dropped).
-  static HttpResponse Perform(const HttpRequestSpec& spec, const HttpSink& sink = {});
+  static HttpResponse Perform(const HttpRequestOptions& options, const HttpSink& sink = {});
 
   // The URL for a log line or a message: without any user information in front of the host.
   static std::string UrlForLog(const std::string& url);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,25 +14,61 @@
 #include "core/Singleton.h"
 #include "core/SingleThreadWorker.h"
 #include "update/AccountRoleInfo.h"
+#include "update/CUpdateInfo.h"
+#include "update/TorvenVer.h"
+#include "update/UpdateLog.h"
+#include "update/UpdateRetCode.h"
 #include "update/DownloadTypes.h"
 #include "update/ServerInfo.h"
 
 namespace client {
 
+class SevenZReader;
+
 class Patcher : public Singleton<Patcher> {
  public:
-  class ThreadInfo {
+  // The record of one background job: its worker writes the result fields, then clears the flag.
+  class JobRecord {
    public:
     // Acquire: the result fields are complete once this reads false after a start.
     bool IsRunning() const { return running_.load(std::memory_order_acquire); }
-    DownloadTaskErrorCode ErrorCode = DownloadTaskErrorCode::Success;
-    // The last non-empty error text; a later success leaves it.
-    std::string ErrMsg;
 
    private:
     friend class Patcher;
     std::atomic<bool> running_{false};
   };
+  class ThreadInfo : public JobRecord {
+   public:
+    DownloadTaskErrorCode ErrorCode = DownloadTaskErrorCode::Success;
+    // The last non-empty error text; a later success leaves it.
+    std::string ErrMsg;
+  };
+  class ExtractPackThreadInfo : public JobRecord {
+   public:
+    // The member's bytes, owned by the reader; null when the extraction failed.
+    const std::uint8_t* Pointer = nullptr;
+    std::int64_t DataSize = 0;
+  };
+  class CalcMd5ThreadInfo : public JobRecord {
+   public:
+    std::string Md5;
+  };
+  class UncompressToSepFileThreadInfo : public JobRecord {
+   public:
+    bool RetFlag = false;
+  };
+
+  // The install's background jobs. A launch while the same kind still runs starts nothing and
+  // answers the running record; the caller polls IsRunning once per frame, then completes.
+  // The reader and the bytes must outlive the job.
+  const ExtractPackThreadInfo& ExtractFileFrom7zReader(SevenZReader* reader, std::int32_t iFile);
+  const CalcMd5ThreadInfo& CalcFileMd5(const std::string& fileName);
+  const CalcMd5ThreadInfo& CalcMemMd5(const void* pData, std::int64_t dataSize);
+  const UncompressToSepFileThreadInfo& UncompressToSepFile(const std::string& filename, const void* pData,
+                                                           std::int64_t dataSize);
+  void OnExtractFileComplete();
+  void OnCalcMd5Complete();
+  void OnUncompressToSepFileComplete();
 
   // Lays out the four login files below the update directory.
   void SetUpdateDir(const std::string& updateDir);
@@ -67,6 +104,37 @@ class Patcher : public Singleton<Patcher> {
   // The login files.
   std::string strServerListJSON, strServerListXML, strAccountRoleListJSON, strNoticePanelJSON;
 
+  // The update screen's record of the run (UpdateInfoUtil writes it).
+  CUpdateInfo UpdateInfo;
+
+  // The local version record "patcher/config/game_ver.sw": the installed and the base version,
+  // one five-part line each. It is replaced whole (written aside, synced, renamed), so a kill
+  // leaves the old record or the new one, never a cut one.
+  bool GetLocalVersion(TORVEN_VER& current, TORVEN_VER& base) const;
+  UpdateRetCode SetLocalVersion(const TORVEN_VER& current, const TORVEN_VER& base) const;
+  // Creates the record as (ver, ver) when forced or missing, else takes its base version; false
+  // when the record cannot be read or written.
+  bool SetFirstVersion(const TORVEN_VER& ver, bool bForceWrite);
+  bool SetFirstVersion(const std::string& ver, bool bForceWrite);
+  const TORVEN_VER& BaseVersion() const { return m_baseVer; }
+  void LogString(const std::string& msg) { m_UpdateLog.LogWriteLine(msg); }
+  UpdateLog& Log() { return m_UpdateLog; }
+  std::string strGameOldVerFile;
+
+  // Throws every installed update away: the update directory is moved aside, a fresh one gets
+  // the record (base, base), then the aside copy is deleted. False (and a logged line) when the
+  // old directory cannot be moved, so no stale update runs under a base record.
+  bool CleanAllUpdatesReturnToBase(const TORVEN_VER& baseVer);
+  bool CleanAllUpdatesReturnToBase(const std::string& baseVer);
+  // A copy a killed clean left aside; start-up removes it before anything reads the directory.
+  void DeleteLeftoverCleanCopy() const;
+  // Deletes every file of "patcher/temp/".
+  bool CleanPatcherTmpDir();
+  UpdateRetCode InitPackages();
+  UpdateRetCode ReleasePackages();
+  // The update directory ('/'-terminated), as SetUpdateDir set it.
+  std::string strLibDir;
+
   // Tests hold a job back at the gate to show that the other waits.
   static inline std::atomic<int> GateHoldMsForTest{0};
 
@@ -76,7 +144,17 @@ class Patcher : public Singleton<Patcher> {
   void RunJob(ThreadInfo& info, const std::string& url, const std::string& hostName, const std::string& file, int timeout);
 
   ThreadInfo _ServerListResult, _AccoutRoleListResult, _DownloadFileResult;
+  TORVEN_VER m_baseVer;
+  UpdateLog m_UpdateLog;
   std::unique_ptr<SingleThreadWorker> _DynamicServerThread, _DownloadFileThread;
+  template <class Record, class Work>
+  const Record& LaunchJob(Record& record, std::unique_ptr<SingleThreadWorker>& worker, Work work);
+  static void CompleteJob(const JobRecord& record, std::unique_ptr<SingleThreadWorker>& worker);
+  ExtractPackThreadInfo _ExtractPackThreadInfo;
+  CalcMd5ThreadInfo _CalcMd5ThreadInfo;
+  UncompressToSepFileThreadInfo _UncompressToSepFileThreadInfo;
+  // Declared after the records so that a worker still running stops before they go.
+  std::unique_ptr<SingleThreadWorker> _ExtractThread, _Md5Thread, _SepFileThread;
   std::atomic<ThreadInfo*> _CurrentThreadInfo{nullptr};
 };
 

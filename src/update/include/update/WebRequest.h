@@ -16,7 +16,7 @@ namespace client {
 class WebRequest {
  public:
   // Starts the request at once.
-  explicit WebRequest(HttpRequestSpec spec, std::size_t maxBody = 32u << 20);
+  explicit WebRequest(HttpRequestOptions options, std::size_t maxBody = 32u << 20);
   // Waits for the thread; every request has an overall limit, so this never hangs.
   ~WebRequest();
   WebRequest(const WebRequest&) = delete;
@@ -31,7 +31,7 @@ class WebRequest {
   const std::string& Error() const { return error_; }
 
  private:
-  void Run(HttpRequestSpec spec, std::size_t maxBody);
+  void Run(HttpRequestOptions options, std::size_t maxBody);
 
   HttpResponse response_;
   std::string body_;

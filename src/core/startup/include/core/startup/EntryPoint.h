@@ -28,6 +28,7 @@
 #include "update/ServerConfigParams.h"
 #include "update/ServerInfo.h"
 #include "update/UpdateConfigParams.h"
+#include "update/UpdateStringConfigParams.h"
 
 namespace client {
 

@@ -1,0 +1,117 @@
+#include "update/VersionMan.h"
+
+#include <charconv>
+#include <iterator>
+#include <string_view>
+
+#include "TextFields.h"
+
+namespace client {
+namespace {
+
+using textfields::LowerCase;
+using textfields::SplitFields;
+using textfields::SplitLines;
+
+std::vector<std::string_view> SplitAt(std::string_view text, char sep) {
+  return textfields::SplitAt(text, std::string_view(&sep, 1));
+}
+
+std::int64_t ParseSize(std::string_view field) {
+  std::string_view digits = field;
+  const bool plus = !digits.empty() && digits.front() == '+';
+  if (plus) digits.remove_prefix(1);
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if ((plus && !digits.empty() && digits.front() == '-') || ec != std::errc() || end != digits.data() + digits.size())
+    throw VersionSizeError("pack size is not a number: \"" + std::string(field) + "\"");
+  return value;
+}
+
+}  // namespace
+
+bool VersionMan::LoadVersions(std::istream* reader) {
+  _Loaded = false;
+  if (reader == nullptr) return false;
+  const std::string text{std::istreambuf_iterator<char>(*reader), std::istreambuf_iterator<char>()};
+  if (reader->bad()) return false;
+  const auto lines = SplitLines(text);
+
+  if (lines.empty()) return false;
+  const auto head = SplitFields(lines[0]);
+  if (head.size() < 2 || head[0] != "Version:") return false;
+  const auto versions = SplitAt(head[1], '/');
+  if (versions.size() < 2 || !_VerLatest.Parse(versions[0]) || !_VerSperate.Parse(versions[1])) return false;
+
+  if (lines.size() < 2) return false;
+  const auto project = SplitFields(lines[1]);
+  if (project.size() < 2 || project[0] != "Project:") return false;
+  _ProjectName = std::string(project[1]);
+
+  _VersionPairs.clear();
+  _BestFrom.clear();
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    const auto fields = SplitFields(lines[i]);
+    if (fields.size() < 3) return false;
+    const auto ends = SplitAt(fields[0], '-');
+    VER_PAIR pair;
+    if (ends.size() < 2 || !pair.VerFrom.Parse(ends[0]) || !pair.VerTo.Parse(ends[1])) return false;
+    pair.md5 = LowerCase(fields[1]);
+    pair.size = ParseSize(fields[2]);
+    AddPair(std::move(pair));
+  }
+  _Loaded = true;
+  return true;
+}
+
+void VersionMan::AddPair(VER_PAIR pair) {
+  const auto [it, added] = _BestFrom.try_emplace(pair.VerFrom, _VersionPairs.size());
+  if (!added && pair.VerTo > _VersionPairs[it->second].VerTo) it->second = _VersionPairs.size();
+  _VersionPairs.push_back(std::move(pair));
+}
+
+bool VersionMan::FindVersionPair(const TORVEN_VER& curVer, VER_PAIR& verPair) const {
+  verPair = VER_PAIR();
+  if (_VersionPairs.empty() || curVer == _VerLatest || curVer > _VerLatest || curVer < _VerSperate) return false;
+  const auto it = _BestFrom.find(curVer);
+  if (it == _BestFrom.end()) return false;
+  const VER_PAIR& best = _VersionPairs[it->second];
+  if (!(best.VerTo > _VerSperate)) return false;
+  verPair = best;
+  return true;
+}
+
+template <typename Step>
+void VersionMan::WalkChain(TORVEN_VER from, const TORVEN_VER& to, Step step) const {
+  VER_PAIR pair;
+  // Targets need not rise in a hand-made list; a chain longer than the list has come back on
+  // itself and ends there.
+  for (std::size_t n = 0; n <= _VersionPairs.size() && FindVersionPair(from, pair); ++n) {
+    if (!(pair.VerTo == to || pair.VerTo < to)) return;
+    step(pair);
+    from = pair.VerTo;
+  }
+}
+
+std::int64_t VersionMan::CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& verTo) const {
+  if (verFrom == verTo || verFrom > verTo) return 0;
+  VER_PAIR first;
+  if (!FindVersionPair(verFrom, first)) return -1;
+  std::int64_t total = 0;
+  WalkChain(verFrom, verTo, [&](const VER_PAIR& p) {
+    total += p.size;
+  });
+  return total;
+}
+
+std::int32_t VersionMan::CalcPackCount(const TORVEN_VER& verFrom, const TORVEN_VER& verTo) const {
+  if (verFrom == verTo || verFrom > verTo) return 0;
+  std::int32_t count = 0;
+  WalkChain(verFrom, verTo, [&](const VER_PAIR&) {
+    ++count;
+  });
+  return count;
+}
+
+}  // namespace client
