@@ -1,5 +1,6 @@
 #include "gameutil/GameUtilModule.h"
 
+#include "camera/GameUtilCamera.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
@@ -12,6 +13,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilTemplates::Rows());
   GameUtilWrap::AddRows(GameUtilSession::Rows());
   GameUtilWrap::AddRows(GameUtilWorld::Rows());
+  GameUtilWrap::AddRows(GameUtilCamera::Rows());
   HostModules::Install();
 }
 

@@ -1,5 +1,6 @@
 // EntryPoint: construction, the instance, the start-up panels, and the engine's creation and start
 // calls that begin the chain.
+#include "camera/CCamCtrlMan.h"
 #include "core/startup/EntryPoint.h"
 #include "templates/GameUtilTemplates.h"
 
@@ -54,6 +55,8 @@ EntryPoint::EntryPoint() {
 
 EntryPoint::~EntryPoint() {
   if (instance_ == this) instance_ = nullptr;
+  // The cameras must not keep reading a configuration that is gone.
+  if (&CCamCtrlMan::FollowConfig() == &PlayerFollowCameraConfig) CCamCtrlMan::SetFollowConfig(nullptr);
 }
 
 EntryPoint* EntryPoint::Instance() {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "camera/CCamCtrlMan.h"
 #include "assets/CAssetBundleManager.h"
 #include "assets/MaterialPool.h"
 #include "assets/ResCacheMan.h"
@@ -313,7 +314,7 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   // G1
   while (!GameUpdateMan::Instance().IsUpdateSucceed()) co_await engine::NextFrame{};
   DeviceLog("GameInit Begin");
-  CCamCtrlMan::SetCurCamCtrl(CCamCtrlMan::LOGIN, true, 1);
+  CCamCtrlMan::Instance().SetCurCamCtrl(CCamCtrlMan::LOGIN, true, nullptr, 1);
   if (!InputManager::Init()) {
     NiloDebuger::LogError("Failed to initialize game");
     FailStartup(StartupFailure::Setup, "the game initialisation (input)");

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "camera/CCamCtrlMan.h"
 #include "assets/CAssetBundleManager.h"
 #include "core/ListPool.h"
 #include "core/DeviceLogger.h"
@@ -193,6 +194,7 @@ void EntryPoint::ReadWwiseSoundConfigParams() {
 void EntryPoint::ReadPlayerFollowCameraConfig() {
   ReadConfigRecord("PlayerFollowCameraConfig.xml", PlayerFollowCameraConfig,
                    "ReadPlayerFollowCameraConfig raise an Exception, {0}");
+  CCamCtrlMan::SetFollowConfig(&PlayerFollowCameraConfig);
 }
 
 bool EntryPoint::ReadPlayerNearCameraConfig(int prof) {

@@ -2,6 +2,7 @@
 // background loop, pause, low memory and quit.
 #include <curl/curl.h>
 
+#include "camera/CCamCtrlMan.h"
 #include "assets/ResCacheMan.h"
 #include "assets/TimedPoolManager.h"
 #include "core/CLogFile.h"
@@ -57,7 +58,7 @@ constexpr TickRow kFrameTicks[] = {
 // The late ticks once start-up has ended, in their order.
 constexpr TickRow kLateTicks[] = {
     {"LateTimerList.Tick", [](EntryPoint& e, float) { e.LateTimerList.Tick(true); }},
-    {"CCamCtrlMan.Tick", [](EntryPoint&, float dt) { CCamCtrlMan::Tick(dt); }},
+    {"CCamCtrlMan.Tick", [](EntryPoint&, float dt) { CCamCtrlMan::Instance().Tick(dt); }},
     {"VoiceManager.Tick", [](EntryPoint&, float dt) { VoiceManager::Tick(dt); }},
     {"InputManager.LateTick", [](EntryPoint&, float dt) { InputManager::LateTick(dt); }},
     {"CFxCacheMan.LateTick", [](EntryPoint&, float dt) { CFxCacheMan::LateTick(dt); }},

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "camera/CCamCtrlMan.h"
+#include "core/startup/StartupTrace.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "world/SceneConfig.h"
 #include "world/WorldServices.h"
@@ -23,8 +25,11 @@ void EntryPoint::ConnectWorld() {
   world.changeWeatherByMemory = [](int effectID) { DynamicEffectManager::ChangeWeatherByMemory(effectID); };
   world.navMeshInit = [](const std::string& name) { return NavMeshManager::Init(name); };
   world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Init(name); };
-  world.camCtrlReset = [] { CCamCtrlMan::Reset(); };
-  world.envTransparentCleanup = [] { CEnvTransparentEffectMan::Cleanup(); };
+  world.camCtrlReset = [] { CCamCtrlMan::Instance().Reset(); };
+  world.envTransparentCleanup = [] {
+    StartupTrace::Call("CEnvTransparentEffectMan.Cleanup");
+    CEnvTransparentEffectMan::Cleanup();
+  };
   world.dynamicEffectRelease = [] { DynamicEffectManager::Release(); };
   world.shadowLevel = [] { return GFXConfig::ShadowLevel; };
   world.isEnableRealTimeShadow = [] { return GFXConfig::IsEnableRealTimeShadow; };

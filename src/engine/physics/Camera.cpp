@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/ComponentTypeRegistry.h"
@@ -19,6 +22,13 @@ void Camera::SetAspect(float aspect) {
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
+    if (orthographic_) {
+        const Transform& transform = GetTransform();
+        const glm::vec3 local((viewport.x * 2.0f - 1.0f) * orthographicSize_ * aspect_,
+                              (viewport.y * 2.0f - 1.0f) * orthographicSize_, nearClip_);
+        return {transform.Position() + transform.TransformDirection(local),
+                glm::normalize(transform.Forward())};
+    }
     const float halfHeight = std::tan(glm::radians(fieldOfView_) * 0.5f);
     const glm::vec3 local((viewport.x * 2.0f - 1.0f) * halfHeight * aspect_, (viewport.y * 2.0f - 1.0f) * halfHeight,
                           1.0f);
@@ -28,12 +38,73 @@ Ray Camera::ViewportPointToRay(const glm::vec2& viewport) const {
             glm::normalize(transform.TransformDirection(local))};
 }
 
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix() * view;
+    // A point on the camera plane has no perspective image; it maps to the centre.
+    const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1.0f;
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
+    const Transform& transform = GetTransform();
+    float halfHeight = orthographicSize_;
+    float depthScale = 1.0f;
+    if (!orthographic_) {
+        halfHeight = std::tan(glm::radians(fieldOfView_) * 0.5f);
+        depthScale = viewport.z;
+    }
+    const glm::vec3 local((viewport.x * 2.0f - 1.0f) * halfHeight * aspect_ * depthScale,
+                          (viewport.y * 2.0f - 1.0f) * halfHeight * depthScale, viewport.z);
+    return transform.Position() + transform.TransformDirection(local);
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& transform = GetTransform();
+    const glm::vec3 position = transform.Position();
+    return glm::lookAtLH(position, position + transform.Forward(), transform.Up());
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    if (orthographic_) {
+        const float halfWidth = orthographicSize_ * aspect_;
+        return glm::orthoLH_NO(-halfWidth, halfWidth, -orthographicSize_, orthographicSize_, nearClip_, farClip_);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView_), aspect_, nearClip_, farClip_);
+}
+
+std::array<glm::vec4, 6> Camera::FrustumPlanes() const {
+    // The rows of the view-projection matrix combine into the six clip planes.
+    const glm::mat4 m = glm::transpose(ProjectionMatrix() * ViewMatrix());
+    std::array<glm::vec4, 6> planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (glm::vec4& plane : planes) {
+        const float length = glm::length(glm::vec3(plane));
+        if (length > 0.0f) plane /= length;
+    }
+    return planes;
+}
+
+bool Camera::IntersectsBox(const glm::vec3& center, const glm::vec3& size) const {
+    const glm::vec3 half = glm::abs(size) * 0.5f;
+    for (const glm::vec4& plane : FrustumPlanes()) {
+        const glm::vec3 normal(plane);
+        // The corner farthest along the inward normal: if even it is outside, the box is.
+        const glm::vec3 corner = center + glm::vec3(normal.x >= 0.0f ? half.x : -half.x,
+                                                    normal.y >= 0.0f ? half.y : -half.y,
+                                                    normal.z >= 0.0f ? half.z : -half.z);
+        if (glm::dot(normal, corner) + plane.w < 0.0f) return false;
+    }
+    return true;
+}
+
 void Camera::DeclareFields(FieldList<Camera>& fields) {
     fields.Add<float>("depth", &Camera::Depth, &Camera::SetDepth)
         .Add<int>("cullingMask", &Camera::CullingMask, &Camera::SetCullingMask)
         .Add<float>("fieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
         .Add<float>("nearClipPlane", &Camera::NearClipPlane, &Camera::SetNearClipPlane)
-        .Add<float>("farClipPlane", &Camera::FarClipPlane, &Camera::SetFarClipPlane);
+        .Add<float>("farClipPlane", &Camera::FarClipPlane, &Camera::SetFarClipPlane)
+        .Add<bool>("orthographic", &Camera::Orthographic, &Camera::SetOrthographic)
+        .Add<float>("orthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize);
 }
 
 void Camera::RegisterType() {

@@ -1,6 +1,7 @@
 // The debug console's commands: which handler takes a text, in dispatch order, with the contains
 // and equals rules, and the switches the start-up component acts on itself.
 #include "StartupFixture.h"
+#include "camera/CCamCtrlMan.h"
 #include "core/scene/PostProcessChainBase.h"
 #include "core/startup/StartupGameUtil.h"
 #include "nilo/LuaApi.h"
@@ -197,7 +198,9 @@ TEST_F(DebugCommandTest, TheWorldsCallsToLaterServicesAreRecorded) {
   const WorldServices& services = WorldServices::Current();
   services.envTransparentCleanup();
   world.Cleanup();
+  CCamCtrlMan::Instance().SetCurCamCtrl(CCamCtrlMan::LOGIN, true);
   services.camCtrlReset();
+  EXPECT_EQ(CCamCtrlMan::Instance().GetCurCamCtrlMode(), CCamCtrlMan::INVALID);
   services.dynamicEffectRelease();
   services.sound.onWorldRelease();  // no sound manager: skipped
   EXPECT_EQ(services.ResPath(), harness->RunDir().string());
@@ -206,7 +209,7 @@ TEST_F(DebugCommandTest, TheWorldsCallsToLaterServicesAreRecorded) {
                                       "PathFindingManager.Init Field.footstepregion",
                                       "DynamicEffectManager.EnterWeatherDynamicEffect 5",
                                       "DynamicEffectManager.ChangeWeatherByEffectID 7", "CEnvTransparentEffectMan.Cleanup",
-                                      "DynamicEffectManager.Cleanup", "CCamCtrlMan.Reset", "DynamicEffectManager.Release"}));
+                                      "DynamicEffectManager.Cleanup", "DynamicEffectManager.Release"}));
 }
 
 }  // namespace

@@ -1,17 +1,37 @@
 -- A visit to the sample field: load the world scene, enter it, place the host and the camera,
 -- preload the blocks around the host, walk east across the map and back so the background loop
--- streams blocks in, parks and destroys them, then leave the world.
+-- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
+-- to the NPC and back, then leave the world. The follow camera's pull-in at the wall and the NPC's
+-- visibility are logged.
 local FieldVisit = {
-  state = "idle",  -- idle, loading, preloading, walking, done, failed
+  state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, done, failed
   preloaded = false,
   frames = 0,
 }
 
 local kScene = "Assets/Outputs/Scenes/SampleField"
 local kStart, kEnd, kStep = -300, 300, 4
+-- The stroll past the wall is slow enough for the follow camera to keep up.
+local kStrollStart, kStrollEnd, kStrollStep = -250, -150, 0.5
 
 local function say(text)
   print("world: " .. text)
+end
+
+-- The follow camera every 10 walking frames: its logical distance, where the rig really stands
+-- (a wall between the rig and the host pulls it in), its direction and whether the NPC shows.
+local function logCamera()
+  local rig = SceneObject.Find("MainCameraRoot")
+  local host = FieldVisit.host
+  local real = -1
+  if rig ~= nil then
+    local d = rig.position - (host.position + Vector3.New(0, 1.25, 0))
+    real = math.sqrt(d.x * d.x + d.y * d.y + d.z * d.z)
+  end
+  local x, z = GameUtil.GetGameCamDirXZ()
+  local onScreen = FieldVisit.npc ~= nil and GameUtil.IsGameObjectInCamera(FieldVisit.npc, Vector3.New(1, 2, 1))
+  say(string.format("camera at x %d: distance %.2f, from the host %.2f, direction (%.2f, %.2f), npc on screen %s",
+                    host.position.x, GameUtil.GetGameCamCurDistOffset(), real, x, z, tostring(onScreen)))
 end
 
 local function leave()
@@ -32,7 +52,50 @@ local function walk()
   end
   host.position = Vector3.New(x, 0, 0)
   FieldVisit.frames = FieldVisit.frames + 1
-  if FieldVisit.direction < 0 and x <= kStart then leave() end
+  if FieldVisit.direction < 0 and x <= kStart then
+    FieldVisit.state = "strolling"
+    FieldVisit.strollFrames = 0
+    host.position = Vector3.New(kStrollStart, 0, 0)
+  end
+end
+
+local function startGlide()
+  if FieldVisit.npc == nil then
+    leave()
+    return
+  end
+  -- Talk to the NPC: the camera glides to its close-up point and, once there, back again.
+  FieldVisit.state = "gliding"
+  FieldVisit.glideFrames = 0
+  GameUtil.SetCameraParams(4, FieldVisit.npc, 1, function()
+    say("camera: arrived at the npc after " .. FieldVisit.glideFrames .. " frames")
+    FieldVisit.glideFrames = 0
+    GameUtil.SetCameraParams(4, FieldVisit.npc, 2, function()
+      say("camera: back from the npc after " .. FieldVisit.glideFrames .. " frames")
+      GameUtil.SetCameraParams(2)
+      leave()
+    end)
+  end)
+end
+
+-- One frame of the stroll past the wall toward the NPC, the camera logged every 10 frames.
+local function stroll()
+  local host = FieldVisit.host
+  local x = host.position.x + kStrollStep
+  host.position = Vector3.New(x, 0, 0)
+  FieldVisit.strollFrames = FieldVisit.strollFrames + 1
+  if FieldVisit.strollFrames % 10 == 0 then logCamera() end
+  if x >= kStrollEnd then startGlide() end
+end
+
+-- One frame of the glide: where the rig is on its way.
+local function glide()
+  FieldVisit.glideFrames = FieldVisit.glideFrames + 1
+  local rig = SceneObject.Find("MainCameraRoot")
+  if rig ~= nil then
+    local p = rig.position
+    say(string.format("camera glide frame %d: (%.2f, %.2f, %.2f)", FieldVisit.glideFrames, p.x, p.y, p.z))
+  end
 end
 
 local function enter(root)
@@ -47,6 +110,9 @@ local function enter(root)
   host.position = Vector3.New(kStart, 0, 0)
   GameUtil.OnHostPlayerCreate(host)
   GameUtil.OnMainCameraCreate()
+  GameUtil.SetCameraParams(2)
+  GameUtil.SetGameCamHeightOffsetInterval(1.25, 1.25, true)
+  FieldVisit.npc = SceneObject.Find("Npc")
   FieldVisit.host = host
   FieldVisit.direction = 1
   FieldVisit.state = "preloading"
@@ -64,7 +130,13 @@ end
 
 -- Called once per frame by the game's frame timer.
 function FieldVisit.Tick()
-  if FieldVisit.state == "walking" then walk() end
+  if FieldVisit.state == "walking" then
+    walk()
+  elseif FieldVisit.state == "strolling" then
+    stroll()
+  elseif FieldVisit.state == "gliding" then
+    glide()
+  end
 end
 
 function FieldVisit.IsOver()

@@ -164,14 +164,6 @@ void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
 
 // ---- Cameras and input ----
 
-void CCamCtrlMan::SetCurCamCtrl(int /*ctrl*/, bool /*reset*/, int /*type*/) { StartupTrace::Call("CCamCtrlMan.SetCurCamCtrl"); }
-
-void CCamCtrlMan::Tick(float /*dt*/) {}
-
-void CCamCtrlMan::Reset() { StartupTrace::Call("CCamCtrlMan.Reset"); }
-
-void CEnvTransparentEffectMan::Cleanup() { StartupTrace::Call("CEnvTransparentEffectMan.Cleanup"); }
-
 bool InputManager::Init() {
   StartupTrace::Call("InputManager.Init");
   return PlaceholderSettings::Current().inputInitSucceeds;

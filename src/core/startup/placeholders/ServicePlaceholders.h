@@ -71,18 +71,6 @@ class CLogicObjectMan {
 };
 
 // ---- Cameras and input ----
-class CCamCtrlMan {
- public:
-  static constexpr int LOGIN = 0;
-  static void SetCurCamCtrl(int ctrl, bool reset, int type);
-  static void Tick(float dt);
-  static void Reset();
-};
-// Restores what it made transparent between camera and player; it made nothing yet.
-class CEnvTransparentEffectMan {
- public:
-  static void Cleanup();
-};
 class InputManager {
  public:
   static bool Init();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "camera/PlayerFollowCameraConfig.h"
 #include "core/CTimerList.h"
 #include "core/GlobalTimers.h"
 #include "core/LogLevel.h"

@@ -4,8 +4,12 @@
 // of touches and clicks.
 #pragma once
 
+#include <array>
+
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/Component.h"
 #include "engine/FieldList.h"
@@ -43,6 +47,26 @@ public:
     // The ray from the camera through a viewport point ((0, 0) bottom left, (1, 1) top right),
     // starting on the near plane.
     Ray ViewportPointToRay(const glm::vec2& viewport) const;
+    // Viewport x and y of a world point, with its distance in front of the camera as z.
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    // The world point at viewport (x, y), z units in front of the camera.
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+
+    // An orthographic camera sees a box `size` half-units high instead of a perspective cone.
+    bool Orthographic() const { return orthographic_; }
+    void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
+    float OrthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float size) {
+        if (size > 0.0f) orthographicSize_ = size;
+    }
+
+    // World to view space (looking along +Z, left-handed, as the scene is) and view to clip space.
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix() const;
+    // Left, right, bottom, top, near, far as (normal, distance), normals pointing inside.
+    std::array<glm::vec4, 6> FrustumPlanes() const;
+    // Whether an axis-aligned box meets the view volume.
+    bool IntersectsBox(const glm::vec3& center, const glm::vec3& size) const;
 
     static void DeclareFields(FieldList<Camera>& fields);
     static void RegisterType();
@@ -54,6 +78,8 @@ private:
     float nearClip_ = 0.3f;
     float farClip_ = 1000.0f;
     float aspect_ = 16.0f / 9.0f;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.0f;
 };
 
 }  // namespace engine

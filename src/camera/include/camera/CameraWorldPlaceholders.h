@@ -1,0 +1,64 @@
+// The operations of the world and entity subsystems the cameras use, until those subsystems take
+// them over: the camera sphere trace and the ground height on the engine physics, the
+// see-through request and the host-player queries recorded so the callers can be checked.
+#pragma once
+
+#include <functional>
+#include <cstddef>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class SceneObject;
+}
+
+namespace client {
+
+enum class CameraTraceResult : int { NoHit = 0, HitTerrain = 1, HitCameraCollision = 2 };
+
+class CMapUtil {
+ public:
+  // A sphere swept from vCenter along vDelta; HitTerrain for a collider on "Terrain".
+  static CameraTraceResult CameraTrace(int layerMask, const glm::vec3& vCenter, float radius, const glm::vec3& vDelta,
+                                       glm::vec3& vEndPos, float& fDistance);
+  // A downward probe on the terrain mask from 200 above the point.
+  static bool GetMapHeight(const glm::vec3& pos, float radius, float& height);
+};
+
+class CEnvTransparentEffectMan {
+ public:
+  struct Request {
+    glm::vec3 start;
+    glm::vec3 delta;
+  };
+  static void RayAdjustBuildings(const glm::vec3& vStart, const glm::vec3& vDelta);
+  // Restores what was made see-through; nothing is yet, so only the last request is forgotten.
+  static void Cleanup() { LastRequest = {}; }
+  // Only the count and the last request are kept: the camera asks on every move.
+  static inline std::size_t RequestCount = 0;
+  static inline Request LastRequest{};
+};
+
+// The weather look's depth-of-field override that dialogue close-ups switch.
+class CameraDepthOfField {
+ public:
+  struct Request {
+    bool enable;
+    float distance;
+    float range;
+    float bokeh;
+  };
+  static void EnableDepthOfField(bool enable, float distance, float range, float bokeh);
+  static inline std::size_t RequestCount = 0;
+  static inline Request LastRequest{};
+};
+
+// The host player's entity component, answered by whoever builds the entities.
+class HostPlayerQueries {
+ public:
+  enum BehaviorType : int { Move = 0, Follow = 4, JoyStickMove = 6 };
+  static inline std::function<bool(const engine::SceneObject&, int)> HasBehavior;
+  static inline std::function<float(const engine::SceneObject&)> GetHostPlayerMoveSpeed;
+};
+
+}  // namespace client
