@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(rebuilt, std::ios::binary | std::ios::trunc) << engine::BundleFile::Encode(file->BundleName(), sources);
   const auto reread = engine::BundleFile::Open(rebuilt, error);
   if (!reread) Fail("a rebuilt bundle does not open: " + error);
+  // A name given twice is looked up as its first entry, in the rebuilt bundle as in the original.
+  std::set<std::string> seen;
   for (const engine::BundleSource& source : sources) {
+    if (!seen.insert(source.name).second) continue;
     const engine::BundleEntry* entry = reread->Find(source.name);
     if (entry == nullptr || entry->kind != source.kind) Fail("a rebuilt bundle lost " + source.name);
     if (reread->ReadPayload(*entry, error) != source.payload) Fail("a rebuilt bundle changed " + source.name);
