@@ -144,6 +144,11 @@ bool CheckNavMeshTile(const std::uint8_t* data, std::size_t size, std::int32_t m
       return false;
     }
     const unsigned limit = static_cast<unsigned>(poly.vertCount) + dm.vertCount;
+    // Detour's closest point off a polygon walks only the detail edges flagged as the polygon's
+    // boundary and reads through the nearest one it found; with none flagged it reads a null edge.
+    constexpr unsigned kAnyBoundaryEdge =
+        DT_DETAIL_EDGE_BOUNDARY | (DT_DETAIL_EDGE_BOUNDARY << 2) | (DT_DETAIL_EDGE_BOUNDARY << 4);
+    bool boundary = false;
     for (unsigned t = 0; t < dm.triCount; ++t) {
       const std::uint8_t* tri = data + l.detailTris + 4 * (static_cast<std::size_t>(dm.triBase) + t);
       if (tri[0] >= limit || tri[1] >= limit || tri[2] >= limit) {
@@ -155,6 +160,11 @@ bool CheckNavMeshTile(const std::uint8_t* data, std::size_t size, std::int32_t m
         error = "detail triangle of polygon " + std::to_string(ip) + " repeats a corner";
         return false;
       }
+      boundary = boundary || (tri[3] & kAnyBoundaryEdge) != 0;
+    }
+    if (!boundary) {
+      error = "detail mesh of polygon " + std::to_string(ip) + " has no boundary edge";
+      return false;
     }
   }
   for (std::int32_t n = 0; n < h.bvNodeCount; ++n) {

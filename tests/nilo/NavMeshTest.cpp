@@ -168,6 +168,11 @@ TEST(NavMeshLoad, ForgedContentInsideATileIsRefused) {
     std::memcpy(forged.data() + c.at, c.bytes.data(), c.bytes.size());
     EXPECT_EQ(NM_LoadNavMeshFromMemory(forged.data(), static_cast<std::int32_t>(forged.size())), 0u) << c.what;
   }
+  // Without a boundary edge under a polygon, the nearest point off it has no edge to land on.
+  auto unflagged = file;
+  const std::size_t detailTris = count(44);
+  for (std::size_t t = 0; t < detailTris; ++t) unflagged[dtris + 4 * t + 3] = 0;
+  EXPECT_EQ(NM_LoadNavMeshFromMemory(unflagged.data(), static_cast<std::int32_t>(unflagged.size())), 0u);
 }
 
 TEST(NavMeshQuery, BadNodeCountsAndUnknownHandlesGiveNothing) {
