@@ -62,6 +62,7 @@ TEST(RenderComponents, AuthoredValuesComeFromTemplates) {
     engine::MeshRenderer::RegisterType();
     engine::Terrain::RegisterType();
     engine::Light::RegisterType();
+    engine::Camera::RegisterType();
     support::FrameHarness h;
     std::string error;
     const auto tmpl = engine::ObjectTemplate::Parse(R"({"name": "Block", "components": [
