@@ -37,16 +37,6 @@ class DynamicEffectManager {
   static void ChangeWeatherByEffectID(int effectID);
   static void ChangeWeatherByMemory(int effectID);
 };
-class NavMeshManager {
- public:
-  static void Cleanup();
-  // Answers true, as a map with its navigation data would.
-  static bool Init(const std::string& navmeshName);
-};
-class PathFindingManager {
- public:
-  static bool Init(const std::string& footstepName);
-};
 class NavMeshRenderer {
  public:
   static void OnDebugCmd(std::string_view cmd);
