@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/MovementQueries.h"
 #include "core/scene/CEngineUtil.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -72,6 +73,21 @@ bool PathFindingManager::IsCollideWithBlockable(const glm::vec3& startPos, const
   if (glm::dot(delta, delta) <= 0.01f) return false;
   float hitDistance = 0.0f;
   return BlockableRay(startPos, endPos, glm::length(delta), hitDistance);
+}
+
+void PathFindingManager::InstallMovementQueries() {
+  MovementQueries::Install(
+      [](const glm::vec3& start, const glm::vec3& end, float& reached) {
+        return NavMeshManager::Instance().IsConnected(start, end, reached);
+      },
+      [](const glm::vec3& origin, const glm::vec3& direction, float length, float& hitDistance) {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(origin, direction, hit, length, CEngineUtil::LayerMaskMovementObstacle)) {
+          return false;
+        }
+        hitDistance = hit.distance;
+        return true;
+      });
 }
 
 // ---- Reachability ----

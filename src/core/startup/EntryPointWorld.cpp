@@ -27,6 +27,7 @@ void EntryPoint::ConnectWorld() {
   world.changeWeatherByMemory = [](int effectID) { DynamicEffectManager::ChangeWeatherByMemory(effectID); };
   world.navMeshInit = [](const std::string& name) { return NavMeshManager::Instance().Init(name); };
   world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Instance().Init(name); };
+  PathFindingManager::InstallMovementQueries();
   world.areaCost = [this](std::string_view mapName) {
     const CAreaCost* cost = GameCustomConfigParams.GetAreaCost(mapName);
     return cost != nullptr ? *cost : GameCustomConfigParams.DefaultAreaCost;

@@ -146,10 +146,6 @@ void DynamicEffectManager::ChangeWeatherByMemory(int effectID) {
   StartupTrace::Call("DynamicEffectManager.ChangeWeatherByMemory " + std::to_string(effectID));
 }
 
-void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
-  StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
-}
-
 // ---- Cameras and input ----
 
 bool InputManager::Init() {

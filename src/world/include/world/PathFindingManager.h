@@ -38,6 +38,10 @@ class PathFindingManager : public Singleton<PathFindingManager> {
   bool FindFirstConnectedPoint(const glm::vec3& startPos, const glm::vec3& endPos, const glm::vec3& polyPickExt,
                                float stepSize, glm::vec3& selectPoint);
 
+  // Gives the core's straight-move questions (the charge distance) the mesh walk and the
+  // movement-obstacle ray.
+  static void InstallMovementQueries();
+
   const std::string& FootStepFileName() const { return _FootStepFileName; }
   const FootstepFile& FootStepRegionFile() const { return _FootStepRegionFile; }
 
