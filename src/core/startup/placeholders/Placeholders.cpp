@@ -136,22 +136,6 @@ void DynamicEffectManager::ChangeWeatherByMemory(int effectID) {
   StartupTrace::Call("DynamicEffectManager.ChangeWeatherByMemory " + std::to_string(effectID));
 }
 
-void NavMeshManager::Cleanup() {}
-
-bool NavMeshManager::Init(const std::string& navmeshName) {
-  StartupTrace::Call("NavMeshManager.Init " + navmeshName);
-  return true;
-}
-
-bool PathFindingManager::Init(const std::string& footstepName) {
-  StartupTrace::Call("PathFindingManager.Init " + footstepName);
-  return true;
-}
-
-void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
-  StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
-}
-
 // ---- Cameras and input ----
 
 bool InputManager::Init() {
