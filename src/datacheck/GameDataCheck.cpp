@@ -11,6 +11,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
+#include "entity/HangPointHolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
@@ -48,6 +49,7 @@ void GameDataCheck::RegisterType() {
   auto& registry = engine::ComponentTypeRegistry::Instance();
   engine::ui::RegisterUiTypes();
   registry.Register<engine::Animator>("Animator");
+  registry.Register<HangPointHolder>("HangPointHolder");
   registry.Register<GameDataCheck>("GameDataCheck");
   ShaderListRecord::RegisterIfAbsent();
 }

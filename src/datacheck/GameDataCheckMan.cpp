@@ -129,7 +129,7 @@ engine::Routine GameDataCheckMan::UpdateRoutine() {
     co_await CheckLuaPrefab(4, "LuaPrefab资源检查.txt", "UIPrefab使用.csv");
     co_await pause();
   }
-  if (on(&GameDataCheck::_bCheckQuest, false)) co_await CheckPending(5);
+  if (on(&GameDataCheck::_bCheckQuest, false)) co_await CheckLuaQuest(5, "LuaQuest资源检查.txt");
   co_await pause();
   const std::pair<bool GameDataCheck::*, int> later[] = {
       {&GameDataCheck::_bCheckSceneResource, 6},     {&GameDataCheck::_bCheckSceneConfig, 7},
