@@ -108,36 +108,35 @@ engine::Routine GameDataCheckMan::UpdateRoutine() {
       [this](const std::string& condition, const std::string& stackTrace, engine::LogType type) {
         ProcessExceptionReport(condition, stackTrace, type);
       });
-  const auto pause = [] { return *Yielders::GetWaitForSeconds(kStepPause); };
   const auto on = [owner](bool GameDataCheck::*flag, bool fallback) {
     return owner != nullptr ? owner->*flag : fallback;
   };
 
-  co_await CheckAssetBundle(1, "AssetBundle资源检查.txt");
-  co_await pause();
+  co_await RunStep(1, CheckAssetBundle(1, "AssetBundle资源检查.txt"));
+  co_await Pause();
   if (on(&GameDataCheck::_bCheckMissing, true)) {
     _InCheckMissing = true;
-    co_await CheckMissingComponent(2, "Missing检查.txt");
+    co_await RunStep(2, CheckMissingComponent(2, "Missing检查.txt"));
     _InCheckMissing = false;
-    co_await pause();
+    co_await Pause();
   }
   if (on(&GameDataCheck::_bCheckAnimator, false)) {
-    co_await CheckAnimatorUsed(3, "非特效下的Animator使用.csv");
-    co_await pause();
+    co_await RunStep(3, CheckAnimatorUsed(3, "非特效下的Animator使用.csv"));
+    co_await Pause();
   }
   if (on(&GameDataCheck::_bCheckUIPrefab, false)) {
-    co_await CheckLuaPrefab(4, "LuaPrefab资源检查.txt", "UIPrefab使用.csv");
-    co_await pause();
+    co_await RunStep(4, CheckLuaPrefab(4, "LuaPrefab资源检查.txt", "UIPrefab使用.csv"));
+    co_await Pause();
   }
-  if (on(&GameDataCheck::_bCheckQuest, false)) co_await CheckLuaQuest(5, "LuaQuest资源检查.txt");
-  co_await pause();
+  if (on(&GameDataCheck::_bCheckQuest, false)) co_await RunStep(5, CheckLuaQuest(5, "LuaQuest资源检查.txt"));
+  co_await Pause();
   const std::pair<bool GameDataCheck::*, int> later[] = {
       {&GameDataCheck::_bCheckSceneResource, 6},     {&GameDataCheck::_bCheckSceneConfig, 7},
       {&GameDataCheck::_bCheckCharacterResource, 8}, {&GameDataCheck::_bCheckSfxResource, 9},
       {&GameDataCheck::_bCheckStaticMesh, 10},       {&GameDataCheck::_bCheckShader, 11}};
   for (const auto& [flag, step] : later) {
-    if (on(flag, true)) co_await CheckPending(step);
-    co_await pause();
+    if (on(flag, true)) co_await RunStep(step, CheckPending(step));
+    co_await Pause();
   }
 
   engine::Log::RemoveHandler(logHook_);
@@ -146,6 +145,17 @@ engine::Routine GameDataCheckMan::UpdateRoutine() {
   SetDesc("全部检查完毕!");
   SetUpdateSucceed();
   co_await engine::NextFrame{};
+}
+
+engine::Routine GameDataCheckMan::RunStep(int step, engine::Routine routine) {
+  co_await std::move(routine);
+  record_.steps.push_back(step);
+  record_.overallAfterStep.push_back(allProgress_);
+}
+
+engine::Routine GameDataCheckMan::Pause() {
+  ++record_.pauses;
+  co_await *Yielders::GetWaitForSeconds(kStepPause);
 }
 
 engine::Routine GameDataCheckMan::CheckPending(int step) {

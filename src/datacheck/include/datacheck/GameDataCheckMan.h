@@ -57,6 +57,15 @@ class GameDataCheckMan : public Singleton<GameDataCheckMan> {
   float AllProgress() const { return allProgress_; }
   const std::string& Desc() const { return desc_; }
 
+  // What the run did, in order: the steps it ran with the overall progress each left behind,
+  // and the pauses between steps.
+  struct RunRecord {
+    std::vector<int> steps;
+    std::vector<float> overallAfterStep;
+    int pauses = 0;
+  };
+  const RunRecord& Record() const { return record_; }
+
   void ClearLogFile(const std::string& fileName);
   void LogReport(const std::string& text);
   void ProcessExceptionReport(const std::string& condition, const std::string& stackTrace, engine::LogType type);
@@ -97,6 +106,10 @@ class GameDataCheckMan : public Singleton<GameDataCheckMan> {
   float allProgress_ = 0.0f;
   std::string desc_;
   engine::Log::HandlerId logHook_ = 0;
+  RunRecord record_;
+
+  engine::Routine RunStep(int step, engine::Routine routine);
+  engine::Routine Pause();
 };
 
 }  // namespace client
