@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "datacheck/AssetBundleCheck.h"
 #include "datacheck/DataCheckPaths.h"
@@ -428,8 +429,11 @@ void LuaPrefabCheck::CheckReferenced(const std::string& fileName, OrderedMap<std
 }
 
 void LuaPrefabCheck::CheckReferencedText(std::string_view source) {
-  // Each class's two quoted stems, made once per file rather than once per line.
-  std::vector<std::pair<CLuaClass*, std::pair<std::string, std::string>>> stems;
+  // A line names a class when its file stem stands between two quotes of one kind. Stems are
+  // looked up by the text between consecutive quotes, so each line is read once whatever the
+  // number of classes; a stem that itself holds a quote is searched for directly.
+  std::unordered_map<std::string, std::vector<CLuaClass*>> byStem;
+  std::vector<std::pair<CLuaClass*, std::pair<std::string, std::string>>> quotedStems;
   std::vector<CLuaClass*> withoutFile;
   for (auto& [name, luaClass] : _MapLuaClass) {
     if (luaClass->prefabPath.empty() || luaClass->isReferenced) continue;
@@ -438,18 +442,33 @@ void LuaPrefabCheck::CheckReferencedText(std::string_view source) {
       continue;
     }
     const std::string stem = StemOf(luaClass->fileName);
-    stems.push_back({luaClass.get(), {"'" + stem + "'", "\"" + stem + "\""}});
+    if (stem.find_first_of("'\"") == std::string::npos) {
+      byStem[stem].push_back(luaClass.get());
+    } else {
+      quotedStems.push_back({luaClass.get(), {"'" + stem + "'", "\"" + stem + "\""}});
+    }
   }
-  if (stems.empty() && withoutFile.empty()) return;
+  if (byStem.empty() && quotedStems.empty() && withoutFile.empty()) return;
   for (const std::string& line : ParsedLines(source)) {
     if (Has(line, "Lplus.Class") || Has(line, "Lplus.Extend")) continue;
     // A class whose declaring file is unknown cannot be told apart from any other: it counts
     // as referenced by every line that is looked at.
     for (CLuaClass* luaClass : withoutFile) luaClass->isReferenced = true;
     withoutFile.clear();
-    if (line.find_first_of("'\"") == std::string::npos) continue;
-    for (auto& [luaClass, quoted] : stems) {
-      if (!luaClass->isReferenced && (Has(line, quoted.first) || Has(line, quoted.second))) luaClass->isReferenced = true;
+    for (const char quote : {'\'', '"'}) {
+      size_t open = line.find(quote);
+      while (open != std::string::npos) {
+        const size_t close = line.find(quote, open + 1);
+        if (close == std::string::npos) break;
+        const auto found = byStem.find(line.substr(open + 1, close - open - 1));
+        if (found != byStem.end()) {
+          for (CLuaClass* luaClass : found->second) luaClass->isReferenced = true;
+        }
+        open = close;
+      }
+    }
+    for (auto& [luaClass, quoted] : quotedStems) {
+      if (Has(line, quoted.first) || Has(line, quoted.second)) luaClass->isReferenced = true;
     }
   }
 }

@@ -113,8 +113,11 @@ TEST(LuaPrefabScanner, ReferenceScan) {
   EXPECT_FALSE(check.GetLuaClass("CPanelShop")->isReferenced);
   EXPECT_FALSE(check.GetLuaClass("CPanelAux")->isReferenced);
   EXPECT_TRUE(check.GetLuaClass("CPanelLate")->isReferenced);
-  check.CheckReferencedText("game:OpenPanel('CPanelShop')\n");
+  check.CheckReferencedText("game:OpenPanel('CPanelShop')\nopen(\"CPanelAux')\n");
   EXPECT_TRUE(check.GetLuaClass("CPanelShop")->isReferenced);
+  EXPECT_FALSE(check.GetLuaClass("CPanelAux")->isReferenced);
+  check.CheckReferencedText("log(\"opening 'CPanelAux' now\", 'x')\n");
+  EXPECT_TRUE(check.GetLuaClass("CPanelAux")->isReferenced);
 }
 
 TEST(LuaPrefabScanner, GetStartQuoteIndex) {
