@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
 #include "entity/HangPointHolder.h"
+#include "ui/GUILinkHolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
@@ -50,6 +51,7 @@ void GameDataCheck::RegisterType() {
   engine::ui::RegisterUiTypes();
   registry.Register<engine::Animator>("Animator");
   registry.Register<HangPointHolder>("HangPointHolder");
+  registry.Register<GUILinkHolder>("GUILinkHolder");
   registry.Register<GameDataCheck>("GameDataCheck");
   ShaderListRecord::RegisterIfAbsent();
 }

@@ -17,6 +17,7 @@
 #include "engine/SceneObject.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/GUILinkHolder.h"
 
 namespace client {
 
@@ -368,11 +369,19 @@ std::string LuaPrefabCheck::CheckUIClass(const std::string& className, CLuaClass
     if (ids == nullptr) {
       header();
       _ErrorString += "\t找不到对应的ObjectCfg文件! class: " + className + ", cfgPath: " + cfgName + "\n";
+    } else if (GUILinkHolder* holder = copy != nullptr ? copy->GetComponent<GUILinkHolder>() : nullptr; holder == nullptr) {
+      header();
+      _ErrorString += "\tprefab没有GUILinkHolder! class: " + className + ", prefab: " + assetPath + "\n";
     } else {
       for (const std::string& control : luaClass.uiOjbectSet) {
-        if (ids->Find(control) == nullptr) {
+        const int32_t* id = ids->Find(control);
+        if (id == nullptr) {
           header();
           _ErrorString += "\t找不到ObjectCfg项! class: " + className + ", uiObj: " + control + "\n";
+        } else if (holder->GetUIObject(*id) == nullptr) {
+          header();
+          _ErrorString += "\tLinkHolder GetUIObject失败! class: " + className + ", uiObj: " + control +
+                          ", id: " + std::to_string(*id) + "\n";
         }
       }
     }
@@ -413,13 +422,29 @@ void LuaPrefabCheck::CheckUIParentClass(const std::string& className, CLuaClass&
                     ", cfgPath: " + cfgName + "\n";
     return;
   }
-  for (const std::string& control : luaClass.uiParentOjbectSet) {
-    if (ids->Find(control) == nullptr) {
-      header();
-      _ErrorString += "\t找不到ObjectCfg项! class: " + className + ", parentClass: " + *hostName +
-                      ", uiObj: " + control + "\n";
+  GameDataCheck* owner = GameDataCheck::_Instance;
+  const auto* prefab = dynamic_cast<const engine::TemplateAsset*>(asset.get());
+  engine::SceneObject* copy = owner != nullptr ? &prefab->Template().Instantiate(owner->GetEngine()) : nullptr;
+  GUILinkHolder* holder = copy != nullptr ? copy->GetComponent<GUILinkHolder>() : nullptr;
+  if (holder == nullptr) {
+    header();
+    _ErrorString += "\tprefab没有GUILinkHolder! class: " + className + ", parentClass: " + *hostName +
+                    ", prefab: " + assetPath + "\n";
+  } else {
+    for (const std::string& control : luaClass.uiParentOjbectSet) {
+      const int32_t* id = ids->Find(control);
+      if (id == nullptr) {
+        header();
+        _ErrorString += "\t找不到ObjectCfg项! class: " + className + ", parentClass: " + *hostName +
+                        ", uiObj: " + control + "\n";
+      } else if (holder->GetUIObject(*id) == nullptr) {
+        header();
+        _ErrorString += "\tLinkHolder GetUIObject失败! class: " + className + ", parentClass: " + *hostName +
+                        ", uiObj: " + control + ", id: " + std::to_string(*id) + "\n";
+      }
     }
   }
+  if (copy != nullptr) owner->DestroyObjectX(copy);
 }
 
 void LuaPrefabCheck::CheckReferenced(const std::string& fileName, OrderedMap<std::shared_ptr<CLuaClass>>& /*classes*/) {

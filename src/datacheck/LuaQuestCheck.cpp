@@ -17,6 +17,7 @@
 #include "engine/bundles/TemplateAsset.h"
 #include "entity/HangPointHolder.h"
 #include "templates/Path.h"
+#include "world/NavMeshManager.h"
 #include "templates/TemplateFileSource.h"
 
 namespace client {
@@ -136,6 +137,11 @@ LuaQuestCheck::RecordMap<records::Scene> LoadSceneTemplateRecords() {
   for (size_t i = 0; i < names.size(); ++i) store->LoadSceneFromBin("SceneData/" + names[i], i == 0);
   return TakeRecords<Template::SceneModule::Manager>();
 }
+
+LuaQuestCheck::LuaQuestCheck()
+    : _SpawnTest([](const std::string& gameRes, const std::string& mesh, const glm::vec3& at, bool adjust, float limit) {
+        return NavMeshManager::Instance().IsValidPositionStrict(gameRes, mesh, at, adjust, limit);
+      }) {}
 
 bool LuaQuestCheck::IsRetired(const records::Quest& quest) {
   return quest.name().find("作废") != std::string::npos || quest.name().find("废弃") != std::string::npos;

@@ -63,6 +63,9 @@ TEST_F(DataCheckSample, EveryKnownFaultIsReportedOnce) {
       {"\t找不到ObjectCfg项! class: CPanelBag, uiObj: Btn_Sort\n", 1},
       {"asset 加载失败: Assets/Outputs/Interfaces/Panel_Gone.prefab\n", 1},
       {"任务npc不存在! questTid: 1002, questName: Nobody gives this, npcTid: 0, 类型: Provide, 索引: 0\n", 2},
+      {"npc生成点不在navmesh可达点: questTid: 1001, questName: The smith's hammer, npcTid: 2002, 类型: AppearHide, "
+       "索引: 0, 场景Id: 101, 生成器: 9\n", 1},
+      {"生成点不在navmesh可达点", 1},
       {"任务monster不存在! questTid: 1003", 1},
       {"模型为空! questTid: 1004", 1},
       {"NPC服务不存在! questTid: 1005", 1},

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "DataCheckFixture.h"
+#include "datacheck/AssetBundleCheck.h"
+#include "datacheck/GameDataCheck.h"
 #include "datacheck/LuaPrefabCheck.h"
+#include "support/FrameHarness.h"
 
 namespace datachecktest {
 namespace {
@@ -118,6 +121,55 @@ TEST(LuaPrefabScanner, ReferenceScan) {
   EXPECT_FALSE(check.GetLuaClass("CPanelAux")->isReferenced);
   check.CheckReferencedText("log(\"opening 'CPanelAux' now\", 'x')\n");
   EXPECT_TRUE(check.GetLuaClass("CPanelAux")->isReferenced);
+}
+
+TEST(LuaPrefabPanels, TemplatesAreTestedForLayoutRootLinkHolderAndControls) {
+  ScratchTree tree;
+  support::FrameHarness harness;
+  harness.Engine().GetApplication().SetDataPath(tree.DataPath());
+  client::GameDataCheck::RegisterType();
+  harness.CreateObject("Checker").AddComponent<client::GameDataCheck>().SetEnabled(false);
+  tree.Write(tree.BundleFolder() / "PATHIDBACKUP.dat",
+             "ui,Assets/Outputs/Interfaces/Panel_A.prefab\nui,Assets/Outputs/Interfaces/Panel_B.prefab\n");
+  tree.Bundle("ui", {Template("assets/outputs/interfaces/panel_a.prefab",
+                              R"({"name": "A", "transform": {"type": "RectTransform"},
+                                  "components": [{"type": "GUILinkHolder", "fields": {"Links": [
+                                    {"Name": "Btn", "UIObject": {"component": "RectTransform", "object": "Btn"}, "ID": 1},
+                                    {"Name": "Gone", "ID": 2}]}}],
+                                  "children": [{"name": "Btn", "transform": {"type": "RectTransform"}}]})"),
+                     Template("assets/outputs/interfaces/panel_b.prefab", R"({"name": "B"})")});
+  tree.Manifest({{"ui", {}}});
+  client::AssetBundleCheck& bundles = client::AssetBundleCheck::Instance();
+  bundles.Init();
+  bundles.LoadPlatformAndManifest();
+  bundles.LoadAssetBundle("ui", false);
+
+  LuaPrefabCheck& check = Fresh();
+  check.ParseResPath("\tPanel_A = \"Panel_A.prefab\",\n\tPanel_B = \"Panel_B.prefab\",\n");
+  check.ParseObjectCfg("Panel_A", "\tBtn = 1,\n\tGone = 2,\n");
+  check.ParseObjectCfg("Panel_B", "\tBtn = 1,\n");
+  check.BuildLuaClass0("base.lua", "Lplus.Class(\"CPanelBase\")\n");
+  const std::string a = "Lplus.Extend(CPanelBase, \"CPanelA\")\nself._PrefabPath = PATH.Panel_A\n"
+                        "self:GetUIObject(\"Btn\")\nself:GetUIObject(\"Gone\")\n";
+  check.BuildLuaClass1("CPanelA.lua", a);
+  check.BuildLuaClass1("CPanelB.lua", "Lplus.Extend(CPanelBase, \"CPanelB\")\nself._PrefabPath = PATH.Panel_B\nself:GetUIObject(\"Btn\")\n");
+  check.BuildLuaClass1("CPanelA2.lua", "Lplus.Extend(CPanelBase, \"CPanelA2\")\nself._PrefabPath = PATH.Panel_A\n");
+  check.BuildLuaClass0("CPageMiniMap.lua", "Lplus.Class(\"CPageMiniMap\")\nself._Parent:GetUIObject(\"Btn\")\n");
+
+  EXPECT_EQ(check.CheckUIClass("CPanelA", *check.GetLuaClass("CPanelA")), "Assets/Outputs/Interfaces/Panel_A.prefab");
+  EXPECT_EQ(check.CheckUIClass("CPanelB", *check.GetLuaClass("CPanelB")), "Assets/Outputs/Interfaces/Panel_B.prefab");
+  EXPECT_EQ(check.CheckUIClass("CPanelA2", *check.GetLuaClass("CPanelA2")), "Assets/Outputs/Interfaces/Panel_A.prefab");
+  // The host panel class was never declared: the page is not tested.
+  check.CheckUIParentClass("CPageMiniMap", *check.GetLuaClass("CPageMiniMap"));
+  harness.Step();
+  EXPECT_EQ(check._ErrorString,
+            "class: CPanelA\n"
+            "\tLinkHolder GetUIObject失败! class: CPanelA, uiObj: Gone, id: 2\n"
+            "class: CPanelB\n"
+            "\tprefab asset 没有RectTransform! class: CPanelB, PATH: Panel_B, prefab: Assets/Outputs/Interfaces/Panel_B.prefab\n"
+            "\tprefab没有GUILinkHolder! class: CPanelB, prefab: Assets/Outputs/Interfaces/Panel_B.prefab\n");
+  EXPECT_EQ(harness.Find("A"), nullptr);
+  EXPECT_EQ(harness.Find("B"), nullptr);
 }
 
 TEST(LuaPrefabScanner, GetStartQuoteIndex) {

@@ -54,6 +54,8 @@ class QuestCheck : public ::testing::Test {
 
     LuaQuestCheck::ClearInstance();
     LuaQuestCheck& check = LuaQuestCheck::Instance();
+    // Every spawn point counts as on the mesh unless a test says otherwise.
+    check._SpawnTest = [](const std::string&, const std::string&, const glm::vec3&, bool, float) { return true; };
     check._NpcData = {{1, Record<client::records::Npc>("Id: 1 ModelAssetPath: \"Assets/Npc_Cam.prefab\" Services { Id: 10 }")},
                       {2, Record<client::records::Npc>("Id: 2 ModelAssetPath: \"Assets/Npc_Plain.prefab\" Services { Id: 99 } Services { Id: 11 }")},
                       {3, Record<client::records::Npc>("Id: 3 ModelAssetPath: \"Assets/Gone.prefab\"")}};

@@ -41,8 +41,10 @@ class LuaQuestCheck : public Singleton<LuaQuestCheck> {
   template <class R>
   using RecordMap = std::vector<std::pair<int32_t, std::shared_ptr<R>>>;
   // Whether a spawn point lies on the mesh: (GameRes path, mesh name, position, adjust height,
-  // distance limit). Without one the spawn checks are not made.
+  // distance limit). The navigation service's strict test unless a test sets another.
   using SpawnTest = std::function<bool(const std::string&, const std::string&, const glm::vec3&, bool, float)>;
+
+  LuaQuestCheck();
 
   std::string _ErrorString;
   RecordMap<records::Quest> _QuestData;
