@@ -40,6 +40,15 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The object template at a walked asset path: null for a path that names no template (quietly)
+// and for one that its bundle does not deliver (logged).
+std::shared_ptr<engine::TemplateAsset> WalkedTemplate(const std::string& path) {
+  if (!EndsWith(path, ".prefab")) return nullptr;
+  auto prefab = std::dynamic_pointer_cast<engine::TemplateAsset>(AssetBundleCheck::Instance().LoadAsset(path));
+  if (!prefab) engine::Log::Error("nothing with" + path);
+  return prefab;
+}
+
 }  // namespace
 
 GameDataCheckMan::GameDataCheckMan() {
@@ -158,6 +167,13 @@ engine::Routine GameDataCheckMan::Pause() {
   co_await *Yielders::GetWaitForSeconds(kStepPause);
 }
 
+engine::Routine GameDataCheckMan::FinishStep(int step, std::string endText) {
+  SetAllProgress(static_cast<float>(step) / _TotalCheck);
+  SetPartProgress(1.0f);
+  SetDesc(endText);
+  co_await engine::NextFrame{};
+}
+
 engine::Routine GameDataCheckMan::CheckPending(int step) {
   SetPartProgress(0.0f);
   SetAllProgress(static_cast<float>(step) / _TotalCheck);
@@ -186,10 +202,7 @@ engine::Routine GameDataCheckMan::CheckAssetBundle(int step, std::string logFile
   bundles.LogAssetBundleDependencies();
   if (!bundles._ErrorString.empty()) LogReport(bundles._ErrorString);
 
-  SetAllProgress(static_cast<float>(step) / _TotalCheck);
-  SetPartProgress(1.0f);
-  SetDesc("检查AssetBundle完毕!");
-  co_await engine::NextFrame{};
+  co_await FinishStep(step, "检查AssetBundle完毕!");
 }
 
 void GameDataCheckMan::LoadShaderList() {
@@ -232,21 +245,13 @@ engine::Routine GameDataCheckMan::CheckMissingComponent(int step, std::string lo
     SetDesc("正在检查 预设： " + FileNameOf(path));
     SetPartProgress(static_cast<float>(i + 1) / static_cast<float>(paths.size()));
     co_await engine::NextFrame{};
-    if (!EndsWith(path, ".prefab")) continue;
-    const std::shared_ptr<engine::Asset> asset = bundles.LoadAsset(path);
-    const auto* prefab = dynamic_cast<const engine::TemplateAsset*>(asset.get());
-    if (prefab == nullptr) {
-      engine::Log::Error("nothing with" + path);
-      continue;
-    }
+    const std::shared_ptr<engine::TemplateAsset> prefab = WalkedTemplate(path);
+    if (!prefab) continue;
     if (AssetBundleCheck::CheckComponentMissing(prefab->Template().Root())) {
       LogReport("有脚本丢失的预设有： " + path + "\n");
     }
   }
-  SetAllProgress(static_cast<float>(step) / _TotalCheck);
-  SetPartProgress(1.0f);
-  SetDesc("CheckMissingComponet完毕!");
-  co_await engine::NextFrame{};
+  co_await FinishStep(step, "CheckMissingComponet完毕!");
 }
 
 engine::Routine GameDataCheckMan::CheckAnimatorUsed(int step, std::string csvFile) {
@@ -270,13 +275,8 @@ engine::Routine GameDataCheckMan::CheckAnimatorUsed(int step, std::string csvFil
     SetDesc("正在检查 预设： " + FileNameOf(path));
     if (total > 0.0f) SetPartProgress(static_cast<float>(count) / total);
     co_await engine::NextFrame{};
-    if (!EndsWith(path, ".prefab")) continue;
-    const std::shared_ptr<engine::Asset> asset = bundles.LoadAsset(path);
-    const auto* prefab = dynamic_cast<const engine::TemplateAsset*>(asset.get());
-    if (prefab == nullptr) {
-      engine::Log::Error("nothing with" + path);
-      continue;
-    }
+    const std::shared_ptr<engine::TemplateAsset> prefab = WalkedTemplate(path);
+    if (!prefab) continue;
     std::vector<std::string> names;
     AssetBundleCheck::CheckAnimatorUsed(prefab->Template().Root(), names);
     if (names.empty()) continue;
@@ -285,10 +285,7 @@ engine::Routine GameDataCheckMan::CheckAnimatorUsed(int step, std::string csvFil
     output.TryAdd(path, joined);
   }
   WriteCsvFile(csvFile, output);
-  SetAllProgress(static_cast<float>(step) / _TotalCheck);
-  SetPartProgress(1.0f);
-  SetDesc("CheckAnimatorUsed完毕!");
-  co_await engine::NextFrame{};
+  co_await FinishStep(step, "CheckAnimatorUsed完毕!");
 }
 
 }  // namespace client

@@ -546,10 +546,7 @@ engine::Routine GameDataCheckMan::CheckLuaPrefab(int step, std::string logFile, 
 
   WriteCsvFile(csvFile, used);
   LogReport(check._ErrorString.empty() ? std::string("检查通过!") : check._ErrorString);
-  SetAllProgress(static_cast<float>(step) / _TotalCheck);
-  SetPartProgress(1.0f);
-  SetDesc("检查LuaPrefab完毕!");
-  co_await engine::NextFrame{};
+  co_await FinishStep(step, "检查LuaPrefab完毕!");
 }
 
 }  // namespace client

@@ -426,10 +426,7 @@ engine::Routine GameDataCheckMan::CheckLuaQuest(int step, std::string logFile) {
   co_await check.CheckMainQuestPass();
 
   LogReport(check._ErrorString.empty() ? std::string("检查通过!") : check._ErrorString);
-  SetAllProgress(static_cast<float>(step) / _TotalCheck);
-  SetPartProgress(1.0f);
-  SetDesc("检查Quest完毕!");
-  co_await engine::NextFrame{};
+  co_await FinishStep(step, "检查Quest完毕!");
 }
 
 }  // namespace client

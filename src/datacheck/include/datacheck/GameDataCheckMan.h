@@ -109,6 +109,10 @@ class GameDataCheckMan : public Singleton<GameDataCheckMan> {
   RunRecord record_;
 
   engine::Routine RunStep(int step, engine::Routine routine);
+ public:
+  // The end every step shares: the overall progress of step n is n / 12, the step slider full.
+  engine::Routine FinishStep(int step, std::string endText);
+ private:
   engine::Routine Pause();
 };
 
