@@ -8,6 +8,9 @@
 #include "datacheck/GameDataCheckMan.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "support/FrameHarness.h"
 
 namespace datachecktest {
@@ -71,6 +74,55 @@ TEST(CheckRunner, EverySwitchOnRunsElevenStepsInOrder) {
   ASSERT_TRUE(run.inited);
   EXPECT_EQ(run.record.steps, std::vector<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(run.record.pauses, 11);
+}
+
+TEST(CheckRunner, TheUpdatePanelShowsTheRunAndTheMessageBoxStaysClosed) {
+  ScratchTree tree;
+  GameDataCheckMan::ClearInstance();
+  support::HarnessOptions options;
+  options.resourceRoot = fs::path(DATACHECK_SAMPLE_TREE) / "Client" / "Data" / "app";
+  support::FrameHarness h(options);
+  h.Engine().GetApplication().SetDataPath(tree.DataPath());
+  GameDataCheck::RegisterType();
+  h.CreateObject("UIRootCanvas");
+  h.CreateObject("PanelRoot", &h.Find("UIRootCanvas")->GetTransform());
+  GameDataCheck& check = h.CreateObject("Checker").AddComponent<GameDataCheck>();
+  check._bCheckMissing = false;
+  for (int i = 0; i < 2000 && !check._IsInited; ++i) h.Step();
+  ASSERT_TRUE(check._IsInited);
+  ASSERT_TRUE(check._PanelHotUpdate);
+  ASSERT_TRUE(check._PanelMessageBox);
+  engine::Transform& panel = check._PanelHotUpdate->GetTransform();
+  EXPECT_TRUE(check._PanelHotUpdate->ActiveSelf());
+  EXPECT_EQ(&panel.Parent()->GetSceneObject(), h.Find("UIRootCanvas"));
+  EXPECT_EQ(&check._PanelMessageBox->GetTransform().Parent()->GetSceneObject(), h.Find("UIRootCanvas/PanelRoot"));
+  EXPECT_FALSE(check._PanelMessageBox->GetTransform().FindDeep("Frame_Message")->GetSceneObject().ActiveSelf());
+  EXPECT_FALSE(panel.FindDeep("Frame_Info")->GetSceneObject().ActiveSelf());
+  EXPECT_FALSE(panel.FindDeep("Frame_EnterGame")->GetSceneObject().ActiveSelf());
+  EXPECT_FLOAT_EQ(panel.FindDeep("Sld_All")->GetSceneObject().GetComponent<engine::ui::Slider>()->Value(), 1.0f);
+  EXPECT_FLOAT_EQ(panel.FindDeep("Sld_Part")->GetSceneObject().GetComponent<engine::ui::Slider>()->Value(), 1.0f);
+  const engine::SceneObject& status = panel.FindDeep("Lab_Tips3")->GetSceneObject();
+  EXPECT_TRUE(status.ActiveSelf());
+  EXPECT_EQ(status.GetComponent<engine::ui::Text>()->GetText(), "全部检查完毕!");
+  GameDataCheckMan::ClearInstance();
+}
+
+TEST(CheckRunner, CopiesAreDestroyedAtOnceOrAfterTheSceneDelay) {
+  ScratchTree tree;
+  support::FrameHarness h;
+  GameDataCheck::RegisterType();
+  GameDataCheck& check = h.CreateObject("Checker").AddComponent<GameDataCheck>();
+  check.SetEnabled(false);
+  const engine::Handle<engine::SceneObject> now(&h.CreateObject("Now"));
+  check.DestroyObjectX(now.Get());
+  EXPECT_FALSE(now);
+  check._fObjDestroyDelay = 0.5f;
+  const engine::Handle<engine::SceneObject> later(&h.CreateObject("Later"));
+  check.DestroyObjectX(later.Get());
+  h.StepSeconds(0.3f);
+  EXPECT_TRUE(later);
+  h.StepSeconds(0.3f);
+  EXPECT_FALSE(later);
 }
 
 TEST(CheckRunner, ProgressIgnoresNegativesAndShowsAtMostOne) {
