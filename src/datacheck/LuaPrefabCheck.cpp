@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/SceneObject.h"
+#include "engine/bundles/AssetBundleSystem.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/GUILinkHolder.h"
@@ -544,6 +545,8 @@ engine::Routine GameDataCheckMan::CheckLuaPrefab(int step, std::string logFile, 
     check.CheckReferenced(files[i], check._MapLuaClass);
   }
 
+  // The copies made by the tests are gone; what only they used goes with them.
+  engine::AssetBundleSystem::Instance().CollectUnusedAssets();
   WriteCsvFile(csvFile, used);
   LogReport(check._ErrorString.empty() ? std::string("检查通过!") : check._ErrorString);
   co_await FinishStep(step, "检查LuaPrefab完毕!");

@@ -14,6 +14,7 @@
 #include "engine/ObjectTemplate.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/bundles/AssetBundleSystem.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "entity/HangPointHolder.h"
 #include "templates/Path.h"
@@ -425,6 +426,7 @@ engine::Routine GameDataCheckMan::CheckLuaQuest(int step, std::string logFile) {
   co_await engine::NextFrame{};
   co_await check.CheckMainQuestPass();
 
+  engine::AssetBundleSystem::Instance().CollectUnusedAssets();
   LogReport(check._ErrorString.empty() ? std::string("检查通过!") : check._ErrorString);
   co_await FinishStep(step, "检查Quest完毕!");
 }
