@@ -5,7 +5,7 @@
 // loop of the same nearest-point questions.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -24,7 +24,29 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: other work on a shared machine does not count into either side.
+double Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Runs both sides, in turn first, adding each one's time.
+template <class A, class B>
+void Timed(std::size_t turn, A&& a, double& aSeconds, B&& b, double& bSeconds) {
+  const auto run = [](auto&& f, double& seconds) {
+    const double t0 = Now();
+    f();
+    seconds += Now() - t0;
+  };
+  if (turn % 2 == 0) {
+    run(a, aSeconds);
+    run(b, bSeconds);
+  } else {
+    run(b, bSeconds);
+    run(a, aSeconds);
+  }
+}
 using client::NavMeshManager;
 
 constexpr float kStep = 0.5f, kSlop = 0.1f;
@@ -127,23 +149,26 @@ void BM_HostPathAgainstDirectCalls(benchmark::State& state) {
   for (auto _ : state) {
     const auto& [start, end] = pairs[k++ % pairs.size()];
     const float s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
-    const auto t0 = Clock::now();
-    host.Clear();
-    const bool viaHost = host.RecalcPathFindFollow(start, end, kSlop);
-    std::int32_t serviceCount = 0;
-    const bool viaList = NavMeshManager::Instance().GetWayPointsAtCurrentMap(
-        start, end, {1, 512, 1}, kStep, kSlop, NavMeshManager::TempAllPoints(), serviceCount);
-    const auto t1 = Clock::now();
-    world.SetCosts(start, end);
-    std::int32_t n = NavMeshManager::MAX_SMOOTH;
-    const bool direct = LuaDLL::NM_RecalcPathFindFollow(world.query, s, e, kPick, kStep, kSlop, true, points,
-                                                        distances, n);
-    world.SetCosts(start, end);
-    std::int32_t m = NavMeshManager::MAX_SMOOTH;
-    const bool directList = LuaDLL::NM_GetPathFindFollowPoints(world.query, s, e, kPick, kStep, kSlop, true, listed, m);
-    const auto t2 = Clock::now();
-    serviceSeconds += std::chrono::duration<double>(t1 - t0).count();
-    directSeconds += std::chrono::duration<double>(t2 - t1).count();
+    bool viaHost = false, viaList = false, direct = false, directList = false;
+    std::int32_t serviceCount = 0, n = 0, m = 0;
+    Timed(
+        k,
+        [&] {
+          host.Clear();
+          viaHost = host.RecalcPathFindFollow(start, end, kSlop);
+          viaList = NavMeshManager::Instance().GetWayPointsAtCurrentMap(start, end, {1, 512, 1}, kStep, kSlop,
+                                                                       NavMeshManager::TempAllPoints(), serviceCount);
+        },
+        serviceSeconds,
+        [&] {
+          world.SetCosts(start, end);
+          n = NavMeshManager::MAX_SMOOTH;
+          direct = LuaDLL::NM_RecalcPathFindFollow(world.query, s, e, kPick, kStep, kSlop, true, points, distances, n);
+          world.SetCosts(start, end);
+          m = NavMeshManager::MAX_SMOOTH;
+          directList = LuaDLL::NM_GetPathFindFollowPoints(world.query, s, e, kPick, kStep, kSlop, true, listed, m);
+        },
+        directSeconds);
     if (viaHost != direct || viaList != directList || host.VertCount() != n || serviceCount != m ||
         !SameFloats(std::span<const float>(NavMeshManager::TempAllPoints()).first(static_cast<std::size_t>(m) * 3),
                     std::span<const float>(listed).first(static_cast<std::size_t>(m) * 3))) {
@@ -170,19 +195,23 @@ void BM_PathQueriesByLength(benchmark::State& state) {
   for (auto _ : state) {
     const auto& [start, end] = pairs[k++ % pairs.size()];
     const float s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
-    const auto t0 = Clock::now();
-    std::int32_t count = 0;
-    const bool ok = NavMeshManager::Instance().GetWayPointsAtCurrentMap(start, end, {1, 512, 1}, kStep, kSlop,
-                                                                        NavMeshManager::TempAllPoints(), count);
-    const auto t1 = Clock::now();
-    world.SetCosts(start, end);
-    std::int32_t m = NavMeshManager::MAX_SMOOTH;
-    const bool direct = LuaDLL::NM_GetPathFindFollowPoints(world.query, s, e, kPick, kStep, kSlop, true, listed, m);
-    const auto t2 = Clock::now();
+    std::int32_t count = 0, m = 0;
+    bool ok = false, direct = false;
+    Timed(
+        k,
+        [&] {
+          ok = NavMeshManager::Instance().GetWayPointsAtCurrentMap(start, end, {1, 512, 1}, kStep, kSlop,
+                                                                   NavMeshManager::TempAllPoints(), count);
+        },
+        serviceSeconds,
+        [&] {
+          world.SetCosts(start, end);
+          m = NavMeshManager::MAX_SMOOTH;
+          direct = LuaDLL::NM_GetPathFindFollowPoints(world.query, s, e, kPick, kStep, kSlop, true, listed, m);
+        },
+        directSeconds);
     if (ok != direct || (ok && count != m)) return state.SkipWithError("the service and the direct call differ");
     found += ok ? 1 : 0;
-    serviceSeconds += std::chrono::duration<double>(t1 - t0).count();
-    directSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
   state.counters["vs_direct"] = directSeconds > 0 ? serviceSeconds / directSeconds : 0;
   state.counters["queries_per_s"] = serviceSeconds > 0 ? static_cast<double>(state.iterations()) / serviceSeconds : 0;
@@ -205,30 +234,31 @@ void BM_PointQuestions(benchmark::State& state) {
     glm::vec3 nearest(0.0f);
     float out[3];
     const float p[3] = {start.x, start.y, start.z};
-    const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(nav.GetNearestValidPosition(start, nearest, 1.0f));
-    const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(LuaDLL::NM_GetNearestValidPosition(world.query, p, ext, out));
-    const auto t2 = Clock::now();
-    float t = 0;
-    benchmark::DoNotOptimize(nav.IsConnected(start, end, t));
-    const auto t3 = Clock::now();
+    Timed(
+        k, [&] { benchmark::DoNotOptimize(nav.GetNearestValidPosition(start, nearest, 1.0f)); }, nearestSeconds,
+        [&] { benchmark::DoNotOptimize(LuaDLL::NM_GetNearestValidPosition(world.query, p, ext, out)); },
+        bareNearestSeconds);
     // The same points the walk tests: the start, each 0.5 m step and the end.
     const glm::vec3 d(end.x - start.x, 0, end.z - start.z);
     const float m = std::sqrt(d.x * d.x + d.z * d.z);
-    bool all = LuaDLL::NM_GetNearestValidPosition(world.query, p, ext, out);
-    for (float a = 0.5f; all && a < m; a += 0.5f) {
-      const glm::vec3 q = start + d * (a / m);
-      const float qa[3] = {q.x, q.y, q.z};
-      all = LuaDLL::NM_GetNearestValidPosition(world.query, qa, ext, out);
-    }
-    const float ea[3] = {end.x, end.y, end.z};
-    if (all) benchmark::DoNotOptimize(LuaDLL::NM_GetNearestValidPosition(world.query, ea, ext, out));
-    const auto t4 = Clock::now();
-    nearestSeconds += std::chrono::duration<double>(t1 - t0).count();
-    bareNearestSeconds += std::chrono::duration<double>(t2 - t1).count();
-    walkSeconds += std::chrono::duration<double>(t3 - t2).count();
-    bareWalkSeconds += std::chrono::duration<double>(t4 - t3).count();
+    Timed(
+        k,
+        [&] {
+          float t = 0;
+          benchmark::DoNotOptimize(nav.IsConnected(start, end, t));
+        },
+        walkSeconds,
+        [&] {
+          bool all = LuaDLL::NM_GetNearestValidPosition(world.query, p, ext, out);
+          for (float a = 0.5f; all && a < m; a += 0.5f) {
+            const glm::vec3 q = start + d * (a / m);
+            const float qa[3] = {q.x, q.y, q.z};
+            all = LuaDLL::NM_GetNearestValidPosition(world.query, qa, ext, out);
+          }
+          const float ea[3] = {end.x, end.y, end.z};
+          if (all) benchmark::DoNotOptimize(LuaDLL::NM_GetNearestValidPosition(world.query, ea, ext, out));
+        },
+        bareWalkSeconds);
     metres += m;
   }
   state.counters["nearest_vs_direct"] = bareNearestSeconds > 0 ? nearestSeconds / bareNearestSeconds : 0;

@@ -16,18 +16,13 @@
 
 #include "core/Singleton.h"
 #include "nilo/NavMesh.h"
+#include "nilo/NavMeshFormat.h"
 
 namespace client {
 
 // The ground kinds of the mesh's polygons, as the native mesh stores them.
-enum SamplePolyAreas : std::int32_t {
-  SAMPLE_POLYAREA_GROUND = 0,
-  SAMPLE_POLYAREA_WATER = 1,
-  SAMPLE_POLYAREA_ROAD = 2,
-  SAMPLE_POLYAREA_DOOR = 3,
-  SAMPLE_POLYAREA_GRASS = 4,
-  SAMPLE_POLYAREA_JUMP = 5,
-};
+using SamplePolyAreas = nilo::NavPolyArea;
+using enum nilo::NavPolyArea;
 
 class NavMeshManager : public Singleton<NavMeshManager> {
  public:
