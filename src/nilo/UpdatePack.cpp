@@ -50,7 +50,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
   return bytes;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool separateFile = false) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
@@ -61,6 +61,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) return false;
   }
+  if (separateFile && SeparateFileWriteHookForTest != nullptr) SeparateFileWriteHookForTest();
   fs::rename(temp, path, ec);
   return !ec;
 }
@@ -144,7 +145,7 @@ bool UncompressToSepFile(std::string_view filename, const void* data, std::int32
     NILO_LogString("UncompressToSepFile: " + *name + ": " + why);
     return false;
   }
-  return WriteFileAtomically(roots->update + "/" + *name, *bytes);
+  return WriteFileAtomically(roots->update + "/" + *name, *bytes, true);
 }
 
 bool MakeCompressedFile(std::string_view srcPath, std::string_view dstPath) {

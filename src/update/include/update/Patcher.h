@@ -13,9 +13,11 @@
 
 #include "core/Singleton.h"
 #include "core/SingleThreadWorker.h"
+#include "engine/Routine.h"
 #include "update/AccountRoleInfo.h"
 #include "update/CUpdateInfo.h"
 #include "update/TorvenVer.h"
+#include "update/VersionMan.h"
 #include "update/UpdateLog.h"
 #include "update/UpdateRetCode.h"
 #include "update/DownloadTypes.h"
@@ -134,6 +136,40 @@ class Patcher : public Singleton<Patcher> {
   UpdateRetCode ReleasePackages();
   // The update directory ('/'-terminated), as SetUpdateDir set it.
   std::string strLibDir;
+
+  // ---- Installing one downloaded pack ----
+  // A pack installs as one step: separate files are staged below "patcher/stage/", new pack
+  // entries stay uncommitted, and only when every member is verified does the journal
+  // "patcher/config/install.sw" name the target and the members. Then the pack entries are
+  // committed, the staged files renamed into place, the record written and the journal deleted.
+  // A kill anywhere leaves either the old install or, through RecoverInterruptedInstall, the new.
+  //
+  // The routines hand back their code through `result` and end right after writing it.
+  // UpdateFileFromPack: 0, 106, 401, 409 or 104. DoUpdateFrom7z: 0, 104 or 106.
+  engine::Routine UpdateFileFromPack(std::string strPackFile, TORVEN_VER verBegin, TORVEN_VER verLatest,
+                                     UpdateRetCode* result);
+  engine::Routine DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin, TORVEN_VER verLatest,
+                                 UpdateRetCode* result);
+  // Finishes an install whose pack entries were committed before a kill, or throws away one that
+  // was not; runs before anything reads the update directory. Needs the packs opened.
+  void RecoverInterruptedInstall();
+  std::int64_t VersionManCalcSize(const TORVEN_VER& from, const TORVEN_VER& to) const {
+    return m_VersionMan.CalcSize(from, to);
+  }
+  std::int64_t VersionManCalcSizeWithOBB(const TORVEN_VER& from, const TORVEN_VER& to) const;
+
+  TORVEN_VER m_CurrentVersion;
+  TORVEN_VER m_currentNewVer;
+  VER_PAIR m_PackFileVer;
+  VersionMan m_VersionMan;
+  std::string strUpdateIncFile, strInstallJournal, strStageDir;
+  // The install counter of the update screen: member `InstallIndex` of `InstallCount`; -1 hides
+  // the install percentage.
+  std::int32_t InstallIndex = 0, InstallCount = 0;
+
+  // Test builds stop the process at named points of an install to show that a kill there leaves
+  // a consistent game; null in the shipped client.
+  static inline void (*CrashPointForTest)(const char* where) = nullptr;
 
   // Tests hold a job back at the gate to show that the other waits.
   static inline std::atomic<int> GateHoldMsForTest{0};
