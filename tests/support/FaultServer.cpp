@@ -147,6 +147,16 @@ void FaultServer::Serve(std::shared_ptr<void> handle) {
     const int status = std::atoi(after("/fault/status/").c_str());
     const std::string body = "status page";
     SendAll(socket, Head(status, "text/html", static_cast<long long>(body.size())) + (head ? "" : body));
+  } else if (path.rfind("/fault/flaky/", 0) == 0) {
+    // Busy until the Nth request of this method and path, then a short text.
+    const int n = std::atoi(after("/fault/flaky/").c_str());
+    int seen = 0;
+    {
+      std::lock_guard lock(lock_);
+      for (const RecordedRequest& r : requests_) seen += r.path == request.path && r.method == request.method ? 1 : 0;
+    }
+    const std::string body = seen < n ? "busy" : "flaky body";
+    SendAll(socket, Head(seen < n ? 503 : 200, "text/plain", static_cast<long long>(body.size())) + (head ? "" : body));
   } else if (path.rfind("/fault/text/", 0) == 0) {
     const std::string body = after("/fault/text/");
     SendAll(socket, Head(200, "text/plain", static_cast<long long>(body.size())) + (head ? "" : body));

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +28,26 @@
 namespace client {
 
 class SevenZReader;
+class DownloadMan;
+
+// What the engine needs to know of the running client; the flow driver fills it before Init.
+struct PatcherHost {
+  // Developers' runs: phase 1 fetches nothing and phase 2 installs nothing.
+  bool SkipUpdate = false;
+  // The application's own three-part version and the base resource version it ships with.
+  std::string AppVersion = "0.0.0";
+  std::string PackagedBaseVersion = "0.0.0.0";
+  // Reads the fetched "ServerConfig.xml" and applies its other settings: the two service URLs
+  // and the two store pages. Unset means the file cannot be read.
+  std::function<bool(const std::string& file, std::string& dynamicServerUrl, std::string& dynamicAccountServerUrl,
+                     std::string& androidUrl, std::string& iosUrl)>
+      ReadServerConfigFile;
+  // Free bytes where updates are written; 0 when unknown.
+  std::function<std::int64_t()> FreeDiskSpace;
+  // One look-up of a host: its addresses in order, or an error text that ends the tries. Unset
+  // uses the system resolver.
+  std::function<std::vector<std::string>(const std::string& host, std::string& error)> Resolve;
+};
 
 class Patcher : public Singleton<Patcher> {
  public:
@@ -137,6 +159,47 @@ class Patcher : public Singleton<Patcher> {
   // The update directory ('/'-terminated), as SetUpdateDir set it.
   std::string strLibDir;
 
+  // ---- Set-up and the three phases ----
+  PatcherHost Host;
+  // Lays out every file below the given folders, opens the log and the packs, and brings back a
+  // consistent install if the last run was killed inside one.
+  engine::Routine Init(std::string baseDir, std::string docDir, std::string libDir, std::string tmpDir,
+                       std::string updateServerDir1, std::string updateServerDir2, std::string updateServerDir3,
+                       std::string clientServerDir);
+  // Servers and versions: 0, or 1, 303, 405, 406, 407, 408 or 901.
+  static engine::Routine UpdatePhase1(UpdateRetCode* result);
+  // Packs up to the latest version: 0, or 106, 406, 902, or a pack's failure.
+  static engine::Routine UpdatePhase2(UpdateRetCode* result);
+  static engine::Routine UpdatePhase3(UpdateRetCode* result);
+  // One pack, m_PackFileVer, reused from disk or downloaded, then installed.
+  engine::Routine UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, UpdateRetCode* result);
+  // One download of a pack from one server (leaves `result` alone when it succeeds).
+  static engine::Routine FetchPackByUrl(DownloadMan& downloadMan, std::string urlDir, std::string hostName,
+                                        std::string downloadPackName, std::string strMd5, UpdateRetCode* result);
+  UpdateRetCode FindVersionPair();
+  UpdateRetCode CheckDiskFreeSpace(std::int64_t size) const;
+  UpdateRetCode TryGetLatestVersionFromServer();
+  void UpdateExit();
+
+  // Address pre-resolution: the first IPv4 or IPv6 address of the host (IPv6 in brackets) is
+  // pinned for every later transfer to it; the URL and its host name stay as they are.
+  bool DNSResolving(int nTryTimes, const std::string& strHostName, std::string& err);
+  void DoDNSResolving();
+  // The address pinned for a host, "" when none.
+  std::string PinnedAddress(const std::string& host) const;
+  DownloadTaskErrorCode FetchFileFromServer(const std::string& url, const std::string& hostName,
+                                            const std::string& savedFile, int timeout, std::string& errMsg);
+
+  std::string strBaseDir, strDocDir, strTmpDir, strLibPatcherTmpDir;
+  std::string strUpdateServerDir1, strUpdateServerHostName1;
+  std::string strUpdateServerDir2, strUpdateServerHostName2;
+  std::string strUpdateServerDir3, strUpdateServerHostName3;
+  std::string strAndroidUrl, strIOSUrl;
+  std::string strServerConfigFile, strGameNewVerFile, strDownloadPath, strDownloadUPackName, strLocalPackFileName,
+      strErrorLog;
+  // Set by the download manager's worker when a pack's task ends.
+  std::atomic<bool> IsDownloadDone{false};
+
   // ---- Installing one downloaded pack ----
   // A pack installs as one step: separate files are staged below "patcher/stage/", new pack
   // entries stay uncommitted, and only when every member is verified does the journal
@@ -192,6 +255,9 @@ class Patcher : public Singleton<Patcher> {
   // Declared after the records so that a worker still running stops before they go.
   std::unique_ptr<SingleThreadWorker> _ExtractThread, _Md5Thread, _SepFileThread;
   std::atomic<ThreadInfo*> _CurrentThreadInfo{nullptr};
+  std::map<std::string, std::string> m_PinnedAddresses;
+  // Set when a server URL is not https: phase 1 then refuses to fetch.
+  std::string m_RefusedServerUrl;
 };
 
 }  // namespace client

@@ -8,6 +8,7 @@
 //   /fault/trickle/N     announces N x 100 bytes and sends 100 bytes every 50 ms
 //   /fault/status/N      answers status N with a short text body
 //   /fault/text/T        answers T as text/plain
+//   /fault/flaky/N/...   answers 503 until the Nth request of the same method and path, then 200
 // Every request is remembered (method, path, headers, body) for the tests to inspect.
 #pragma once
 
