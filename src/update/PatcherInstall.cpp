@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "JobWait.h"
 #include "TextFields.h"
 #include "core/NiloText.h"
 #include "update/FileIncList.h"
@@ -110,7 +111,7 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
     }
     if (name != "inc") continue;
     const auto& job = ExtractFileFrom7zReader(&reader, i);
-    while (job.IsRunning()) co_await engine::NextFrame{};
+    while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
     OnExtractFileComplete();
     if (job.Pointer == nullptr) {
       fail(UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Fail to extract file name: {0}", i));
@@ -182,7 +183,7 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
       data = reader.ExtractFile(i, size);
     } else {
       const auto& job = ExtractFileFrom7zReader(&reader, i);
-      while (job.IsRunning()) co_await engine::NextFrame{};
+      while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
       OnExtractFileComplete();
       data = job.Pointer;
       size = job.DataSize;
@@ -196,7 +197,7 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
       actual = FileOperate::CalcMemMd5(data, static_cast<std::int32_t>(size));
     } else {
       const auto& job = CalcMemMd5(data, size);
-      while (job.IsRunning()) co_await engine::NextFrame{};
+      while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
       OnCalcMd5Complete();
       actual = job.Md5;
     }
@@ -219,7 +220,7 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
       const std::string separate = PackFunc::MakeShortAssetBundlesFileName(name);
       const std::string staged = "patcher/stage/" + separate;
       const auto& job = UncompressToSepFile(staged, data, size);
-      while (job.IsRunning()) co_await engine::NextFrame{};
+      while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
       OnUncompressToSepFileComplete();
       if (!job.RetFlag) {
         fail(UpdateRetCode::pack_file_broken,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "JobWait.h"
 #include "core/NiloText.h"
 #include "engine/Engine.h"
 #include "luadll/LuaDLL.h"
@@ -271,7 +272,7 @@ engine::Routine FetchInBackground(Patcher& p, std::vector<FetchAttempt> attempts
       }
       done->store(true, std::memory_order_release);
     });
-    while (!work.done->load(std::memory_order_acquire)) co_await engine::NextFrame{};
+    while (!jobwait::Settled([&] { return work.done->load(std::memory_order_acquire); })) co_await engine::NextFrame{};
     work.thread.join();
     *code = answer;
     *errMsg = text;
@@ -565,7 +566,7 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
         UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_CheckingExistPack);
         co_await engine::NextFrame{};
         const auto& job = CalcFileMd5(localPath);
-        while (job.IsRunning()) co_await engine::NextFrame{};
+        while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
         OnCalcMd5Complete();
         const std::string actual = job.Md5;
         if (actual == md5) {
@@ -644,7 +645,7 @@ engine::Routine Patcher::FetchPackByUrl(DownloadMan& downloadMan, std::string ur
       size = UpdateUtility::GetUrlFileSizeEx(url, hostName, kPackSizeProbeMs, pinned);
       done->store(true, std::memory_order_release);
     });
-    while (!work.done->load(std::memory_order_acquire)) co_await engine::NextFrame{};
+    while (!jobwait::Settled([&] { return work.done->load(std::memory_order_acquire); })) co_await engine::NextFrame{};
   }
   if (size < 0) {
     co_await engine::WaitForSeconds{1.0f};
@@ -670,7 +671,7 @@ engine::Routine Patcher::FetchPackByUrl(DownloadMan& downloadMan, std::string ur
   std::int64_t lastFinished = 0;
   std::int64_t lastTime = TickMs();
   downloadMan.UpdateDownloadSpeedKBS(0, 0);
-  while (downloadMan.IsWorkerRunning()) {
+  while (!jobwait::Settled([&] { return !downloadMan.IsWorkerRunning(); })) {
     co_await engine::WaitForSeconds{0.1f};
     const std::int64_t now = TickMs();
     const std::int64_t elapsed = now - lastTime;
