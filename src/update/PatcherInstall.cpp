@@ -78,7 +78,7 @@ void RemoveTree(const std::string& dir) {
 }  // namespace
 
 std::int64_t Patcher::VersionManCalcSizeWithOBB(const TORVEN_VER& from, const TORVEN_VER& to) const {
-  return m_VersionMan.CalcSize(from, to);
+  return VersionManExtension::CalcSizeWithOBB(m_VersionMan, from, to, m_OBBManager);
 }
 
 engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin, TORVEN_VER verLatest,

@@ -162,9 +162,14 @@ engine::Routine Patcher::Init(std::string baseDir, std::string docDir, std::stri
   LogString("strServerListJSON: " + strServerListJSON);
   LogString("strAccountRoleListJSON: " + strAccountRoleListJSON);
   LogString("strNoticePanelJSON: " + strNoticePanelJSON);
+  m_OBBManager.Init(Host.ObbDir, Host.PackageIdentifier, Host.VersionCode,
+                    [this](const std::string& line) { LogString(line); });
 }
 
-void Patcher::UpdateExit() { m_UpdateLog.DestroyLog(); }
+void Patcher::UpdateExit() {
+  m_OBBManager.Release();
+  m_UpdateLog.DestroyLog();
+}
 
 UpdateRetCode Patcher::CheckDiskFreeSpace(std::int64_t size) const {
   const std::int64_t free = Host.FreeDiskSpace ? Host.FreeDiskSpace() : 0;
@@ -537,6 +542,8 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
   int nTryTimes = 0;
   int downloads = 0;
   bool bFileEqual = false;
+  bool bObbTry = false;
+  bool bObbUnpacked = false;
   bool justDownloaded = false;
   {
     DownloadMan downloadMan(strDownloadPath);
@@ -591,6 +598,26 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
       UpdateInfoUtil::SetDownStatusString(0);
       co_await engine::NextFrame{};
       ret = UpdateRetCode::success;
+      if (!bObbTry) {
+        // The expansion files are asked once per pack; a copy is checked like a download.
+        bObbTry = true;
+        const auto& job = OBBUnpackToFile();
+        while (!jobwait::Settled([&] { return !job.IsRunning(); })) {
+          UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 1);
+          UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_CheckingExistPack);
+          co_await engine::NextFrame{};
+        }
+        OnOBBUnpackToFileComplete();
+        const std::int32_t from = job.RetFlag;
+        if (from == 1) LogString("OBBManager Main OBB UnpackFileToDir: " + strDownloadUPackName + ", patcher/temp/");
+        if (from == 2) LogString("OBBManager Patch OBB UnpackFileToDir: " + strDownloadUPackName + ", patcher/temp/");
+        bObbUnpacked = from != 0;
+        if (bObbUnpacked) {
+          --downloads;
+          continue;
+        }
+      }
+      bObbUnpacked = false;
       co_await FetchPackByUrl(downloadMan, strUpdateServerDir1, strUpdateServerHostName1, strDownloadUPackName, md5,
                               &ret);
       justDownloaded = ret == UpdateRetCode::success;
@@ -603,7 +630,8 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
     strLocalPackFileName = localPath;
     UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
     co_await engine::NextFrame{};
-    UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_WritingPack);
+    UpdateInfoUtil::SetStateString(bObbUnpacked ? UPDATE_STATE::UpdateStatus_WritingOBB
+                                                : UPDATE_STATE::UpdateStatus_WritingPack);
     InstallIndex = -1;
     co_await UpdateFileFromPack(localPath, verBegin, verLatest, &ret);
     FileOperate::DeleteFile(localPath);

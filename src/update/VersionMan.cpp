@@ -95,12 +95,17 @@ void VersionMan::WalkChain(TORVEN_VER from, const TORVEN_VER& to, Step step) con
 }
 
 std::int64_t VersionMan::CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& verTo) const {
+  return CalcSize(verFrom, verTo, [](const VER_PAIR&) { return true; });
+}
+
+std::int64_t VersionMan::CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& verTo,
+                                  const std::function<bool(const VER_PAIR&)>& counts) const {
   if (verFrom == verTo || verFrom > verTo) return 0;
   VER_PAIR first;
   if (!FindVersionPair(verFrom, first)) return -1;
   std::int64_t total = 0;
   WalkChain(verFrom, verTo, [&](const VER_PAIR& p) {
-    total += p.size;
+    if (counts(p)) total += p.size;
   });
   return total;
 }

@@ -17,6 +17,7 @@
 #include "support/HttpPeers.h"
 #include "update/PackFunc.h"
 #include "update/Patcher.h"
+#include "update/UpdateInfoUtil.h"
 #include "updatepack/PackBuilder.h"
 
 namespace client {
@@ -33,6 +34,12 @@ std::string ReadAll(const fs::path& p) {
 void Write(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
+
+TORVEN_VER V(const char* text) {
+  TORVEN_VER v;
+  EXPECT_TRUE(v.Parse(text)) << text;
+  return v;
 }
 
 int Count(const std::string& text, const std::string& what) {
@@ -110,7 +117,7 @@ class PatcherPhasesTest : public ::testing::Test {
 
   Patcher& Start(std::string update1 = {}, std::string update2 = {}, std::string update3 = {},
                  std::string client = {}) {
-    Patcher::ClearInstance();
+    if (!Patcher::HasInstance() || Patcher::Instance().Host.ObbDir.empty()) Patcher::ClearInstance();
     Patcher& p = Patcher::Instance();
     p.Host.AppVersion = "1.0.0";
     p.Host.PackagedBaseVersion = "1.0.0.0";
@@ -366,6 +373,53 @@ TEST_F(PatcherPhasesTest, TheFirstServerAnsweringOnItsThirdAttemptEndsTheSearch)
   EXPECT_EQ(first, 3);
   EXPECT_EQ(others, 0);
   p.UpdateExit();
+}
+
+// An expansion file: a package holding the given packs under their names.
+void MakeObb(const fs::path& file, const std::vector<fs::path>& packs, const std::vector<std::string>& extra = {}) {
+  std::string why;
+  auto writer = nilo::PackWriter::Create(file.string(), &why);
+  ASSERT_TRUE(writer) << why;
+  for (const fs::path& pack : packs) {
+    const std::string bytes = ReadAll(pack);
+    ASSERT_TRUE(writer->AddFile(pack.filename().string(),
+                                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                                nilo::PackMethod::Zstd));
+  }
+  for (const std::string& name : extra) ASSERT_TRUE(writer->AddFile(name, {}, nilo::PackMethod::Zstd));
+  ASSERT_TRUE(writer->Commit());
+}
+
+TEST_F(PatcherPhasesTest, PacksInTheExpansionFilesAreCopiedInsteadOfDownloaded) {
+  const auto packs = TwoPacks();
+  ServeList(packs);
+  const fs::path obb = run_ / "tmp" / "obb";
+  fs::create_directories(obb);
+  MakeObb(obb / "main.10000000.com.example.sample.obb", {packs[0].file}, {"notes-a-b.txt", "1.0.9.0.0.jup"});
+  Write(obb / "patch.10000000.com.example.sample.obb", "not a package");
+  Patcher::ClearInstance();
+  Patcher& p = Patcher::Instance();
+  p.Host.ObbDir = obb.string();
+  p.Host.PackageIdentifier = "com.example.sample";
+  p.Host.VersionCode = 10000000;
+  // Start() keeps the host settings it does not set.
+  Patcher& q = Start();
+  ASSERT_EQ(&p, &q);
+  EXPECT_EQ(q.m_OBBManager.MainObbMaxVersion.ToString(), "1.0.1.0.0");
+  EXPECT_EQ(q.m_OBBManager.PatchObbMaxVersion.ToString(), "0.0.0.0.0");
+  ASSERT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::success) << Log();
+  EXPECT_EQ(UpdateInfoUtil::GetUpdateInfo().totalUpdateFileSize, packs[1].size)
+      << "a pack in the expansion files is not downloaded";
+  EXPECT_EQ(q.VersionManCalcSize(q.m_CurrentVersion, V("1.0.2.0.0")), packs[0].size + packs[1].size);
+  ASSERT_EQ(Phase(&Patcher::UpdatePhase2), UpdateRetCode::success) << Log();
+  EXPECT_EQ(Record(), "1.0.2.0.0\n1.0.0.0.0\n");
+  EXPECT_NE(Log().find("OBBManager Main OBB UnpackFileToDir: 1.0.0.0.0-1.0.1.0.0.jup"), std::string::npos);
+  EXPECT_EQ(Count(Access(), "GET /" + site_ + "/upd1/1.0.0.0.0-1.0.1.0.0.jup"), 0);
+  EXPECT_EQ(Count(Access(), "GET /" + site_ + "/upd1/1.0.1.0.0-1.0.2.0.0.jup"), 1);
+  q.UpdateExit();
+  q.m_OBBManager.CheckObbDelete(V("1.0.1.0.0"));
+  EXPECT_FALSE(fs::exists(obb / "main.10000000.com.example.sample.obb")) << "everything it holds is installed";
+  EXPECT_TRUE(fs::exists(obb / "patch.10000000.com.example.sample.obb")) << "a file that did not open is kept";
 }
 
 TEST_F(PatcherPhasesTest, HostsArePinnedToTheirFirstUsableAddress) {

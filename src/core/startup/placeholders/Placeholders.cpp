@@ -135,6 +135,10 @@ engine::Routine GameUpdateMan::UpdateRoutine() {
   if (code == UpdateRetCode::success) co_await Patcher::UpdatePhase2(&code);
   if (code == UpdateRetCode::success) co_await Patcher::UpdatePhase3(&code);
   patcher.LogString(std::string("Update ended: ") + std::string(UpdateRetCodeName(code)));
+  if (code == UpdateRetCode::success) {
+    patcher.m_OBBManager.Release();
+    patcher.m_OBBManager.CheckObbDelete(patcher.m_CurrentVersion);
+  }
   patcher.UpdateExit();
   updateSucceed_ = code == UpdateRetCode::success;
   if (!updateSucceed_) lastMessage_ = "update failed: " + std::string(UpdateRetCodeName(code));

@@ -24,6 +24,7 @@
 #include "update/UpdateRetCode.h"
 #include "update/DownloadTypes.h"
 #include "update/ServerInfo.h"
+#include "update/OBBManager.h"
 
 namespace client {
 
@@ -47,6 +48,11 @@ struct PatcherHost {
   // One look-up of a host: its addresses in order, or an error text that ends the tries. Unset
   // uses the system resolver.
   std::function<std::vector<std::string>(const std::string& host, std::string& error)> Resolve;
+  // The expansion-file folder ("" when the device has none), the package identifier and the
+  // version code that name the files.
+  std::string ObbDir;
+  std::string PackageIdentifier;
+  std::int64_t VersionCode = 0;
 };
 
 class Patcher : public Singleton<Patcher> {
@@ -81,6 +87,11 @@ class Patcher : public Singleton<Patcher> {
    public:
     bool RetFlag = false;
   };
+  class OBBUnpackToFileThreadInfo : public JobRecord {
+   public:
+    // 0 nothing copied, 1 from the main expansion file, 2 from the patch file.
+    std::int32_t RetFlag = 0;
+  };
 
   // The install's background jobs. A launch while the same kind still runs starts nothing and
   // answers the running record; the caller polls IsRunning once per frame, then completes.
@@ -90,6 +101,9 @@ class Patcher : public Singleton<Patcher> {
   const CalcMd5ThreadInfo& CalcMemMd5(const void* pData, std::int64_t dataSize);
   const UncompressToSepFileThreadInfo& UncompressToSepFile(const std::string& filename, const void* pData,
                                                            std::int64_t dataSize);
+  // Copies the pack strDownloadUPackName out of the expansion files into strDownloadPath.
+  const OBBUnpackToFileThreadInfo& OBBUnpackToFile();
+  void OnOBBUnpackToFileComplete();
   void OnExtractFileComplete();
   void OnCalcMd5Complete();
   void OnUncompressToSepFileComplete();
@@ -221,6 +235,7 @@ class Patcher : public Singleton<Patcher> {
   }
   std::int64_t VersionManCalcSizeWithOBB(const TORVEN_VER& from, const TORVEN_VER& to) const;
 
+  OBBManager m_OBBManager;
   TORVEN_VER m_CurrentVersion;
   TORVEN_VER m_currentNewVer;
   VER_PAIR m_PackFileVer;
@@ -252,8 +267,9 @@ class Patcher : public Singleton<Patcher> {
   ExtractPackThreadInfo _ExtractPackThreadInfo;
   CalcMd5ThreadInfo _CalcMd5ThreadInfo;
   UncompressToSepFileThreadInfo _UncompressToSepFileThreadInfo;
+  OBBUnpackToFileThreadInfo _OBBUnpackToFileThreadInfo;
   // Declared after the records so that a worker still running stops before they go.
-  std::unique_ptr<SingleThreadWorker> _ExtractThread, _Md5Thread, _SepFileThread;
+  std::unique_ptr<SingleThreadWorker> _ExtractThread, _Md5Thread, _SepFileThread, _OBBUnpackThread;
   std::atomic<ThreadInfo*> _CurrentThreadInfo{nullptr};
   std::map<std::string, std::string> m_PinnedAddresses;
   // Set when a server URL is not https: phase 1 then refuses to fetch.
