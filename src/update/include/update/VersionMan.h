@@ -61,6 +61,8 @@ class VersionMan {
 
  private:
   void AddPair(VER_PAIR pair);
+  // The pack FindVersionPair answers, in place; null when there is none.
+  const VER_PAIR* FindBest(const TORVEN_VER& curVer) const;
   // Walks the chain the update engine would take, calling step(pack) for each pack that does not overshoot verTo.
   template <typename Step>
   void WalkChain(TORVEN_VER from, const TORVEN_VER& to, Step step) const;
