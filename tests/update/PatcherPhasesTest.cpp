@@ -297,6 +297,33 @@ TEST_F(PatcherPhasesTest, RefusedPackRequestsAreRetriedSixSecondsApartThenGiveUp
   }
 }
 
+TEST_F(PatcherPhasesTest, APackCutMidDownloadIsFetchedAgainAndInstalled) {
+  const auto packs = TwoPacks();
+  ServeList({packs[0]}, "1.0.1.0.0");
+  HttpPeers::Get().Faults().SetBody(site_ + "/" + packs[0].file.filename().string(), ReadAll(packs[0].file));
+  Patcher& p = Start();
+  ASSERT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::success) << Log();
+  p.strUpdateServerDir1 = HttpPeers::Get().Url("fault/cutonce/" + site_ + "/");
+  ASSERT_EQ(Phase(&Patcher::UpdatePhase2), UpdateRetCode::success) << Log();
+  EXPECT_EQ(Record(), "1.0.1.0.0\n1.0.0.0.0\n");
+  EXPECT_EQ(Count(Log(), "DownloadMan net_err begin retry 1"), 1) << Log();
+  EXPECT_EQ(InForce("Lua/a.lua"), "a 1.0.1.0.0");
+}
+
+TEST_F(PatcherPhasesTest, FreeSpaceIsCheckedUnlessItCannotBeMeasured) {
+  Patcher::ClearInstance();
+  Patcher& p = Patcher::Instance();
+  struct Case {
+    std::int64_t free;
+    UpdateRetCode code;
+  };
+  for (const Case c : {Case{0, UpdateRetCode::success}, Case{50, UpdateRetCode::disk_no_space},
+                       Case{100, UpdateRetCode::success}}) {
+    p.Host.FreeDiskSpace = [free = c.free] { return free; };
+    EXPECT_EQ(p.CheckDiskFreeSpace(100), c.code) << c.free;
+  }
+}
+
 TEST_F(PatcherPhasesTest, VersionRulesOfPhaseOne) {
   ServeList(TwoPacks(), "1.0.2.0.0", "1.2.3.9.9");
   {
