@@ -48,14 +48,18 @@ std::int64_t TickMs() {
       .count();
 }
 
-// A URL with its user information dropped, for the log.
-std::string ForLog(const std::string& url) {
-  const std::size_t scheme = url.find("://");
-  const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-  const std::size_t end = url.find('/', start);
-  const std::size_t at = url.rfind('@', end == std::string::npos ? std::string::npos : end);
-  if (at == std::string::npos || at < start) return url;
-  return url.substr(0, start) + url.substr(at + 1);
+// The text with the user information of every URL in it dropped.
+std::string ForLog(const std::string& text) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t scheme = text.find("://"); scheme != std::string::npos; scheme = text.find("://", from)) {
+    const std::size_t start = scheme + 3;
+    const std::size_t end = text.find_first_of("/?#\"' \t\r\n", start);
+    const std::size_t at = text.rfind('@', end == std::string::npos ? std::string::npos : end - 1);
+    out += text.substr(from, start - from);
+    from = at != std::string::npos && at >= start && (end == std::string::npos || at < end) ? at + 1 : start;
+  }
+  return out + text.substr(from);
 }
 
 std::vector<std::string> SystemResolve(const std::string& host, std::string& error) {
@@ -165,6 +169,8 @@ engine::Routine Patcher::Init(std::string baseDir, std::string docDir, std::stri
   m_OBBManager.Init(Host.ObbDir, Host.PackageIdentifier, Host.VersionCode,
                     [this](const std::string& line) { LogString(line); });
 }
+
+void Patcher::LogString(const std::string& msg) { m_UpdateLog.LogWriteLine(ForLog(msg)); }
 
 void Patcher::UpdateExit() {
   m_OBBManager.Release();

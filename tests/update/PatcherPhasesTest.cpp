@@ -202,7 +202,10 @@ TEST_F(PatcherPhasesTest, BothPacksAreDownloadedAndInstalledInOrder) {
   EXPECT_EQ(p.m_CurrentVersion.ToString(), "1.0.0.0.0");
   EXPECT_EQ(p.PinnedAddress("127.0.0.1"), "") << "an address needs no look-up";
   EXPECT_EQ(p.strDynamicServerHostName, "dyn.example");
+  p.LogString("Error downloading \"https://u:pw@h.example/x\": HTTP 404, then https://plain.example/@y");
   EXPECT_EQ(Log().find("secret"), std::string::npos) << "user information never reaches the log";
+  EXPECT_EQ(Log().find("pw"), std::string::npos);
+  EXPECT_NE(Log().find("\"https://h.example/x\": HTTP 404, then https://plain.example/@y"), std::string::npos) << Log();
   ASSERT_EQ(Phase(&Patcher::UpdatePhase2), UpdateRetCode::success) << Log();
   UpdateRetCode third = kPending;
   Run(Patcher::UpdatePhase3(&third));

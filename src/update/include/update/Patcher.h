@@ -155,7 +155,8 @@ class Patcher : public Singleton<Patcher> {
   bool SetFirstVersion(const TORVEN_VER& ver, bool bForceWrite);
   bool SetFirstVersion(const std::string& ver, bool bForceWrite);
   const TORVEN_VER& BaseVersion() const { return m_baseVer; }
-  void LogString(const std::string& msg) { m_UpdateLog.LogWriteLine(msg); }
+  // Any user information of a URL in the line ("https://user:secret@host/") is left out.
+  void LogString(const std::string& msg);
   UpdateLog& Log() { return m_UpdateLog; }
   std::string strGameOldVerFile;
 
