@@ -298,14 +298,24 @@ std::vector<FetchAttempt> Ladder(const std::string& url, const std::string& host
   return out;
 }
 
+// How a phase ends on a failure: play forbidden, a second for the screen, then the state text,
+// the log line and the code.
+engine::Routine FailPhase(UPDATE_STATE state, std::string line, UpdateRetCode code, UpdateRetCode* result) {
+  UpdateInfoUtil::SetCanPlay(false);
+  co_await engine::WaitForSeconds{1.0f};
+  UpdateInfoUtil::SetStateString(state);
+  if (!line.empty()) Patcher::Instance().LogString(line);
+  *result = code;
+}
+
+UpdateRetCode FetchFailureCode(DownloadTaskErrorCode fetched) {
+  return fetched == DownloadTaskErrorCode::Md5Dismatch ? UpdateRetCode::md5_not_match : UpdateRetCode::download_fail;
+}
+
 }  // namespace
 
 engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
   Patcher& p = Instance();
-  auto failWith = [](UPDATE_STATE state) {
-    UpdateInfoUtil::SetCanPlay(false);
-    UpdateInfoUtil::SetStateString(state);
-  };
   UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::Total, 0);
   UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
   UpdateInfoUtil::SetCanPlay(false);
@@ -322,11 +332,8 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
     code = UpdateRetCode::success;
   } else {
     if (!p.m_RefusedServerUrl.empty()) {
-      UpdateInfoUtil::SetCanPlay(false);
-      co_await engine::WaitForSeconds{1.0f};
-      failWith(UPDATE_STATE::UpdateState_GetNewVersionErr);
-      p.LogString("GetServerConfig Failed! not https: " + ForLog(p.m_RefusedServerUrl));
-      *result = UpdateRetCode::download_fail;
+      co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr, "GetServerConfig Failed! not https: " + p.m_RefusedServerUrl,
+                         UpdateRetCode::download_fail, result);
       co_return;
     }
     DownloadTaskErrorCode fetched = DownloadTaskErrorCode::Unknown;
@@ -336,24 +343,18 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
                                  p.strServerConfigFile, &fetched, &errMsg);
     }
     if (fetched != DownloadTaskErrorCode::Success) {
-      UpdateInfoUtil::SetCanPlay(false);
-      co_await engine::WaitForSeconds{1.0f};
-      failWith(UPDATE_STATE::UpdateState_GetNewVersionErr);
-      p.LogString(std::string("FetchServerConfigFile Failed! DownloadTaskErrorCode: ") +
-                  DownloadTaskErrorCodeName(fetched) + ": " + errMsg);
-      *result = fetched == DownloadTaskErrorCode::Md5Dismatch ? UpdateRetCode::md5_not_match
-                                                              : UpdateRetCode::download_fail;
+      co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr,
+                         std::string("FetchServerConfigFile Failed! DownloadTaskErrorCode: ") +
+                             DownloadTaskErrorCodeName(fetched) + ": " + errMsg,
+                         FetchFailureCode(fetched), result);
       co_return;
     }
     std::string dynamicServer, dynamicAccount, androidUrl, iosUrl;
     if (!p.Host.ReadServerConfigFile ||
         !p.Host.ReadServerConfigFile(p.strServerConfigFile, dynamicServer, dynamicAccount, androidUrl, iosUrl)) {
       p.LogString("ReadServerConfigFile Failed!: " + p.strServerConfigFile);
-      UpdateInfoUtil::SetCanPlay(false);
-      co_await engine::WaitForSeconds{1.0f};
-      failWith(UPDATE_STATE::UpdateState_GetNewVersionErr);
-      p.LogString("GetServerConfig Failed!");
-      *result = UpdateRetCode::download_fail;
+      co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr, "GetServerConfig Failed!",
+                         UpdateRetCode::download_fail, result);
       co_return;
     }
     p.strDynamicServerDir = dynamicServer;
@@ -383,22 +384,15 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
                                  p.strGameNewVerFile, &fetched, &errMsg);
     }
     if (fetched != DownloadTaskErrorCode::Success) {
-      UpdateInfoUtil::SetCanPlay(false);
-      co_await engine::WaitForSeconds{1.0f};
-      failWith(UPDATE_STATE::UpdateState_GetNewVersionErr);
-      p.LogString(std::string("FetchServerVersionFile Failed! DownloadTaskErrorCode: ") +
-                  DownloadTaskErrorCodeName(fetched) + ": " + errMsg);
-      *result = fetched == DownloadTaskErrorCode::Md5Dismatch ? UpdateRetCode::md5_not_match
-                                                              : UpdateRetCode::download_fail;
+      co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr,
+                         std::string("FetchServerVersionFile Failed! DownloadTaskErrorCode: ") +
+                             DownloadTaskErrorCodeName(fetched) + ": " + errMsg,
+                         FetchFailureCode(fetched), result);
       co_return;
     }
     code = p.TryGetLatestVersionFromServer();
     if (code != UpdateRetCode::success) {
-      UpdateInfoUtil::SetCanPlay(false);
-      co_await engine::WaitForSeconds{1.0f};
-      failWith(UPDATE_STATE::UpdateState_GetNewVersionErr);
-      p.LogString("GetVersionMan Failed!");
-      *result = code;
+      co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr, "GetVersionMan Failed!", code, result);
       co_return;
     }
   }
@@ -418,10 +412,8 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
   serverBase.iVer3 = 0;
   serverBase.iVer4 = 0;
   if (app < serverBase) {
-    UpdateInfoUtil::SetCanPlay(false);
-    co_await engine::WaitForSeconds{1.0f};
-    failWith(UPDATE_STATE::UpdateState_LocalVersionTooOldErr);
-    *result = UpdateRetCode::patcher_version_too_new;
+    co_await FailPhase(UPDATE_STATE::UpdateState_LocalVersionTooOldErr, "", UpdateRetCode::patcher_version_too_new,
+                       result);
     co_return;
   }
 
@@ -443,11 +435,8 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
   TORVEN_VER current, base;
   if (!cleaned || !p.GetLocalVersion(current, base)) {
     // Stale updates must not run under a base record, so a clean that failed ends here too.
-    UpdateInfoUtil::SetCanPlay(false);
-    co_await engine::WaitForSeconds{1.0f};
-    failWith(UPDATE_STATE::UpdateState_GetLocalVersionErr);
-    p.LogString("GetLocalVersion Failed!");
-    *result = UpdateRetCode::fail;
+    co_await FailPhase(UPDATE_STATE::UpdateState_GetLocalVersionErr, "GetLocalVersion Failed!", UpdateRetCode::fail,
+                       result);
     co_return;
   }
   p.m_CurrentVersion = current;
@@ -479,11 +468,8 @@ engine::Routine Patcher::UpdatePhase2(UpdateRetCode* result) {
   const TORVEN_VER latest = p.m_VersionMan.VerLastest();
   const std::int64_t need = std::max<std::int64_t>(0, p.VersionManCalcSizeWithOBB(start, latest)) + kDiskReserve;
   if (p.CheckDiskFreeSpace(need) == UpdateRetCode::disk_no_space) {
-    UpdateInfoUtil::SetCanPlay(false);
-    co_await engine::WaitForSeconds{1.0f};
-    UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateState_DiskSpaceFullErr);
-    p.LogString("CheckDiskFreeSpace Failed!");
-    *result = UpdateRetCode::disk_no_space;
+    co_await FailPhase(UPDATE_STATE::UpdateState_DiskSpaceFullErr, "CheckDiskFreeSpace Failed!",
+                       UpdateRetCode::disk_no_space, result);
     co_return;
   }
   for (;;) {
@@ -497,11 +483,8 @@ engine::Routine Patcher::UpdatePhase2(UpdateRetCode* result) {
     }
     if (p.FindVersionPair() != UpdateRetCode::success) {
       p.ReleasePackages();
-      UpdateInfoUtil::SetCanPlay(false);
-      co_await engine::WaitForSeconds{1.0f};
-      UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateState_ServerMaintananceErr);
-      p.LogString("FindVersionPair Failed!");
-      *result = UpdateRetCode::patcher_no_ver_file;
+      co_await FailPhase(UPDATE_STATE::UpdateState_ServerMaintananceErr, "FindVersionPair Failed!",
+                         UpdateRetCode::patcher_no_ver_file, result);
       co_return;
     }
     p.LogString(NiloText::FormatLocal("Will update from {0} to {1}", p.m_PackFileVer.VerFrom.ToString(),

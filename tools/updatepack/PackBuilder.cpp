@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <nettle/md5.h>
 
 #include <algorithm>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "nilo/PackFormat.h"
+#include "nilo/UpdatePack.h"
 
 namespace updatepack {
 namespace {
@@ -26,18 +26,7 @@ std::optional<std::string> ReadAll(const fs::path& file) {
 }
 
 std::string Md5(const std::string& bytes) {
-  md5_ctx ctx;
-  md5_init(&ctx);
-  md5_update(&ctx, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
-  std::uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, sizeof digest, digest);
-  static const char* const kHex = "0123456789abcdef";
-  std::string out;
-  for (const std::uint8_t b : digest) {
-    out.push_back(kHex[b >> 4]);
-    out.push_back(kHex[b & 15]);
-  }
-  return out;
+  return nilo::CalcMemMd5(bytes.data(), static_cast<std::int32_t>(bytes.size()));
 }
 
 // Relative '/'-names of the regular files below `root`, sorted.
@@ -62,16 +51,14 @@ bool AddMember(archive* a, const std::string& name, const std::string& bytes) {
 
 }  // namespace
 
-std::string FileMd5(const fs::path& file) {
-  const auto bytes = ReadAll(file);
-  return bytes ? Md5(*bytes) : std::string();
-}
+std::string FileMd5(const fs::path& file) { return nilo::CalcFileMd5(file.string()); }
 
 std::optional<BuiltPack> DescribePack(const fs::path& file, std::string* error) {
   const std::string stem = file.stem().string();
   const std::size_t dash = stem.find('-');
-  const auto bytes = ReadAll(file);
-  if (dash == std::string::npos || stem.find('-', dash + 1) != std::string::npos || !bytes) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (dash == std::string::npos || stem.find('-', dash + 1) != std::string::npos || ec) {
     if (error) *error = "not a readable \"{from}-{to}.jup\": " + file.string();
     return std::nullopt;
   }
@@ -79,8 +66,8 @@ std::optional<BuiltPack> DescribePack(const fs::path& file, std::string* error) 
   pack.file = file;
   pack.from = stem.substr(0, dash);
   pack.to = stem.substr(dash + 1);
-  pack.md5 = Md5(*bytes);
-  pack.size = static_cast<std::int64_t>(bytes->size());
+  pack.md5 = FileMd5(file);
+  pack.size = static_cast<std::int64_t>(size);
   return pack;
 }
 
