@@ -124,6 +124,12 @@ bool Patcher::CleanAllUpdatesReturnToBase(const TORVEN_VER& baseVer) {
   }
   if (CrashPointForTest != nullptr) CrashPointForTest("clean-aside");
   fs::create_directories(dir, ec);
+  // The update pack moved aside with the folder; reads must stop finding its entries.
+  if (!strBaseDir.empty()) {
+    std::string resources = strBaseDir;
+    if (resources.starts_with("file://")) resources.erase(0, 7);
+    LuaDLL::NILO_InitPackages(resources);
+  }
   if (!SetFirstVersion(baseVer, true)) return false;
   fs::remove_all(aside, ec);
   if (ec) LogString("[CleanAllUpdatesReturnToBase] Cannot Delete Files in " + aside.string());

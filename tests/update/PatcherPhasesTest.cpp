@@ -340,10 +340,20 @@ TEST_F(PatcherPhasesTest, VersionRulesOfPhaseOne) {
   ServeList(TwoPacks());
   {
     // Updates built on an older base are thrown away for the packaged one.
+    nilo::NILO_InitPackages((run_ / "res").string());
+    const std::string baseEntry = PackFunc::CalcPackFileMd5("Lua/a.lua");
+    std::string why;
+    auto stale = nilo::PackWriter::Create((run_ / "upd" / "update.pack").string(), &why);
+    ASSERT_TRUE(stale) << why;
+    ASSERT_TRUE(stale->AddFile("Lua/a.lua", {reinterpret_cast<const std::uint8_t*>("stale"), 5}, nilo::PackMethod::Zstd));
+    ASSERT_TRUE(stale->Commit());
+    stale.reset();
     Write(run_ / "upd" / "patcher" / "config" / "game_ver.sw", "1.0.5.0.0\n0.9.0.0.0\n");
     Write(run_ / "upd" / "Lua" / "stale.lua", "stale");
     Patcher& p = Start();
+    ASSERT_NE(PackFunc::CalcPackFileMd5("Lua/a.lua"), baseEntry) << "the stale update is in force at first";
     ASSERT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::success) << Log();
+    EXPECT_EQ(PackFunc::CalcPackFileMd5("Lua/a.lua"), baseEntry) << "the cleaned update pack is no longer read";
     EXPECT_EQ(Record(), "1.0.0.0.0\n1.0.0.0.0\n");
     EXPECT_EQ(p.m_CurrentVersion.ToString(), "1.0.0.0.0");
     EXPECT_NE(Log().find("0.9.0.0.0 < 1.0.0.0.0"), std::string::npos);
