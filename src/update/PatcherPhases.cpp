@@ -732,10 +732,10 @@ engine::Routine Patcher::FetchPackByUrl(DownloadMan& downloadMan, std::string ur
   if (info.status == DownloadTaskStatus::Failed && downloadMan.GetTaskErrorInfo(strMd5, error)) {
     // Mapped from libcurl's own result, never from message text.
     UpdateRetCode code = UpdateRetCode::download_fail;
-    if (error.innerErrorCode == 18) {
+    if (error.curlResult == 18) {  // CURLE_PARTIAL_FILE
       code = UpdateRetCode::net_partial_file;
       p.LogString("DownloadMan net_partial_file! file: " + downloadPackName);
-    } else if (error.innerErrorCode == 28) {
+    } else if (error.curlResult == 28) {  // CURLE_OPERATION_TIMEDOUT
       code = UpdateRetCode::operation_timeouted;
       p.LogString("DownloadMan operation_timeouted! file: " + downloadPackName);
     } else {

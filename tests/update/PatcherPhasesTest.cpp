@@ -309,7 +309,8 @@ TEST_F(PatcherPhasesTest, APackCutMidDownloadIsFetchedAgainAndInstalled) {
   p.strUpdateServerDir1 = HttpPeers::Get().Url("fault/cutonce/" + site_ + "/");
   ASSERT_EQ(Phase(&Patcher::UpdatePhase2), UpdateRetCode::success) << Log();
   EXPECT_EQ(Record(), "1.0.1.0.0\n1.0.0.0.0\n");
-  EXPECT_EQ(Count(Log(), "DownloadMan net_err begin retry 1"), 1) << Log();
+  EXPECT_EQ(Count(Log(), "DownloadMan net_partial_file! file: 1.0.0.0.0-1.0.1.0.0.jup"), 1) << Log();
+  EXPECT_EQ(Count(Log(), "DownloadMan net_err begin retry 1"), 1) << "a cut counts against the budget";
   EXPECT_EQ(InForce("Lua/a.lua"), "a 1.0.1.0.0");
 }
 
