@@ -26,7 +26,8 @@ if [ ! -s "$run_dir/gameserver.port" ]; then
   cat "$run_dir/gameserver.log" >&2
 fi
 
-# The sample update server: our own nginx on 127.0.0.1:18443 serving sample/update/ over HTTPS,
+# The sample update server: our own nginx on 127.0.0.1:18443 serving sample/update/ (and the update
+# packs the build made) over HTTPS,
 # with an authority made for this run; the client is told to trust it.
 update_dir="$run_dir/update-server"
 mkdir -p "$update_dir/tmp"
@@ -52,6 +53,8 @@ http {
     ssl_certificate $update_dir/certs/server.pem;
     ssl_certificate_key $update_dir/certs/server.key;
     root $PWD/sample/update;
+    # The update packs and their version list, made by the build.
+    location /update/ { root $PWD/build/sample/update-server; }
   }
 }
 CONF
@@ -74,7 +77,7 @@ wait "$server_pid" 2>/dev/null || true
 wait "$nginx_pid" 2>/dev/null || true
 trap - EXIT
 
-for log in "$run_dir/DeviceLog.txt" "$run_dir/Logs/gamelog.txt" "$run_dir/gameserver.log" \
+for log in "$run_dir/DeviceLog.txt" "$run_dir/Logs/gamelog.txt" "$run_dir/Logs/update.log" "$run_dir/gameserver.log" \
            "$update_dir/access.log" "$update_dir/error.log"; do
   if [ -f "$log" ]; then
     echo "==== ${log#"$run_dir"/}"

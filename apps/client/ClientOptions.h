@@ -21,6 +21,7 @@ struct ClientOptions {
     ClientPlatform platform = ClientPlatform::Windows;
     std::filesystem::path caFile;  // extra trusted roots for HTTPS, beside the system's
     std::filesystem::path javaAnswers;  // the scripted Java side of --platform android
+    bool skipUpdate = false;  // developers' runs: no update servers are asked
     bool help = false;
 };
 

@@ -248,6 +248,9 @@ int main(int argc, char** argv) {
     settings.realtime = options.realtime;
     engine::Engine engine(settings);
     auto& app = engine.GetApplication();
+    // The sample game's application version, which the update servers' base version is held against.
+    app.SetVersion("1.0.0");
+    client::EntryPoint::SkipUpdateByDefault = options.skipUpdate;
     app.SetPlatform(options.platform == client::ClientPlatform::Android ? engine::RuntimePlatform::Android
                                                                         : engine::RuntimePlatform::WindowsPlayer);
     if (!InstallJavaBridge(options, engine, error)) {

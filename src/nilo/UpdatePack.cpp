@@ -27,10 +27,7 @@ std::string UpdatePackPath() {
   return roots ? roots->update + "/update.pack" : std::string();
 }
 
-std::string HexMd5(const std::uint8_t* data, std::size_t size) {
-  md5_ctx ctx;
-  md5_init(&ctx);
-  md5_update(&ctx, size, data);
+std::string DigestText(md5_ctx& ctx) {
   std::uint8_t digest[MD5_DIGEST_SIZE];
   md5_digest(&ctx, sizeof digest, digest);
   static const char* const kHex = "0123456789abcdef";
@@ -42,6 +39,13 @@ std::string HexMd5(const std::uint8_t* data, std::size_t size) {
   return out;
 }
 
+std::string HexMd5(const std::uint8_t* data, std::size_t size) {
+  md5_ctx ctx;
+  md5_init(&ctx);
+  md5_update(&ctx, size, data);
+  return DigestText(ctx);
+}
+
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -50,7 +54,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
   return bytes;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, bool separateFile = false) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
@@ -61,6 +65,7 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) return false;
   }
+  if (separateFile && SeparateFileWriteHookForTest != nullptr) SeparateFileWriteHookForTest();
   fs::rename(temp, path, ec);
   return !ec;
 }
@@ -144,7 +149,7 @@ bool UncompressToSepFile(std::string_view filename, const void* data, std::int32
     NILO_LogString("UncompressToSepFile: " + *name + ": " + why);
     return false;
   }
-  return WriteFileAtomically(roots->update + "/" + *name, *bytes);
+  return WriteFileAtomically(roots->update + "/" + *name, *bytes, true);
 }
 
 bool MakeCompressedFile(std::string_view srcPath, std::string_view dstPath) {
@@ -166,8 +171,19 @@ std::string CalcPackFileMd5(std::string_view filename) {
 }
 
 std::string CalcFileMd5(std::string_view path) {
-  const auto bytes = ReadWholeFile(std::string(path));
-  return bytes ? HexMd5(bytes->data(), bytes->size()) : std::string();
+  // Packs run to hundreds of megabytes: read in blocks rather than whole.
+  std::ifstream in{std::string(path), std::ios::binary};
+  if (!in) return {};
+  md5_ctx ctx;
+  md5_init(&ctx);
+  std::vector<char> block(1 << 20);
+  while (in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const std::streamsize got = in.gcount();
+    if (got > 0) md5_update(&ctx, static_cast<std::size_t>(got), reinterpret_cast<const std::uint8_t*>(block.data()));
+  }
+  if (in.bad()) return {};
+  return DigestText(ctx);
 }
 
 std::string CalcMemMd5(const void* data, std::int32_t dataSize) {

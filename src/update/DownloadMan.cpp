@@ -173,7 +173,8 @@ bool DownloadMan::GetTaskErrorInfo(const std::string& md5, DownloadTaskErrorInfo
   errorInfo = {};
   const auto found = m_taskMap.find(md5);
   if (found == m_taskMap.end() || !DownloadTaskStatusExtension::HasError(found->second.info.status)) return false;
-  errorInfo = {found->second.errorCode, found->second.innerErrorCode, found->second.errorMessage};
+  errorInfo = {found->second.errorCode, found->second.innerErrorCode, found->second.errorMessage,
+               found->second.curlResult};
   return true;
 }
 
@@ -327,6 +328,7 @@ bool DownloadMan::WorkOnce() {
         task.info.status = DownloadTaskStatus::Failed;
         task.errorCode = DownloadTaskErrorCode::Md5Dismatch;
         task.innerErrorCode = 0;
+        task.curlResult = 0;
         task.errorMessage = DownloadTaskErrorCodeName(DownloadTaskErrorCode::Md5Dismatch);
       });
     } else {
@@ -346,6 +348,7 @@ bool DownloadMan::WorkOnce() {
       task.errorCode = code;
       task.innerErrorCode = inner;
       task.errorMessage = message;
+      task.curlResult = transfer != nullptr ? transfer->CurlResult() : 0;
     });
   }
   RaiseTaskEnd(info);

@@ -1,5 +1,9 @@
 #include "update/FileOperate.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "luadll/LuaDLL.h"
@@ -57,6 +61,27 @@ std::string FileOperate::CalcFileMd5(const std::string& filePath) { return LuaDL
 
 std::string FileOperate::CalcMemMd5(const void* pData, std::int32_t dataSize) {
   return LuaDLL::CalcMemMd5(pData, dataSize);
+}
+
+bool FileOperate::ReplaceFile(const std::string& path, const std::string& text,
+                              const std::function<void()>& beforeRename) {
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool written = done == text.size() && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (written && closed && beforeRename) beforeRename();
+  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace client

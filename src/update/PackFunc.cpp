@@ -44,7 +44,7 @@ std::string PackFunc::MakeShortAssetBundlesFileName(const std::string& filename)
 }
 
 bool PackFunc::IsSafeMemberName(std::string_view name) {
-  if (name.empty() || name.find_first_of(std::string_view("\\\0:", 3)) != std::string_view::npos) return false;
+  if (name.empty() || name.find_first_of(std::string_view("\\\0:\n\r", 5)) != std::string_view::npos) return false;
   std::size_t start = 0;
   for (;;) {
     const std::size_t slash = name.find('/', start);

@@ -53,6 +53,9 @@ void Patcher::SetUpdateDir(const std::string& updateDir) {
   strAccountRoleListJSON = (patcher / "AccountRoleList.json").string();
   strNoticePanelJSON = (patcher / "NoticePanel.json").string();
   strGameOldVerFile = (patcher / "config" / "game_ver.sw").string();
+  strUpdateIncFile = (patcher / "temp" / "inc.sw").string();
+  strInstallJournal = (patcher / "config" / "install.sw").string();
+  strStageDir = (patcher / "stage").string() + "/";
   strLibDir = updateDir.empty() || updateDir.back() == '/' ? updateDir : updateDir + "/";
 }
 

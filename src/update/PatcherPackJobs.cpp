@@ -78,6 +78,15 @@ const Patcher::UncompressToSepFileThreadInfo& Patcher::UncompressToSepFile(const
                    });
 }
 
+const Patcher::OBBUnpackToFileThreadInfo& Patcher::OBBUnpackToFile() {
+  if (!_OBBUnpackToFileThreadInfo.IsRunning()) _OBBUnpackToFileThreadInfo.RetFlag = 0;
+  return LaunchJob(_OBBUnpackToFileThreadInfo, _OBBUnpackThread,
+                   [this, name = strDownloadUPackName, dir = strDownloadPath](OBBUnpackToFileThreadInfo& r) {
+                     r.RetFlag = m_OBBManager.UnpackFileToDir(name, dir);
+                   });
+}
+
+void Patcher::OnOBBUnpackToFileComplete() { CompleteJob(_OBBUnpackToFileThreadInfo, _OBBUnpackThread); }
 void Patcher::OnExtractFileComplete() { CompleteJob(_ExtractPackThreadInfo, _ExtractThread); }
 void Patcher::OnCalcMd5Complete() { CompleteJob(_CalcMd5ThreadInfo, _Md5Thread); }
 void Patcher::OnUncompressToSepFileComplete() { CompleteJob(_UncompressToSepFileThreadInfo, _SepFileThread); }

@@ -1,6 +1,3 @@
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,29 +10,6 @@
 #include "update/Patcher.h"
 
 namespace client {
-namespace {
-
-// Writes the whole text to path + ".tmp", syncs it and renames it over path.
-bool ReplaceFile(const std::string& path, const std::string& text) {
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  const bool written = done == text.size() && ::fsync(fd) == 0;
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool Patcher::GetLocalVersion(TORVEN_VER& current, TORVEN_VER& base) const {
   current = TORVEN_VER();
@@ -50,8 +24,12 @@ bool Patcher::GetLocalVersion(TORVEN_VER& current, TORVEN_VER& base) const {
 
 UpdateRetCode Patcher::SetLocalVersion(const TORVEN_VER& current, const TORVEN_VER& base) const {
   if (strGameOldVerFile.empty()) return UpdateRetCode::file_err;
-  return ReplaceFile(strGameOldVerFile, current.ToString() + "\n" + base.ToString() + "\n") ? UpdateRetCode::success
-                                                                                            : UpdateRetCode::file_err;
+  const auto crash = [] {
+    if (CrashPointForTest != nullptr) CrashPointForTest("record-write");
+  };
+  return FileOperate::ReplaceFile(strGameOldVerFile, current.ToString() + "\n" + base.ToString() + "\n", crash)
+             ? UpdateRetCode::success
+             : UpdateRetCode::file_err;
 }
 
 bool Patcher::SetFirstVersion(const TORVEN_VER& ver, bool bForceWrite) {
@@ -144,7 +122,14 @@ bool Patcher::CleanAllUpdatesReturnToBase(const TORVEN_VER& baseVer) {
       return false;
     }
   }
+  if (CrashPointForTest != nullptr) CrashPointForTest("clean-aside");
   fs::create_directories(dir, ec);
+  // The update pack moved aside with the folder; reads must stop finding its entries.
+  if (!strBaseDir.empty()) {
+    std::string resources = strBaseDir;
+    if (resources.starts_with("file://")) resources.erase(0, 7);
+    LuaDLL::NILO_InitPackages(resources);
+  }
   if (!SetFirstVersion(baseVer, true)) return false;
   fs::remove_all(aside, ec);
   if (ec) LogString("[CleanAllUpdatesReturnToBase] Cannot Delete Files in " + aside.string());

@@ -71,36 +71,43 @@ void VersionMan::AddPair(VER_PAIR pair) {
   _VersionPairs.push_back(std::move(pair));
 }
 
-bool VersionMan::FindVersionPair(const TORVEN_VER& curVer, VER_PAIR& verPair) const {
-  verPair = VER_PAIR();
-  if (_VersionPairs.empty() || curVer == _VerLatest || curVer > _VerLatest || curVer < _VerSperate) return false;
+const VER_PAIR* VersionMan::FindBest(const TORVEN_VER& curVer) const {
+  if (_VersionPairs.empty() || curVer == _VerLatest || curVer > _VerLatest || curVer < _VerSperate) return nullptr;
   const auto it = _BestFrom.find(curVer);
-  if (it == _BestFrom.end()) return false;
+  if (it == _BestFrom.end()) return nullptr;
   const VER_PAIR& best = _VersionPairs[it->second];
-  if (!(best.VerTo > _VerSperate)) return false;
-  verPair = best;
-  return true;
+  return best.VerTo > _VerSperate ? &best : nullptr;
+}
+
+bool VersionMan::FindVersionPair(const TORVEN_VER& curVer, VER_PAIR& verPair) const {
+  const VER_PAIR* best = FindBest(curVer);
+  verPair = best != nullptr ? *best : VER_PAIR();
+  return best != nullptr;
 }
 
 template <typename Step>
 void VersionMan::WalkChain(TORVEN_VER from, const TORVEN_VER& to, Step step) const {
-  VER_PAIR pair;
   // Targets need not rise in a hand-made list; a chain longer than the list has come back on
   // itself and ends there.
-  for (std::size_t n = 0; n <= _VersionPairs.size() && FindVersionPair(from, pair); ++n) {
-    if (!(pair.VerTo == to || pair.VerTo < to)) return;
-    step(pair);
-    from = pair.VerTo;
+  const VER_PAIR* pair = nullptr;
+  for (std::size_t n = 0; n <= _VersionPairs.size() && (pair = FindBest(from)) != nullptr; ++n) {
+    if (!(pair->VerTo == to || pair->VerTo < to)) return;
+    step(*pair);
+    from = pair->VerTo;
   }
 }
 
 std::int64_t VersionMan::CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& verTo) const {
+  return CalcSize(verFrom, verTo, [](const VER_PAIR&) { return true; });
+}
+
+std::int64_t VersionMan::CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& verTo,
+                                  const std::function<bool(const VER_PAIR&)>& counts) const {
   if (verFrom == verTo || verFrom > verTo) return 0;
-  VER_PAIR first;
-  if (!FindVersionPair(verFrom, first)) return -1;
+  if (FindBest(verFrom) == nullptr) return -1;
   std::int64_t total = 0;
   WalkChain(verFrom, verTo, [&](const VER_PAIR& p) {
-    total += p.size;
+    if (counts(p)) total += p.size;
   });
   return total;
 }

@@ -23,7 +23,7 @@ foreach(entry IN LISTS cases)
   list(GET fields 3 status)
   list(GET fields 4 text)
   execute_process(
-    COMMAND "${CLIENT}" --data "${data}" --run-dir "${WORK}/run-${name}" --frames ${frames}
+    COMMAND "${CLIENT}" --data "${data}" --skip-update --run-dir "${WORK}/run-${name}" --frames ${frames}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
   string(FIND "${err}" "${text}" at)
   if(NOT rc STREQUAL "${status}" OR at EQUAL -1)

@@ -77,6 +77,11 @@ FaultServer::~FaultServer() {
   for (auto& thread : connections) thread.join();
 }
 
+void FaultServer::SetBody(const std::string& key, std::string body) {
+  std::lock_guard lock(lock_);
+  bodies_[key] = std::move(body);
+}
+
 std::vector<RecordedRequest> FaultServer::Requests() const {
   std::lock_guard lock(lock_);
   return requests_;
@@ -147,6 +152,26 @@ void FaultServer::Serve(std::shared_ptr<void> handle) {
     const int status = std::atoi(after("/fault/status/").c_str());
     const std::string body = "status page";
     SendAll(socket, Head(status, "text/html", static_cast<long long>(body.size())) + (head ? "" : body));
+  } else if (path.rfind("/fault/cutonce/", 0) == 0) {
+    std::string body;
+    int gets = 0;
+    {
+      std::lock_guard lock(lock_);
+      body = bodies_[after("/fault/cutonce/")];
+      for (const RecordedRequest& r : requests_) gets += r.path == request.path && r.method == "GET" ? 1 : 0;
+    }
+    const std::string sent = head ? "" : gets == 1 ? body.substr(0, body.size() / 2) : body;
+    SendAll(socket, Head(200, "application/octet-stream", static_cast<long long>(body.size())) + sent);
+  } else if (path.rfind("/fault/flaky/", 0) == 0) {
+    // Busy until the Nth request of this method and path, then a short text.
+    const int n = std::atoi(after("/fault/flaky/").c_str());
+    int seen = 0;
+    {
+      std::lock_guard lock(lock_);
+      for (const RecordedRequest& r : requests_) seen += r.path == request.path && r.method == request.method ? 1 : 0;
+    }
+    const std::string body = seen < n ? "busy" : "flaky body";
+    SendAll(socket, Head(seen < n ? 503 : 200, "text/plain", static_cast<long long>(body.size())) + (head ? "" : body));
   } else if (path.rfind("/fault/text/", 0) == 0) {
     const std::string body = after("/fault/text/");
     SendAll(socket, Head(200, "text/plain", static_cast<long long>(body.size())) + (head ? "" : body));

@@ -7,6 +7,7 @@ local Login = require("net.Login")
 local MotorDemo = require("MotorDemo")
 local Settings = require("ui.Settings")
 local Sdk = require("sdk.Sdk")
+local Content = require("Content")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -66,6 +67,7 @@ function StartGame()
     game.frames = game.frames + 1
     if game.frames == #preloadKinds + 1 then
       ShowGameData()
+      Content.Check()
     end
     local state = NetSession.state
     local visitOver = state == "done" or state == "failed" or state == "lost"

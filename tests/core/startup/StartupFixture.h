@@ -123,6 +123,8 @@ class StartupTest : public ::testing::Test {
 
   EntryPoint& AddEntryPoint() {
     entry = &harness->CreateObject("EntryPoint").AddComponent<EntryPoint>();
+    // No update server answers here; the update engine still runs its offline steps.
+    entry->SkipUpdate = true;
     return *entry;
   }
 

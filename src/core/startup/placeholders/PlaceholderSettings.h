@@ -7,7 +7,7 @@
 namespace client {
 
 struct PlaceholderSettings {
-  // Updater placeholder: the update routine ends with success.
+  // Update flow placeholder: false fails the update routine without running the update engine.
   bool updateSucceeds = true;
   // Input placeholder's Init answer.
   bool inputInitSucceeds = true;

@@ -3,7 +3,12 @@
 #include <string>
 #include <system_error>
 
+#include "core/startup/CPlatformConfig.h"
+#include "core/startup/EntryPoint.h"
 #include "core/startup/StartupTrace.h"
+#include "engine/Engine.h"
+#include "nilo/Nilo.h"
+#include "update/Patcher.h"
 #include "placeholders/PlaceholderSettings.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
@@ -92,8 +97,41 @@ engine::Routine GameUpdateMan::RunInstallStage(std::filesystem::path source, std
 
 engine::Routine GameUpdateMan::UpdateRoutine() {
   StartupTrace::Call("GameUpdateMan.UpdateRoutine");
-  updateSucceed_ = PlaceholderSettings::Current().updateSucceeds;
-  co_return;
+  updateSucceed_ = false;
+  if (!PlaceholderSettings::Current().updateSucceeds) co_return;
+  EntryPoint* entry = EntryPoint::Instance();
+  if (entry == nullptr) co_return;
+  // Until the flow driver lands, the engine runs its set-up and three phases straight through,
+  // with no dialog, and the game starts only when every phase answered 0.
+  Patcher& patcher = Patcher::Instance();
+  patcher.Host.SkipUpdate = entry->SkipUpdate;
+  const engine::Engine* engine = engine::Engine::Current();
+  patcher.Host.AppVersion = engine != nullptr ? engine->GetApplication().Version() : std::string();
+  patcher.Host.PackagedBaseVersion = CPlatformConfig::GetBaseVersion();
+  patcher.Host.ReadServerConfigFile = [entry](const std::string& file, std::string& dynamicServer,
+                                              std::string& dynamicAccount, std::string& androidUrl,
+                                              std::string& iosUrl) {
+    return entry->ReadServerConfigFile(file, dynamicServer, dynamicAccount, androidUrl, iosUrl);
+  };
+  const std::string docPath = entry->DocPath;
+  patcher.Host.FreeDiskSpace = [docPath] {
+    const std::int64_t free = nilo::NILO_GetFreeDiskSpace(docPath);
+    return free < 0 ? std::int64_t{0} : free;
+  };
+  co_await patcher.Init(entry->ResPath, entry->DocPath, entry->LibPath, entry->TmpPath, entry->GetUpdateServerUrl1(),
+                        entry->GetUpdateServerUrl2(), entry->GetUpdateServerUrl3(), entry->GetClientServerUrl());
+  UpdateRetCode code = UpdateRetCode::fail;
+  co_await Patcher::UpdatePhase1(&code);
+  if (code == UpdateRetCode::success) co_await Patcher::UpdatePhase2(&code);
+  if (code == UpdateRetCode::success) co_await Patcher::UpdatePhase3(&code);
+  patcher.LogString(std::string("Update ended: ") + std::string(UpdateRetCodeName(code)));
+  if (code == UpdateRetCode::success) {
+    patcher.m_OBBManager.Release();
+    patcher.m_OBBManager.CheckObbDelete(patcher.m_CurrentVersion);
+  }
+  patcher.UpdateExit();
+  updateSucceed_ = code == UpdateRetCode::success;
+  if (!updateSucceed_) lastMessage_ = "update failed: " + std::string(UpdateRetCodeName(code));
 }
 
 engine::Routine GameUpdateMan::WaitForUserClick(std::string content, std::string title, MessageBoxStyle /*style*/) {

@@ -1,6 +1,7 @@
-// Placeholder of the updater and its screens until their subsystem lands: the first-run install
-// copies the packaged base resources into place, an update (the desktop build skips it) succeeds
-// with nothing to do, and a message box is answered at once with OK. Each call is recorded in the
+// Placeholder of the update flow and its screens until their subsystem lands: the first-run install
+// copies the packaged base resources into place, the update runs the update engine's set-up and
+// phases straight through (succeeding only when each answers 0), and a message box is answered at
+// once with OK. Each call is recorded in the
 // start-up trace under its name.
 #pragma once
 

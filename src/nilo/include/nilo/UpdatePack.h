@@ -30,6 +30,9 @@ bool AddCompressedDataToPack(std::string_view filename, const void* data, std::i
 // Decodes a blob and writes it as "<update root>/<filename>" (folders created, written whole
 // under a temporary name and then renamed into place).
 bool UncompressToSepFile(std::string_view filename, const void* data, std::int32_t dataSize);
+// Test builds stop the process here, inside a separate-file write (its bytes written, not yet
+// renamed into place), to show what a kill there leaves; null in the shipped client.
+inline void (*SeparateFileWriteHookForTest)() = nullptr;
 // Writes the file at srcPath as a zstd blob at dstPath (how update archives get their members).
 bool MakeCompressedFile(std::string_view srcPath, std::string_view dstPath);
 

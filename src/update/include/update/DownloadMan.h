@@ -38,8 +38,9 @@ struct DownloadTaskInfo {
 
 struct DownloadTaskErrorInfo {
   DownloadTaskErrorCode errorCode = DownloadTaskErrorCode::Success;
-  std::int32_t innerErrorCode = 0;
+  std::int32_t innerErrorCode = 0;  // the HTTP status of a refused answer
   std::string errorMessage;
+  std::int32_t curlResult = 0;  // libcurl's own result (CURLE_*), 0 when the transfer itself ran
 };
 
 class DownloadMan {
@@ -98,6 +99,7 @@ class DownloadMan {
     DownloadTaskErrorCode errorCode = DownloadTaskErrorCode::Success;
     std::int32_t innerErrorCode = 0;
     std::string errorMessage;
+    std::int32_t curlResult = 0;
   };
 
   void WorkerLoop();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,10 @@ class FileOperate {
   static std::unique_ptr<std::ifstream> OpenTextFile(const std::string& filename);
   // Creates or truncates; null when it cannot be created.
   static std::unique_ptr<std::ofstream> CreateTextFile(const std::string& filename);
+  // Writes the whole text to path + ".tmp", syncs it and renames it over path, so a reader sees
+  // the old file or the new one, never a cut one. `beforeRename` runs between the two.
+  static bool ReplaceFile(const std::string& path, const std::string& text,
+                          const std::function<void()>& beforeRename = {});
   static bool WriteToTextFile(const std::string& filename, const char* buffer, int dataSize);
   // Lower-case hexadecimal MD5; "" when there is no answer.
   static std::string CalcFileMd5(const std::string& filePath);

@@ -28,7 +28,8 @@ class PackFunc {
   // "AssetBundles/Android/ui/login.bundle" -> "AssetBundles/login.bundle"; other names unchanged.
   static std::string MakeShortAssetBundlesFileName(const std::string& filename);
   // Whether a pack member's name may become a relative name below the update directory: no "..",
-  // "." or empty part, no leading '/', drive, backslash or NUL. Names come from a download.
+  // "." or empty part, no leading '/', drive, backslash, NUL or line break. Names come from a
+  // download.
   static bool IsSafeMemberName(std::string_view name);
 };
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,17 +15,45 @@
 
 #include "core/Singleton.h"
 #include "core/SingleThreadWorker.h"
+#include "engine/Routine.h"
 #include "update/AccountRoleInfo.h"
 #include "update/CUpdateInfo.h"
 #include "update/TorvenVer.h"
+#include "update/VersionMan.h"
 #include "update/UpdateLog.h"
 #include "update/UpdateRetCode.h"
 #include "update/DownloadTypes.h"
 #include "update/ServerInfo.h"
+#include "update/OBBManager.h"
 
 namespace client {
 
 class SevenZReader;
+class DownloadMan;
+
+// What the engine needs to know of the running client; the flow driver fills it before Init.
+struct PatcherHost {
+  // Developers' runs: phase 1 fetches nothing and phase 2 installs nothing.
+  bool SkipUpdate = false;
+  // The application's own three-part version and the base resource version it ships with.
+  std::string AppVersion = "0.0.0";
+  std::string PackagedBaseVersion = "0.0.0.0";
+  // Reads the fetched "ServerConfig.xml" and applies its other settings: the two service URLs
+  // and the two store pages. Unset means the file cannot be read.
+  std::function<bool(const std::string& file, std::string& dynamicServerUrl, std::string& dynamicAccountServerUrl,
+                     std::string& androidUrl, std::string& iosUrl)>
+      ReadServerConfigFile;
+  // Free bytes where updates are written; 0 when unknown.
+  std::function<std::int64_t()> FreeDiskSpace;
+  // One look-up of a host: its addresses in order, or an error text that ends the tries. Unset
+  // uses the system resolver.
+  std::function<std::vector<std::string>(const std::string& host, std::string& error)> Resolve;
+  // The expansion-file folder ("" when the device has none), the package identifier and the
+  // version code that name the files.
+  std::string ObbDir;
+  std::string PackageIdentifier;
+  std::int64_t VersionCode = 0;
+};
 
 class Patcher : public Singleton<Patcher> {
  public:
@@ -57,6 +87,11 @@ class Patcher : public Singleton<Patcher> {
    public:
     bool RetFlag = false;
   };
+  class OBBUnpackToFileThreadInfo : public JobRecord {
+   public:
+    // 0 nothing copied, 1 from the main expansion file, 2 from the patch file.
+    std::int32_t RetFlag = 0;
+  };
 
   // The install's background jobs. A launch while the same kind still runs starts nothing and
   // answers the running record; the caller polls IsRunning once per frame, then completes.
@@ -66,6 +101,9 @@ class Patcher : public Singleton<Patcher> {
   const CalcMd5ThreadInfo& CalcMemMd5(const void* pData, std::int64_t dataSize);
   const UncompressToSepFileThreadInfo& UncompressToSepFile(const std::string& filename, const void* pData,
                                                            std::int64_t dataSize);
+  // Copies the pack strDownloadUPackName out of the expansion files into strDownloadPath.
+  const OBBUnpackToFileThreadInfo& OBBUnpackToFile();
+  void OnOBBUnpackToFileComplete();
   void OnExtractFileComplete();
   void OnCalcMd5Complete();
   void OnUncompressToSepFileComplete();
@@ -117,7 +155,8 @@ class Patcher : public Singleton<Patcher> {
   bool SetFirstVersion(const TORVEN_VER& ver, bool bForceWrite);
   bool SetFirstVersion(const std::string& ver, bool bForceWrite);
   const TORVEN_VER& BaseVersion() const { return m_baseVer; }
-  void LogString(const std::string& msg) { m_UpdateLog.LogWriteLine(msg); }
+  // Any user information of a URL in the line ("https://user:secret@host/") is left out.
+  void LogString(const std::string& msg);
   UpdateLog& Log() { return m_UpdateLog; }
   std::string strGameOldVerFile;
 
@@ -134,6 +173,82 @@ class Patcher : public Singleton<Patcher> {
   UpdateRetCode ReleasePackages();
   // The update directory ('/'-terminated), as SetUpdateDir set it.
   std::string strLibDir;
+
+  // ---- Set-up and the three phases ----
+  PatcherHost Host;
+  // Lays out every file below the given folders, opens the log and the packs, and brings back a
+  // consistent install if the last run was killed inside one.
+  engine::Routine Init(std::string baseDir, std::string docDir, std::string libDir, std::string tmpDir,
+                       std::string updateServerDir1, std::string updateServerDir2, std::string updateServerDir3,
+                       std::string clientServerDir);
+  // Servers and versions: 0, or 1, 303, 405, 406, 407, 408 or 901.
+  static engine::Routine UpdatePhase1(UpdateRetCode* result);
+  // Packs up to the latest version: 0, or 106, 406, 902, or a pack's failure.
+  static engine::Routine UpdatePhase2(UpdateRetCode* result);
+  static engine::Routine UpdatePhase3(UpdateRetCode* result);
+  // One pack, m_PackFileVer, reused from disk or downloaded, then installed.
+  engine::Routine UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, UpdateRetCode* result);
+  // One download of a pack from one server (leaves `result` alone when it succeeds).
+  static engine::Routine FetchPackByUrl(DownloadMan& downloadMan, std::string urlDir, std::string hostName,
+                                        std::string downloadPackName, std::string strMd5, UpdateRetCode* result);
+  UpdateRetCode FindVersionPair();
+  UpdateRetCode CheckDiskFreeSpace(std::int64_t size) const;
+  UpdateRetCode TryGetLatestVersionFromServer();
+  void UpdateExit();
+
+  // Address pre-resolution: the first IPv4 or IPv6 address of the host (IPv6 in brackets) is
+  // pinned for every later transfer to it; the URL and its host name stay as they are.
+  bool DNSResolving(int nTryTimes, const std::string& strHostName, std::string& err);
+  void DoDNSResolving();
+  // The address pinned for a host, "" when none.
+  std::string PinnedAddress(const std::string& host) const;
+  DownloadTaskErrorCode FetchFileFromServer(const std::string& url, const std::string& hostName,
+                                            const std::string& savedFile, int timeout, std::string& errMsg);
+
+  std::string strBaseDir, strDocDir, strTmpDir, strLibPatcherTmpDir;
+  std::string strUpdateServerDir1, strUpdateServerHostName1;
+  std::string strUpdateServerDir2, strUpdateServerHostName2;
+  std::string strUpdateServerDir3, strUpdateServerHostName3;
+  std::string strAndroidUrl, strIOSUrl;
+  std::string strServerConfigFile, strGameNewVerFile, strDownloadPath, strDownloadUPackName, strLocalPackFileName,
+      strErrorLog;
+  // Set by the download manager's worker when a pack's task ends.
+  std::atomic<bool> IsDownloadDone{false};
+
+  // ---- Installing one downloaded pack ----
+  // A pack installs as one step: separate files are staged below "patcher/stage/", new pack
+  // entries stay uncommitted, and only when every member is verified does the journal
+  // "patcher/config/install.sw" name the target and the members. Then the pack entries are
+  // committed, the staged files renamed into place, the record written and the journal deleted.
+  // A kill anywhere leaves either the old install or, through RecoverInterruptedInstall, the new.
+  //
+  // The routines hand back their code through `result` and end right after writing it.
+  // UpdateFileFromPack: 0, 106, 401, 409 or 104. DoUpdateFrom7z: 0, 104 or 106.
+  engine::Routine UpdateFileFromPack(std::string strPackFile, TORVEN_VER verBegin, TORVEN_VER verLatest,
+                                     UpdateRetCode* result);
+  engine::Routine DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin, TORVEN_VER verLatest,
+                                 UpdateRetCode* result);
+  // Finishes an install whose pack entries were committed before a kill, or throws away one that
+  // was not; runs before anything reads the update directory. Needs the packs opened.
+  void RecoverInterruptedInstall();
+  std::int64_t VersionManCalcSize(const TORVEN_VER& from, const TORVEN_VER& to) const {
+    return m_VersionMan.CalcSize(from, to);
+  }
+  std::int64_t VersionManCalcSizeWithOBB(const TORVEN_VER& from, const TORVEN_VER& to) const;
+
+  OBBManager m_OBBManager;
+  TORVEN_VER m_CurrentVersion;
+  TORVEN_VER m_currentNewVer;
+  VER_PAIR m_PackFileVer;
+  VersionMan m_VersionMan;
+  std::string strUpdateIncFile, strInstallJournal, strStageDir;
+  // The install counter of the update screen: member `InstallIndex` of `InstallCount`; -1 hides
+  // the install percentage.
+  std::int32_t InstallIndex = 0, InstallCount = 0;
+
+  // Test builds stop the process at named points of an install to show that a kill there leaves
+  // a consistent game; null in the shipped client.
+  static inline void (*CrashPointForTest)(const char* where) = nullptr;
 
   // Tests hold a job back at the gate to show that the other waits.
   static inline std::atomic<int> GateHoldMsForTest{0};
@@ -153,9 +268,13 @@ class Patcher : public Singleton<Patcher> {
   ExtractPackThreadInfo _ExtractPackThreadInfo;
   CalcMd5ThreadInfo _CalcMd5ThreadInfo;
   UncompressToSepFileThreadInfo _UncompressToSepFileThreadInfo;
+  OBBUnpackToFileThreadInfo _OBBUnpackToFileThreadInfo;
   // Declared after the records so that a worker still running stops before they go.
-  std::unique_ptr<SingleThreadWorker> _ExtractThread, _Md5Thread, _SepFileThread;
+  std::unique_ptr<SingleThreadWorker> _ExtractThread, _Md5Thread, _SepFileThread, _OBBUnpackThread;
   std::atomic<ThreadInfo*> _CurrentThreadInfo{nullptr};
+  std::map<std::string, std::string> m_PinnedAddresses;
+  // Set when a server URL is not https: phase 1 then refuses to fetch.
+  std::string m_RefusedServerUrl;
 };
 
 }  // namespace client

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <stdexcept>
 #include <string>
@@ -46,6 +47,9 @@ class VersionMan {
   // Bytes of the packs on the chain from verFrom up to verTo; 0 when there is nothing to do or the
   // first pack would overshoot, -1 when no pack leads on from verFrom.
   std::int64_t CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& verTo) const;
+  // The same walk, adding only the packs for which `counts` answers true.
+  std::int64_t CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& verTo,
+                        const std::function<bool(const VER_PAIR&)>& counts) const;
   std::int32_t CalcPackCount(const TORVEN_VER& verFrom, const TORVEN_VER& verTo) const;
   bool CanAutoUpdate(const TORVEN_VER& ver) const { return _VerSperate < ver; }
 
@@ -57,6 +61,8 @@ class VersionMan {
 
  private:
   void AddPair(VER_PAIR pair);
+  // The pack FindVersionPair answers, in place; null when there is none.
+  const VER_PAIR* FindBest(const TORVEN_VER& curVer) const;
   // Walks the chain the update engine would take, calling step(pack) for each pack that does not overshoot verTo.
   template <typename Step>
   void WalkChain(TORVEN_VER from, const TORVEN_VER& to, Step step) const;

@@ -8,12 +8,16 @@
 //   /fault/trickle/N     announces N x 100 bytes and sends 100 bytes every 50 ms
 //   /fault/status/N      answers status N with a short text body
 //   /fault/text/T        answers T as text/plain
+//   /fault/cutonce/K     the body given to SetBody(K): the first GET gets half of it and a close,
+//                        later ones all of it
+//   /fault/flaky/N/...   answers 503 until the Nth request of the same method and path, then 200
 // Every request is remembered (method, path, headers, body) for the tests to inspect.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,6 +41,7 @@ class FaultServer {
 
   int Port() const { return port_; }
   std::vector<RecordedRequest> Requests() const;
+  void SetBody(const std::string& key, std::string body);
 
  private:
   struct Impl;
@@ -47,6 +52,7 @@ class FaultServer {
   std::atomic<bool> stopping_{false};
   mutable std::mutex lock_;
   std::vector<RecordedRequest> requests_;
+  std::map<std::string, std::string> bodies_;
   std::vector<std::thread> connections_;
   std::thread acceptor_;
 };

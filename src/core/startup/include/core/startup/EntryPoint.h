@@ -53,7 +53,9 @@ class EntryPoint : public engine::Component {
   bool UseWwiseStreamingAssets = false;
   bool UseWwiseEngineLog = false;
   bool BeForArtTest = false;
-  bool SkipUpdate = true;
+  // Developers' runs skip the update (the client's --skip-update); a shipped client never does.
+  static inline bool SkipUpdateByDefault = false;
+  bool SkipUpdate = SkipUpdateByDefault;
 
   static inline double ServerTimeGap = 0.0;
   std::int32_t DesignWidth = 0;

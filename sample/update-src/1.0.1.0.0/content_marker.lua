@@ -1,0 +1,2 @@
+-- The resource version of the Lua files; each update pack brings its own.
+return "1.0.1.0.0"
