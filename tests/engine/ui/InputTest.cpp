@@ -62,7 +62,7 @@ TEST(InputScript, BadFilesAreRefusedWithTheReason) {
         {"{}", "not a JSON array"},
         {R"([{"type": "down", "at": [1, 2]}])", "input event 0 needs a whole \"frame\""},
         {R"([{"frame": 0, "type": "down", "at": [1, 2]}])", "of 1 or more"},
-        {R"([{"frame": 1, "type": "tap", "at": [1, 2]}])", "type 'tap'"},
+        {R"([{"frame": 1, "type": "swipe", "at": [1, 2]}])", "type 'swipe'"},
         {R"([{"frame": 1, "type": "down", "at": [1]}])", "not [x, y]"},
         {R"([{"frame": 1, "type": "down"}])", "needs \"at\" [x, y] or an \"object\" path"},
         {R"([{"frame": 1, "type": "text"}])", "needs a \"text\" string"},

@@ -9,8 +9,6 @@ namespace client {
 struct PlaceholderSettings {
   // Updater placeholder: the update routine ends with success.
   bool updateSucceeds = true;
-  // Input placeholder's Init answer.
-  bool inputInitSucceeds = true;
 
   static PlaceholderSettings& Current();
   static void Reset() { Current() = PlaceholderSettings{}; }

@@ -162,17 +162,6 @@ void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
   StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
 }
 
-// ---- Cameras and input ----
-
-bool InputManager::Init() {
-  StartupTrace::Call("InputManager.Init");
-  return PlaceholderSettings::Current().inputInitSucceeds;
-}
-
-void InputManager::Tick(float /*dt*/) {}
-
-void InputManager::LateTick(float /*dt*/) {}
-
 // ---- UI ----
 
 void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }
