@@ -42,7 +42,20 @@ CommonTouch FingerRecord(const engine::Touch& touch) {
 
 bool IsBegan(engine::TouchPhase phase) { return phase == engine::TouchPhase::Began; }
 
+class ManagerTarget final : public InputCameraTarget {
+ public:
+  int GetCurCamCtrlMode() const override { return CCamCtrlMan::Instance().GetCurCamCtrlMode(); }
+  void DragScreenStart() override { CCamCtrlMan::Instance().DragScreenStart(); }
+  void DragScreenEnd() override { CCamCtrlMan::Instance().DragScreenEnd(); }
+  void ManualAdjustCamera(int style, float delta) override { CCamCtrlMan::Instance().ManualAdjustCamera(style, delta); }
+};
+
 }  // namespace
+
+InputCameraTarget& InputManager::Cameras() {
+  static ManagerTarget manager;
+  return _Cameras != nullptr ? *_Cameras : manager;
+}
 
 void TouchState::Update(const CommonTouch& touch) {
   _LastTouch = _ThisTouch;
@@ -101,7 +114,7 @@ void InputManager::Tick(float dt) {
   engine::Engine* engine = CurrentEngine();
   if (engine == nullptr) return;
   SampleTouches(engine->GetInput());
-  switch (CCamCtrlMan::Instance().GetCurCamCtrlMode()) {
+  switch (Cameras().GetCurCamCtrlMode()) {
     case CCamCtrlMan::LOGIN:
       LoginGestures();
       break;
@@ -203,7 +216,7 @@ void InputManager::LoginGestures() {
 void InputManager::DealWithOneFinger(const TouchState& slot) {
   const CommonTouch& touch = slot._ThisTouch;
   _CurrentTouchPosition = touch.position();
-  CCamCtrlMan& cameras = CCamCtrlMan::Instance();
+  InputCameraTarget& cameras = Cameras();
   switch (touch.phase()) {
     case engine::TouchPhase::Began:
       _IsPointerBeginOnUI = IsPointerOverUIObject(touch);
@@ -227,7 +240,7 @@ void InputManager::DealWithOneFinger(const TouchState& slot) {
     case engine::TouchPhase::Ended: {
       cameras.DragScreenEnd();
       if (!IsPointerOverUIObject(touch) && !slot._HasMoved && touch.fingerId() == _OneFingerId) {
-        const CCamCtrlMan::CAM_CTRL_MODE mode = cameras.GetCurCamCtrlMode();
+        const int mode = cameras.GetCurCamCtrlMode();
         HandleClick(touch.position(), mode != CCamCtrlMan::EXTERIOR && mode != CCamCtrlMan::NEAR);
       }
       return;
@@ -250,7 +263,7 @@ float InputManager::DealWithTwoFingers(const TouchState& a, const TouchState& b)
   const float delta = glm::distance(b._LastTouch.position(), a._LastTouch.position()) -
                       glm::distance(b._ThisTouch.position(), a._ThisTouch.position());
   if (delta > kPinchThreshold || delta < -kPinchThreshold) {
-    CCamCtrlMan::Instance().ManualAdjustCamera(CCamCtrlMan::DISTANCE, delta / kPinchDivisor);
+    Cameras().ManualAdjustCamera(CCamCtrlMan::DISTANCE, delta / kPinchDivisor);
     _isMultiDragingStarted = true;
   }
   return delta;
@@ -404,7 +417,7 @@ void InputManager::UpdateKeyboardInput() {
       {LeftArrow, CCamCtrlMan::YAW, kKeyboardStep},          {RightArrow, CCamCtrlMan::YAW, -kKeyboardStep},
       {engine::KeyCode::Home, CCamCtrlMan::DISTANCE, -kKeyboardStep}, {engine::KeyCode::End, CCamCtrlMan::DISTANCE, kKeyboardStep},
   };
-  CCamCtrlMan& cameras = CCamCtrlMan::Instance();
+  InputCameraTarget& cameras = Cameras();
   const auto pressed = std::find_if(std::begin(kCameraKeys), std::end(kCameraKeys), [&](const CameraKey& k) { return input.GetKey(k.key); });
   if (pressed != std::end(kCameraKeys)) {
     cameras.ManualAdjustCamera(pressed->style, pressed->delta);

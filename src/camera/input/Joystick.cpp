@@ -20,11 +20,15 @@ constexpr float kReportInterval = 0.2f;
 constexpr float kSimulatedDragMinSquared = 0.001f;
 constexpr float kSpringRestSquared = 0.0001f;
 
+// Below this a normalised vector is zero, as in the engine's own normalisation: a camera looking
+// straight down keeps a rounding crumb of forward that must not become a full direction.
+constexpr float kNormaliseMin = 1e-5f;
+
 // The camera's direction flattened onto the ground, or zero when it has no horizontal part.
 glm::vec3 Flat(glm::vec3 v) {
   v.y = 0.0f;
   const float length = glm::length(v);
-  return length > 0.0f ? v / length : glm::vec3(0.0f);
+  return length > kNormaliseMin ? v / length : glm::vec3(0.0f);
 }
 
 }  // namespace

@@ -64,6 +64,16 @@ class TouchState {
   bool _HasMoved = false;
 };
 
+// What the manager asks of and hands to the camera controller manager.
+class InputCameraTarget {
+ public:
+  virtual ~InputCameraTarget() = default;
+  virtual int GetCurCamCtrlMode() const = 0;
+  virtual void DragScreenStart() = 0;
+  virtual void DragScreenEnd() = 0;
+  virtual void ManualAdjustCamera(int style, float delta) = 0;
+};
+
 class InputManager : public Singleton<InputManager> {
  public:
   static constexpr int MaxTouchCount = 5;
@@ -89,6 +99,8 @@ class InputManager : public Singleton<InputManager> {
   static inline std::function<TipCallback(engine::SceneObject& panel)> TipHandlerOf;
 
   InputManager();
+  // Null puts back the camera controller manager.
+  void SetCameraTarget(InputCameraTarget* target) { _Cameras = target; }
 
   bool Init();
   void Tick(float dt);
@@ -127,6 +139,7 @@ class InputManager : public Singleton<InputManager> {
   void UpdateKeyboardInput2();
 
  private:
+  InputCameraTarget& Cameras();
   bool IsForbidInput() const { return CGQueries.IsForbidInput && CGQueries.IsForbidInput(); }
   bool CanSkip() const { return CGQueries.CanSkip && CGQueries.CanSkip(); }
   static bool IsJoystickDragging();
@@ -158,6 +171,7 @@ class InputManager : public Singleton<InputManager> {
   int _OneFingerId = 0;
   bool _IsAllowUIDrag = false;
   std::vector<TipsInfo> _AllTips;
+  InputCameraTarget* _Cameras = nullptr;
 };
 
 }  // namespace client
