@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
+#include "camera/input/GameUtilInput.h"
 
 namespace inputtest {
 namespace {
@@ -333,6 +334,33 @@ TEST_F(InputTest, TheDesktopKeyboardTurnsTheCameraAndPushesTheStick) {
   script.KeyPress(Next(), engine::KeyCode::UpArrow, 1);
   Play();
   EXPECT_TRUE(Adjustments().empty());
+}
+
+}  // namespace
+}  // namespace inputtest
+
+namespace inputtest {
+namespace {
+
+TEST_F(InputTest, TheScriptsIdleFunctionsReachTheCountdown) {
+  lua_newtable(L);
+  for (const client::LuaMethod& row : client::GameUtilInput::Rows()) {
+    lua_pushcfunction(L, row.func);
+    lua_setfield(L, -2, row.name);
+  }
+  lua_setglobal(L, "GameUtil");
+  Run("GameUtil.SetSleepingCD(2); GameUtil.StartSleepingCD()");
+  EXPECT_TRUE(manager().IsSleepingCD());
+  EXPECT_FLOAT_EQ(manager().SleepCountDown(), 2.0f);
+  script.Down(Next(), 0, {{640, 360}, {}});
+  Play(0);
+  EXPECT_EQ(Text("GameUtil.HasTouchOne()"), "true");
+  Run("GameUtil.StopSleepingCD()");
+  EXPECT_FALSE(manager().IsSleepingCD());
+  Run("GameUtil.StartSleepingCD(); GameUtil.EnterSleeping()");
+  EXPECT_FALSE(manager().IsSleepingCD());
+  EXPECT_TRUE(client::Main::IsSleeping);
+  client::Main::SetSleepingState(false);
 }
 
 }  // namespace
