@@ -53,19 +53,16 @@ void ScriptedInput::Pinch(int frame, glm::vec2 centre, float fromDistance, float
     Up(frame + steps + 1, fingerB);
 }
 
-void ScriptedInput::KeyDown(int frame, int keyCode) {
+void ScriptedInput::AddKey(int frame, Kind kind, int keyCode) {
     Step step;
-    step.kind = Kind::KeyDown;
+    step.kind = kind;
     step.keyCode = keyCode;
     Add(frame, std::move(step));
 }
 
-void ScriptedInput::KeyUp(int frame, int keyCode) {
-    Step step;
-    step.kind = Kind::KeyUp;
-    step.keyCode = keyCode;
-    Add(frame, std::move(step));
-}
+void ScriptedInput::KeyDown(int frame, int keyCode) { AddKey(frame, Kind::KeyDown, keyCode); }
+
+void ScriptedInput::KeyUp(int frame, int keyCode) { AddKey(frame, Kind::KeyUp, keyCode); }
 
 void ScriptedInput::KeyPress(int frame, int keyCode, int holdFrames) {
     KeyDown(frame, keyCode);

@@ -64,6 +64,7 @@ private:
     };
     void Add(int frame, Step step) { steps_.emplace(frame, std::move(step)); }
     void AddFinger(int frame, Kind kind, int finger, ScreenPlace place);
+    void AddKey(int frame, Kind kind, int keyCode);
     std::optional<glm::vec2> Locate(const ScreenPlace& place) const;
     void ApplyFinger(InputState& next, const Step& step, int frame) const;
 
