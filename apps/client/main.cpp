@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "ClientOptions.h"
+#include "camera/input/Joystick.h"
+#include "camera/input/NewStandaloneInputModule.h"
 #include "core/DeviceLogger.h"
 #include "core/startup/EntryPoint.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -25,7 +27,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTypes.h"
-#include "engine/ui/StandaloneInputModule.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/RecordingJavaBridge.h"
 #include "update/CertificateCheck.h"
@@ -158,6 +159,24 @@ void BuildSettingsStrip(engine::Engine& engine, engine::SceneObject& rootCanvas)
     slider.SetValueWithoutNotify(5.0f);
 }
 
+// The movement stick at the bottom left of the HUD: a square the finger grabs, the base that
+// moves under the finger, and the knob on the base.
+void BuildJoystick(engine::Engine& engine, engine::SceneObject& hud) {
+    engine::SceneObject& area = engine.CreateObject("Joystick", &hud.GetTransform());
+    auto& areaRect = engine::ui::EnsureRectTransform(area);
+    areaRect.SetAnchorMin({0.0f, 0.0f});
+    areaRect.SetAnchorMax({0.0f, 0.0f});
+    areaRect.SetSizeDelta({240.0f, 240.0f});
+    areaRect.SetAnchoredPosition({200.0f, 260.0f});
+    area.AddComponent<engine::ui::Image>();
+    engine::SceneObject& group = engine.CreateObject("Img_Base", &area.GetTransform());
+    auto& groupRect = engine::ui::EnsureRectTransform(group);
+    groupRect.SetSizeDelta({160.0f, 160.0f});
+    engine::SceneObject& pole = engine.CreateObject("Img_Pole", &group.GetTransform());
+    engine::ui::EnsureRectTransform(pole).SetSizeDelta({60.0f, 60.0f});
+    area.AddComponent<client::Joystick>().SetJoystickGroup(&groupRect);
+}
+
 void BuildUiRoots(engine::Engine& engine) {
     // Templates and scripts name UI components by type before any is made.
     engine::ui::RegisterUiTypes();
@@ -170,13 +189,13 @@ void BuildUiRoots(engine::Engine& engine) {
     rootCanvas.AddComponent<engine::ui::GraphicRaycaster>();
     engine::SceneObject& panelRoot = StretchedChild(engine, "PanelRoot", rootCanvas);
     StretchedChild(engine, "BlockCanvas", panelRoot);
-    StretchedChild(engine, "Panel_HUD", rootCanvas);
+    BuildJoystick(engine, StretchedChild(engine, "Panel_HUD", rootCanvas));
     StretchedChild(engine, "Panel_FPS", rootCanvas);
     BuildSettingsStrip(engine, rootCanvas);
     engine.CreateObject("TopPateCanvas");
     engine::SceneObject& events = engine.CreateObject("EventSystem");
-    events.AddComponent<engine::ui::EventSystem>();
-    events.AddComponent<engine::ui::StandaloneInputModule>();
+    events.AddComponent<client::NewEventSystem>();
+    events.AddComponent<client::NewStandaloneInputModule>();
 }
 
 // Reads and checks the input file; an unreadable or malformed file is the user's error.

@@ -7,6 +7,7 @@ namespace engine {
 void Input::BeginFrame(int frame) {
     if (source_) source_(next_, frame);
     previousButtons_ = current_.mouseButtons;
+    previousKeys_ = current_.keys;
     current_ = next_;
     // What lasts one frame is spent; held fingers and buttons stay as they are.
     std::erase_if(next_.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -17,6 +18,11 @@ void Input::BeginFrame(int frame) {
     next_.mouseScrollDelta = glm::vec2(0.0f);
     next_.inputString.clear();
     next_.returnPressed = false;
+}
+
+float Input::GetAxis(std::string_view name) const {
+    if (name == "Mouse ScrollWheel") return current_.mouseScrollDelta.y;
+    return 0.0f;
 }
 
 Touch Input::GetTouch(int index) const {

@@ -1,6 +1,7 @@
 #include "gameutil/GameUtilModule.h"
 
 #include "camera/GameUtilCamera.h"
+#include "camera/input/GameUtilInput.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
@@ -16,6 +17,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilWorld::Rows());
   GameUtilWrap::AddRows(GameUtilNavigation::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
+  GameUtilWrap::AddRows(GameUtilInput::Rows());
   HostModules::Install();
 }
 

@@ -3,6 +3,7 @@ print("sample game: init.lua read from the base pack")
 local strings = require("util.strings")
 local NetSession = require("net.NetSession")
 local FieldVisit = require("world.FieldVisit")
+local InputDemo = require("world.InputDemo")
 local Login = require("net.Login")
 local MotorDemo = require("MotorDemo")
 local Settings = require("ui.Settings")
@@ -74,6 +75,7 @@ function StartGame()
     -- Once the login is under way the host visits the sample field.
     if FieldVisit.state == "idle" then FieldVisit.Start() end
     FieldVisit.Tick()
+    InputDemo.Tick(FieldVisit.state)
     visitOver = visitOver and FieldVisit.IsOver()
     local projectilesDone = MotorDemo.landed >= 4
     if game.frames >= game.quitAfterFrames and not game.quitting

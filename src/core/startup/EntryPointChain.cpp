@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "camera/CCamCtrlMan.h"
+#include "camera/input/InputManager.h"
 #include "assets/CAssetBundleManager.h"
 #include "assets/MaterialPool.h"
 #include "assets/ResCacheMan.h"
@@ -316,7 +317,14 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   while (!GameUpdateMan::Instance().IsUpdateSucceed()) co_await engine::NextFrame{};
   DeviceLog("GameInit Begin");
   CCamCtrlMan::Instance().SetCurCamCtrl(CCamCtrlMan::LOGIN, true, nullptr, 1);
-  if (!InputManager::Init()) {
+  bool inputReady = false;
+  try {
+    StartupTrace::Call("InputManager.Init");
+    inputReady = InputManager::Instance().Init();
+  } catch (const std::exception& error) {
+    NiloDebuger::LogError(error.what());
+  }
+  if (!inputReady) {
     NiloDebuger::LogError("Failed to initialize game");
     FailStartup(StartupFailure::Setup, "the game initialisation (input)");
     ExitGame();

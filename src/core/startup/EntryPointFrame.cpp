@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "camera/CCamCtrlMan.h"
+#include "camera/input/InputManager.h"
 #include "assets/ResCacheMan.h"
 #include "assets/TimedPoolManager.h"
 #include "core/CLogFile.h"
@@ -39,7 +40,7 @@ struct TickRow {
 constexpr TickRow kFrameTicks[] = {
     {"TimerList.Tick", [](EntryPoint& e, float) { e.TimerList.Tick(true); }},
     {"Main.Tick", [](EntryPoint&, float dt) { Main::Tick(dt); }},
-    {"InputManager.Tick", [](EntryPoint&, float dt) { InputManager::Tick(dt); }},
+    {"InputManager.Tick", [](EntryPoint&, float dt) { InputManager::Instance().Tick(dt); }},
     {"CLogicObjectMan<ObjectBehaviour>.Tick", [](EntryPoint&, float dt) { CLogicObjectMan<ObjectBehaviour>::Tick(dt); }},
     {"CLogicObjectMan<EntityEffectComponent>.Tick",
      [](EntryPoint&, float dt) { CLogicObjectMan<EntityEffectComponent>::Tick(dt); }},
@@ -61,7 +62,7 @@ constexpr TickRow kLateTicks[] = {
     {"LateTimerList.Tick", [](EntryPoint& e, float) { e.LateTimerList.Tick(true); }},
     {"CCamCtrlMan.Tick", [](EntryPoint&, float dt) { CCamCtrlMan::Instance().Tick(dt); }},
     {"VoiceManager.Tick", [](EntryPoint&, float dt) { VoiceManager::Tick(dt); }},
-    {"InputManager.LateTick", [](EntryPoint&, float dt) { InputManager::LateTick(dt); }},
+    {"InputManager.LateTick", [](EntryPoint&, float dt) { InputManager::Instance().LateTick(dt); }},
     {"CFxCacheMan.LateTick", [](EntryPoint&, float dt) { CFxCacheMan::LateTick(dt); }},
     {"TimedPoolManager.LateTick", [](EntryPoint&, float dt) { TimedPoolManager::Instance().LateTick(dt); }},
 };

@@ -85,6 +85,7 @@ void StandaloneInputModule::UpdateRaycast(PointerEventData& data) {
 
 void StandaloneInputModule::Process() {
     if (GetEventSystem() == nullptr) return;
+    OnProcessBegin();
     const bool usedEvent = SendUpdateEventToSelectedObject();
     if (!usedEvent && GetEngine().GetInput().ReturnPressed()) SendSubmitEventToSelectedObject();
     if (GetEngine().GetInput().TouchCount() > 0) {
@@ -132,9 +133,9 @@ void StandaloneInputModule::ProcessTouches() {
         if (!released) {
             ProcessMove(data);
             ProcessDrag(data);
-        } else {
-            ForgetPointer(touch.fingerId);
         }
+        OnPointerProcessed(data, true);
+        if (released) ForgetPointer(touch.fingerId);
     }
 }
 
@@ -169,6 +170,7 @@ void StandaloneInputModule::ProcessMouse() {
         SceneObject* target = ExecuteEvents::GetEventHandler<ScrollHandler>(left.pointerCurrentRaycast.gameObject.Get());
         ExecuteEvents::Execute<ScrollHandler>(target, left, &ScrollHandler::OnScroll);
     }
+    OnPointerProcessed(left, false);
 }
 
 void StandaloneInputModule::ProcessPress(PointerEventData& data, bool pressed, bool released, bool isTouch) {

@@ -296,9 +296,10 @@ TEST_F(StartupTest, LuaErrorsStopStartUpWhereTheyHappen) {
 }
 
 TEST_F(StartupTest, InputThatFailsToInitialiseQuitsBeforeTheGameStarts) {
-  PlaceholderSettings::Current().inputInitSucceeds = false;
+  StartupTrace::FailOn("InputManager.Init");
   AddEntryPoint();
   harness->Step(250);
+  StartupTrace::StopFailing("InputManager.Init");
   EXPECT_FALSE(harness->Engine().IsPlaying());
   EXPECT_TRUE(harness->LogContains("Failed to initialize game"));
   EXPECT_EQ(IndexOf("GameInit CAssetBundleManager Init"), -1);

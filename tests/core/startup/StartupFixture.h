@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/CAssetBundleManager.h"
+#include "camera/input/InputManager.h"
 #include "core/CLogFile.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
@@ -95,6 +96,7 @@ class StartupTest : public ::testing::Test {
     PVPlatformBase::ReplaceInstance(std::move(scripted));
     CPlatformConfig::ResetCache();
     GameUpdateMan::ClearInstance();
+    InputManager::ClearInstance();
     NiloDebuger::SetGameLogLevel(LogLevel::All);
     support::HarnessOptions options;
     options.resourceRoot = SourceRoot() / "sample" / "app";

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "UiFixture.h"
+#include "engine/ScriptedInput.h"
 #include "engine/ui/InputScript.h"
 #include "support/FrameHarness.h"
 
@@ -62,7 +63,7 @@ TEST(InputScript, BadFilesAreRefusedWithTheReason) {
         {"{}", "not a JSON array"},
         {R"([{"type": "down", "at": [1, 2]}])", "input event 0 needs a whole \"frame\""},
         {R"([{"frame": 0, "type": "down", "at": [1, 2]}])", "of 1 or more"},
-        {R"([{"frame": 1, "type": "tap", "at": [1, 2]}])", "type 'tap'"},
+        {R"([{"frame": 1, "type": "swipe", "at": [1, 2]}])", "type 'swipe'"},
         {R"([{"frame": 1, "type": "down", "at": [1]}])", "not [x, y]"},
         {R"([{"frame": 1, "type": "down"}])", "needs \"at\" [x, y] or an \"object\" path"},
         {R"([{"frame": 1, "type": "text"}])", "needs a \"text\" string"},
@@ -94,4 +95,94 @@ TEST(InputScript, TapsAnObjectAtItsCentreAndSkipsMissingOnes) {
     ui.h.Step();
     EXPECT_EQ(ui.h.Engine().GetInput().InputString(), "hi");
     EXPECT_TRUE(ui.h.Engine().GetInput().ReturnPressed());
+}
+
+TEST(ScriptedInput, GesturesDerivePhasesAndDeltasFromTheFingersLastSample) {
+    support::FrameHarness h;
+    engine::Input& input = h.Engine().GetInput();
+    engine::ScriptedInput script;
+    script.Drag(1, 4, {{100, 100}, {}}, {30, -60}, 3);
+    script.Pinch(6, {640, 360}, 200, 100, 2, 0, 1);
+    script.Install(input);
+    h.Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    h.Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, glm::vec2(10, -20));
+    h.Step(2);
+    EXPECT_EQ(input.GetTouch(0).position, glm::vec2(130, 40));
+    h.Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(0).position, glm::vec2(130, 40));  // lifted where it was
+    h.Step();
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(1).position.x - input.GetTouch(0).position.x, 200.0f);
+    h.Step(2);
+    EXPECT_EQ(input.GetTouch(1).position.x - input.GetTouch(0).position.x, 100.0f);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, glm::vec2(25, 0));
+    h.Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Ended);
+}
+
+TEST(ScriptedInput, KeysAreDownUpAndHeldAndTheWheelIsAnAxis) {
+    support::FrameHarness h;
+    engine::Input& input = h.Engine().GetInput();
+    engine::ScriptedInput script;
+    script.KeyPress(1, engine::KeyCode::Escape, 2);
+    script.Scroll(2, 0.5f);
+    script.Install(input);
+    h.Step();
+    EXPECT_TRUE(input.GetKeyDown(engine::KeyCode::Escape));
+    EXPECT_TRUE(input.GetKey(engine::KeyCode::Escape));
+    h.Step();
+    EXPECT_FALSE(input.GetKeyDown(engine::KeyCode::Escape));
+    EXPECT_TRUE(input.GetKey(engine::KeyCode::Escape));
+    EXPECT_EQ(input.GetAxis("Mouse ScrollWheel"), 0.5f);
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+    h.Step();
+    EXPECT_TRUE(input.GetKeyUp(engine::KeyCode::Escape));
+    EXPECT_FALSE(input.GetKey(engine::KeyCode::Escape));
+    EXPECT_EQ(input.GetAxis("Mouse ScrollWheel"), 0.0f);
+    h.Step();
+    EXPECT_FALSE(input.GetKeyUp(engine::KeyCode::Escape));
+}
+
+TEST(InputScript, GesturesAndKeysReadFromTheFile) {
+    struct Case {
+        const char* json;
+        const char* reason;
+    };
+    const Case bad[] = {
+        {R"([{"frame": 1, "type": "drag", "at": [1, 2]}])", "needs a \"by\""},
+        {R"([{"frame": 1, "type": "drag", "at": [1, 2], "by": [1, 2], "frames": 0}])", "\"frames\""},
+        {R"([{"frame": 1, "type": "pinch", "at": [1, 2], "from": 100}])", "needs a number \"to\""},
+        {R"([{"frame": 1, "type": "pinch", "at": [1, 2], "from": 1, "to": 2, "fingers": [3, 3]}])", "\"fingers\""},
+        {R"([{"frame": 1, "type": "key"}])", "needs a whole \"key\""},
+        {R"([{"frame": 1, "type": "key", "key": -4}])", "\"key\""},
+        {R"([{"frame": 1, "type": "scroll"}])", "\"wheel\""},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.json);
+        std::string error;
+        EXPECT_FALSE(engine::ui::InputScript::Parse(c.json, error).has_value());
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    uitest::UiScene ui;
+    std::string error;
+    const auto script = engine::ui::InputScript::Parse(R"([
+        {"frame": 1, "type": "drag", "object": "Canvas/Ok", "offset": [10, 0], "by": [0, 40], "frames": 2, "finger": 7},
+        {"frame": 2, "type": "key", "key": 27, "hold": 3}])", error);
+    ASSERT_TRUE(script.has_value()) << error;
+    ui.Box("Ok", {300, 200}, {100, 50});
+    script->Install(ui.h.Engine());
+    ui.h.Step(3);
+    const engine::Input& input = ui.h.Engine().GetInput();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 7);
+    EXPECT_EQ(input.GetTouch(0).position, glm::vec2(310, 240));
+    EXPECT_TRUE(input.GetKey(27));
+    ui.h.Step(2);
+    EXPECT_TRUE(input.GetKeyUp(27));
 }

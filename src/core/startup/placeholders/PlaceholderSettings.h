@@ -9,8 +9,6 @@ namespace client {
 struct PlaceholderSettings {
   // Update flow placeholder: false fails the update routine without running the update engine.
   bool updateSucceeds = true;
-  // Input placeholder's Init answer.
-  bool inputInitSucceeds = true;
 
   static PlaceholderSettings& Current();
   static void Reset() { Current() = PlaceholderSettings{}; }

@@ -174,17 +174,6 @@ void DynamicEffectManager::ChangeWeatherByMemory(int effectID) {
   StartupTrace::Call("DynamicEffectManager.ChangeWeatherByMemory " + std::to_string(effectID));
 }
 
-// ---- Cameras and input ----
-
-bool InputManager::Init() {
-  StartupTrace::Call("InputManager.Init");
-  return PlaceholderSettings::Current().inputInitSucceeds;
-}
-
-void InputManager::Tick(float /*dt*/) {}
-
-void InputManager::LateTick(float /*dt*/) {}
-
 // ---- UI ----
 
 void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }

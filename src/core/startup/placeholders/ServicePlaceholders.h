@@ -56,14 +56,6 @@ class CLogicObjectMan {
   static void ConnectRecycleCallback() { StartupTrace::Call(std::string(T::kRegistryName) + ".ConnectRecycleCallback"); }
 };
 
-// ---- Cameras and input ----
-class InputManager {
- public:
-  static bool Init();
-  static void Tick(float dt);
-  static void LateTick(float dt);
-};
-
 // ---- UI ----
 class HUDTextMan {
  public:

@@ -6,7 +6,9 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <glm/vec2.hpp>
 
@@ -22,7 +24,31 @@ struct Touch {
     glm::vec2 deltaPosition{0.0f};
     TouchPhase phase = TouchPhase::Began;
     TouchType type = TouchType::Direct;
+    // Seconds since the finger's previous sample, and the taps counted at this spot.
+    float deltaTime = 0.0f;
+    int tapCount = 1;
 };
+
+// The key codes the client reads, by the engine's numbering.
+namespace KeyCode {
+constexpr int Escape = 27;
+constexpr int Space = 32;
+constexpr int Alpha0 = 48;
+constexpr int Alpha9 = 57;
+constexpr int BackQuote = 96;
+constexpr int A = 97;
+constexpr int D = 100;
+constexpr int S = 115;
+constexpr int W = 119;
+constexpr int UpArrow = 273;
+constexpr int DownArrow = 274;
+constexpr int RightArrow = 275;
+constexpr int LeftArrow = 276;
+constexpr int Home = 278;
+constexpr int End = 279;
+constexpr int F1 = 282;
+constexpr int LeftAlt = 308;
+}  // namespace KeyCode
 
 struct InputState {
     std::vector<Touch> touches;
@@ -33,6 +59,8 @@ struct InputState {
     // Text typed this frame, UTF-8; '\b' erases one character.
     std::string inputString;
     bool returnPressed = false;
+    // Keys held down, by key code.
+    std::set<int> keys;
 };
 
 class Input {
@@ -55,6 +83,12 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     glm::vec2 MouseScrollDelta() const { return current_.mouseScrollDelta; }
+    bool GetKey(int keyCode) const { return current_.keys.contains(keyCode); }
+    bool GetKeyDown(int keyCode) const { return current_.keys.contains(keyCode) && !previousKeys_.contains(keyCode); }
+    bool GetKeyUp(int keyCode) const { return !current_.keys.contains(keyCode) && previousKeys_.contains(keyCode); }
+    // A named axis: "Mouse ScrollWheel" is the wheel's vertical turn this frame; an unknown
+    // name reads 0.
+    float GetAxis(std::string_view name) const;
     const std::string& InputString() const { return current_.inputString; }
     bool ReturnPressed() const { return current_.returnPressed; }
     const InputState& Current() const { return current_; }
@@ -64,6 +98,7 @@ private:
     InputState next_;
     InputState current_;
     std::array<bool, 3> previousButtons_{};
+    std::set<int> previousKeys_;
 };
 
 }  // namespace engine

@@ -1,19 +1,23 @@
-// Scripted pointer input read from a JSON file, for runs without a player: an array of events,
-// each at a frame (1 is the first frame), a pointer step ("down", "move", "up") at a screen point
-// or at the centre of a UI object's rectangle that frame, or typed text:
+// Scripted input read from a JSON file, for runs without a player: an array of events, each at a
+// frame (1 is the first frame). Finger steps ("down", "move", "up", "tap") go to a screen point
+// ("at") or to the centre of a UI object's rectangle that frame ("object", moved by "offset");
+// "drag" goes from such a place "by" [dx, dy] over "frames"; "pinch" brings two fingers across the
+// point "at" from the distance "from" to "to" over "frames"; "key" presses a key code for "hold"
+// frames ("keydown" and "keyup" are the halves); "scroll" turns the wheel; "text" types:
 //
-//   [{"frame": 40, "type": "down", "object": "UIRootCanvas/PanelRoot/Settings/Sound"},
-//    {"frame": 41, "type": "up", "object": "UIRootCanvas/PanelRoot/Settings/Sound"},
-//    {"frame": 50, "type": "down", "at": [600, 100], "finger": 2},
-//    {"frame": 60, "type": "text", "text": "hello", "return": true}]
+//   [{"frame": 40, "type": "tap", "object": "UIRootCanvas/PanelRoot/Settings/Sound"},
+//    {"frame": 50, "type": "drag", "at": [600, 100], "by": [200, 0], "frames": 10, "finger": 2},
+//    {"frame": 70, "type": "pinch", "at": [640, 360], "from": 400, "to": 200, "frames": 8},
+//    {"frame": 90, "type": "key", "key": 27},
+//    {"frame": 99, "type": "text", "text": "hello", "return": true}]
 //
-// Pointer steps become touches of the finger given (0 by default).
+// Finger steps use the finger given (0 by default; a pinch's "fingers" are [0, 1] by default).
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <glm/vec2.hpp>
+#include "engine/ScriptedInput.h"
 
 namespace engine {
 class Engine;
@@ -22,29 +26,16 @@ struct InputState;
 
 namespace engine::ui {
 
-struct ScriptedInputEvent {
-    enum class Kind { Down, Move, Up, Text };
-    int frame = 0;
-    Kind kind = Kind::Down;
-    int finger = 0;
-    std::optional<glm::vec2> at;
-    std::string object;
-    std::string text;
-    bool returnPressed = false;
-};
-
 class InputScript {
 public:
     // Null and `error` set for text that is not such an array, or an event with a wrong field.
     static std::optional<InputScript> Parse(std::string_view json, std::string& error);
-    const std::vector<ScriptedInputEvent>& Events() const { return events_; }
-    // Makes the engine's input follow the script.
+    // Makes the engine's input follow the script, finding UI objects in the engine's scenes.
     void Install(Engine& engine) const;
-    // Writes the events of `frame` into the next input state.
-    void Apply(Engine& engine, InputState& next, int frame) const;
+    const ScriptedInput& Steps() const { return steps_; }
 
 private:
-    std::vector<ScriptedInputEvent> events_;
+    ScriptedInput steps_;
 };
 
 // The screen point at the centre of the named UI object's rectangle, or nothing (logged) when

@@ -38,6 +38,10 @@ protected:
     virtual void ProcessDrag(PointerEventData& data);
     // Called when a release completes a click on `pressed`, before the click goes out.
     virtual void OnClickCompleting(SceneObject& pressed) { (void)pressed; }
+    // Called at the start of every pass, and after each touch (before a lifted finger's data
+    // goes) or the mouse's left pointer has been processed.
+    virtual void OnProcessBegin() {}
+    virtual void OnPointerProcessed(const PointerEventData& data, bool isTouch) { (void)data, (void)isTouch; }
     void HandlePointerExitAndEnter(PointerEventData& data, SceneObject* newEnter);
     PointerEventData& DataFor(int pointerId);
     void UpdateRaycast(PointerEventData& data);
