@@ -1,6 +1,7 @@
 #include "gameutil/GameUtilModule.h"
 
 #include "camera/GameUtilCamera.h"
+#include "fx/GameUtilFx.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
@@ -14,6 +15,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilSession::Rows());
   GameUtilWrap::AddRows(GameUtilWorld::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
+  GameUtilWrap::AddRows(GameUtilFx::Rows());
   HostModules::Install();
 }
 

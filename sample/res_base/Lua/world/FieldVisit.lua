@@ -3,6 +3,8 @@
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
 -- to the NPC and back, then leave the world. The follow camera's pull-in at the wall and the NPC's
 -- visibility are logged.
+local Graphics = require("world.Graphics")
+
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, done, failed
   preloaded = false,
@@ -110,6 +112,7 @@ local function enter(root)
   host.position = Vector3.New(kStart, 0, 0)
   GameUtil.OnHostPlayerCreate(host)
   GameUtil.OnMainCameraCreate()
+  Graphics.ApplyOnEnter()
   GameUtil.SetCameraParams(2)
   GameUtil.SetGameCamHeightOffsetInterval(1.25, 1.25, true)
   FieldVisit.npc = SceneObject.Find("Npc")

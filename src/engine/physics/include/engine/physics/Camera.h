@@ -17,6 +17,12 @@
 
 namespace engine {
 
+class RenderTexture;
+
+// Extra textures a camera renders for its image effects.
+enum class DepthTextureMode : int { None = 0, Depth = 1 };
+enum class RenderingPath : int { UsePlayerSettings = -1, Forward = 1, DeferredShading = 3 };
+
 struct Ray {
     glm::vec3 origin{0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
@@ -43,6 +49,19 @@ public:
     // Width over height of the view; 0 or less is ignored.
     float Aspect() const { return aspect_; }
     void SetAspect(float aspect);
+
+    // Render state: high dynamic range, the depth texture for the image effects, the colour the
+    // frame is cleared to, the path, and the texture it renders into (null: the screen).
+    bool AllowHDR() const { return allowHDR_; }
+    void SetAllowHDR(bool allow) { allowHDR_ = allow; }
+    DepthTextureMode GetDepthTextureMode() const { return depthTextureMode_; }
+    void SetDepthTextureMode(DepthTextureMode mode) { depthTextureMode_ = mode; }
+    const glm::vec4& BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(const glm::vec4& color) { backgroundColor_ = color; }
+    RenderingPath GetRenderingPath() const { return renderingPath_; }
+    void SetRenderingPath(RenderingPath path) { renderingPath_ = path; }
+    RenderTexture* TargetTexture() const { return targetTexture_; }
+    void SetTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }
 
     // The ray from the camera through a viewport point ((0, 0) bottom left, (1, 1) top right),
     // starting on the near plane.
@@ -80,6 +99,11 @@ private:
     float aspect_ = 16.0f / 9.0f;
     bool orthographic_ = false;
     float orthographicSize_ = 5.0f;
+    bool allowHDR_ = false;
+    DepthTextureMode depthTextureMode_ = DepthTextureMode::None;
+    glm::vec4 backgroundColor_{0.19f, 0.30f, 0.47f, 0.0f};
+    RenderingPath renderingPath_ = RenderingPath::UsePlayerSettings;
+    RenderTexture* targetTexture_ = nullptr;
 };
 
 }  // namespace engine
