@@ -3,6 +3,7 @@
 #include "assets/CAssetBundleManager.h"
 #include "core/NiloDebuger.h"
 #include "core/NiloText.h"
+#include "engine/Log.h"
 #include "engine/Wait.h"
 #include "engine/bundles/AssetBundleRequest.h"
 #include "engine/bundles/TemplateAsset.h"
@@ -43,6 +44,8 @@ engine::Routine ShaderManager::Init(bool shaderWarmUp) {
     _MobileCamtransOpaqueShader = FindShader("ELUM/Environment/MobileCamtransOpaque");
     _MobileCamtransShader = FindShader("ELUM/Environment/MobileCamtrans");
   }
+  engine::Log::Info(NiloText::FormatLocal("ShaderManager ready: {0} shaders from the bundle {1}",
+                                          static_cast<int>(_ShaderMap.size()), kBundleName));
 }
 
 void ShaderManager::BuildShaderList(const engine::ObjectTemplate* shaderListObj, engine::AssetBundle* bundle) {

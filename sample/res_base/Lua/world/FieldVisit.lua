@@ -112,7 +112,7 @@ local function enter(root)
   host.position = Vector3.New(kStart, 0, 0)
   GameUtil.OnHostPlayerCreate(host)
   GameUtil.OnMainCameraCreate()
-  Graphics.ApplyOnEnter()
+  Graphics.OnEnterWorld()
   GameUtil.SetCameraParams(2)
   GameUtil.SetGameCamHeightOffsetInterval(1.25, 1.25, true)
   FieldVisit.npc = SceneObject.Find("Npc")
@@ -121,6 +121,7 @@ local function enter(root)
   FieldVisit.state = "preloading"
   GameUtil.LoadSceneBlocks(kStart, 0, function()
     FieldVisit.preloaded = true
+    Graphics.ApplyChosen()
     FieldVisit.state = "walking"
     say("the blocks around the host are loaded")
   end)
