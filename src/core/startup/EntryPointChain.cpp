@@ -19,6 +19,7 @@
 #include "update/CertificateCheck.h"
 #include "update/Patcher.h"
 #include "core/startup/EntryPoint.h"
+#include "core/startup/DeviceGameUtil.h"
 #include "core/startup/LoginGameUtil.h"
 #include "core/startup/StartupTrace.h"
 #include "engine/Engine.h"
@@ -411,6 +412,7 @@ engine::Routine EntryPoint::LuaBoot() {
   LuaScriptMgr::ClearBinders();
   GameUtilWrap::AddRows(StartupGameUtil::Rows());
   GameUtilWrap::AddRows(LoginGameUtil::Rows());
+  GameUtilWrap::AddRows(DeviceGameUtil::Rows());
   GameUtilModule::Install();
   HostModules::PrepareRows();
   CGameSessionWrap::Install();
@@ -483,7 +485,7 @@ engine::Routine EntryPoint::LuaBoot() {
   mgr.GetDesignWidthAndHeight(width, height);
   DesignWidth = width;
   DesignHeight = height;
-  if (DesignWidth > 0 && DesignHeight > 0) OSUtility::SetDesignContentScale(DesignWidth, DesignHeight);
+  ApplyDesignContentScale();
   engine::Graphics::Clear(true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 128.0f);
   StartupTrace::Record("GL.Clear black depth 128");
   co_await engine::NextFrame{};

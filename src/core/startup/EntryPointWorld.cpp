@@ -9,8 +9,11 @@
 #include "fx/FxServices.h"
 #include "fx/post/GFXConfig.h"
 #include "fx/post/PostProcessChain.h"
+#include "session/sdk/CScreenShotMan.h"
 #include "core/startup/StartupTrace.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "world/NavMeshManager.h"
+#include "world/PathFindingManager.h"
 #include "world/SceneConfig.h"
 #include "world/WorldServices.h"
 
@@ -28,8 +31,13 @@ void EntryPoint::ConnectWorld() {
   world.dynamicEffectDebugCmd = [](int dayPhase) { DynamicEffectManager::OnDebugCmd(dayPhase); };
   world.changeWeatherByEffectID = [](int effectID) { DynamicEffectManager::ChangeWeatherByEffectID(effectID); };
   world.changeWeatherByMemory = [](int effectID) { DynamicEffectManager::ChangeWeatherByMemory(effectID); };
-  world.navMeshInit = [](const std::string& name) { return NavMeshManager::Init(name); };
-  world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Init(name); };
+  world.navMeshInit = [](const std::string& name) { return NavMeshManager::Instance().Init(name); };
+  world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Instance().Init(name); };
+  PathFindingManager::InstallMovementQueries();
+  world.areaCost = [this](std::string_view mapName) {
+    const CAreaCost* cost = GameCustomConfigParams.GetAreaCost(mapName);
+    return cost != nullptr ? *cost : GameCustomConfigParams.DefaultAreaCost;
+  };
   world.camCtrlReset = [] { CCamCtrlMan::Instance().Reset(); };
   world.envTransparentCleanup = [] {
     StartupTrace::Call("CEnvTransparentEffectMan.Cleanup");
@@ -61,7 +69,7 @@ void EntryPoint::ConnectWorld() {
 void EntryPoint::ConnectFx() {
   FxServices& fx = FxHooks();
   fx.onGfxConfigPostProcessChanged = [] { DynamicEffectManager::OnGfxConfigPostProcessChanged(); };
-  fx.screenShot = [](std::shared_ptr<engine::Texture2D> image) { CScreenShotMan::ScreenShot(std::move(image)); };
+  fx.screenShot = [](std::shared_ptr<engine::Texture2D> image) { CScreenShotMan::Instance().SetScreenShot(std::move(image)); };
   fx.setMaxActiveFxCount = [](int count) { CFxCacheMan::MaxActiveFxCount = count; };
   fx.uncachedFxsRoot = [] { return CFxCacheMan::UncachedFxsRootTrans.Get(); };
   cameraRenderToken_ = engine::CameraRenderPass::Install(GetEngine());

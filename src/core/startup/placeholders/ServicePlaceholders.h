@@ -23,7 +23,7 @@ class SceneObject;
 
 namespace client {
 
-// ---- World (scenes, navigation, weather, screen fader) ----
+// ---- World (weather, screen fader) ----
 class ScreenFadeEffectManager {
  public:
   static void StartFade(float fromAlpha, float toAlpha, float seconds);
@@ -43,20 +43,6 @@ class DynamicEffectManager {
   // The quality setting changed what the post-process chains may run: the current look goes
   // on them again.
   static void OnGfxConfigPostProcessChanged();
-};
-class NavMeshManager {
- public:
-  static void Cleanup();
-  // Answers true, as a map with its navigation data would.
-  static bool Init(const std::string& navmeshName);
-};
-class PathFindingManager {
- public:
-  static bool Init(const std::string& footstepName);
-};
-class NavMeshRenderer {
- public:
-  static void OnDebugCmd(std::string_view cmd);
 };
 
 // ---- Entities ----
@@ -111,13 +97,6 @@ class CFxCacheMan {
 class UISfxBehaviour {
  public:
   static void Tick(float dt);
-};
-
-// ---- Platform ----
-// The screenshot holder: a capture of the post-process chain arrives here.
-class CScreenShotMan {
- public:
-  static void ScreenShot(std::shared_ptr<engine::Texture2D> image);
 };
 
 // ---- Sound ----
