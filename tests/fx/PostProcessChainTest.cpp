@@ -124,35 +124,38 @@ TEST_F(ChainTest, PassWithoutShaderCopiesAndHsvGuardsItself) {
 
 TEST_F(ChainTest, GatesInAndOutOfTheGameWorld) {
   GFXConfig& gfx = GFXConfig::Instance();
-  using Setter = void (PostProcessChain::*)(bool);
-  using Getter = bool (PostProcessChain::*)() const;
+  PostProcessChain& c = *chain;
   struct Row {
     const char* name;
-    Setter set;
-    Getter get;
+    std::function<void(bool)> set;
+    std::function<bool()> get;
     std::function<void(bool)> permit;
   };
   const Row rows[] = {
-      {"fog", &PostProcessChain::SetEnableFog, &PostProcessChain::EnableFog, [&](bool on) { gfx.SetIsUsePostProcessFog(on); }},
-      {"dof", &PostProcessChain::SetEnableDepthOfField, &PostProcessChain::EnableDepthOfField,
+      {"fog", [&](bool on) { c.SetEnableFog(on); }, [&] { return c.EnableFog(); },
+       [&](bool on) { gfx.SetIsUsePostProcessFog(on); }},
+      {"dof", [&](bool on) { c.SetEnableDepthOfField(on); }, [&] { return c.EnableDepthOfField(); },
        [&](bool on) { gfx.SetIsEnableDOF(on); }},
-      {"bloom", &PostProcessChain::SetEnableBloomHD, &PostProcessChain::EnableBloomHD, [&](bool on) { gfx.IsEnableBloomHD = on; }},
-      {"motion", &PostProcessChain::SetEnableMotionBlur, &PostProcessChain::EnableMotionBlur,
+      {"bloom", [&](bool on) { c.SetEnableBloomHD(on); }, [&] { return c.EnableBloomHD(); },
+       [&](bool on) { gfx.IsEnableBloomHD = on; }},
+      {"motion", [&](bool on) { c.SetEnableMotionBlur(on); }, [&] { return c.EnableMotionBlur(); },
        [&](bool on) { gfx.IsEnableMotionBlur = on; }},
-      {"radial", &PostProcessChain::SetEnableRadialBlur, &PostProcessChain::EnableRadialBlur,
+      {"radial", [&](bool on) { c.SetEnableRadialBlur(on); }, [&] { return c.EnableRadialBlur(); },
        [&](bool on) { gfx.IsEnableRadialBlur = on; }},
-      {"hsv", &PostProcessChain::SetEnableHsvAdjust, &PostProcessChain::EnableHsvAdjust, [&](bool on) { gfx.IsEnableHSV = on; }},
+      {"hsv", [&](bool on) { c.SetEnableHsvAdjust(on); }, [&] { return c.EnableHsvAdjust(); },
+       [&](bool on) { gfx.IsEnableHSV = on; }},
   };
+  engine::Camera* const gameCamera = camera;
   for (const Row& row : rows) {
     for (const bool inGame : {false, true}) {
       for (const bool permitted : {false, true}) {
         SCOPED_TRACE(std::string(row.name) + (inGame ? " in game" : " outside") + (permitted ? " permitted" : " forbidden"));
-        Main::Main3DCamera = inGame ? camera : nullptr;
+        Main::Main3DCamera = inGame ? gameCamera : nullptr;
         row.permit(permitted);
-        (chain->*row.set)(false);
-        (chain->*row.set)(true);
+        row.set(false);
+        row.set(true);
         const bool gated = std::string(row.name) != "hsv";
-        EXPECT_EQ((chain->*row.get)(), !gated || !inGame || permitted);
+        EXPECT_EQ(row.get(), !gated || !inGame || permitted);
       }
     }
   }
