@@ -2,6 +2,7 @@
 
 #include "camera/GameUtilCamera.h"
 #include "camera/input/GameUtilInput.h"
+#include "fx/GameUtilFx.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
@@ -18,6 +19,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilNavigation::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
   GameUtilWrap::AddRows(GameUtilInput::Rows());
+  GameUtilWrap::AddRows(GameUtilFx::Rows());
   HostModules::Install();
 }
 

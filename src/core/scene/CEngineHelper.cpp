@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/Engine.h"
+
 namespace client {
 
 engine::SceneObject* CEngineHelper::FindChild(const engine::SceneObject* obj, std::string_view name) {
@@ -54,6 +56,29 @@ std::string CEngineHelper::RGBHexString(const glm::u8vec4& color) {
 
 std::string CEngineHelper::Describe(const engine::SceneObject* obj) {
   return obj == nullptr ? std::string("null") : obj->Name();
+}
+
+void CEngineHelper::StaticBatching(engine::SceneObject* obj) {
+  _BatchInfos.clear();
+  if (obj == nullptr) return;
+  for (engine::MeshRenderer* renderer : obj->GetComponentsInChildren<engine::MeshRenderer>(false)) {
+    const std::shared_ptr<engine::Material> material = renderer->SharedMaterial();
+    _BatchInfos[material ? material->Name() : std::string()].renderers.emplace_back(renderer);
+  }
+  int counter = 0;
+  for (auto& [name, info] : _BatchInfos) {
+    if (info.renderers.size() < 2) continue;
+    engine::SceneObject& batch = obj->GetEngine().CreateObject("Batch" + std::to_string(counter++));
+    const std::shared_ptr<engine::Material> shared = info.renderers.front()->SharedMaterial();
+    for (size_t i = 0; i < info.renderers.size(); ++i) {
+      engine::MeshRenderer* renderer = info.renderers[i].Get();
+      if (renderer == nullptr) continue;
+      if (i > 0) renderer->SetSharedMaterial(shared);
+      if (&renderer->GetSceneObject() != obj) renderer->GetTransform().SetParent(&batch.GetTransform(), true);
+    }
+    engine::CombineStaticBatch(batch);
+    batch.GetTransform().SetParent(&obj->GetTransform(), true);
+  }
 }
 
 }  // namespace client

@@ -327,11 +327,31 @@ bool CEngineUtil::CanGetPixel32(const engine::Texture2D* texture, int level, std
 bool CEngineUtil::IsCompressFormat(engine::TextureFormat format) {
   switch (format) {
     case engine::TextureFormat::Alpha8:
+    case engine::TextureFormat::ARGB4444:
     case engine::TextureFormat::RGB24:
     case engine::TextureFormat::RGBA32:
+    case engine::TextureFormat::ARGB32:
+    case engine::TextureFormat::RGB565:
       return false;
+    default:
+      return true;
   }
-  return true;
+}
+
+// ---- Renderers ----
+
+void CEngineUtil::EnableCastShadows(engine::SceneObject* obj, bool on) {
+  if (obj == nullptr) return;
+  for (engine::MeshRenderer* renderer : obj->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    renderer->SetShadowCasting(on ? engine::ShadowCastingMode::On : engine::ShadowCastingMode::Off);
+  }
+}
+
+void CEngineUtil::DisableLightAndShadow(engine::MeshRenderer* renderer) {
+  if (renderer == nullptr) return;
+  renderer->SetUseLightProbes(false);
+  renderer->SetShadowCasting(engine::ShadowCastingMode::Off);
+  renderer->SetReceiveShadows(false);
 }
 
 // ---- Random and sound names ----

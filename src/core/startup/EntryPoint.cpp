@@ -18,6 +18,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "fx/post/GFXConfig.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "placeholders/UpdaterPlaceholder.h"
@@ -188,6 +189,7 @@ void EntryPoint::Awake() {
   Outcome() = StartupOutcome{};
   DeviceLog("EntryPoint Awake Begin");
   ConnectWorld();
+  ConnectFx();
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);
   app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
@@ -252,6 +254,7 @@ void EntryPoint::OnDestroy() {
   GameUtilTemplates::SetPreloadStarter(nullptr);
   // The world's services read this component; they must not outlive it.
   WorldServices::Current() = {};
+  DisconnectFx();
   if (instance_ == this) instance_ = nullptr;
 }
 

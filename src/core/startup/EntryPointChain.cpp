@@ -26,6 +26,9 @@
 #include "engine/Engine.h"
 #include "engine/Transform.h"
 #include "engine/bundles/AssetBundleCreateRequest.h"
+#include "engine/render/Graphics.h"
+#include "fx/post/GFXConfig.h"
+#include "fx/post/ShaderManager.h"
 #include "nilo/LuaApi.h"
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
@@ -201,7 +204,7 @@ engine::Routine EntryPoint::MainChain() {
   co_await engine::NextFrame{};
 
   // M17
-  GFXConfig::Init();
+  GFXConfig::Instance().Init();
   co_await LuaBoot();
 
   // M18
@@ -352,7 +355,8 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   DeviceLog(NiloText::FormatLocal("GameInit versions: ab {0}, client {1}", ABVersion, ClientVersion));
   co_await engine::NextFrame{};
   // G7
-  co_await ShaderManager::Init();
+  StartupTrace::Record("ShaderManager.Init");
+  co_await ShaderManager::Instance().Init(GameCustomConfigParams.ShaderWarmUp);
   VoiceManager::Init();
   co_await engine::NextFrame{};
   // G8
@@ -490,6 +494,8 @@ engine::Routine EntryPoint::LuaBoot() {
   DesignWidth = width;
   DesignHeight = height;
   ApplyDesignContentScale();
+  engine::Graphics::Clear(true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 128.0f);
+  StartupTrace::Record("GL.Clear black depth 128");
   co_await engine::NextFrame{};
 
   // L7

@@ -4,6 +4,12 @@
 #include <utility>
 
 #include "camera/CCamCtrlMan.h"
+#include "engine/Engine.h"
+#include "engine/render/CameraRenderPass.h"
+#include "fx/FxServices.h"
+#include "fx/post/GFXConfig.h"
+#include "fx/post/PostProcessChain.h"
+#include "session/sdk/CScreenShotMan.h"
 #include "core/startup/StartupTrace.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "world/NavMeshManager.h"
@@ -38,10 +44,14 @@ void EntryPoint::ConnectWorld() {
     CEnvTransparentEffectMan::Cleanup();
   };
   world.dynamicEffectRelease = [] { DynamicEffectManager::Release(); };
-  world.shadowLevel = [] { return GFXConfig::ShadowLevel; };
-  world.isEnableRealTimeShadow = [] { return GFXConfig::IsEnableRealTimeShadow; };
+  world.shadowLevel = [] { return GFXConfig::Instance().ShadowLevel(); };
+  world.isEnableRealTimeShadow = [] { return GFXConfig::Instance().IsEnableRealTimeShadow(); };
   world.userLanguageCode = [this] { return GetUserLanguageCode(); };
-  world.addPostProcessChain = [](engine::SceneObject& camera) { return PostProcessChain::AddTo(camera); };
+  world.addPostProcessChain = [](engine::SceneObject& camera) -> engine::Component* {
+    auto& chain = camera.AddComponent<PostProcessChain>();
+    chain.brightness_contrast_paramters = glm::vec3(1.1f, 1.1f, 0.3f);
+    return &chain;
+  };
   // The sound manager's hooks are skipped while there is none.
   const auto sound = [this](auto call) {
     return [this, call](auto&&... args) {
@@ -54,6 +64,21 @@ void EntryPoint::ConnectWorld() {
   world.sound.onWorldRelease = sound(&ISoundMan::OnWorldRelease);
   world.sound.onFinishEnterWorld = sound(&ISoundMan::OnFinishEnterWorld);
   world.sound.onLoadingShow = sound(&ISoundMan::OnLoadingShow);
+}
+
+void EntryPoint::ConnectFx() {
+  FxServices& fx = FxHooks();
+  fx.onGfxConfigPostProcessChanged = [] { DynamicEffectManager::OnGfxConfigPostProcessChanged(); };
+  fx.screenShot = [](std::shared_ptr<engine::Texture2D> image) { CScreenShotMan::Instance().SetScreenShot(std::move(image)); };
+  fx.setMaxActiveFxCount = [](int count) { CFxCacheMan::MaxActiveFxCount = count; };
+  fx.uncachedFxsRoot = [] { return CFxCacheMan::UncachedFxsRootTrans.Get(); };
+  cameraRenderToken_ = engine::CameraRenderPass::Install(GetEngine());
+}
+
+void EntryPoint::DisconnectFx() {
+  FxHooks() = {};
+  engine::CameraRenderPass::Uninstall(GetEngine(), cameraRenderToken_);
+  cameraRenderToken_ = 0;
 }
 
 }  // namespace client

@@ -13,6 +13,7 @@
 #include "engine/bundles/LightMapAsset.h"
 #include "engine/bundles/Font.h"
 #include "engine/bundles/Material.h"
+#include "engine/bundles/Shader.h"
 #include "engine/bundles/Mesh.h"
 #include "engine/bundles/Sprite.h"
 #include "engine/bundles/TemplateAsset.h"
@@ -208,6 +209,16 @@ std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::
         }
         case AssetKind::LightMap:
             return DecodeLightMap(entry, json, error);
+        case AssetKind::Shader:
+            return Shader::FromJson(entry.name, json, error);
+        case AssetKind::ShaderVariantCollection: {
+            const int variants = json.value("variants", 0);
+            if (variants < 0) {
+                error = "shader variant collection " + entry.name + " has a negative variant count";
+                return nullptr;
+            }
+            return std::make_shared<ShaderVariantCollection>(entry.name, variants);
+        }
         case AssetKind::Sprite:
             return DecodeSprite(entry, json, error);
         case AssetKind::Font:

@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 11> kKindNames{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 13> kKindNames{{
     {AssetKind::Text, "text"},
     {AssetKind::Template, "template"},
     {AssetKind::Texture, "texture"},
@@ -18,6 +18,8 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 11> kKindNames{{
     {AssetKind::Sprite, "sprite"},
     {AssetKind::Font, "font"},
     {AssetKind::LightMap, "lightmap"},
+    {AssetKind::Shader, "shader"},
+    {AssetKind::ShaderVariantCollection, "shadervariants"},
 }};
 
 }  // namespace

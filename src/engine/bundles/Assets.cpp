@@ -16,6 +16,7 @@ int BytesPerPixel(TextureFormat format) {
         case TextureFormat::Alpha8: return 1;
         case TextureFormat::RGB24: return 3;
         case TextureFormat::RGBA32: return 4;
+        default: break;
     }
     return 0;
 }

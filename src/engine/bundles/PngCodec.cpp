@@ -28,6 +28,7 @@ std::optional<std::vector<uint8_t>> EncodeToPNG(const Texture2D& texture, std::s
         case TextureFormat::Alpha8: image.format = PNG_FORMAT_GRAY; break;
         case TextureFormat::RGB24: image.format = PNG_FORMAT_RGB; break;
         case TextureFormat::RGBA32: image.format = PNG_FORMAT_RGBA; break;
+        default: break;  // no bytes per pixel: refused below
     }
     const int bpp = BytesPerPixel(texture.Format());
     if (texture.Width() <= 0 || texture.Height() <= 0 || bpp == 0 ||

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
@@ -15,6 +16,10 @@ void MeshRenderer::DeclareFields(FieldList<MeshRenderer>& fields) {
                 if (mode >= 0 && mode <= 3) r.shadowCasting_ = static_cast<ShadowCastingMode>(mode);
             })
         .Add<bool>("receiveShadows", &MeshRenderer::ReceiveShadows, &MeshRenderer::SetReceiveShadows);
+}
+
+void CombineStaticBatch(SceneObject& root) {
+    for (MeshRenderer* renderer : root.GetComponentsInChildren<MeshRenderer>(false)) renderer->SetStaticBatchRoot(&root);
 }
 
 void MeshRenderer::RegisterType() {

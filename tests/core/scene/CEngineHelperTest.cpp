@@ -8,6 +8,7 @@
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/EngineFuncWrap.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/FrameHarness.h"
 
 using client::CEngineHelper;
@@ -138,3 +139,60 @@ TEST(EngineFuncWrap, ReportOfCallCounts) {
   EXPECT_EQ(client::EngineFuncWrap::GetStatisticsCount("b.Find"), 0);
   wrap.SetReportFolder({});
 }
+
+namespace {
+
+std::shared_ptr<engine::Material> MaterialNamed(const std::string& name) {
+  return std::make_shared<engine::Material>(name, "Standard");
+}
+
+engine::MeshRenderer& RendererOn(engine::SceneObject& object, std::shared_ptr<engine::Material> material) {
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(std::move(material));
+  return renderer;
+}
+
+TEST(CEngineHelperBatching, OnlyMaterialsUsedTwiceAreBatched) {
+  support::FrameHarness h;
+  auto& root = h.CreateObject("Town");
+  auto& a = h.CreateObject("A", &root.GetTransform());
+  auto& b = h.CreateObject("B", &root.GetTransform());
+  RendererOn(a, MaterialNamed("Stone"));
+  RendererOn(b, MaterialNamed("Wood"));
+  CEngineHelper::StaticBatching(&root);
+  EXPECT_EQ(root.GetTransform().Find("Batch0"), nullptr) << "every material used once: no batch";
+  EXPECT_EQ(CEngineHelper::_BatchInfos.size(), 2u);
+
+  // Two copies of one material share the first renderer's after batching.
+  auto& c = h.CreateObject("C", &root.GetTransform());
+  const auto stoneCopy = MaterialNamed("Stone");
+  auto& cRenderer = RendererOn(c, stoneCopy);
+  CEngineHelper::StaticBatching(&root);
+  engine::Transform* batch = root.GetTransform().Find("Batch0");
+  ASSERT_NE(batch, nullptr);
+  EXPECT_EQ(a.GetTransform().Parent(), batch);
+  EXPECT_EQ(c.GetTransform().Parent(), batch);
+  EXPECT_EQ(b.GetTransform().Parent(), &root.GetTransform()) << "a group of one stays in place";
+  EXPECT_EQ(cRenderer.SharedMaterial(), a.GetComponent<engine::MeshRenderer>()->SharedMaterial());
+  EXPECT_TRUE(cRenderer.IsPartOfStaticBatch());
+  EXPECT_EQ(root.GetTransform().Find("Batch1"), nullptr);
+  CEngineHelper::StopStaticBatching();
+  EXPECT_TRUE(CEngineHelper::_BatchInfos.empty());
+}
+
+TEST(CEngineHelperBatching, ARendererOnTheRootStaysWhereItIs) {
+  support::FrameHarness h;
+  auto& root = h.CreateObject("Hall");
+  auto& child = h.CreateObject("Pillar", &root.GetTransform());
+  RendererOn(root, MaterialNamed("Marble"));
+  RendererOn(child, MaterialNamed("Marble"));
+  CEngineHelper::StaticBatching(&root);
+  engine::Transform* batch = root.GetTransform().Find("Batch0");
+  ASSERT_NE(batch, nullptr);
+  EXPECT_EQ(batch->Parent(), &root.GetTransform()) << "the root cannot go under its own child";
+  EXPECT_EQ(root.GetTransform().Parent(), nullptr);
+  EXPECT_EQ(child.GetTransform().Parent(), batch);
+  CEngineHelper::StopStaticBatching();
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/scene/CEngineUtil.h"
+#include "engine/render/MeshRenderer.h"
 #include "core/scene/Main.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Object.h"
@@ -448,7 +449,31 @@ TEST(CEngineUtilTextures, PixelChecksAnswerFalseOnEveryFailure) {
     }
   }
   EXPECT_FALSE(CEngineUtil::IsCompressFormat(readable));
-  EXPECT_FALSE(CEngineUtil::IsCompressFormat(TextureFormat::Alpha8));
-  EXPECT_FALSE(CEngineUtil::IsCompressFormat(TextureFormat::RGB24));
+  for (const TextureFormat format : {TextureFormat::Alpha8, TextureFormat::ARGB4444, TextureFormat::RGB24,
+                                     TextureFormat::RGBA32, TextureFormat::ARGB32, TextureFormat::RGB565}) {
+    EXPECT_FALSE(CEngineUtil::IsCompressFormat(format)) << static_cast<int>(format);
+  }
+  for (const TextureFormat format : {TextureFormat::DXT1, TextureFormat::DXT5, TextureFormat::ETC_RGB4,
+                                     TextureFormat::ETC2_RGBA8}) {
+    EXPECT_TRUE(CEngineUtil::IsCompressFormat(format)) << static_cast<int>(format);
+  }
   EXPECT_TRUE(CEngineUtil::IsCompressFormat(unknown));
+}
+
+TEST(CEngineUtilRenderers, DisableLightAndShadowAndCastShadowsOverInactiveChildren) {
+  support::FrameHarness h;
+  auto& model = h.CreateObject("Model");
+  auto& hidden = h.CreateObject("Hidden", &model.GetTransform());
+  hidden.SetActive(false);
+  auto* top = &model.AddComponent<engine::MeshRenderer>();
+  auto* inner = &hidden.AddComponent<engine::MeshRenderer>();
+  CEngineUtil::EnableCastShadows(&model, false);
+  EXPECT_EQ(top->ShadowCasting(), engine::ShadowCastingMode::Off);
+  EXPECT_EQ(inner->ShadowCasting(), engine::ShadowCastingMode::Off);
+  CEngineUtil::EnableCastShadows(nullptr, true);
+  CEngineUtil::DisableLightAndShadow(inner);
+  EXPECT_FALSE(inner->UseLightProbes());
+  EXPECT_FALSE(inner->ReceiveShadows());
+  EXPECT_TRUE(top->UseLightProbes()) << "only the renderer given";
+  CEngineUtil::DisableLightAndShadow(nullptr);
 }

@@ -78,13 +78,15 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
       {"CLogicObjectMan<ObjectBehaviour>.ConnectRecycleCallback", "CFxCacheMan.Init", 1},
       {"GameInit CAssetBundleManager Init", "CLogicObjectMan<ObjectBehaviour>.ConnectRecycleCallback", 1},
       {"ShaderManager.Init", "GameInit versions: ab 0, client 1.0.0.1", 1},  // G6, then G7
-      {"HUDTextMan.Init", "ShaderManager.Init", 1},
+      // The fixture ships no shader bundle: the registry waits one frame for its late load to fail.
+      {"HUDTextMan.Init", "ShaderManager.Init", 2},
       {"GameInit End", "HUDTextMan.Init", 2},  // G8, G9, then G10 ends the routine
       {"MainChain CleanupUpdateResources", "GameInit End", 0},
       {"VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", "MainChain CleanupUpdateResources", 1},  // the logo
       {"LuaBoot Begin", "VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", 1},
       {"preload", "LuaBoot Begin", 9},  // L1, the binding's six yields, L2 and L3
       {"OSUtility.SetDesignContentScale 800x600", "preload", 1},
+      {"GL.Clear black depth 128", "OSUtility.SetDesignContentScale 800x600", 0},  // L6 clears the screen
       {"LuaBoot StartGame", "OSUtility.SetDesignContentScale 800x600", 1},
       {"GUISound.ReadSoundResPath", "LuaBoot StartGame", 1},
       {"LuaBoot End", "LuaBoot StartGame", 1},

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/ObjectTemplate.h"
+#include "engine/render/CameraRenderPass.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/LightmapSettings.h"
 #include "engine/render/MainCamera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Terrain.h"
 #include "support/FrameHarness.h"
 
@@ -97,6 +101,113 @@ TEST(RenderComponents, AuthoredValuesComeFromTemplates) {
     EXPECT_FALSE(camera->UseOcclusionCulling());
     EXPECT_EQ(camera->Rect(), glm::vec4(0, 0.5f, 1, 0.5f));
     EXPECT_EQ(camera->BackgroundColor(), glm::vec4(0, 0, 0, 1));
+}
+
+// ---- Render textures, draws and the cameras' render ----
+
+TEST(RenderTexturePool, ReusesReleasedTargetsAndCountsWhatIsHeld) {
+    engine::RenderTexture::ReleaseFreeTemporaries();
+    const size_t before = engine::RenderTexture::TemporaryPoolSize();
+    auto* a = engine::RenderTexture::GetTemporary(64, 32, 0, engine::RenderTextureFormat::DefaultHDR, "a");
+    auto* b = engine::RenderTexture::GetTemporary(64, 32, 0, engine::RenderTextureFormat::Default, "b");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(engine::RenderTexture::TemporaryHeldCount(), 2u);
+    engine::RenderTexture::ReleaseTemporary(a);
+    auto* again = engine::RenderTexture::GetTemporary(64, 32, 0, engine::RenderTextureFormat::DefaultHDR, "again");
+    EXPECT_EQ(again, a) << "same size, depth and format: reused";
+    EXPECT_EQ(again->Name(), "again");
+    auto* other = engine::RenderTexture::GetTemporary(64, 32, 24, engine::RenderTextureFormat::DefaultHDR);
+    EXPECT_NE(other, a) << "another depth is another target";
+    engine::RenderTexture outsider(4, 4, 0, engine::RenderTextureFormat::Default, "outsider");
+    engine::RenderTexture::ReleaseTemporary(&outsider);
+    engine::RenderTexture::ReleaseTemporary(nullptr);
+    EXPECT_EQ(engine::RenderTexture::TemporaryHeldCount(), 3u) << "a texture the pool did not hand out changes nothing";
+    for (auto* t : {again, b, other}) engine::RenderTexture::ReleaseTemporary(t);
+    EXPECT_EQ(engine::RenderTexture::TemporaryHeldCount(), 0u);
+    EXPECT_EQ(engine::RenderTexture::TemporaryPoolSize(), before + 3);
+}
+
+TEST(Graphics, DrawsCopyTheImageAndAreLogged) {
+    engine::Graphics::ClearCommandLog();
+    engine::RenderTexture src(8, 4, 0, engine::RenderTextureFormat::Default, "src");
+    engine::RenderTexture half(4, 2, 0, engine::RenderTextureFormat::Default, "half");
+    src.Fill({0.0f, 1.0f, 0.0f, 1.0f});
+    src.Pixels()[7] = engine::RenderTexture::Pack({1.0f, 0.0f, 0.0f, 1.0f});
+    const engine::Material material("Blur", "Hidden/Blur");
+    engine::Graphics::Blit(src, half, material, 2);
+    EXPECT_EQ(half.Pixels()[3], src.Pixels()[6]) << "scaled by nearest sample";
+    engine::Graphics::Blit(half, src, material, -1);
+    engine::Graphics::Blit(src, half);
+    const auto& log = engine::Graphics::CommandLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].kind, engine::DrawCommand::Kind::Pass);
+    EXPECT_EQ(log[0].pass, 2);
+    EXPECT_EQ(log[0].material, &material);
+    EXPECT_EQ(log[1].kind, engine::DrawCommand::Kind::AllPasses);
+    EXPECT_EQ(log[1].source, &half);
+    EXPECT_EQ(log[2].kind, engine::DrawCommand::Kind::Copy);
+
+    engine::Graphics::Clear(true, true, {0.0f, 0.0f, 0.0f, 1.0f}, 128.0f);
+    EXPECT_EQ(engine::Graphics::CommandLog().back().kind, engine::DrawCommand::Kind::Clear);
+    EXPECT_FLOAT_EQ(engine::Graphics::CommandLog().back().clearDepth, 128.0f);
+    EXPECT_EQ(engine::RenderTexture::Screen().Pixels().front(), engine::RenderTexture::Pack({0.0f, 0.0f, 0.0f, 1.0f}));
+
+    // A read restores nothing by itself: it reads the active target, or the screen.
+    engine::RenderTexture::SetActive(&src);
+    const auto image = engine::ReadPixels("Shot", 6, 1, 4, 2);
+    engine::RenderTexture::SetActive(nullptr);
+    EXPECT_EQ(image->Format(), engine::TextureFormat::RGB24);
+    EXPECT_EQ(image->Pixels()[0], 0u);
+    EXPECT_EQ(image->Pixels()[1], 255u);
+    EXPECT_EQ(image->Pixels()[6], 0u) << "outside the target reads black";
+}
+
+// Records each hook call and passes the image on with its own mark.
+class Marker : public engine::Component, public engine::ImageEffect {
+public:
+    Marker(std::vector<std::string>& calls, std::string name) : calls_(calls), name_(std::move(name)) {}
+    bool TicksEachFrame() const override { return false; }
+    void OnPreRender() override { calls_.push_back(name_ + " pre"); }
+    void OnRenderImage(engine::RenderTexture& src, engine::RenderTexture& dest) override {
+        calls_.push_back(name_ + " image " + std::to_string(src.Width()));
+        engine::Graphics::Blit(src, dest);
+    }
+
+private:
+    std::vector<std::string>& calls_;
+    std::string name_;
+};
+
+TEST(CameraRenderPass, CamerasInDepthOrderEffectsInComponentOrder) {
+    support::FrameHarness h;
+    engine::RenderTexture::ReleaseFreeTemporaries();
+    std::vector<std::string> calls;
+    auto& high = h.CreateObject("High");
+    high.AddComponent<engine::Camera>().SetDepth(5.0f);
+    high.AddComponent<Marker>(calls, "high");
+    auto& low = h.CreateObject("Low");
+    auto& lowCamera = low.AddComponent<engine::Camera>();
+    lowCamera.SetDepth(-1.0f);
+    lowCamera.SetBackgroundColor({1.0f, 0.0f, 0.0f, 1.0f});
+    engine::RenderTexture target(16, 8, 24, engine::RenderTextureFormat::Default, "target");
+    lowCamera.SetTargetTexture(&target);
+    low.AddComponent<Marker>(calls, "first");
+    low.AddComponent<Marker>(calls, "second");
+    low.AddComponent<Marker>(calls, "off").SetEnabled(false);
+    h.Engine().GetSystemInfo().screenWidth = 320;
+    h.Engine().GetSystemInfo().screenHeight = 200;
+    const auto token = engine::CameraRenderPass::Install(h.Engine());
+    h.Step();
+    engine::CameraRenderPass::Uninstall(h.Engine(), token);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first pre", "second pre", "first image 16", "second image 16", "high pre",
+                                               "high image 320"}));
+    EXPECT_EQ(target.Pixels().front(), engine::RenderTexture::Pack({1.0f, 0.0f, 0.0f, 1.0f}))
+        << "the frame, cleared to the background, reached the camera's target";
+    EXPECT_EQ(engine::RenderTexture::Screen().Width(), 320);
+    EXPECT_EQ(engine::RenderTexture::TemporaryHeldCount(), 0u);
+    calls.clear();
+    h.Step();
+    EXPECT_TRUE(calls.empty()) << "uninstalled";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 -- to the NPC and back, then leave the world. The follow camera's pull-in at the wall and the NPC's
 -- visibility are logged.
 local FieldPaths = require("world.FieldPaths")
+local Graphics = require("world.Graphics")
 
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, done, failed
@@ -113,6 +114,7 @@ local function enter(root)
   host.position = Vector3.New(kStart, 0, 0)
   GameUtil.OnHostPlayerCreate(host)
   GameUtil.OnMainCameraCreate()
+  Graphics.OnEnterWorld()
   GameUtil.SetCameraParams(2)
   GameUtil.SetGameCamHeightOffsetInterval(1.25, 1.25, true)
   FieldVisit.npc = SceneObject.Find("Npc")
@@ -121,6 +123,7 @@ local function enter(root)
   FieldVisit.state = "preloading"
   GameUtil.LoadSceneBlocks(kStart, 0, function()
     FieldVisit.preloaded = true
+    Graphics.ApplyChosen()
     FieldVisit.state = "walking"
     say("the blocks around the host are loaded")
   end)

@@ -170,6 +170,10 @@ void DynamicEffectManager::ChangeWeatherByEffectID(int effectID) {
   StartupTrace::Call("DynamicEffectManager.ChangeWeatherByEffectID " + std::to_string(effectID));
 }
 
+void DynamicEffectManager::OnGfxConfigPostProcessChanged() {
+  StartupTrace::Call("DynamicEffectManager.OnGfxConfigPostProcessChanged");
+}
+
 void DynamicEffectManager::ChangeWeatherByMemory(int effectID) {
   StartupTrace::Call("DynamicEffectManager.ChangeWeatherByMemory " + std::to_string(effectID));
 }
@@ -189,20 +193,6 @@ void CFxCacheMan::Tick(float /*dt*/) {}
 void CFxCacheMan::LateTick(float /*dt*/) {}
 
 void CFxCacheMan::Cleanup() {}
-
-void GFXConfig::CreateGFXConfig() { StartupTrace::Call("GFXConfig.CreateGFXConfig"); }
-
-void GFXConfig::Init() { StartupTrace::Call("GFXConfig.Init"); }
-
-engine::Component* PostProcessChain::AddTo(engine::SceneObject& /*camera*/) {
-  StartupTrace::Call("PostProcessChain.AddTo");
-  return nullptr;
-}
-
-engine::Routine ShaderManager::Init() {
-  StartupTrace::Call("ShaderManager.Init");
-  co_return;
-}
 
 void UISfxBehaviour::Tick(float /*dt*/) {}
 

@@ -5,12 +5,16 @@
 // clean-ups are recorded by the frame loop and quit that call them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/Singleton.h"
 #include "core/startup/StartupTrace.h"
+#include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "engine/SceneObject.h"
+#include "engine/bundles/Texture2D.h"
 
 namespace engine {
 class Component;
@@ -36,6 +40,9 @@ class DynamicEffectManager {
   static void OnDebugCmd(int dayPhase);
   static void ChangeWeatherByEffectID(int effectID);
   static void ChangeWeatherByMemory(int effectID);
+  // The quality setting changed what the post-process chains may run: the current look goes
+  // on them again.
+  static void OnGfxConfigPostProcessChanged();
 };
 
 // ---- Entities ----
@@ -70,26 +77,14 @@ class GUISound {
 class CFxCacheMan {
  public:
   static inline bool LoadAssetButNotPlay = false;
+  // The cap on effects playing at once (0 is ignored by the cache), and the parent of the
+  // effects it does not cache.
+  static inline int MaxActiveFxCount = 0;
+  static inline engine::Handle<engine::SceneObject> UncachedFxsRootTrans;
   static void Init();
   static void Tick(float dt);
   static void LateTick(float dt);
   static void Cleanup();
-};
-class GFXConfig {
- public:
-  static void CreateGFXConfig();
-  static void Init();
-  static inline int ShadowLevel = 0;
-  static inline bool IsEnableRealTimeShadow = false;
-};
-// The camera's post-process chain; none is made until the effects land.
-class PostProcessChain {
- public:
-  static engine::Component* AddTo(engine::SceneObject& camera);
-};
-class ShaderManager {
- public:
-  static engine::Routine Init();
 };
 class UISfxBehaviour {
  public:

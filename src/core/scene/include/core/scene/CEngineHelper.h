@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/gtc/type_precision.hpp>
 
@@ -14,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace client {
 
@@ -88,6 +91,18 @@ class CEngineHelper {
 
   // The object as the error texts name it.
   static std::string Describe(const engine::SceneObject* obj);
+
+  // ---- Static batching ----
+  // The renderers of one material, batched together under one new object.
+  struct BatchInfo {
+    std::vector<engine::Handle<engine::MeshRenderer>> renderers;
+  };
+  // Groups the active mesh renderers below `obj` by material; each group of two or more moves
+  // under a new object "Batch{n}" that is combined and put under `obj`. A renderer on `obj` itself
+  // stays where it is, as `obj` cannot go under its own child.
+  static void StaticBatching(engine::SceneObject* obj);
+  static void StopStaticBatching() { _BatchInfos.clear(); }
+  static inline std::map<std::string, BatchInfo> _BatchInfos;
 };
 
 }  // namespace client

@@ -21,6 +21,7 @@
 #include "engine/Transform.h"
 #include "engine/bundles/Texture2D.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace client {
 
@@ -131,6 +132,12 @@ class CEngineUtil {
   // False for the uncompressed formats, true for every other.
   static bool IsCompressFormat(engine::TextureFormat format);
   static bool IsCompressFormat(const engine::Texture2D& texture) { return IsCompressFormat(texture.Format()); }
+
+  // ---- Renderers ----
+  // Shadow casting of every mesh renderer of the object and its descendants, inactive ones too.
+  static void EnableCastShadows(engine::SceneObject* obj, bool on);
+  // Light probes, shadow casting and shadow receiving off.
+  static void DisableLightAndShadow(engine::MeshRenderer* renderer);
 
   // ---- Random and sound names ----
   static glm::vec3 RandomVector3(float range);

@@ -208,6 +208,9 @@ class EntryPoint : public engine::Component {
   void CleanupUpdateResources();
   // Hands the world the paths, the tuning and the placeholders of the services it calls.
   void ConnectWorld();
+  // Hands the effects layer the services it calls, and starts the cameras' render.
+  void ConnectFx();
+  void DisconnectFx();
 
   engine::Routine MainChain();
   engine::Routine PreStart();
@@ -235,6 +238,7 @@ class EntryPoint : public engine::Component {
   engine::Handle<engine::SceneObject> panelMessageBox_, panelCirle_, panelHotUpdate_, panelLogo_, panelFPS_,
       panelSplash_, panelMonition_;
   engine::Handle<engine::SceneObject> imgLogoMask_;
+  std::uint64_t cameraRenderToken_ = 0;
   bool videoFinished_ = false;
   bool permissionDone_ = false;
   // The first game frames go to the device log, so that a run shows the game taking over.

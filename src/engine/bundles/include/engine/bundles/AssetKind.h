@@ -19,10 +19,12 @@ enum class AssetKind : uint8_t {
     Sprite = 9,
     Font = 10,
     LightMap = 12,
+    Shader = 13,
+    ShaderVariantCollection = 14,
 };
 
 // "text", "template", "texture", "material", "animation", "audio", "mesh", "manifest", "sprite", "font",
-// "lightmap".
+// "lightmap", "shader", "shadervariants".
 std::string_view AssetKindName(AssetKind kind);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 

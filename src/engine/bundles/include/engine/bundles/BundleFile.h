@@ -18,6 +18,8 @@
 //   AnimationClip,
 //   AudioClip        JSON {"length": seconds}
 //   Mesh             JSON {"vertices": [[x,y,z], ...], "triangles": [i, ...]}
+//   Shader           JSON {"passCount": n (1..64, default 1), "renderQueue": q (default 2000)}
+//   ShaderVariantCollection JSON {"variants": n}
 //   Manifest         JSON {"bundles": [{"name": s, "dependencies": [s, ...]}, ...]} (every
 //                    dependency of a bundle, direct and indirect)
 #pragma once

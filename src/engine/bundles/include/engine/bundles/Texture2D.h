@@ -8,7 +8,20 @@
 
 namespace engine {
 
-enum class TextureFormat : uint32_t { Alpha8 = 1, RGB24 = 3, RGBA32 = 4 };
+// By the engine's numbers. Bundles carry the three 8-bit formats only; the others name what a
+// platform's own textures may be in.
+enum class TextureFormat : uint32_t {
+    Alpha8 = 1,
+    ARGB4444 = 2,
+    RGB24 = 3,
+    RGBA32 = 4,
+    ARGB32 = 5,
+    RGB565 = 7,
+    DXT1 = 10,
+    DXT5 = 12,
+    ETC_RGB4 = 34,
+    ETC2_RGBA8 = 47,
+};
 
 // Bytes per pixel of a format; 0 for a number that is no format.
 int BytesPerPixel(TextureFormat format);

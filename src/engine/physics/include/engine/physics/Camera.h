@@ -17,9 +17,13 @@
 
 namespace engine {
 
+class RenderTexture;
+
 // What a camera does to the target before drawing (the engine's numbering).
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 enum class RenderingPath { UsePlayerSettings = -1, VertexLit = 0, Forward = 1, DeferredLighting = 2, DeferredShading = 3 };
+// Extra textures a camera renders for its image effects.
+enum class DepthTextureMode : int { None = 0, Depth = 1 };
 
 struct Ray {
     glm::vec3 origin{0.0f};
@@ -47,6 +51,13 @@ public:
     // Width over height of the view; 0 or less is ignored.
     float Aspect() const { return aspect_; }
     void SetAspect(float aspect);
+
+    // The depth texture the image effects read, and the texture the camera renders into (null:
+    // the screen; the texture must outlive its use here).
+    DepthTextureMode GetDepthTextureMode() const { return depthTextureMode_; }
+    void SetDepthTextureMode(DepthTextureMode mode) { depthTextureMode_ = mode; }
+    RenderTexture* TargetTexture() const { return targetTexture_; }
+    void SetTargetTexture(RenderTexture* texture) { targetTexture_ = texture; }
 
     // The ray from the camera through a viewport point ((0, 0) bottom left, (1, 1) top right),
     // starting on the near plane.
@@ -118,6 +129,8 @@ private:
     bool useOcclusionCulling_ = true;
     RenderingPath renderingPath_ = RenderingPath::UsePlayerSettings;
     glm::vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
+    DepthTextureMode depthTextureMode_ = DepthTextureMode::None;
+    RenderTexture* targetTexture_ = nullptr;
 };
 
 }  // namespace engine

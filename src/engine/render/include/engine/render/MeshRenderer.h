@@ -37,6 +37,11 @@ public:
     bool ReceiveShadows() const { return receiveShadows_; }
     void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
 
+    // Set when the engine combined the renderer into a static batch; it then draws with its batch.
+    bool IsPartOfStaticBatch() const { return staticBatchRoot_ != nullptr; }
+    const SceneObject* StaticBatchRoot() const { return staticBatchRoot_; }
+    void SetStaticBatchRoot(const SceneObject* root) { staticBatchRoot_ = root; }
+
     static void DeclareFields(FieldList<MeshRenderer>& fields);
     static void RegisterType();
 
@@ -47,6 +52,11 @@ private:
     bool useLightProbes_ = true;
     ShadowCastingMode shadowCasting_ = ShadowCastingMode::On;
     bool receiveShadows_ = true;
+    const SceneObject* staticBatchRoot_ = nullptr;
 };
+
+// The engine's static batching: every active mesh renderer under `root` is combined into one
+// batch that draws under that root.
+void CombineStaticBatch(SceneObject& root);
 
 }  // namespace engine

@@ -1,0 +1,10 @@
+#include "fx/FxServices.h"
+
+namespace client {
+
+FxServices& FxHooks() {
+  static FxServices services;
+  return services;
+}
+
+}  // namespace client

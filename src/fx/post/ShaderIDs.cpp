@@ -1,0 +1,120 @@
+#include "fx/post/ShaderIDs.h"
+
+#include "engine/bundles/Shader.h"
+
+namespace client {
+
+const ShaderIDs& ShaderIDs::Get() {
+  static const ShaderIDs ids = [] {
+    const auto id = [](const char* name) { return engine::Shader::PropertyToID(name); };
+    ShaderIDs t{};
+    t.GlobalTexture = id("_EnvMap");
+    t.RimColor = id("_RimColor");
+    t.AdditionTex = id("_AdditionTex");
+    t.AdditionNormal = id("_AdditionNormal");
+    t.AdditionSpecular = id("_AdditionSpecular");
+    t.AdditionOffset = id("_AdditionOffset");
+    t.HairColorCustom = id("_HairColorCustom");
+    t.SkinColor = id("_SkinColor");
+    t.HeroAdditionOn = id("HERO_ADDITION_ON");
+    t.HeroAdditionOff = id("HERO_ADDITION_OFF");
+    t.ReflectionTex = id("_ReflectionTex");
+    t.NereaWaterLevel = id("_WaterLevel");
+    t.NereaDepthFade = id("_DepthFade");
+    t.NereaUseReflections = id("_UseReflections");
+    t.NereaTexture = id("_Texture");
+    t.TwistScale = id("_TwistScale");
+    t.TintColor = id("_TintColor");
+    t.Color = id("_Color");
+    t.ShaderPropertyRimColor = id("_RimColor");
+    t.ShaderPropertyRimPower = id("_RimPower");
+    t.ShaderPropertyLevelLoadedTime = id("_SinceLevelLoadedTime");
+    t.ShaderPropertyDeathDuration = id("_DeathDuration");
+    t.ShaderPropertyDeathColor = id("_DeathColor");
+    t.ShaderPropertyTransparent = id("_Transparent");
+    t.ShaderPropertyDissolveWidth = id("_DissolveWidth");
+    t.FlakeColor1 = id("_FlakeColor1");
+    t.FlakeColor2 = id("_FlakeColor2");
+    t.SinceLevelLoadedTime = id("_SinceLevelLoadedTime");
+    t.DeathDuration = id("_DeathDuration");
+    t.SrcBlend = id("_SrcBlend");
+    t.DstBlend = id("_DstBlend");
+    t.ZWrite = id("_ZWrite");
+    t.GhostEffectColor = id("_Color");
+    t.GhostEffectPower = id("_MainPower");
+    t.UIAlphaTex = id("_AlphaTex");
+    t.UIBlurOffsets = id("_BlurOffsets");
+    t.UIRect = id("_Rect");
+    t.UIClipArea = id("_ClipArea");
+    t.UIClipParam = id("_ClipParam");
+    t.ThresholdId = id("_Threshold");
+    t.CurveId = id("_Curve");
+    t.UpSampleScaleId = id("_UpSampleScale");
+    t.IntensityId = id("_Intensity");
+    t.BloomTexId = id("_BloomTex");
+    t.EdgeLightingColor = id("_RimColor");
+    t.EdgeLightingRimPower = id("_RimPower");
+    t.EdgeLightingOutlineColor = id("_OutlineColor");
+    t.EdgeLightingOutline = id("_Outline");
+    t.EdgeLightingOutLineRimPower = id("_RimPower");
+    t.EdgeLightingOutlineColor2 = id("_OutlineColor2");
+    t.EdgeLightingOutline2 = id("_Outline2");
+    t.EdgeLightingRimPower2 = id("_RimPower2");
+    t.EdgeLightingLightInfo = id("_LightInfo");
+    t.EdgeLightingLocalLightColor = id("_LocalLightColor");
+    t.CommonColor = id("_RimColor");
+    t.CommonRimPower = id("_RimPower");
+    t.PostDeadEffectBlurStrength = id("_BlurStrength");
+    t.RapidBlurEffectDownSampleValue = id("_DownSampleValue");
+    t.SkyNight = id("_Night");
+    t.SkySunDirchar1 = id("_SunDirchar1");
+    t.SkyAddon = id("_Addon");
+    t.SkyRefint = id("_Refint");
+    t.SkyReflectionColor = id("_ReflectionColor");
+    t.SkyWind = id("_Wind");
+    t.SkyWindnoise = id("_Windnoise");
+    t.SkyWindfreq = id("_Windfreq");
+    t.EnvMap1 = id("_EnvMap1");
+    t.EnvMap2 = id("_EnvMap2");
+    t.EnvMapMerge = id("_EnvMapMerge");
+    t.ARCAlphaFadeOut = id("_AlphaFadeOut");
+    t.ARCCoreCoef = id("_CoreCoef");
+    t.ARCFadeLevel = id("_FadeLevel");
+    t.ARCStartColor = id("_StartColor");
+    t.ARCEndColor = id("_EndColor");
+    t.ARCCoreColor = id("_CoreColor");
+    t.Transparent = id("_Transparent");
+    t.PYRTexNextFrame = id("_Tex_NextFrame");
+    t.PYRInterpolationValue = id("InterpolationValue");
+    t.PYRTiling = id("_Tiling");
+    t.PYRCutout = id("_Cutout");
+    t.PYRInvFade = id("_InvFade");
+    t.SrcMode = id("SrcMode");
+    t.DstMode = id("DstMode");
+    t.SunDir = id("_SunDir");
+    t.SunDirchar = id("_SunDirchar");
+    t.SunColor = id("_SunColor");
+    t.SunColorchar = id("_SunColorchar");
+    t.SunAmbientColor = id("_SunAmbientColor");
+    t.OuterRadius = id("_OuterRadius");
+    t.InnerRadius = id("_InnerRadius");
+    t.MainScaler = id("_MainScaler");
+    t.WihteEdgeLength = id("_WihteEdgeLength");
+    t.DynEnvLodBias = id("_EnvLodBias");
+    t.DynNight = id("_Night");
+    t.DynRefint = id("_Refint");
+    t.DynReflectionColor = id("_ReflectionColor");
+    t.DynWind = id("_Wind");
+    t.DynWindnoise = id("_Windnoise");
+    t.DynWindfreq = id("_Windfreq");
+    t.RaindropRipple = id("_RaindropRipple");
+    t.RainParamters = id("_RainParamters");
+    t.SnowTexUpperFace = id("_SnowTexUpperFace");
+    t.SnowTexSideFace = id("_SnowTexSideFace");
+    t.SnowDensity = id("_SnowDensity");
+    return t;
+  }();
+  return ids;
+}
+
+}  // namespace client
