@@ -8,6 +8,7 @@ std::shared_ptr<Material> Material::CopyOf(const Material& source) {
     auto copy = std::make_shared<Material>(source.Name(), source.shader_);
     copy->properties_ = source.properties_;
     copy->keywords_ = source.keywords_;
+    copy->renderQueue_ = source.renderQueue_;
     return copy;
 }
 

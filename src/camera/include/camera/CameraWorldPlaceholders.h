@@ -25,20 +25,6 @@ class CMapUtil {
   static bool GetMapHeight(const glm::vec3& pos, float radius, float& height);
 };
 
-class CEnvTransparentEffectMan {
- public:
-  struct Request {
-    glm::vec3 start;
-    glm::vec3 delta;
-  };
-  static void RayAdjustBuildings(const glm::vec3& vStart, const glm::vec3& vDelta);
-  // Restores what was made see-through; nothing is yet, so only the last request is forgotten.
-  static void Cleanup() { LastRequest = {}; }
-  // Only the count and the last request are kept: the camera asks on every move.
-  static inline std::size_t RequestCount = 0;
-  static inline Request LastRequest{};
-};
-
 // The weather look's depth-of-field override that dialogue close-ups switch.
 class CameraDepthOfField {
  public:

@@ -19,24 +19,7 @@ class SceneObject;
 
 namespace client {
 
-// ---- World (scenes, navigation, weather, screen fader) ----
-class ScreenFadeEffectManager {
- public:
-  static void StartFade(float fromAlpha, float toAlpha, float seconds);
-  static void ClearFadeEffect();
-};
-// The weather blender; the scene manager reaches it through the world's services.
-class DynamicEffectManager {
- public:
-  static void Tick(float dt);
-  static void Init();
-  static void Cleanup();
-  static void Release();
-  static void EnterWeatherDynamicEffect(int weatherType);
-  static void OnDebugCmd(int dayPhase);
-  static void ChangeWeatherByEffectID(int effectID);
-  static void ChangeWeatherByMemory(int effectID);
-};
+// ---- World (navigation) ----
 class NavMeshManager {
  public:
   static void Cleanup();

@@ -41,12 +41,18 @@ public:
 
     bool HasProperty(std::string_view name) const { return properties_.find(name) != properties_.end(); }
     void SetFloat(std::string_view name, float value) { properties_[std::string(name)] = value; }
+    // Integer properties are kept as numbers, as the engine's shaders read them.
+    void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
     void SetVector(std::string_view name, const glm::vec4& value) { properties_[std::string(name)] = value; }
     void SetTexture(std::string_view name, std::string texture) { properties_[std::string(name)] = std::move(texture); }
     std::optional<float> GetFloat(std::string_view name) const;
     std::optional<glm::vec4> GetVector(std::string_view name) const;
     std::optional<std::string> GetTexture(std::string_view name) const;
     const std::map<std::string, MaterialValue, std::less<>>& Properties() const { return properties_; }
+
+    // The draw order; -1 takes the shader's own.
+    int RenderQueue() const { return renderQueue_; }
+    void SetRenderQueue(int queue) { renderQueue_ = queue; }
 
     void EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
     void DisableKeyword(std::string_view keyword);
@@ -57,6 +63,7 @@ private:
     std::string shader_;
     std::map<std::string, MaterialValue, std::less<>> properties_;
     std::set<std::string, std::less<>> keywords_;
+    int renderQueue_ = -1;
 };
 
 }  // namespace engine
