@@ -10,6 +10,7 @@
 #include "core/scene/Main.h"
 #include "engine/Engine.h"
 #include "world/Rain.h"
+#include "world/Snow.h"
 #include "world/ScenesAnimationManager.h"
 #include "world/ScenesRegionManager.h"
 #include "world/WorldServices.h"

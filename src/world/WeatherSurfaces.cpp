@@ -11,6 +11,7 @@
 #include "core/scene/Main.h"
 #include "world/FollowHostPlayer.h"
 #include "world/Rain.h"
+#include "world/Snow.h"
 
 namespace client {
 

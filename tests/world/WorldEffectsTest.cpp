@@ -15,6 +15,7 @@
 #include "support/FrameHarness.h"
 #include "world/CEnvTransparentEffectMan.h"
 #include "world/Rain.h"
+#include "world/Snow.h"
 #include "world/ScenesManager.h"
 #include "world/ScreenFadeEffectManager.h"
 #include "world/WorldServices.h"

@@ -3,6 +3,8 @@
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
 -- to the NPC and back, then leave the world. The follow camera's pull-in at the wall and the NPC's
 -- visibility are logged.
+local Weather = require("world.Weather")
+
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, done, failed
   preloaded = false,
@@ -52,6 +54,12 @@ local function walk()
   end
   host.position = Vector3.New(x, 0, 0)
   FieldVisit.frames = FieldVisit.frames + 1
+  -- The field's light regions meet at x = 0: the west half is region 1, the east half region 2.
+  if FieldVisit.direction > 0 and x >= 0 and x - kStep < 0 then
+    say("the host walks into light region 2")
+  elseif FieldVisit.direction > 0 and x >= 200 and x - kStep < 200 then
+    Weather.StopRain()
+  end
   if FieldVisit.direction < 0 and x <= kStart then
     FieldVisit.state = "strolling"
     FieldVisit.strollFrames = 0
@@ -120,6 +128,7 @@ local function enter(root)
     FieldVisit.preloaded = true
     FieldVisit.state = "walking"
     say("the blocks around the host are loaded")
+    Weather.StartRain()
   end)
 end
 
@@ -130,6 +139,7 @@ end
 
 -- Called once per frame by the game's frame timer.
 function FieldVisit.Tick()
+  Weather.Tick()
   if FieldVisit.state == "walking" then
     walk()
   elseif FieldVisit.state == "strolling" then

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include <glm/vec4.hpp>
 
@@ -26,18 +27,6 @@ class Rain : public engine::Component {
  private:
   std::shared_ptr<engine::Asset> _RaindropRippleTex;
   glm::vec4 _RainParamter{0.0f};
-};
-
-class Snow : public engine::Component {
- public:
-  void OnEnable() override;
-  void OnDisable() override;
-  void Update() override;
-
-  float SnowDensity = 0.1f;
-
- private:
-  std::shared_ptr<engine::Asset> _SnowTexUpperFace, _SnowTexSideFace;
 };
 
 // A texture packaged with the application ("<path>.json" in the texture's JSON form), or null (logged).
