@@ -29,8 +29,11 @@ namespace {
 
 using Trigger = DynamicEffectManager::EffectTriggerType;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
+// About a hundred of these run every blending frame; they must not be calls.
+[[gnu::always_inline]] inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+[[gnu::always_inline]] inline glm::vec4 Lerp(const glm::vec4& a, const glm::vec4& b, float t) {
+  return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t), Lerp(a.w, b.w, t)};
+}
 
 void LoadAsset(std::string_view path, std::function<void(engine::Object*)> done, std::string_view bundle) {
   const auto& load = WorldServices::Current().loadAsset;

@@ -35,8 +35,9 @@ const ShaderGlobals::Value* ShaderGlobals::Find(std::string_view name) {
     const auto& ids = PropertyIds();
     const auto id = ids.find(name);
     if (id == ids.end()) return nullptr;
-    const auto value = values_.find(id->second);
-    return value == values_.end() ? nullptr : &value->second;
+    const auto index = static_cast<size_t>(id->second);
+    if (index >= values_.size() || std::holds_alternative<std::monostate>(values_[index])) return nullptr;
+    return &values_[index];
 }
 
 std::optional<float> ShaderGlobals::GetFloat(std::string_view name) {
@@ -69,7 +70,7 @@ void ShaderGlobals::DisableKeyword(std::string_view keyword) {
 }
 
 void ShaderGlobals::Reset() {
-    values_.clear();
+    for (Value& value : values_) value = std::monostate{};
     keywords_.clear();
 }
 

@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -19,16 +19,16 @@ namespace engine {
 
 class ShaderGlobals {
 public:
-    using Value = std::variant<float, int, glm::vec4, std::shared_ptr<Asset>>;
+    using Value = std::variant<std::monostate, float, int, glm::vec4, std::shared_ptr<Asset>>;
 
     // The same id for the same name for the life of the process.
     static int PropertyToID(std::string_view name);
 
-    static void SetFloat(int id, float value) { values_[id] = value; }
-    static void SetInt(int id, int value) { values_[id] = value; }
-    static void SetVector(int id, const glm::vec4& value) { values_[id] = value; }
+    static void SetFloat(int id, float value) { Slot(id) = value; }
+    static void SetInt(int id, int value) { Slot(id) = value; }
+    static void SetVector(int id, const glm::vec4& value) { Slot(id) = value; }
     // A null texture clears the slot, as the engine draws it with none.
-    static void SetTexture(int id, std::shared_ptr<Asset> texture) { values_[id] = std::move(texture); }
+    static void SetTexture(int id, std::shared_ptr<Asset> texture) { Slot(id) = std::move(texture); }
 
     static std::optional<float> GetFloat(std::string_view name);
     static std::optional<int> GetInt(std::string_view name);
@@ -45,8 +45,14 @@ public:
 
 private:
     static const Value* Find(std::string_view name);
+    // Ids count up from 1, so the values sit in a table indexed by id: a set is one store.
+    static Value& Slot(int id) {
+        const auto index = static_cast<size_t>(id);
+        if (index >= values_.size()) values_.resize(index + 1);
+        return values_[index];
+    }
 
-    static inline std::unordered_map<int, Value> values_;
+    static inline std::vector<Value> values_;
     static inline std::set<std::string, std::less<>> keywords_;
 };
 
