@@ -191,7 +191,13 @@ void EntryPoint::OnApplicationPause(bool paused) {
     });
     return;
   }
-  if (DesignWidth > 0 && DesignHeight > 0) OSUtility::SetDesignContentScale(DesignWidth, DesignHeight);
+  ApplyDesignContentScale();
+}
+
+void EntryPoint::ApplyDesignContentScale() const {
+  if (DesignWidth <= 0 || DesignHeight <= 0) return;
+  StartupTrace::Call("OSUtility.SetDesignContentScale " + std::to_string(DesignWidth) + "x" + std::to_string(DesignHeight));
+  OSUtility::SetDesignContentScale(DesignWidth, DesignHeight);
 }
 
 void EntryPoint::OnLowMemory() {

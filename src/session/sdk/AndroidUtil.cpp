@@ -123,8 +123,8 @@ bool AndroidUtil::ExistDirOnSDCard(const std::string& dirName) {
 
 std::string AndroidUtil::GetOBBDir() { return Java().CallString(Main(), "getOBBDir"); }
 
-bool AndroidUtil::IsAppLowMemory(std::int32_t lowMemPercent) {
-  return Java().CallBool(Main(), "isAppLowMemory", {static_cast<float>(lowMemPercent)});
+bool AndroidUtil::IsAppLowMemory(float lowMemPercent) {
+  return Java().CallBool(Main(), "isAppLowMemory", {lowMemPercent});
 }
 
 std::string AndroidUtil::GetSysVersion(std::string_view operatingSystem) {

@@ -18,16 +18,6 @@ PlaceholderSettings& PlaceholderSettings::Current() {
 
 // ---- Platform SDK and device services ----
 
-void OSUtility::SetAudioAmbient() { StartupTrace::Call("OSUtility.SetAudioAmbient"); }
-
-void OSUtility::SetDesignContentScale(int width, int height) {
-  StartupTrace::Call("OSUtility.SetDesignContentScale " + std::to_string(width) + "x" + std::to_string(height));
-}
-
-void OSUtility::ShowAlertView(std::string_view title, std::string_view content) {
-  StartupTrace::Call("OSUtility.ShowAlertView " + std::string(title) + ": " + std::string(content));
-}
-
 void LocalNotification::CleanNotification() { StartupTrace::Call("LocalNotification.CleanNotification"); }
 
 void LocalNotification::RegisterPermission() { StartupTrace::Call("LocalNotification.RegisterPermission"); }
