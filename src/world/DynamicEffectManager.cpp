@@ -35,7 +35,12 @@ using Trigger = DynamicEffectManager::EffectTriggerType;
   return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t), Lerp(a.w, b.w, t)};
 }
 
-void LoadAsset(std::string_view path, std::function<void(engine::Object*)> done, std::string_view bundle) {
+bool Positive(int32_t id) { return id > 0; }
+
+}  // namespace
+
+void DynamicEffectManager::RequestAsset(std::string_view path, std::function<void(engine::Object*)> done,
+                                        std::string_view bundle) {
   const auto& load = WorldServices::Current().loadAsset;
   if (load) {
     load(path, std::move(done), false, bundle);
@@ -44,15 +49,10 @@ void LoadAsset(std::string_view path, std::function<void(engine::Object*)> done,
   }
 }
 
-// Cube maps travel as textures in our bundles.
-std::shared_ptr<engine::Asset> AsCubeMap(engine::Object* asset) {
+std::shared_ptr<engine::Asset> DynamicEffectManager::AsCubeMap(engine::Object* asset) {
   auto* texture = dynamic_cast<engine::Texture2D*>(asset);
-  return texture == nullptr ? nullptr : std::static_pointer_cast<engine::Asset>(texture->shared_from_this());
+  return texture == nullptr ? nullptr : texture->weak_from_this().lock();
 }
-
-bool Positive(int32_t id) { return id > 0; }
-
-}  // namespace
 
 DynamicEffectManager::DynamicEffectManager()
     : _CurrentWeatherType(WeatherType::None),
@@ -721,7 +721,7 @@ void DynamicEffectManager::InitSkyBoxSphere() {
   if (_SkyBoxSphere.Get() == nullptr) {
     if (_SkySphereRequested) return;
     _SkySphereRequested = true;
-    LoadAsset(SKY_SPHERE_PATH, [this](engine::Object* asset) { OnSkySphereLoaded(asset); }, "scenes");
+    RequestAsset(SKY_SPHERE_PATH, [this](engine::Object* asset) { OnSkySphereLoaded(asset); }, "scenes");
     return;
   }
   if (_CurrentData == nullptr) return;
@@ -780,7 +780,8 @@ void DynamicEffectManager::LoadSkyboxMaterial(const std::string& startSkyPath, c
         auto* material = dynamic_cast<engine::Material*>(asset);
         Sky* sky = _SkyComponent.Get();
         if (guid != _SkyMaterialGuid || material == nullptr || sky == nullptr) return;
-        auto shared = std::static_pointer_cast<engine::Material>(material->shared_from_this());
+        auto shared = std::static_pointer_cast<engine::Material>(material->weak_from_this().lock());
+        if (!shared) return;
         if (startSkyPath.find(material->Name()) != std::string::npos) {
           pair->start = shared;
         } else if (endSkyPath.find(material->Name()) != std::string::npos) {
@@ -788,12 +789,12 @@ void DynamicEffectManager::LoadSkyboxMaterial(const std::string& startSkyPath, c
         }
         if (pair->start && pair->end) sky->PushSkyMaterial(pair->start.get(), pair->end.get());
       };
-      LoadAsset(startSkyPath, arrived, "scenes");
-      LoadAsset(endSkyPath, arrived, "scenes");
+      RequestAsset(startSkyPath, arrived, "scenes");
+      RequestAsset(endSkyPath, arrived, "scenes");
       return;
     }
     const std::string& path = startSkyPath.empty() ? endSkyPath : startSkyPath;
-    LoadAsset(path, [this, guid](engine::Object* asset) {
+    RequestAsset(path, [this, guid](engine::Object* asset) {
       auto* material = dynamic_cast<engine::Material*>(asset);
       Sky* sky = _SkyComponent.Get();
       if (guid != _SkyMaterialGuid || material == nullptr || sky == nullptr) return;
@@ -811,7 +812,7 @@ void DynamicEffectManager::LoadSkyCubemap(const std::string& cubeMapPath) {
   const int32_t guid = ++_SkyCubemapGuid;
   auto request = [this, guid, cubeMapPath] {
     if (_SkyComponent.Get() == nullptr || cubeMapPath.empty()) return;
-    LoadAsset(cubeMapPath, [this, guid](engine::Object* asset) {
+    RequestAsset(cubeMapPath, [this, guid](engine::Object* asset) {
       if (guid != _SkyCubemapGuid || asset == nullptr) return;
       Sky* sky = _SkyComponent.Get();
       if (sky == nullptr) {
@@ -832,7 +833,7 @@ void DynamicEffectManager::LoadStartEnvCubeMap(const std::string& startCubeMapPa
                                                bool isDefault) {
   if (startCubeMapPath.empty() || endCubeMapPath.empty()) return;
   const int32_t guid = ++_EnvCubemapGuid;
-  LoadAsset(startCubeMapPath, [this, guid, endCubeMapPath, isDefault](engine::Object* asset) {
+  RequestAsset(startCubeMapPath, [this, guid, endCubeMapPath, isDefault](engine::Object* asset) {
     auto start = AsCubeMap(asset);
     if (guid != _EnvCubemapGuid || !start || _SkyComponent.Get() == nullptr) return;
     LoadEnvCubeMapEnd(std::move(start), endCubeMapPath, isDefault);
@@ -847,7 +848,7 @@ void DynamicEffectManager::LoadEnvCubeMapEnd(std::shared_ptr<engine::Asset> star
     return;
   }
   const int32_t guid = _EnvCubemapGuid;
-  LoadAsset(endPath, [this, guid, start = std::move(startCubeMap), isDefault](engine::Object* asset) {
+  RequestAsset(endPath, [this, guid, start = std::move(startCubeMap), isDefault](engine::Object* asset) {
     auto end = AsCubeMap(asset);
     Sky* sky = _SkyComponent.Get();
     if (!end || sky == nullptr) return;
@@ -863,7 +864,7 @@ void DynamicEffectManager::LoadSceneSfx(const std::string& sfxPath) {
   const int32_t guid = ++_CurrentSfxGuid;
   _CurrentSfxObjPath = sfxPath;
   if (sfxPath.empty()) return;
-  LoadAsset(sfxPath, [this, guid, sfxPath](engine::Object* asset) {
+  RequestAsset(sfxPath, [this, guid, sfxPath](engine::Object* asset) {
     if (_CurrentSfxObjPath != sfxPath || _CurrentSfxGuid != guid) return;
     const auto* sfxTemplate = dynamic_cast<const engine::TemplateAsset*>(asset);
     engine::Engine* engine = engine::Engine::Current();

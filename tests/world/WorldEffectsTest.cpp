@@ -10,10 +10,13 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/bundles/Texture2D.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/ui/Canvas.h"
 #include "support/FrameHarness.h"
 #include "world/CEnvTransparentEffectMan.h"
+#include "world/LightingSetting.h"
 #include "world/Rain.h"
 #include "world/Snow.h"
 #include "world/ScenesManager.h"
@@ -185,6 +188,51 @@ TEST_F(WorldEffectsTest, RainAndSnowSwitchTheirKeywordsAndFeedTheShaders) {
   manager.ChangeWeather(client::WeatherType::Rain);
   EXPECT_FALSE(rain->Enabled());
   EXPECT_EQ(told.size(), 3u);
+}
+
+TEST_F(WorldEffectsTest, ALightingOverrideSavesTheSceneOnceAndHandsTheSkyItsMaps) {
+  engine::RenderSettings::Reset();
+  std::vector<std::pair<std::string, std::function<void(engine::Object*)>>> loads;
+  client::WorldServices::Current().loadAsset = [&loads](std::string_view path, std::function<void(engine::Object*)> done,
+                                                        bool, std::string_view) {
+    loads.emplace_back(std::string(path), std::move(done));
+  };
+  engine::SceneObject& object = h.CreateObject("Cave");
+  auto& setting = object.AddComponent<client::LightingSetting>();
+  setting._AmbientIntensity = 0.2f;
+  setting._IsFogOn = true;
+  setting._FogEndDis = 40.0f;
+  setting.HeadlightIntesity = 0.7f;
+
+  // Off before on: nothing saved, so nothing restored; the globals are set all the same.
+  setting.Enable(false);
+  EXPECT_FLOAT_EQ(engine::RenderSettings::ambientIntensity, 1.0f);
+  EXPECT_EQ(ShaderGlobals::GetFloat("_Addon"), 0.7f);
+
+  setting.Enable(true);
+  engine::RenderSettings::ambientIntensity = 0.5f;  // changed while the override is on
+  setting.Enable(true);
+  EXPECT_TRUE(engine::RenderSettings::fog);
+  EXPECT_FLOAT_EQ(engine::RenderSettings::ambientIntensity, 0.2f);
+  setting.Enable(false);
+  EXPECT_FALSE(engine::RenderSettings::fog);
+  EXPECT_FLOAT_EQ(engine::RenderSettings::fogEndDistance, 300.0f);
+  EXPECT_FLOAT_EQ(engine::RenderSettings::ambientIntensity, 1.0f) << "the first save is kept";
+
+  // The sky map has neither a map nor a name: the environment maps are still handled.
+  auto& sky = object.AddComponent<client::Sky>();
+  setting._Sky = &sky;
+  setting._EnvCubeMapNameEnd = "Cave_End";
+  setting.Enable(true);
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].first, "Assets/Outputs/Scenes/SkySphere/Cubemaps/Cave_End.cubemap");
+  auto map = std::make_shared<engine::Texture2D>("Cave_End", engine::TextureFormat::Alpha8, 1, 1, std::vector<uint8_t>{9});
+  loads[0].second(map.get());
+  EXPECT_EQ(setting._EnvCubeMapEnd, map);
+  EXPECT_EQ(ShaderGlobals::GetTexture("_EnvMap2"), map);
+  loads.clear();
+  setting.Enable(true);
+  EXPECT_TRUE(loads.empty()) << "a loaded map is used again";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -102,6 +103,12 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   void LoadStartEnvCubeMap(const std::string& startCubeMapPath, const std::string& endCubeMapPath, bool isDefault);
   void LoadEnvCubeMapEnd(std::shared_ptr<engine::Asset> startCubeMap, const std::string& endCubeMapPath, bool isDefault);
   void LoadSceneSfx(const std::string& sfxPath);
+
+  // An asynchronous asset load through the world's loader (the bundle manager unless set); the
+  // completion runs on the main thread in a later frame with the asset or null.
+  static void RequestAsset(std::string_view path, std::function<void(engine::Object*)> done, std::string_view bundle);
+  // Cube maps travel as textures in our bundles; null for anything else.
+  static std::shared_ptr<engine::Asset> AsCubeMap(engine::Object* asset);
 
   // Where the host's light region comes from; the region files unless a test replaces it.
   void SetRegionQuery(std::function<int32_t()> query) { _RegionQuery = std::move(query); }
