@@ -8,6 +8,7 @@
 #include "engine/render/ShaderGlobals.h"
 #include "world/DynamicEffectManager.h"
 #include "world/FollowHostPlayer.h"
+#include "world/NEREA_Reflection.h"
 #include "world/Rain.h"
 #include "world/Snow.h"
 #include "world/Sun.h"
@@ -140,6 +141,8 @@ void RegisterWeatherTypes() {
     registry.Register<Rain>("Rain");
     registry.Register<Snow>("Snow");
     registry.Register<FollowHostPlayer>("FollowHostPlayer");
+    registry.Register<NEREA_Reflection>("NEREA_Reflection");
+    registry.Register<NEREA_Visible>("NEREA_Visible");
     return true;
   }();
   (void)registered;

@@ -17,6 +17,7 @@
 #include "support/FrameHarness.h"
 #include "world/CEnvTransparentEffectMan.h"
 #include "world/LightingSetting.h"
+#include "world/NEREA_Reflection.h"
 #include "world/Rain.h"
 #include "world/Snow.h"
 #include "world/ScenesManager.h"
@@ -233,6 +234,30 @@ TEST_F(WorldEffectsTest, ALightingOverrideSavesTheSceneOnceAndHandsTheSkyItsMaps
   loads.clear();
   setting.Enable(true);
   EXPECT_TRUE(loads.empty()) << "a loaded map is used again";
+}
+
+TEST_F(WorldEffectsTest, WaterReflectionFollowsTheSwitchAndTheWatersVisibility) {
+  engine::SceneObject& water = h.CreateObject("Water");
+  auto& reflection = water.AddComponent<client::NEREA_Reflection>();
+  reflection.SetFullReflection(false);  // no renderer yet: nothing changes
+  EXPECT_TRUE(reflection.Enabled());
+  auto material = std::make_shared<engine::Material>("Water", "ELUM/Water");
+  auto& renderer = water.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterials({material, nullptr});
+  reflection.SetFullReflection(false);
+  EXPECT_EQ(material->GetFloat("_UseReflections"), 0.0f);
+  EXPECT_FALSE(reflection.Enabled());
+  reflection.SetFullReflection(true);
+  EXPECT_EQ(material->GetFloat("_UseReflections"), 1.0f);
+
+  auto& visible = water.AddComponent<client::NEREA_Visible>();
+  visible.refelection = &reflection;
+  renderer.SetVisible(false);
+  EXPECT_FALSE(reflection.Enabled());
+  EXPECT_FALSE(visible.Visible);
+  renderer.SetVisible(true);
+  EXPECT_TRUE(reflection.Enabled());
+  EXPECT_TRUE(visible.Visible);
 }
 
 }  // namespace

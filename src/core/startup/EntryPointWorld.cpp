@@ -9,6 +9,7 @@
 #include "scripting/LuaScriptMgr.h"
 #include "world/CEnvTransparentEffectMan.h"
 #include "world/DynamicEffectManager.h"
+#include "world/NEREA_Reflection.h"
 #include "world/SceneConfig.h"
 #include "world/ScenesManager.h"
 #include "world/WorldServices.h"
@@ -48,6 +49,9 @@ void EntryPoint::ConnectWorld() {
   };
   // Blending over time needs shadows on, as the graphics settings' weather switch reads them.
   world.isUseWeatherLerp = [] { return GFXConfig::ShadowLevel > 0; };
+  world.setFullReflection = [](engine::Component& component, bool on) {
+    if (auto* reflection = dynamic_cast<NEREA_Reflection*>(&component)) reflection->SetFullReflection(on);
+  };
   world.navMeshInit = [](const std::string& name) { return NavMeshManager::Init(name); };
   world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Init(name); };
   world.camCtrlReset = [] { CCamCtrlMan::Instance().Reset(); };

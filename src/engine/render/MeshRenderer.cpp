@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/SceneObject.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
@@ -24,6 +25,20 @@ void MeshRenderer::RegisterType() {
         return true;
     }();
     (void)registered;
+}
+
+void MeshRenderer::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    for (Component* component : GetSceneObject().Components()) {
+        if (auto* listener = dynamic_cast<RendererVisibilityListener*>(component)) {
+            if (visible) {
+                listener->OnBecameVisible();
+            } else {
+                listener->OnBecameInvisible();
+            }
+        }
+    }
 }
 
 }  // namespace engine

@@ -15,6 +15,15 @@ namespace engine {
 
 enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
+// A component of a renderer's object that hears when the renderer starts or stops being seen by
+// any camera.
+class RendererVisibilityListener {
+public:
+    virtual ~RendererVisibilityListener() = default;
+    virtual void OnBecameVisible() = 0;
+    virtual void OnBecameInvisible() = 0;
+};
+
 class MeshRenderer : public Component {
 public:
     MeshRenderer() { RegisterType(); }
@@ -37,6 +46,11 @@ public:
     bool ReceiveShadows() const { return receiveShadows_; }
     void SetReceiveShadows(bool receive) { receiveShadows_ = receive; }
 
+    // Whether a camera sees the renderer; the headless engine draws nothing, so the game (or a
+    // test) raises the change, and the listeners on the object hear it.
+    bool IsVisible() const { return visible_; }
+    void SetVisible(bool visible);
+
     static void DeclareFields(FieldList<MeshRenderer>& fields);
     static void RegisterType();
 
@@ -47,6 +61,7 @@ private:
     bool useLightProbes_ = true;
     ShadowCastingMode shadowCasting_ = ShadowCastingMode::On;
     bool receiveShadows_ = true;
+    bool visible_ = true;
 };
 
 }  // namespace engine
