@@ -18,39 +18,56 @@ namespace client {
 using engine::RenderSettings;
 using engine::ShaderGlobals;
 
+namespace {
+
+// The nine render settings an override replaces, read from or written to one set of its fields.
+struct LightingFields {
+  glm::vec4 *sky, *equator, *ground;
+  float* ambient;
+  bool* fogOn;
+  glm::vec4* fogColor;
+  int* fogMode;
+  float *fogBegin, *fogEnd;
+
+  void Save() const {
+    *sky = RenderSettings::ambientSkyColor;
+    *equator = RenderSettings::ambientEquatorColor;
+    *ground = RenderSettings::ambientGroundColor;
+    *ambient = RenderSettings::ambientIntensity;
+    *fogOn = RenderSettings::fog;
+    *fogColor = RenderSettings::fogColor;
+    *fogMode = static_cast<int>(RenderSettings::fogMode);
+    *fogBegin = RenderSettings::fogStartDistance;
+    *fogEnd = RenderSettings::fogEndDistance;
+  }
+  void Install() const {
+    RenderSettings::ambientSkyColor = *sky;
+    RenderSettings::ambientEquatorColor = *equator;
+    RenderSettings::ambientGroundColor = *ground;
+    RenderSettings::ambientIntensity = *ambient;
+    RenderSettings::fog = *fogOn;
+    RenderSettings::fogColor = *fogColor;
+    RenderSettings::fogMode = static_cast<engine::FogMode>(*fogMode);
+    RenderSettings::fogStartDistance = *fogBegin;
+    RenderSettings::fogEndDistance = *fogEnd;
+  }
+};
+
+}  // namespace
+
 void LightingSetting::Enable(bool enable) {
+  const LightingFields own{&_SkyColor, &_EquatorColor, &_GroundColor, &_AmbientIntensity, &_IsFogOn,
+                           &_FogColor, &_FogMode,      &_FogBeginDis, &_FogEndDis};
+  const LightingFields saved{&_OldSkyColor, &_OldEquatorColor, &_OldGroundColor, &_OldAmbientIntensity, &_OldIsFogOn,
+                             &_OldFogColor, &_OldFogMode,      &_OldFogBeginDis, &_OldFogEndDis};
   if (enable) {
     if (!_IsSaved) {
-      _OldSkyColor = RenderSettings::ambientSkyColor;
-      _OldEquatorColor = RenderSettings::ambientEquatorColor;
-      _OldGroundColor = RenderSettings::ambientGroundColor;
-      _OldAmbientIntensity = RenderSettings::ambientIntensity;
-      _OldIsFogOn = RenderSettings::fog;
-      _OldFogColor = RenderSettings::fogColor;
-      _OldFogMode = static_cast<int>(RenderSettings::fogMode);
-      _OldFogBeginDis = RenderSettings::fogStartDistance;
-      _OldFogEndDis = RenderSettings::fogEndDistance;
+      saved.Save();
       _IsSaved = true;
     }
-    RenderSettings::ambientSkyColor = _SkyColor;
-    RenderSettings::ambientEquatorColor = _EquatorColor;
-    RenderSettings::ambientGroundColor = _GroundColor;
-    RenderSettings::ambientIntensity = _AmbientIntensity;
-    RenderSettings::fog = _IsFogOn;
-    RenderSettings::fogColor = _FogColor;
-    RenderSettings::fogMode = static_cast<engine::FogMode>(_FogMode);
-    RenderSettings::fogStartDistance = _FogBeginDis;
-    RenderSettings::fogEndDistance = _FogEndDis;
+    own.Install();
   } else if (_IsSaved) {
-    RenderSettings::ambientSkyColor = _OldSkyColor;
-    RenderSettings::ambientEquatorColor = _OldEquatorColor;
-    RenderSettings::ambientGroundColor = _OldGroundColor;
-    RenderSettings::ambientIntensity = _OldAmbientIntensity;
-    RenderSettings::fog = _OldIsFogOn;
-    RenderSettings::fogColor = _OldFogColor;
-    RenderSettings::fogMode = static_cast<engine::FogMode>(_OldFogMode);
-    RenderSettings::fogStartDistance = _OldFogBeginDis;
-    RenderSettings::fogEndDistance = _OldFogEndDis;
+    saved.Install();
     _IsSaved = false;
   }
   static const int addon = ShaderGlobals::PropertyToID("_SunDirchar1"),
