@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/scene/CEngineUtil.h"
+#include "world/DynamicEffectManager.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
@@ -47,6 +48,7 @@ bool CMapUtil::GetMapHeight(const glm::vec3& pos, float radius, float& height) {
 void CameraDepthOfField::EnableDepthOfField(bool enable, float distance, float range, float bokeh) {
   ++RequestCount;
   LastRequest = {enable, distance, range, bokeh};
+  DynamicEffectManager::Instance().EnableDepthOfField(enable, distance, range, bokeh);
 }
 
 }  // namespace client

@@ -1,6 +1,6 @@
 // The operations of the world and entity subsystems the cameras use, until those subsystems take
 // them over: the camera sphere trace and the ground height on the engine physics, the
-// see-through request and the host-player queries recorded so the callers can be checked.
+// depth-of-field hook, and the host-player queries answered by whoever builds the entities.
 #pragma once
 
 #include <functional>
@@ -25,7 +25,8 @@ class CMapUtil {
   static bool GetMapHeight(const glm::vec3& pos, float radius, float& height);
 };
 
-// The weather look's depth-of-field override that dialogue close-ups switch.
+// The weather look's depth-of-field override that dialogue close-ups switch: handed to the weather
+// blender, and the count and the last request kept for the camera's debug view.
 class CameraDepthOfField {
  public:
   struct Request {
