@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
 #include "support/FrameHarness.h"
@@ -167,6 +172,35 @@ TEST_F(WeatherFilesTest, DayPhasesFollowTheServerClockFromTheOpeningTime) {
     EXPECT_FALSE(calculator.SetServerStartTime(bad, 0.0)) << bad;
   }
   EXPECT_EQ(calculator.ServerOpenTimeMs(), open);
+}
+
+std::string ReadSample(const std::string& path) {
+  std::ifstream in(std::string(SAMPLE_SOURCE_DIR) + "/" + path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(WeatherFilesTest, TheSampleFieldNamesOnlyLooksItsFileHas) {
+  WeatherSystemConfig looks;
+  ASSERT_TRUE(looks.ParseFromXmlString(ReadSample("res_base/Configs/WeatherConfigXml.xml")));
+  WeatherTimeConifg time;
+  ASSERT_TRUE(time.ParseFromXmlString(ReadSample("res_base/Configs/WeatherTimeConfigXml.xml")));
+  EXPECT_EQ(Errors("Parse"), 0u);
+  EXPECT_EQ(time.TimeData.NightLerpTime, 1);
+  const auto field = nlohmann::json::parse(ReadSample("bundles/scenes/SampleField.json"));
+  size_t regions = 0;
+  for (const auto& component : field["components"]) {
+    if (component["type"] != "SceneConfig") continue;
+    for (const auto& region : component["fields"]["_RegionIdGroup"]) {
+      if (region["DayID"].get<int>() <= 0) continue;
+      ++regions;
+      for (const char* key : {"MorningID", "DayID", "DuskID", "NightID", "RainID", "SnowID"}) {
+        EXPECT_NE(looks.Find(region[key].get<int>()), nullptr) << key << " " << region[key];
+      }
+    }
+  }
+  EXPECT_EQ(regions, 2u);
 }
 
 }  // namespace
