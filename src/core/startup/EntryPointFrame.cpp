@@ -21,6 +21,7 @@
 #include "scripting/LuaScriptMgr.h"
 #include "session/CGameSession.h"
 #include "world/DynamicEffectManager.h"
+#include "world/NavMeshManager.h"
 #include "world/ScenesManager.h"
 
 namespace client {
@@ -99,7 +100,7 @@ constexpr QuitRow kQuitSteps[] = {
      [](EntryPoint&) {
        if (LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().Destroy();
      }},
-    {"NavMeshManager.Cleanup", [](EntryPoint&) { NavMeshManager::Cleanup(); }},
+    {"NavMeshManager.Cleanup", [](EntryPoint&) { NavMeshManager::Instance().Cleanup(); }},
     {"NILO_Release",
      [](EntryPoint&) {
        if (NiloIsOpen()) nilo::NILO_Release();

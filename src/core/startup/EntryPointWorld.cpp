@@ -10,6 +10,8 @@
 #include "world/CEnvTransparentEffectMan.h"
 #include "world/DynamicEffectManager.h"
 #include "world/NEREA_Reflection.h"
+#include "world/NavMeshManager.h"
+#include "world/PathFindingManager.h"
 #include "world/SceneConfig.h"
 #include "world/ScenesManager.h"
 #include "world/WorldServices.h"
@@ -52,8 +54,13 @@ void EntryPoint::ConnectWorld() {
   world.setFullReflection = [](engine::Component& component, bool on) {
     if (auto* reflection = dynamic_cast<NEREA_Reflection*>(&component)) reflection->SetFullReflection(on);
   };
-  world.navMeshInit = [](const std::string& name) { return NavMeshManager::Init(name); };
-  world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Init(name); };
+  world.navMeshInit = [](const std::string& name) { return NavMeshManager::Instance().Init(name); };
+  world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Instance().Init(name); };
+  PathFindingManager::InstallMovementQueries();
+  world.areaCost = [this](std::string_view mapName) {
+    const CAreaCost* cost = GameCustomConfigParams.GetAreaCost(mapName);
+    return cost != nullptr ? *cost : GameCustomConfigParams.DefaultAreaCost;
+  };
   world.camCtrlReset = [] { CCamCtrlMan::Instance().Reset(); };
   world.envTransparentCleanup = [] {
     StartupTrace::Call("CEnvTransparentEffectMan.Cleanup");

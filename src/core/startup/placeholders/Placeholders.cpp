@@ -104,24 +104,6 @@ engine::Routine GameUpdateMan::WaitForUserClick(std::string content, std::string
 
 void GameUpdateMan::Tick(float /*dt*/) {}
 
-// ---- World ----
-
-void NavMeshManager::Cleanup() {}
-
-bool NavMeshManager::Init(const std::string& navmeshName) {
-  StartupTrace::Call("NavMeshManager.Init " + navmeshName);
-  return true;
-}
-
-bool PathFindingManager::Init(const std::string& footstepName) {
-  StartupTrace::Call("PathFindingManager.Init " + footstepName);
-  return true;
-}
-
-void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
-  StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
-}
-
 // ---- Cameras and input ----
 
 bool InputManager::Init() {

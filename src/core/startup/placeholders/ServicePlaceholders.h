@@ -19,22 +19,6 @@ class SceneObject;
 
 namespace client {
 
-// ---- World (navigation) ----
-class NavMeshManager {
- public:
-  static void Cleanup();
-  // Answers true, as a map with its navigation data would.
-  static bool Init(const std::string& navmeshName);
-};
-class PathFindingManager {
- public:
-  static bool Init(const std::string& footstepName);
-};
-class NavMeshRenderer {
- public:
-  static void OnDebugCmd(std::string_view cmd);
-};
-
 // ---- Entities ----
 class ObjectBehaviour {
  public:
