@@ -30,6 +30,7 @@
 #include "platform/DesktopJavaBridge.h"
 #include "platform/RecordingJavaBridge.h"
 #include "update/CertificateCheck.h"
+#include "world/ScreenFadeEffectManager.h"
 
 namespace {
 
@@ -192,6 +193,14 @@ void BuildUiRoots(engine::Engine& engine) {
     BuildJoystick(engine, StretchedChild(engine, "Panel_HUD", rootCanvas));
     StretchedChild(engine, "Panel_FPS", rootCanvas);
     BuildSettingsStrip(engine, rootCanvas);
+    // The screen fader's full-screen image, last so it covers the rest; hidden and letting touches
+    // through until a fade runs.
+    engine::SceneObject& fade = StretchedChild(engine, "ScreenFade", rootCanvas);
+    auto& fadeImage = fade.AddComponent<engine::ui::Image>();
+    fadeImage.SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    fadeImage.SetRaycastTarget(false);
+    fadeImage.SetEnabled(false);
+    fade.AddComponent<client::ScreenFadeEffectManager>();
     engine.CreateObject("TopPateCanvas");
     engine::SceneObject& events = engine.CreateObject("EventSystem");
     events.AddComponent<client::NewEventSystem>();

@@ -11,6 +11,7 @@
 #include "core/scene/CEngineUtil.h"
 #include "core/scene/EngineExtension.h"
 #include "core/scene/Main.h"
+#include "world/CEnvTransparentEffectMan.h"
 
 namespace client {
 namespace {

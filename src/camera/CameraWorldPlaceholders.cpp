@@ -1,15 +1,13 @@
 #include "camera/CameraWorldPlaceholders.h"
 
-namespace client {
+#include "world/DynamicEffectManager.h"
 
-void CEnvTransparentEffectMan::RayAdjustBuildings(const glm::vec3& vStart, const glm::vec3& vDelta) {
-  ++RequestCount;
-  LastRequest = {vStart, vDelta};
-}
+namespace client {
 
 void CameraDepthOfField::EnableDepthOfField(bool enable, float distance, float range, float bokeh) {
   ++RequestCount;
   LastRequest = {enable, distance, range, bokeh};
+  DynamicEffectManager::Instance().EnableDepthOfField(enable, distance, range, bokeh);
 }
 
 }  // namespace client

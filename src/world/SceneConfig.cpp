@@ -3,6 +3,7 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/render/LightmapSettings.h"
 #include "world/LightMapAssetLoader.h"
+#include "world/LightingSetting.h"
 
 namespace client {
 
@@ -166,6 +167,7 @@ void RegisterSceneConfigTypes() {
     registry.Register<MeshLightmapSetting>("MeshLightmapSetting");
     registry.Register<SceneBlocks>("SceneBlocks");
     registry.Register<LightMapAssetLoader>("LightMapAssetLoader");
+    RegisterWeatherTypes();
     return true;
   }();
   (void)registered;

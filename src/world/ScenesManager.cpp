@@ -9,6 +9,8 @@
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
 #include "engine/Engine.h"
+#include "world/Rain.h"
+#include "world/Snow.h"
 #include "world/ScenesAnimationManager.h"
 #include "world/ScenesRegionManager.h"
 #include "world/WorldServices.h"
@@ -104,13 +106,32 @@ void ScenesManager::Cleanup() {
   if (const auto& cleanup = WorldServices::Current().dynamicEffectCleanup) cleanup();
   ScenesAnimationManager::Instance().Clear();
   ScenesRegionManager::Instance().Clear();
+  if (auto* rain = GetSceneObject().GetComponent<Rain>()) rain->SetEnabled(false);
+  if (auto* snow = GetSceneObject().GetComponent<Snow>()) snow->SetEnabled(false);
 }
 
 void ScenesManager::ChangeDetailLevel(int sceneQuality) { _BlocksManager->SetSceneQuality(sceneQuality); }
 
 void ScenesManager::ChangeWeather(WeatherType weatherType) {
   if (!IsUseWeatherEffect) return;
-  // The rain and snow components come with the weather effects; only the blender hears of it yet.
+  engine::SceneObject& self = GetSceneObject();
+  const auto enable = [&self](auto* component, bool on) {
+    if (component != nullptr) component->SetEnabled(on);
+  };
+  switch (weatherType) {
+    case WeatherType::Snow:
+      enable(self.GetComponent<Rain>(), false);
+      (self.GetComponent<Snow>() != nullptr ? *self.GetComponent<Snow>() : self.AddComponent<Snow>()).SetEnabled(true);
+      break;
+    case WeatherType::Rain:
+      enable(self.GetComponent<Snow>(), false);
+      (self.GetComponent<Rain>() != nullptr ? *self.GetComponent<Rain>() : self.AddComponent<Rain>()).SetEnabled(true);
+      break;
+    case WeatherType::None:
+      enable(self.GetComponent<Rain>(), false);
+      enable(self.GetComponent<Snow>(), false);
+      break;
+  }
   if (const auto& enter = WorldServices::Current().enterWeatherDynamicEffect) enter(static_cast<int>(weatherType));
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "CameraFixture.h"
+#include "world/CEnvTransparentEffectMan.h"
 
 using client::CameraTraceResult;
 using client::CCamCtrlMan;
@@ -199,17 +200,18 @@ TEST_F(FollowCameraTest, GroundRules) {
 }
 
 TEST_F(FollowCameraTest, SeeThroughIsAskedOnlyWhenTheSegmentChanges) {
-  client::CEnvTransparentEffectMan::RequestCount = 0;
+  auto& seeThrough = client::CEnvTransparentEffectMan::Instance();
+  const std::size_t before = seeThrough.RayCount();
   man.Tick(0.02f);
-  const std::size_t first = client::CEnvTransparentEffectMan::RequestCount;
-  EXPECT_EQ(first, 1u);
+  const std::size_t first = seeThrough.RayCount();
+  EXPECT_EQ(first, before + 1);
   man.Tick(0.02f);
   man.Tick(0.02f);
-  EXPECT_EQ(client::CEnvTransparentEffectMan::RequestCount, first);
+  EXPECT_EQ(seeThrough.RayCount(), first);
   host->GetTransform().SetPosition({1, 0, 0});
   man.Tick(0.02f);
-  EXPECT_EQ(client::CEnvTransparentEffectMan::RequestCount, first + 1);
-  EXPECT_NEAR(client::CEnvTransparentEffectMan::LastRequest.start.x, 1.0f, 1e-4f);
+  EXPECT_EQ(seeThrough.RayCount(), first + 1);
+  EXPECT_NEAR(seeThrough.LastRayStart().x, 1.0f, 1e-4f);
 }
 
 TEST_F(FollowCameraTest, PortalTransferFreezesTheCameraAndShowsTheHost) {

@@ -18,6 +18,7 @@
 #include "core/scene/Yielders.h"
 #include "core/startup/CPlatformConfig.h"
 #include "update/CertificateCheck.h"
+#include "world/ScreenFadeEffectManager.h"
 #include "update/Patcher.h"
 #include "core/startup/EntryPoint.h"
 #include "core/startup/DeviceGameUtil.h"
@@ -264,31 +265,37 @@ engine::Routine EntryPoint::PreStart() {
   ReadUpdatePromotionXmlFromResources();
 }
 
+namespace {
+void Fade(float from, float to, float seconds) {
+  if (auto* fader = ScreenFadeEffectManager::Instance()) fader->StartFade(from, to, seconds);
+}
+}  // namespace
+
 engine::Routine EntryPoint::Splash() {
   engine::SceneObject* splash = panelSplash_.Get();
   if (splash == nullptr) co_return;
   DeviceLog("Splash Begin");
   splash->SetActive(true);
-  ScreenFadeEffectManager::StartFade(1.0f, 0.0f, 0.2f);
+  Fade(1.0f, 0.0f, 0.2f);
   ShowChild(splash, "Frame_TamselSplash", true);
   co_await *Yielders::GetWaitForSeconds(1.3f);
 
-  ScreenFadeEffectManager::StartFade(0.0f, 1.0f, 0.2f);
+  Fade(0.0f, 1.0f, 0.2f);
   co_await *Yielders::GetWaitForSeconds(0.2f);
 
   splash = panelSplash_.Get();
   ShowChild(splash, "Frame_TamselSplash", false);
-  ScreenFadeEffectManager::StartFade(1.0f, 0.0f, 0.2f);
+  Fade(1.0f, 0.0f, 0.2f);
   ShowChild(splash, "Frame_SorrelSplash", true);
   co_await *Yielders::GetWaitForSeconds(1.3f);
 
-  ScreenFadeEffectManager::StartFade(0.0f, 1.0f, 0.2f);
+  Fade(0.0f, 1.0f, 0.2f);
   co_await *Yielders::GetWaitForSeconds(0.2f);
 
   splash = panelSplash_.Get();
   ShowChild(splash, "Frame_SorrelSplash", false);
   SetActive(splash, false);
-  ScreenFadeEffectManager::ClearFadeEffect();
+  if (auto* fader = ScreenFadeEffectManager::Instance()) fader->ClearFadeEffect();
   DeviceLog("Splash End");
 }
 

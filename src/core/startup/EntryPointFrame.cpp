@@ -21,6 +21,7 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "session/CGameSession.h"
+#include "world/DynamicEffectManager.h"
 #include "world/NavMeshManager.h"
 #include "world/ScenesManager.h"
 
@@ -51,7 +52,7 @@ constexpr TickRow kFrameTicks[] = {
     {"CGameSession.Tick", [](EntryPoint&, float dt) { CGameSession::Instance().Tick(dt); }},
     {"UISfxBehaviour.Tick", [](EntryPoint&, float dt) { UISfxBehaviour::Tick(dt); }},
     {"CFxCacheMan.Tick", [](EntryPoint&, float dt) { CFxCacheMan::Tick(dt); }},
-    {"DynamicEffectManager.Tick", [](EntryPoint&, float dt) { DynamicEffectManager::Tick(dt); }},
+    {"DynamicEffectManager.Tick", [](EntryPoint&, float dt) { DynamicEffectManager::Instance().Tick(dt); }},
     {"SoundMan.Tick", [](EntryPoint& e, float dt) { e.SoundMan->Tick(dt); }},
     {"VideoPlayerManager.Tick", [](EntryPoint&, float dt) { VideoPlayerManager::Instance().Tick(dt); }},
     {"CDebugUIMan.Tick", [](EntryPoint&, float dt) { CDebugUIMan::Tick(dt); }},

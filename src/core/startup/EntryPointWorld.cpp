@@ -12,9 +12,14 @@
 #include "session/sdk/CScreenShotMan.h"
 #include "core/startup/StartupTrace.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "scripting/LuaScriptMgr.h"
+#include "world/CEnvTransparentEffectMan.h"
+#include "world/DynamicEffectManager.h"
+#include "world/NEREA_Reflection.h"
 #include "world/NavMeshManager.h"
 #include "world/PathFindingManager.h"
 #include "world/SceneConfig.h"
+#include "world/ScenesManager.h"
 #include "world/WorldServices.h"
 
 namespace client {
@@ -25,12 +30,36 @@ void EntryPoint::ConnectWorld() {
   WorldServices& world = WorldServices::Current();
   world.resPath = [this] { return ResPath; };
   world.terrainBasemapDistance = [this] { return GameCustomConfigParams.TerrainBasemapDistance; };
-  world.dynamicEffectInit = [](SceneConfig&) { DynamicEffectManager::Init(); };
-  world.dynamicEffectCleanup = [] { DynamicEffectManager::Cleanup(); };
-  world.enterWeatherDynamicEffect = [](int weatherType) { DynamicEffectManager::EnterWeatherDynamicEffect(weatherType); };
-  world.dynamicEffectDebugCmd = [](int dayPhase) { DynamicEffectManager::OnDebugCmd(dayPhase); };
-  world.changeWeatherByEffectID = [](int effectID) { DynamicEffectManager::ChangeWeatherByEffectID(effectID); };
-  world.changeWeatherByMemory = [](int effectID) { DynamicEffectManager::ChangeWeatherByMemory(effectID); };
+  // The blender's entries stay in the start-up trace, where the world's call order is checked.
+  const auto blender = [](const std::string& call) -> DynamicEffectManager& {
+    StartupTrace::Call("DynamicEffectManager." + call);
+    return DynamicEffectManager::Instance();
+  };
+  world.dynamicEffectInit = [blender](SceneConfig& cfg) { blender("Init").Init(cfg); };
+  world.dynamicEffectCleanup = [blender] { blender("Cleanup").Cleanup(); };
+  world.enterWeatherDynamicEffect = [blender](int weatherType) {
+    blender("EnterWeatherDynamicEffect " + std::to_string(weatherType))
+        .EnterWeatherDynamicEffect(static_cast<WeatherType>(weatherType));
+  };
+  world.dynamicEffectDebugCmd = [blender](int dayPhase) {
+    blender("OnDebugCmd " + std::to_string(dayPhase)).OnDebugCmd(static_cast<DynamicEffectType>(dayPhase));
+  };
+  world.changeWeatherByEffectID = [blender](int effectID) {
+    blender("ChangeWeatherByEffectID " + std::to_string(effectID)).ChangeWeatherByEffectID(effectID);
+  };
+  world.changeWeatherByMemory = [blender](int effectID) {
+    blender("ChangeWeatherByMemory " + std::to_string(effectID)).ChangeWeatherByMemory(effectID);
+  };
+  world.configPath = [this] { return ConfigPath; };
+  world.readConfigFile = [this](std::string_view fileName) { return ReadConfigFile(fileName); };
+  world.callLuaOnWeatherEvent = [](int phase) {
+    if (LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().CallLuaOnWeatherEventFunc(phase);
+  };
+  // Blending over time needs shadows on, as the graphics settings' weather switch reads them.
+  world.isUseWeatherLerp = [] { return GFXConfig::Instance().ShadowLevel() > 0; };
+  world.setFullReflection = [](engine::Component& component, bool on) {
+    if (auto* reflection = dynamic_cast<NEREA_Reflection*>(&component)) reflection->SetFullReflection(on);
+  };
   world.navMeshInit = [](const std::string& name) { return NavMeshManager::Instance().Init(name); };
   world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Instance().Init(name); };
   PathFindingManager::InstallMovementQueries();
@@ -43,7 +72,7 @@ void EntryPoint::ConnectWorld() {
     StartupTrace::Call("CEnvTransparentEffectMan.Cleanup");
     CEnvTransparentEffectMan::Cleanup();
   };
-  world.dynamicEffectRelease = [] { DynamicEffectManager::Release(); };
+  world.dynamicEffectRelease = [blender] { blender("Release").Release(); };
   world.shadowLevel = [] { return GFXConfig::Instance().ShadowLevel(); };
   world.isEnableRealTimeShadow = [] { return GFXConfig::Instance().IsEnableRealTimeShadow(); };
   world.userLanguageCode = [this] { return GetUserLanguageCode(); };
@@ -68,7 +97,7 @@ void EntryPoint::ConnectWorld() {
 
 void EntryPoint::ConnectFx() {
   FxServices& fx = FxHooks();
-  fx.onGfxConfigPostProcessChanged = [] { DynamicEffectManager::OnGfxConfigPostProcessChanged(); };
+  fx.onGfxConfigPostProcessChanged = [] { DynamicEffectManager::Instance().OnGfxConfigPostProcessChanged(); };
   fx.screenShot = [](std::shared_ptr<engine::Texture2D> image) { CScreenShotMan::Instance().SetScreenShot(std::move(image)); };
   fx.setMaxActiveFxCount = [](int count) { CFxCacheMan::MaxActiveFxCount = count; };
   fx.uncachedFxsRoot = [] { return CFxCacheMan::UncachedFxsRootTrans.Get(); };

@@ -31,4 +31,18 @@ void MeshRenderer::RegisterType() {
     (void)registered;
 }
 
+void MeshRenderer::SetVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    for (Component* component : GetSceneObject().Components()) {
+        if (auto* listener = dynamic_cast<RendererVisibilityListener*>(component)) {
+            if (visible) {
+                listener->OnBecameVisible();
+            } else {
+                listener->OnBecameInvisible();
+            }
+        }
+    }
+}
+
 }  // namespace engine

@@ -2,7 +2,7 @@
 -- the root canvas. The scripts report where the UI sits and what the player set.
 local Settings = {}
 
-local RECT_TRANSFORM, TOGGLE, SLIDER = 10, 18, 15
+local RECT_TRANSFORM, TOGGLE, SLIDER, IMAGE = 10, 18, 15, 16
 
 local function RectText(object)
   local rect = object:GetComponent(RECT_TRANSFORM).rect
@@ -28,6 +28,18 @@ function Settings.LogControls(when)
   end
   print(string.format("sample game: %s input, Toggle.isOn %s, Slider.value %g", when,
                       tostring(sound:GetComponent(TOGGLE).isOn), volume:GetComponent(SLIDER).value))
+end
+
+-- The screen fader's image once the start-up splash has faded out through it.
+function Settings.LogScreenFade()
+  local fade = SceneObject.Find("UIRootCanvas/ScreenFade")
+  if not fade then
+    print("sample game: no screen fade image")
+    return
+  end
+  local image = fade:GetComponent(IMAGE)
+  print(string.format("sample game: after the splash the screen fade shows %s at alpha %g, blocking touches %s",
+                      tostring(image:IsActive()), image.color.a, tostring(image.raycastTarget)))
 end
 
 return Settings

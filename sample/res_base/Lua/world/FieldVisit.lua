@@ -5,6 +5,7 @@
 -- visibility are logged.
 local FieldPaths = require("world.FieldPaths")
 local Graphics = require("world.Graphics")
+local Weather = require("world.Weather")
 
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, done, failed
@@ -55,6 +56,12 @@ local function walk()
   end
   host.position = Vector3.New(x, 0, 0)
   FieldVisit.frames = FieldVisit.frames + 1
+  -- The field's light regions meet at x = 0: the west half is region 1, the east half region 2.
+  if FieldVisit.direction > 0 and x >= 0 and x - kStep < 0 then
+    say("the host walks into light region 2")
+  elseif FieldVisit.direction > 0 and x >= 200 and x - kStep < 200 then
+    Weather.StopRain()
+  end
   if FieldVisit.direction < 0 and x <= kStart then
     FieldVisit.state = "strolling"
     FieldVisit.strollFrames = 0
@@ -126,6 +133,7 @@ local function enter(root)
     Graphics.ApplyChosen()
     FieldVisit.state = "walking"
     say("the blocks around the host are loaded")
+    Weather.StartRain()
   end)
 end
 
@@ -136,6 +144,7 @@ end
 
 -- Called once per frame by the game's frame timer.
 function FieldVisit.Tick()
+  Weather.Tick()
   if FieldVisit.state == "walking" then
     walk()
   elseif FieldVisit.state == "strolling" then

@@ -1,6 +1,6 @@
 // The operations of the world and entity subsystems the cameras use, until those subsystems take
-// them over: the see-through request and the host-player queries recorded so the callers can be
-// checked. The ground queries are the world's own (world/CMapUtil.h).
+// them over: the depth-of-field hook, and the host-player queries answered by whoever builds the
+// entities. The ground queries are the world's own (world/CMapUtil.h).
 #pragma once
 
 #include <functional>
@@ -16,21 +16,8 @@ class SceneObject;
 
 namespace client {
 
-class CEnvTransparentEffectMan {
- public:
-  struct Request {
-    glm::vec3 start;
-    glm::vec3 delta;
-  };
-  static void RayAdjustBuildings(const glm::vec3& vStart, const glm::vec3& vDelta);
-  // Restores what was made see-through; nothing is yet, so only the last request is forgotten.
-  static void Cleanup() { LastRequest = {}; }
-  // Only the count and the last request are kept: the camera asks on every move.
-  static inline std::size_t RequestCount = 0;
-  static inline Request LastRequest{};
-};
-
-// The weather look's depth-of-field override that dialogue close-ups switch.
+// The weather look's depth-of-field override that dialogue close-ups switch: handed to the weather
+// blender, and the count and the last request kept for the camera's debug view.
 class CameraDepthOfField {
  public:
   struct Request {

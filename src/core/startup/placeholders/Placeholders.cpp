@@ -142,41 +142,6 @@ engine::Routine GameUpdateMan::WaitForUserClick(std::string content, std::string
 
 void GameUpdateMan::Tick(float /*dt*/) {}
 
-// ---- World ----
-
-void ScreenFadeEffectManager::StartFade(float fromAlpha, float toAlpha, float /*seconds*/) {
-  StartupTrace::Call(fromAlpha > toAlpha ? "ScreenFadeEffectManager.StartFade in" : "ScreenFadeEffectManager.StartFade out");
-}
-
-void ScreenFadeEffectManager::ClearFadeEffect() { StartupTrace::Call("ScreenFadeEffectManager.ClearFadeEffect"); }
-
-void DynamicEffectManager::Tick(float /*dt*/) {}
-
-void DynamicEffectManager::Init() { StartupTrace::Call("DynamicEffectManager.Init"); }
-
-void DynamicEffectManager::Cleanup() { StartupTrace::Call("DynamicEffectManager.Cleanup"); }
-
-void DynamicEffectManager::Release() { StartupTrace::Call("DynamicEffectManager.Release"); }
-
-void DynamicEffectManager::EnterWeatherDynamicEffect(int weatherType) {
-  StartupTrace::Call("DynamicEffectManager.EnterWeatherDynamicEffect " + std::to_string(weatherType));
-}
-
-void DynamicEffectManager::OnDebugCmd(int dayPhase) {
-  StartupTrace::Call("DynamicEffectManager.OnDebugCmd " + std::to_string(dayPhase));
-}
-
-void DynamicEffectManager::ChangeWeatherByEffectID(int effectID) {
-  StartupTrace::Call("DynamicEffectManager.ChangeWeatherByEffectID " + std::to_string(effectID));
-}
-
-void DynamicEffectManager::OnGfxConfigPostProcessChanged() {
-  StartupTrace::Call("DynamicEffectManager.OnGfxConfigPostProcessChanged");
-}
-
-void DynamicEffectManager::ChangeWeatherByMemory(int effectID) {
-  StartupTrace::Call("DynamicEffectManager.ChangeWeatherByMemory " + std::to_string(effectID));
-}
 
 // ---- UI ----
 

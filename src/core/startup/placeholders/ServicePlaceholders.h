@@ -23,28 +23,6 @@ class SceneObject;
 
 namespace client {
 
-// ---- World (weather, screen fader) ----
-class ScreenFadeEffectManager {
- public:
-  static void StartFade(float fromAlpha, float toAlpha, float seconds);
-  static void ClearFadeEffect();
-};
-// The weather blender; the scene manager reaches it through the world's services.
-class DynamicEffectManager {
- public:
-  static void Tick(float dt);
-  static void Init();
-  static void Cleanup();
-  static void Release();
-  static void EnterWeatherDynamicEffect(int weatherType);
-  static void OnDebugCmd(int dayPhase);
-  static void ChangeWeatherByEffectID(int effectID);
-  static void ChangeWeatherByMemory(int effectID);
-  // The quality setting changed what the post-process chains may run: the current look goes
-  // on them again.
-  static void OnGfxConfigPostProcessChanged();
-};
-
 // ---- Entities ----
 class ObjectBehaviour {
  public:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 namespace client {
 
 class SceneConfig;
+struct PostProcessLook;
 
 struct WorldServices {
   // EntryPoint.ResPath (region files live under <ResPath>/Maps/) and the tuning's
@@ -30,6 +32,17 @@ struct WorldServices {
   std::function<void(int dayPhase)> dynamicEffectDebugCmd;
   std::function<void(int effectID)> changeWeatherByEffectID;
   std::function<void(int effectID)> changeWeatherByMemory;
+
+  // What the blender reads: the configuration folder's files ("Configs" under the resource
+  // folder, packed or not), the Lua global "ChangeCurrentWeather", the graphics settings'
+  // permissions (defaults: the settings' start-up values) and the main camera's post values.
+  std::function<std::string()> configPath;
+  std::function<std::optional<std::string>(std::string_view fileName)> readConfigFile;
+  std::function<void(int dayPhase)> callLuaOnWeatherEvent;
+  std::function<bool()> isUseWeatherLerp, isUsePostProcessFog, isEnableHSV, isEnableDOF, isEnableBloomHD;
+  std::function<PostProcessLook*(engine::SceneObject& camera)> postProcessLook;
+  // Asynchronous asset loads (path, completion, instantiate, bundle); the bundle manager unless set.
+  std::function<void(std::string_view, std::function<void(engine::Object*)>, bool, std::string_view)> loadAsset;
 
   // Navigation data of a map; false when it could not be read.
   std::function<bool(const std::string& navmeshName)> navMeshInit;
@@ -58,6 +71,8 @@ struct WorldServices {
   } sound;
 
   std::string ResPath() const { return resPath ? resPath() : std::string("."); }
+  std::string ConfigPath() const { return configPath ? configPath() : ResPath() + "/Configs"; }
+  static bool Ask(const std::function<bool()>& query, bool fallback) { return query ? query() : fallback; }
   float TerrainBasemapDistance() const { return terrainBasemapDistance ? terrainBasemapDistance() : 100.0f; }
 
   static WorldServices& Current();

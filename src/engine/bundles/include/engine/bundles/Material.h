@@ -53,6 +53,8 @@ public:
 
     bool HasProperty(std::string_view name) const { return properties_.find(name) != properties_.end(); }
     void SetFloat(std::string_view name, float value) { properties_[std::string(name)] = value; }
+    // Integer properties are kept as numbers, as the engine's shaders read them.
+    void SetInt(std::string_view name, int value) { SetFloat(name, static_cast<float>(value)); }
     void SetVector(std::string_view name, const glm::vec4& value) { properties_[std::string(name)] = value; }
     void SetTexture(std::string_view name, std::string texture) { properties_[std::string(name)] = std::move(texture); }
     std::optional<float> GetFloat(std::string_view name) const;

@@ -30,6 +30,14 @@ public:
     void SetShadows(LightShadows shadows) { shadows_ = shadows; }
     int CullingMask() const { return cullingMask_; }
     void SetCullingMask(int mask) { cullingMask_ = mask; }
+    float ShadowBias() const { return shadowBias_; }
+    void SetShadowBias(float bias) { shadowBias_ = bias; }
+    float ShadowNormalBias() const { return shadowNormalBias_; }
+    void SetShadowNormalBias(float bias) { shadowNormalBias_ = bias; }
+    float ShadowStrength() const { return shadowStrength_; }
+    void SetShadowStrength(float strength) { shadowStrength_ = strength; }
+    float ShadowNearPlane() const { return shadowNearPlane_; }
+    void SetShadowNearPlane(float nearPlane) { shadowNearPlane_ = nearPlane; }
 
     static void DeclareFields(FieldList<Light>& fields);
     static void RegisterType();
@@ -41,6 +49,10 @@ private:
     float bounceIntensity_ = 1.0f;
     LightShadows shadows_ = LightShadows::None;
     int cullingMask_ = kAllLayers;
+    float shadowBias_ = 0.05f;
+    float shadowNormalBias_ = 0.4f;
+    float shadowStrength_ = 1.0f;
+    float shadowNearPlane_ = 0.2f;
 };
 
 }  // namespace engine

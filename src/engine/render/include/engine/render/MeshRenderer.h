@@ -15,6 +15,15 @@ namespace engine {
 
 enum class ShadowCastingMode : int { Off = 0, On = 1, TwoSided = 2, ShadowsOnly = 3 };
 
+// A component of a renderer's object that hears when the renderer starts or stops being seen by
+// any camera.
+class RendererVisibilityListener {
+public:
+    virtual ~RendererVisibilityListener() = default;
+    virtual void OnBecameVisible() = 0;
+    virtual void OnBecameInvisible() = 0;
+};
+
 class MeshRenderer : public Component {
 public:
     MeshRenderer() { RegisterType(); }
@@ -41,6 +50,10 @@ public:
     bool IsPartOfStaticBatch() const { return staticBatchRoot_ != nullptr; }
     const SceneObject* StaticBatchRoot() const { return staticBatchRoot_; }
     void SetStaticBatchRoot(const SceneObject* root) { staticBatchRoot_ = root; }
+    // Whether a camera sees the renderer; the headless engine draws nothing, so the game (or a
+    // test) raises the change, and the listeners on the object hear it.
+    bool IsVisible() const { return visible_; }
+    void SetVisible(bool visible);
 
     static void DeclareFields(FieldList<MeshRenderer>& fields);
     static void RegisterType();
@@ -53,6 +66,7 @@ private:
     ShadowCastingMode shadowCasting_ = ShadowCastingMode::On;
     bool receiveShadows_ = true;
     const SceneObject* staticBatchRoot_ = nullptr;
+    bool visible_ = true;
 };
 
 // The engine's static batching: every active mesh renderer under `root` is combined into one
