@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/CLogReport.h"
+#include "core/ClientClock.h"
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 #include "core/scene/Yielders.h"
@@ -16,7 +17,9 @@
 #include "scripting/gameutil/ModuleBinder.h"
 #include "session/sdk/AndroidUtil.h"
 #include "session/sdk/OSUtility.h"
+#include "update/Patcher.h"
 #include "update/UpdateUtility.h"
+#include "world/DynamicEffectManager.h"
 
 namespace client {
 namespace {
@@ -118,6 +121,13 @@ void GetVoiceDir(lua_State* L, const ModuleCall&) { PushText(L, Entry() ? Entry(
 void GetCustomPicDir(lua_State* L, const ModuleCall&) { PushText(L, Entry() ? Entry()->CustomPicDir : std::string()); }
 void GetABVersion(lua_State* L, const ModuleCall&) { PushText(L, EntryPoint::ABVersion); }
 void GetClientVersion(lua_State* L, const ModuleCall&) { PushText(L, EntryPoint::ClientVersion); }
+void GetCurrentVersion(lua_State* L, const ModuleCall&) { PushText(L, Patcher::Instance().UpdateInfo.curVersion); }
+
+void SetServerOpenTime(lua_State* L, const ModuleCall& call) {
+  // The scripts call it from the server's answer; anything but (text, any) is let go quietly.
+  if (call.Count() != 2 || LuaDLL::lua_type(L, 1) != LUA_TSTRING) return;
+  DynamicEffectManager::Instance().SetServerStartTime(call.String(1), ClientClock::GetServerTime());
+}
 
 void GetScreenSize(lua_State* L, const ModuleCall&) {
   engine::Engine* engine = engine::Engine::Current();
@@ -196,6 +206,8 @@ constexpr ModuleFunction kGetScreenSize{"GetScreenSize", {""}, "nn", 2, &GetScre
 constexpr ModuleFunction kTest{"Test", {"*"}, "", 0, &Test};
 constexpr ModuleFunction kGetABVersion{"GetABVersion", {""}, "e", 1, &GetABVersion};
 constexpr ModuleFunction kGetClientVersion{"GetClientVersion", {""}, "e", 1, &GetClientVersion};
+constexpr ModuleFunction kGetCurrentVersion{"GetCurrentVersion", {""}, "e", 1, &GetCurrentVersion};
+constexpr ModuleFunction kSetServerOpenTime{"SetServerOpenTime", {"*"}, "", 0, &SetServerOpenTime};
 constexpr ModuleFunction kOpenPhoto{"OpenPhoto", {"*"}, "", 0, &OpenPhoto};
 constexpr ModuleFunction kOpenCamera{"OpenCamera", {"*"}, "", 0, &OpenCamera};
 constexpr ModuleFunction kHasRecordAudioPermission{"HasRecordAudioPermission", {"*"}, "f", 1,
@@ -245,6 +257,8 @@ constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kTest>(),
     ModuleBinder::Row<kGameUtilModule, kGetABVersion>(),
     ModuleBinder::Row<kGameUtilModule, kGetClientVersion>(),
+    ModuleBinder::Row<kGameUtilModule, kGetCurrentVersion>(),
+    ModuleBinder::Row<kGameUtilModule, kSetServerOpenTime>(),
     ModuleBinder::Row<kGameUtilModule, kOpenPhoto>(),
     ModuleBinder::Row<kGameUtilModule, kOpenCamera>(),
     ModuleBinder::Row<kGameUtilModule, kHasRecordAudioPermission>(),

@@ -5,6 +5,8 @@
 #include "StartupFixture.h"
 #include "core/NiloDebuger.h"
 #include "core/startup/DeviceGameUtil.h"
+#include "update/Patcher.h"
+#include "world/DynamicEffectManager.h"
 #include "platform/RecordingJavaBridge.h"
 #include "session/sdk/OSUtility.h"
 #include "support/HttpPeers.h"
@@ -144,6 +146,27 @@ TEST_F(DeviceGameUtilTest, AndroidPathsReachTheLauncher) {
   Run("GameUtil.HasVideoPermission()");
   ASSERT_EQ(java.Calls().size(), 1u);
   EXPECT_EQ(java.Calls()[0].args, (platform::JavaArgs{int32_t{0}}));
+}
+
+TEST_F(DeviceGameUtilTest, SleepOpeningTimeAndInstalledVersion) {
+  Run("GameUtil.EnterSleeping(1); GameUtil.EnterSleeping()");
+  EXPECT_FALSE(harness->LogContains("invalid arguments to method")) << "the sleep rows take any arguments";
+  Run("GameUtil.LeaveSleeping()");
+  EXPECT_FALSE(harness->LogContains("invalid arguments to method"));
+
+  DynEffectCalculator& clock = DynamicEffectManager::Instance().Calculator();
+  const double before = clock.ServerOpenTimeMs();
+  harness->ClearLog();
+  Run("GameUtil.SetServerOpenTime('2026-01-02 03:04:05')");
+  Run("GameUtil.SetServerOpenTime(5, 6)");
+  EXPECT_EQ(clock.ServerOpenTimeMs(), before) << "a wrong count or kind changes nothing";
+  EXPECT_FALSE(harness->LogContains("SetServerOpenTime")) << "and logs nothing";
+  Run("GameUtil.SetServerOpenTime('2026-01-02 03:04:05', 0)");
+  EXPECT_NE(clock.ServerOpenTimeMs(), before);
+
+  Patcher::Instance().UpdateInfo.curVersion = "1.0.2.0";
+  EXPECT_EQ(Lua("GameUtil.GetCurrentVersion()"), "1.0.2.0");
+  EXPECT_EQ(Lua("GameUtil.GetCurrentVersion(1) == ''"), "true");
 }
 
 TEST_F(DeviceGameUtilTest, TestPostNeedsAConfiguredHost) {

@@ -20,18 +20,23 @@ void EnterSleeping(lua_State*, const ModuleCall&) {
   Input().EnableSleepCD(false);
   Main::SetSleepingState(true);
 }
+void LeaveSleeping(lua_State*, const ModuleCall&) { Main::SetSleepingState(false); }
 
-constexpr ModuleFunction kHasTouchOne{"HasTouchOne", {""}, "f", 1, &HasTouchOne};
-constexpr ModuleFunction kStartSleepingCD{"StartSleepingCD", {""}, "", 0, &StartSleepingCD};
-constexpr ModuleFunction kStopSleepingCD{"StopSleepingCD", {""}, "", 0, &StopSleepingCD};
+// The sleep rows ignore their arguments, as the scripts call some of them from handlers that
+// pass the event along.
+constexpr ModuleFunction kHasTouchOne{"HasTouchOne", {"*"}, "f", 1, &HasTouchOne};
+constexpr ModuleFunction kStartSleepingCD{"StartSleepingCD", {"*"}, "", 0, &StartSleepingCD};
+constexpr ModuleFunction kStopSleepingCD{"StopSleepingCD", {"*"}, "", 0, &StopSleepingCD};
 constexpr ModuleFunction kSetSleepingCD{"SetSleepingCD", {"f"}, "", 0, &SetSleepingCD};
-constexpr ModuleFunction kResetSleepingCD{"ResetSleepingCD", {""}, "", 0, &ResetSleepingCD};
-constexpr ModuleFunction kEnterSleeping{"EnterSleeping", {""}, "", 0, &EnterSleeping};
+constexpr ModuleFunction kResetSleepingCD{"ResetSleepingCD", {"*"}, "", 0, &ResetSleepingCD};
+constexpr ModuleFunction kEnterSleeping{"EnterSleeping", {"*"}, "", 0, &EnterSleeping};
+constexpr ModuleFunction kLeaveSleeping{"LeaveSleeping", {"*"}, "", 0, &LeaveSleeping};
 
 constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kHasTouchOne>(),    ModuleBinder::Row<kGameUtilModule, kStartSleepingCD>(),
     ModuleBinder::Row<kGameUtilModule, kStopSleepingCD>(), ModuleBinder::Row<kGameUtilModule, kSetSleepingCD>(),
     ModuleBinder::Row<kGameUtilModule, kResetSleepingCD>(), ModuleBinder::Row<kGameUtilModule, kEnterSleeping>(),
+    ModuleBinder::Row<kGameUtilModule, kLeaveSleeping>(),
 };
 
 }  // namespace
