@@ -2,7 +2,11 @@
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/ui/UiTypes.h"
+#include "ui/GButton.h"
+#include "ui/GNewUIBase.h"
 #include "ui/GUILinkHolder.h"
+#include "ui/InteractableUIHolder.h"
+#include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
 
 namespace client {
@@ -13,6 +17,11 @@ void RegisterUiFrameworkTypes() {
     auto& registry = engine::ComponentTypeRegistry::Instance();
     registry.Register<UITemplate>("UITemplate");
     registry.Register<GUILinkHolder>("GUILinkHolder");
+    registry.Register<InteractableUIHolder>("InteractableUIHolder");
+    registry.Register<GNewUIBase, engine::ui::UIBehaviour>("GNewUIBase");
+    registry.Register<GBase, engine::ui::UIBehaviour>("GBase");
+    registry.Register<UIEventListener, engine::ui::UIBehaviour>("UIEventListener");
+    GButton::RegisterType();
     return true;
   }();
   (void)registered;
