@@ -80,11 +80,11 @@ int GUISchedule::Add(const std::optional<std::string>& key, float delay, std::un
   if (static_cast<int>(_AllEvents.size()) > COUNT_LIMIT) {
     NiloDebuger::LogWarning("Schedule on " + _Tag + " exceeds limit: " + std::to_string(COUNT_LIMIT));
   }
-  // -1 answers a refused adder and 0 is no event, so neither is handed out after the wrap.
-  do {
-    if (uniID == INT_MAX) uniID = INT_MIN;
-    ++uniID;
-  } while (uniID == -1 || uniID == 0);
+  // -1 answers a refused adder and 0 is no event, so neither is handed out after the wrap. (Kept
+  // loop-free: GCC 12 at -O2 folds a retry loop around the wrap test into a plain increment.)
+  int next = uniID == INT_MAX ? INT_MIN + 1 : uniID + 1;
+  if (next == -1 || next == 0) next = 1;
+  uniID = next;
   event->KeyID = uniID;
   event->StartTime = delay;
   event->KeyName = key;
