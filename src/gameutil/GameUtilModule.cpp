@@ -5,6 +5,7 @@
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
 #include "templates/GameUtilTemplates.h"
+#include "ui/GameUtilUi.h"
 #include "world/GameUtilWorld.h"
 
 namespace client {
@@ -14,6 +15,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilSession::Rows());
   GameUtilWrap::AddRows(GameUtilWorld::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
+  GameUtilWrap::AddRows(GameUtilUi::Rows());
   HostModules::Install();
 }
 

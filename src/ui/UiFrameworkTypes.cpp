@@ -4,7 +4,10 @@
 #include "engine/ui/UiTypes.h"
 #include "ui/GButton.h"
 #include "ui/GNewUIBase.h"
+#include "ui/GIACanvFixer.h"
 #include "ui/GUILinkHolder.h"
+#include "ui/UISizeAdapter.h"
+#include "ui/GUISound.h"
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
@@ -22,6 +25,9 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GBase, engine::ui::UIBehaviour>("GBase");
     registry.Register<UIEventListener, engine::ui::UIBehaviour>("UIEventListener");
     GButton::RegisterType();
+    registry.Register<GUISound, GNewUIBase>("GUISound");
+    registry.Register<UISizeAdapter, GNewUIBase>("UISizeAdapter");
+    registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     return true;
   }();
   (void)registered;

@@ -188,6 +188,7 @@ void EntryPoint::Awake() {
   Outcome() = StartupOutcome{};
   DeviceLog("EntryPoint Awake Begin");
   ConnectWorld();
+  ConnectUi();
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);
   app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
@@ -252,6 +253,7 @@ void EntryPoint::OnDestroy() {
   GameUtilTemplates::SetPreloadStarter(nullptr);
   // The world's services read this component; they must not outlive it.
   WorldServices::Current() = {};
+  DisconnectUi();
   if (instance_ == this) instance_ = nullptr;
 }
 

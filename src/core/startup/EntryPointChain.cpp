@@ -40,6 +40,8 @@
 #include "templates/GameUtilTemplates.h"
 #include "core/startup/StartupGameUtil.h"
 #include "entity/EntityWrap.h"
+#include "ui/GUISound.h"
+#include "ui/UiWrap.h"
 #include "session/CGameSession.h"
 #include "session/CGameSessionWrap.h"
 #include "session/sdk/PlatformSDKWrap.h"
@@ -414,6 +416,7 @@ engine::Routine EntryPoint::LuaBoot() {
   PlatformSDKWrap::PrepareRows();
   RenderWrap::Install();
   EntityWrap::Install();
+  UiWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
                                         [self] { return self ? self->GetUserLanguageCode() : std::string("TW"); });

@@ -173,11 +173,14 @@ void InputManager::Tick(float /*dt*/) {}
 
 void InputManager::LateTick(float /*dt*/) {}
 
+void InputManager::RegisterTip(engine::SceneObject& tip) { StartupTrace::Call("InputManager.RegisterTip " + tip.Name()); }
+
+void InputManager::UnregisterTip(engine::SceneObject& tip) { StartupTrace::Call("InputManager.UnregisterTip " + tip.Name()); }
+
 // ---- UI ----
 
 void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }
 
-void GUISound::ReadSoundResPath() { StartupTrace::Call("GUISound.ReadSoundResPath"); }
 
 // ---- Effects ----
 
@@ -225,6 +228,10 @@ void ISoundMan::OnFinishEnterWorld(const std::string& navmeshBaseName) {
 }
 
 void ISoundMan::OnLoadingShow(bool show) { StartupTrace::Call(show ? "SoundMan.OnLoadingShow true" : "SoundMan.OnLoadingShow false"); }
+
+void ISoundMan::Play2DAudio(const std::string& path, int /*sortId*/, bool /*loop*/) {
+  StartupTrace::Call("SoundMan.Play2DAudio " + path);
+}
 
 void ISoundMan::OnWorldRelease() { StartupTrace::Call("SoundMan.OnWorldRelease"); }
 

@@ -76,16 +76,15 @@ class InputManager {
   static bool Init();
   static void Tick(float dt);
   static void LateTick(float dt);
+  // The tip panels told of later clicks, recorded.
+  static void RegisterTip(engine::SceneObject& tip);
+  static void UnregisterTip(engine::SceneObject& tip);
 };
 
 // ---- UI ----
 class HUDTextMan {
  public:
   static void Init();
-};
-class GUISound {
- public:
-  static void ReadSoundResPath();
 };
 
 // ---- Effects and graphics ----
@@ -130,6 +129,8 @@ class ISoundMan {
   void OnFinishEnterWorld(const std::string& navmeshBaseName);
   void OnLoadingShow(bool show);
   void OnWorldRelease();
+  // The panels' sounds, recorded.
+  void Play2DAudio(const std::string& path, int sortId, bool loop);
 };
 class WwiseSoundMan : public ISoundMan, public Singleton<WwiseSoundMan> {
  public:

@@ -9,6 +9,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -33,6 +34,15 @@ class GNewUITools {
   static glm::vec4 GetScrollViewBorder(engine::ui::ScrollRect* scroll);
   static void SetAspectMode(engine::SceneObject* object, float ratio, int mode);
   static std::string PrintScenePath(const engine::Transform* transform, int maxNames);
+
+  // Sorting. A canvas on an inactive object cannot take a sorting override, so its sorting waits
+  // on a GIACanvFixer until the object is shown; the readers answer the waiting values meanwhile.
+  static int Num2SortingLayerID(int n);
+  static void SetupUILayerOrder(engine::ui::Canvas* canvas, int order, int layerId, bool needRay);
+  static int GetUIOrder(const engine::ui::Canvas* canvas);
+  static int GetUILayer(const engine::ui::Canvas* canvas);
+  // The UI root's rectangle less the safe-area paddings, the larger of each axis on both sides.
+  static engine::ui::Rect GetRootCanvasSafeRect();
 
   template <class T>
   static T& GetOrAddComponent(engine::SceneObject& object) {

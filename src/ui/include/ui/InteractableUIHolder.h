@@ -19,6 +19,20 @@
 
 namespace client {
 
+// A sub-panel of a panel: its sorting above the panel and how the safe area treats it.
+struct PanelInfo {
+  engine::Handle<engine::SceneObject> Panel;
+  bool DontOverrideSorting = false;
+  int OrderOffset = 0;
+  bool IsIgnoreResizng = false;
+  bool IsKeptFullScreen = false;
+  bool IsNeedBlockRay = false;
+  glm::vec2 OffsetMax{0.0f};
+  glm::vec2 OffsetMin{0.0f};
+  glm::vec4 LastArea{0.0f};
+  static void DeclareFields(engine::RecordFieldList<PanelInfo>& f);
+};
+
 class InteractableUIHolder : public engine::Component {
  public:
   bool TicksEachFrame() const override { return false; }
@@ -29,8 +43,10 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<engine::ui::Scrollbar>> Scrollbars;
   std::vector<engine::Handle<engine::ui::InputField>> InputFields;
   std::vector<engine::Handle<engine::ui::Dropdown>> Dropdowns;
-  // The panel's sub-canvases, sorted above the panel's own canvas.
-  std::vector<engine::Handle<engine::ui::Canvas>> PanelInfoList;
+  std::vector<PanelInfo> PanelInfoList;
+
+  // Sorts the panel and its sub-panels and brings the panel under safe-area adaptation.
+  void SetupUISorting(int layerId, int baseOrder);
 
   static void DeclareFields(engine::FieldList<InteractableUIHolder>& fields);
 };

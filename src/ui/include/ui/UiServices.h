@@ -22,7 +22,24 @@ struct UiServices {
   // One shake of the panel root, when it carries a shaker.
   static inline std::function<void(float magnitude, float lifeTime)> ShakePanelRoot;
 
+  // Whether the start-up component reports the client initialised; unset counts as yes.
+  static inline std::function<bool()> IsClientInited;
+  // The display notch in screen pixels (0 on the desktop).
+  static inline std::function<float()> NotchHeight;
+
+  // The tip panels the input manager tells of every later click.
+  static inline std::function<void(engine::SceneObject& tip)> RegisterTip;
+  static inline std::function<void(engine::SceneObject& tip)> UnregisterTip;
+
+  // Shifts the renderers of the UI effect players under `panel` by `delta`.
+  static inline std::function<void(engine::SceneObject& panel, int delta)> MoveUISfxSorting;
+
   static void Reset() {
+    MoveUISfxSorting = nullptr;
+    RegisterTip = nullptr;
+    UnregisterTip = nullptr;
+    IsClientInited = nullptr;
+    NotchHeight = nullptr;
     Play2DAudio = nullptr;
     PlayUIFx = nullptr;
     ShakePanelRoot = nullptr;

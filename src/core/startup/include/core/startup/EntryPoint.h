@@ -204,6 +204,8 @@ class EntryPoint : public engine::Component {
   void CleanupUpdateResources();
   // Hands the world the paths, the tuning and the placeholders of the services it calls.
   void ConnectWorld();
+  void ConnectUi();
+  static void DisconnectUi();
 
   engine::Routine MainChain();
   engine::Routine PreStart();

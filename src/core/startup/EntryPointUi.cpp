@@ -1,0 +1,34 @@
+// EntryPoint: what the panels ask of the start-up component and of the services that land later.
+#include "core/startup/EntryPoint.h"
+
+#include "core/scene/Main.h"
+#include "placeholders/ServicePlaceholders.h"
+#include "session/sdk/AndroidUtil.h"
+#include "ui/GNewUITools.h"
+#include "ui/GUISound.h"
+#include "ui/UiFrameworkTypes.h"
+#include "ui/UiServices.h"
+
+namespace client {
+
+void EntryPoint::ConnectUi() {
+  // Panel templates name the widget types before the scripts run.
+  RegisterUiFrameworkTypes();
+  Main::SetVisibleSwitch = [](engine::Transform& target, bool visible) { GNewUITools::SetVisible(&target, visible); };
+  // Sounds are skipped while there is no sound manager.
+  UiServices::Play2DAudio = [this](const std::string& path) {
+    if (SoundMan != nullptr) SoundMan->Play2DAudio(path, 0, false);
+  };
+  UiServices::IsClientInited = [this] { return IsInited; };
+  UiServices::NotchHeight = [] { return AndroidUtil::GetNotchHeight(); };
+  UiServices::RegisterTip = [](engine::SceneObject& tip) { InputManager::RegisterTip(tip); };
+  UiServices::UnregisterTip = [](engine::SceneObject& tip) { InputManager::UnregisterTip(tip); };
+}
+
+void EntryPoint::DisconnectUi() {
+  UiServices::Reset();
+  Main::SetVisibleSwitch = nullptr;
+  GUISound::ResetSoundResPath();
+}
+
+}  // namespace client
