@@ -27,6 +27,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/StandaloneInputModule.h"
 #include "platform/DesktopJavaBridge.h"
+#include "ui/UISizeAdapter.h"
 #include "platform/RecordingJavaBridge.h"
 #include "update/CertificateCheck.h"
 
@@ -169,6 +170,8 @@ void BuildUiRoots(engine::Engine& engine) {
     scaler.SetMatchWidthOrHeight(1.0f);
     rootCanvas.AddComponent<engine::ui::GraphicRaycaster>();
     engine::SceneObject& panelRoot = StretchedChild(engine, "PanelRoot", rootCanvas);
+    // The safe area of the panels sorted under the root.
+    panelRoot.AddComponent<client::UISizeAdapter>();
     StretchedChild(engine, "BlockCanvas", panelRoot);
     StretchedChild(engine, "Panel_HUD", rootCanvas);
     StretchedChild(engine, "Panel_FPS", rootCanvas);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
+#include "ui/UiServices.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/SortingLayers.h"
@@ -97,6 +99,19 @@ std::string GNewUITools::PrintScenePath(const engine::Transform* transform, int 
     path += **it;
   }
   return path;
+}
+
+engine::SceneObject* GNewUITools::PlayFx(engine::Transform* hook, engine::Transform* anchor, engine::SceneObject* clipper,
+                                         const std::string& path, float lifeTime, bool isUI, int orderOffset) {
+  if (isUI) {
+    if (hook == nullptr || anchor == nullptr) {
+      NiloDebuger::LogError("PlayFx: the UI effect " + path + " needs both a hook and an anchor");
+      return nullptr;
+    }
+    return UiServices::PlayUIFx ? UiServices::PlayUIFx(path, *hook, *anchor, clipper, lifeTime, orderOffset) : nullptr;
+  }
+  if (hook == nullptr) return nullptr;
+  return UiServices::PlayWorldFx ? UiServices::PlayWorldFx(path, *hook, anchor, lifeTime) : nullptr;
 }
 
 int GNewUITools::Num2SortingLayerID(int n) {

@@ -9,6 +9,7 @@
 #include "engine/animation/Animation.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
+#include "ui/GNewUITools.h"
 #include "ui/UiServices.h"
 
 namespace client {
@@ -22,13 +23,7 @@ struct UEvtUIFx : TLEvent {
   float LifeTime = 0.0f;
   int OrderOffset = 0;
   void Run() override {
-    engine::Transform* holder = Holder.Get();
-    engine::Transform* target = Target.Get();
-    if (holder == nullptr || target == nullptr) {
-      NiloDebuger::LogError("UI effect " + Path + " has no hook or target");
-      return;
-    }
-    if (UiServices::PlayUIFx) UiServices::PlayUIFx(Path, *holder, *target, Clipper.Get(), LifeTime, OrderOffset);
+    GNewUITools::PlayFx(Holder.Get(), Target.Get(), Clipper.Get(), Path, LifeTime, true, OrderOffset);
   }
 };
 

@@ -441,8 +441,9 @@ void UIEventListener::OnDestroy() {
   RemoveHandler();
   if (_LuaPanelObject) _LuaPanelObject->Dispose();
   _LuaPanelObject.reset();
+  // Cleared, not freed: a timeline callback may be what destroyed the panel, and its tick is
+  // still on the stack. The schedule goes with the listener.
   if (schedule_) schedule_->Clear();
-  schedule_.reset();
 }
 
 void UIEventListener::OnApplicationQuit() {

@@ -1,11 +1,13 @@
 #include "ui/UiFrameworkTypes.h"
 
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
 #include "ui/GButton.h"
 #include "ui/GNewUIBase.h"
 #include "ui/GIACanvFixer.h"
 #include "ui/GUILinkHolder.h"
+#include "ui/UIGuideMask.h"
 #include "ui/UISizeAdapter.h"
 #include "ui/GUISound.h"
 #include "ui/InteractableUIHolder.h"
@@ -27,6 +29,8 @@ void RegisterUiFrameworkTypes() {
     GButton::RegisterType();
     registry.Register<GUISound, GNewUIBase>("GUISound");
     registry.Register<UISizeAdapter, GNewUIBase>("UISizeAdapter");
+    registry.Register<UIGuideMaskTrsSet, engine::ui::UIBehaviour>("UIGuideMaskTrsSet");
+    registry.Register<UIGuideMask, engine::ui::Graphic>("UIGuideMask");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     return true;
   }();

@@ -6,6 +6,7 @@ local FieldVisit = require("world.FieldVisit")
 local Login = require("net.Login")
 local MotorDemo = require("MotorDemo")
 local Settings = require("ui.Settings")
+local MainPanel = require("ui.MainPanel")
 local Sdk = require("sdk.Sdk")
 
 local game = { frames = 0, quitAfterFrames = 15 }
@@ -54,6 +55,7 @@ function StartGame()
   end
   GameUtil.PreloadGameData()
   MotorDemo.Start()
+  MainPanel.Open()
   Sdk.Start()
   -- The login screen's lists from the sample update server of tools/run-sample.sh.
   Login.Start("demo")
@@ -64,6 +66,7 @@ function StartGame()
   -- taken too long), then asks the host to quit.
   TimerUtil.AddGlobalTimer(0, false, function()
     game.frames = game.frames + 1
+    MainPanel.Tick()
     if game.frames == #preloadKinds + 1 then
       ShowGameData()
     end

@@ -500,6 +500,7 @@ engine::Routine EntryPoint::LuaBoot() {
   co_await engine::NextFrame{};
 
   // L8
+  StartupTrace::Record("GUISound.ReadSoundResPath");
   GUISound::ReadSoundResPath();
   StartRoutine(BackgroundLoop());
   DeviceLog("LuaBoot End");

@@ -2,6 +2,8 @@
 #include "core/startup/EntryPoint.h"
 
 #include "core/scene/Main.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "session/sdk/AndroidUtil.h"
 #include "ui/GNewUITools.h"
@@ -21,6 +23,14 @@ void EntryPoint::ConnectUi() {
   };
   UiServices::IsClientInited = [this] { return IsInited; };
   UiServices::NotchHeight = [] { return AndroidUtil::GetNotchHeight(); };
+  // The effects of panels: 20 s of cache stay for UI effects, uncapped priority for world ones.
+  UiServices::PlayUIFx = [](const std::string& path, engine::Transform& hook, engine::Transform& target,
+                            engine::SceneObject* clipper, float lifeTime, int orderOffset) {
+    return UISfxBehaviour::Play(path, target.GetSceneObject(), hook.GetSceneObject(), clipper, lifeTime, 20.0f, orderOffset);
+  };
+  UiServices::PlayWorldFx = [](const std::string& path, engine::Transform&, engine::Transform*, float) {
+    return CFxCacheMan::RequestFx(path, -1);
+  };
   UiServices::RegisterTip = [](engine::SceneObject& tip) { InputManager::RegisterTip(tip); };
   UiServices::UnregisterTip = [](engine::SceneObject& tip) { InputManager::UnregisterTip(tip); };
 }

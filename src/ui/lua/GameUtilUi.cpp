@@ -28,6 +28,7 @@
 #include "ui/GIACanvFixer.h"
 #include "ui/GNewUITools.h"
 #include "ui/InteractableUIHolder.h"
+#include "ui/UIGuideMask.h"
 #include "ui/UIEventListener.h"
 #include "ui/UiServices.h"
 
@@ -317,6 +318,22 @@ void SetAllTogglesOff(lua_State*, const ModuleCall& call) {
   group->SetAllTogglesOff();
 }
 
+void SetMaskTrs(lua_State* L, const ModuleCall& call) {
+  // A wrong count or kind is ignored: the tutorial scripts call this every step.
+  if (call.Count() != 4 || LuaDLL::lua_type(L, 1) != LUA_TBOOLEAN) return;
+  engine::SceneObject* mask = AnyObject(L, 2);
+  auto* set = mask != nullptr ? mask->GetComponent<UIGuideMaskTrsSet>() : nullptr;
+  if (!call.Bool(1)) {
+    if (set != nullptr) set->MaskTrsReset();
+    return;
+  }
+  engine::SceneObject* target = AnyObject(L, 3);
+  if (set == nullptr || target == nullptr) return;
+  set->SetEnabled(true);
+  set->IsLerp = LuaDLL::lua_toboolean(L, 4) != 0;
+  set->SetMaskTrs(target);
+}
+
 ui::Dropdown* DropdownOf(engine::SceneObject* object, const char* function) {
   if (object == nullptr) {
     NiloDebuger::LogError(std::string(function) + ": param 1 must be Object");
@@ -383,6 +400,7 @@ constexpr ModuleFunction kSetInputFieldValidation{"SetInputFieldValidation", {"a
 constexpr ModuleFunction kRegisterTip{"RegisterTip", {"o"}, "", 0, &RegisterTip};
 constexpr ModuleFunction kUnregisterTip{"UnregisterTip", {"o"}, "", 0, &UnregisterTip};
 constexpr ModuleFunction kSetUIAllowDrag{"SetUIAllowDrag", {"*"}, "", 0, &SetUIAllowDrag};
+constexpr ModuleFunction kSetMaskTrs{"SetMaskTrs", {"*"}, "", 0, &SetMaskTrs};
 constexpr ModuleFunction kSetAllTogglesOff{"SetAllTogglesOff", {"o"}, "", 0, &SetAllTogglesOff};
 constexpr ModuleFunction kAdjustDropdownRect{"AdjustDropdownRect", {"oi"}, "", 0, &AdjustDropdownRect};
 constexpr ModuleFunction kSetDropdownValue{"SetDropdownValue", {"oi"}, "", 0, &SetDropdownValue};
@@ -410,6 +428,7 @@ constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kRegisterTip>(),
     ModuleBinder::Row<kGameUtilModule, kUnregisterTip>(),
     ModuleBinder::Row<kGameUtilModule, kSetUIAllowDrag>(),
+    ModuleBinder::Row<kGameUtilModule, kSetMaskTrs>(),
     ModuleBinder::Row<kGameUtilModule, kSetAllTogglesOff>(),
     ModuleBinder::Row<kGameUtilModule, kAdjustDropdownRect>(),
     ModuleBinder::Row<kGameUtilModule, kSetDropdownValue>(),

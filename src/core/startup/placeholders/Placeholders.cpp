@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/startup/StartupTrace.h"
+#include "engine/Log.h"
 #include "placeholders/PlaceholderSettings.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
@@ -173,6 +174,18 @@ void InputManager::Tick(float /*dt*/) {}
 
 void InputManager::LateTick(float /*dt*/) {}
 
+engine::SceneObject* UISfxBehaviour::Play(const std::string& path, engine::SceneObject& /*target*/, engine::SceneObject& /*hook*/,
+                                          engine::SceneObject* /*clipper*/, float /*duration*/, float /*cacheStay*/,
+                                          int /*orderOffset*/) {
+  StartupTrace::Call("UISfxBehaviour.Play " + path);
+  return nullptr;
+}
+
+engine::SceneObject* CFxCacheMan::RequestFx(const std::string& path, int /*priority*/) {
+  StartupTrace::Call("CFxCacheMan.RequestFx " + path);
+  return nullptr;
+}
+
 void InputManager::RegisterTip(engine::SceneObject& tip) { StartupTrace::Call("InputManager.RegisterTip " + tip.Name()); }
 
 void InputManager::UnregisterTip(engine::SceneObject& tip) { StartupTrace::Call("InputManager.UnregisterTip " + tip.Name()); }
@@ -231,6 +244,8 @@ void ISoundMan::OnLoadingShow(bool show) { StartupTrace::Call(show ? "SoundMan.O
 
 void ISoundMan::Play2DAudio(const std::string& path, int /*sortId*/, bool /*loop*/) {
   StartupTrace::Call("SoundMan.Play2DAudio " + path);
+  // Shown in the run's output too: no audio plays here, so the log is where a click is heard.
+  engine::Log::Info("SoundMan.Play2DAudio " + path);
 }
 
 void ISoundMan::OnWorldRelease() { StartupTrace::Call("SoundMan.OnWorldRelease"); }

@@ -95,6 +95,8 @@ class CFxCacheMan {
   static void Tick(float dt);
   static void LateTick(float dt);
   static void Cleanup();
+  // A panel's world effect slot, recorded; none is handed out until the effect cache lands.
+  static engine::SceneObject* RequestFx(const std::string& path, int priority);
 };
 class GFXConfig {
  public:
@@ -115,6 +117,9 @@ class ShaderManager {
 class UISfxBehaviour {
  public:
   static void Tick(float dt);
+  // A panel's UI effect, recorded; nothing plays until the effects land.
+  static engine::SceneObject* Play(const std::string& path, engine::SceneObject& target, engine::SceneObject& hook,
+                                   engine::SceneObject* clipper, float duration, float cacheStay, int orderOffset);
 };
 
 // ---- Sound ----

@@ -35,6 +35,11 @@ class GNewUITools {
   static void SetAspectMode(engine::SceneObject* object, float ratio, int mode);
   static std::string PrintScenePath(const engine::Transform* transform, int maxNames);
 
+  // Plays an effect for a panel: a UI effect (hook and anchor both needed; logged and null
+  // otherwise) or a world effect hung on the hook. Answers the effect's object, or null.
+  static engine::SceneObject* PlayFx(engine::Transform* hook, engine::Transform* anchor, engine::SceneObject* clipper,
+                                     const std::string& path, float lifeTime, bool isUI, int orderOffset);
+
   // Sorting. A canvas on an inactive object cannot take a sorting override, so its sorting waits
   // on a GIACanvFixer until the object is shown; the readers answer the waiting values meanwhile.
   static int Num2SortingLayerID(int n);

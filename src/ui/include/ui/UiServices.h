@@ -19,6 +19,10 @@ struct UiServices {
   static inline std::function<engine::SceneObject*(const std::string& path, engine::Transform& hook, engine::Transform& target,
                                                    engine::SceneObject* clipper, float lifeTime, int orderOffset)>
       PlayUIFx;
+  // A world effect slot for `path` (uncapped priority), parented to `hook`; null when none is free.
+  static inline std::function<engine::SceneObject*(const std::string& path, engine::Transform& hook, engine::Transform* anchor,
+                                                   float lifeTime)>
+      PlayWorldFx;
   // One shake of the panel root, when it carries a shaker.
   static inline std::function<void(float magnitude, float lifeTime)> ShakePanelRoot;
 
@@ -42,6 +46,7 @@ struct UiServices {
     NotchHeight = nullptr;
     Play2DAudio = nullptr;
     PlayUIFx = nullptr;
+    PlayWorldFx = nullptr;
     ShakePanelRoot = nullptr;
   }
 };
