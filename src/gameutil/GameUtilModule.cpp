@@ -6,6 +6,7 @@
 #include "session/GameUtilSession.h"
 #include "templates/GameUtilTemplates.h"
 #include "ui/GameUtilUi.h"
+#include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
 namespace client {
@@ -14,6 +15,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilTemplates::Rows());
   GameUtilWrap::AddRows(GameUtilSession::Rows());
   GameUtilWrap::AddRows(GameUtilWorld::Rows());
+  GameUtilWrap::AddRows(GameUtilNavigation::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   HostModules::Install();
