@@ -36,6 +36,7 @@ void InteractableUIHolder::DeclareFields(engine::FieldList<InteractableUIHolder>
       .Add("Scrollbars", &InteractableUIHolder::Scrollbars)
       .Add("InputFields", &InteractableUIHolder::InputFields)
       .Add("Dropdowns", &InteractableUIHolder::Dropdowns)
+      .Add("SlideButtons", &InteractableUIHolder::SlideButtons)
       .Add("PanelInfoList", &InteractableUIHolder::PanelInfoList);
 }
 

@@ -54,6 +54,7 @@ struct UIEventListener::Collected {
   Wired<ui::Scrollbar> scrollbars;
   Wired<ui::InputField> inputFields;
   Wired<ui::Dropdown> dropdowns;
+  Wired<GSlideButton> slideButtons;
 };
 
 UIEventListener::UIEventListener() : schedule_(std::make_unique<GUISchedule>()) {}
@@ -186,6 +187,11 @@ void UIEventListener::OnSliderChanged(ui::Slider& slider, float value) {
   CallPanelFunc("OnSliderChanged", {ControlName(slider), static_cast<double>(value)});
 }
 
+void UIEventListener::OnButtonSlide(engine::SceneObject* object) {
+  if (Gated() || object == nullptr) return;
+  CallPanelFunc("OnButtonSlide", {object->Name()});
+}
+
 void UIEventListener::OnSceneEvent(const std::string& name, const std::string& value) {
   if (Gated()) return;
   CallPanelFunc("OnSceneEvent", {name, value});
@@ -268,6 +274,7 @@ void UIEventListener::RegisterHandler() {
   c.scrollbars = Collect<ui::Scrollbar>(root, holder != nullptr ? &holder->Scrollbars : nullptr);
   c.inputFields = Collect<ui::InputField>(root, holder != nullptr ? &holder->InputFields : nullptr);
   c.dropdowns = Collect<ui::Dropdown>(root, holder != nullptr ? &holder->Dropdowns : nullptr);
+  c.slideButtons = Collect<GSlideButton>(root, holder != nullptr ? &holder->SlideButtons : nullptr);
 
   const engine::Handle<UIEventListener> self = Self();
   for (const auto& b : c.gButtons) {
@@ -314,6 +321,13 @@ void UIEventListener::RegisterHandler() {
       if (l != nullptr && d.Get() != nullptr) l->OnDropDown(*d.Get(), index);
     });
   }
+  for (const auto& s : c.slideButtons) {
+    if (GSlideButton* slide = s.Get()) {
+      slide->OnSlide = [self](engine::SceneObject* o) {
+        if (UIEventListener* l = self.Get()) l->OnButtonSlide(o);
+      };
+    }
+  }
   _PanelName = root.Name();
   schedule_->SetTag(_PanelName);
   _HasRegistered = true;
@@ -348,6 +362,9 @@ void UIEventListener::RemoveHandler() {
     }
     for (const auto& d : collected_->dropdowns) {
       if (ui::Dropdown* dropdown = d.Get()) dropdown->OnValueChanged().RemoveAllListeners();
+    }
+    for (const auto& s : collected_->slideButtons) {
+      if (GSlideButton* slide = s.Get()) slide->OnSlide = nullptr;
     }
   }
   collected_.reset();

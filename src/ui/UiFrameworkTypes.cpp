@@ -6,6 +6,9 @@
 #include "ui/GButton.h"
 #include "ui/GNewUIBase.h"
 #include "ui/GIACanvFixer.h"
+#include "ui/GListItem.h"
+#include "ui/GRayCastRect.h"
+#include "ui/GSlideButton.h"
 #include "ui/GUILinkHolder.h"
 #include "ui/UIGuideMask.h"
 #include "ui/UISizeAdapter.h"
@@ -31,6 +34,10 @@ void RegisterUiFrameworkTypes() {
     registry.Register<UISizeAdapter, GNewUIBase>("UISizeAdapter");
     registry.Register<UIGuideMaskTrsSet, engine::ui::UIBehaviour>("UIGuideMaskTrsSet");
     registry.Register<UIGuideMask, engine::ui::Graphic>("UIGuideMask");
+    registry.Register<GListItem, GBase>("GListItem");
+    registry.Register<GSlideButton, GBase>("GSlideButton");
+    registry.Register<GCommonUI, GBase>("GCommonUI");
+    registry.Register<GRayCastRect, engine::ui::Graphic>("GRayCastRect");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     return true;
   }();

@@ -6,6 +6,9 @@
 
 #include "UiFixture.h"
 #include "ui/GButton.h"
+#include "ui/GListItem.h"
+#include "ui/GRayCastRect.h"
+#include "ui/GSlideButton.h"
 #include "ui/GNewPrivatePool.h"
 #include "ui/GNewUIBase.h"
 #include "ui/UiFrameworkTypes.h"
@@ -175,6 +178,93 @@ TEST_F(GButtonTest, TextAndSelectionWithoutEvents) {
   scene.Mouse({640, 360});
   EXPECT_TRUE(b.IsPointerOverThis());
   EXPECT_EQ(Events(), "B.enter");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GListItemTest, PositionNameSelectionAndLongPress) {
+  client::RegisterUiFrameworkTypes();
+  uitest::UiScene scene{0.25f};
+  auto& object = scene.Box("Template", {640, 360}, {100, 100});
+  auto& item = client::GListItem::Get(object);
+  EXPECT_EQ(&client::GListItem::Get(object), &item);
+  std::vector<std::string> calls;
+  item.OnItemInit() = [&calls](engine::SceneObject* o, int i) { calls.push_back("init " + o->Name() + " " + std::to_string(i)); };
+  item.OnItemClick() = [&calls](engine::SceneObject*, int i) { calls.push_back("click " + std::to_string(i)); };
+  item.OnItemLongPress() = [&calls](engine::SceneObject*, int i) { calls.push_back("long " + std::to_string(i)); };
+  item.UpdateItem(12, false);
+  EXPECT_EQ(object.Name(), "item-12");
+  EXPECT_TRUE(calls.empty());
+  item.UpdateItem(7, true);
+  EXPECT_EQ(calls, std::vector<std::string>{"init item-7 7"});
+  calls.clear();
+
+  std::vector<bool> selected, inverse;
+  item.OnItemSelected().AddListener([&selected](bool on) { selected.push_back(on); });
+  item.OnItemSelectedInv().AddListener([&inverse](bool on) { inverse.push_back(on); });
+  item.SetIsOn(true);
+  item.SetIsOn(true);
+  EXPECT_EQ(selected, (std::vector<bool>{true, true}));
+  EXPECT_EQ(inverse, (std::vector<bool>{false, false}));
+
+  scene.Tap({640, 360});
+  EXPECT_EQ(calls, std::vector<std::string>{"click 7"});
+  calls.clear();
+  // Exactly 1.0 s held: nothing yet; the next frame: one long press, and the release clicks nothing.
+  scene.Touch(engine::TouchPhase::Began, {640, 360});
+  for (int i = 0; i < 3; ++i) scene.Touch(engine::TouchPhase::Stationary, {640, 360});
+  EXPECT_TRUE(calls.empty());
+  scene.Touch(engine::TouchPhase::Stationary, {640, 360});
+  scene.Touch(engine::TouchPhase::Stationary, {640, 360});
+  scene.Touch(engine::TouchPhase::Ended, {640, 360});
+  EXPECT_EQ(calls, std::vector<std::string>{"long 7"});
+
+  // A button inside the item reports the item's index.
+  auto& inner = scene.Box("Btn_Use", {100, 100}, {40, 40}, &object).AddComponent<GButton>();
+  int innerClicks = 0;
+  inner.OnClick = [&innerClicks](engine::SceneObject*) { ++innerClicks; };
+  item.SetOnItemClickButton([&calls](engine::SceneObject* b, int i) { calls.push_back(b->Name() + " " + std::to_string(i)); });
+  inner.OnClick(&inner.GetSceneObject());
+  EXPECT_EQ(innerClicks, 1);
+  EXPECT_EQ(calls.back(), "Btn_Use 7");
+}
+
+TEST(GSlideButtonTest, ThresholdsBySignAndAxis) {
+  client::RegisterUiFrameworkTypes();
+  uitest::UiScene scene;
+  auto& slide = scene.Box("Slide", {640, 360}, {1280, 720}).AddComponent<client::GSlideButton>();
+  slide.Thresehold = {0.2f, 0.0f};
+  int slides = 0;
+  slide.OnSlide = [&slides](engine::SceneObject*) { ++slides; };
+  struct Case { glm::vec2 from, to; int expected; };
+  for (const Case c : {Case{{100, 360}, {420, 360}, 1}, Case{{420, 360}, {100, 360}, 0}, Case{{640, 100}, {640, 700}, 0},
+                       Case{{100, 360}, {300, 360}, 0}}) {
+    slides = 0;
+    scene.Touch(engine::TouchPhase::Began, c.from);
+    scene.Touch(engine::TouchPhase::Moved, (c.from + c.to) * 0.5f);
+    scene.Touch(engine::TouchPhase::Moved, c.to);
+    scene.Touch(engine::TouchPhase::Ended, c.to);
+    EXPECT_EQ(slides, c.expected) << c.to.x << "," << c.to.y;
+  }
+}
+
+TEST(GRayCastRectTest, TakesHitsWithoutGeometry) {
+  client::RegisterUiFrameworkTypes();
+  uitest::UiScene scene;
+  auto& object = scene.h.CreateObject("Hit", &scene.canvas->GetTransform());
+  ui::EnsureRectTransform(object).SetSizeDelta({200, 200});
+  ui::EnsureRectTransform(object).SetPosition({640, 360, 0});
+  auto& area = object.AddComponent<client::GRayCastRect>();
+  auto& button = object.AddComponent<GButton>();
+  int clicks = 0;
+  button.OnClick = [&clicks](engine::SceneObject*) { ++clicks; };
+  scene.h.Step();
+  area.Rebuild();
+  EXPECT_EQ(area.LastMesh().vertices.size(), 0u);
+  scene.Tap({640, 360});
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Toggle.h"
 #include "ui/GButton.h"
+#include "ui/GSlideButton.h"
 
 namespace client {
 
@@ -43,6 +44,7 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<engine::ui::Scrollbar>> Scrollbars;
   std::vector<engine::Handle<engine::ui::InputField>> InputFields;
   std::vector<engine::Handle<engine::ui::Dropdown>> Dropdowns;
+  std::vector<engine::Handle<GSlideButton>> SlideButtons;
   std::vector<PanelInfo> PanelInfoList;
 
   // Sorts the panel and its sub-panels and brings the panel under safe-area adaptation.

@@ -25,6 +25,7 @@
 #include "engine/ui/UIBehaviour.h"
 #include "scripting/LuaValue.h"
 #include "ui/GButton.h"
+#include "ui/GSlideButton.h"
 #include "ui/GUISchedule.h"
 
 namespace client {
@@ -70,6 +71,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnValueChanged(engine::ui::InputField& field, const std::string& text);
   void OnDropDown(engine::ui::Dropdown& dropdown, int index);
   void OnSliderChanged(engine::ui::Slider& slider, float value);
+  void OnButtonSlide(engine::SceneObject* object);
   void OnSceneEvent(const std::string& name, const std::string& value);
   void OnPointerClick(engine::ui::PointerEventData& eventData) override;
 
