@@ -51,13 +51,11 @@ void GButton::TransToSelectedWithoutCall() {
 }
 
 void GButton::StartLongPressCount(const ui::PointerEventData& eventData) {
-  if (!_IsProfessionModel) return;
-  _pressPointer = eventData.pointerId;
-  _pressTime = 0.0f;
+  if (_IsProfessionModel) _press.Start(eventData.pointerId);
 }
 
 void GButton::TurnOffLongPressCount(const ui::PointerEventData& eventData) {
-  if (_IsProfessionModel && _pressPointer && *_pressPointer == eventData.pointerId) _pressPointer.reset();
+  if (_IsProfessionModel) _press.Release(eventData.pointerId);
 }
 
 void GButton::OnButtonClickHandler(engine::SceneObject* object) {
@@ -122,24 +120,12 @@ void GButton::OnPointerExit(ui::PointerEventData& eventData) {
 }
 
 void GButton::Update() {
-  if (!_IsProfessionModel || !_pressPointer) return;
-  _pressTime += GetEngine().GetTime().UnscaledDeltaTime();
-  if (_pressTime <= 1.0f) return;
-  // The release after a long press clicks nothing.
-  if (ui::EventSystem* system = ui::EventSystem::Current(GetEngine())) {
-    if (ui::StandaloneInputModule* module = system->CurrentInputModule()) {
-      if (ui::PointerEventData* press = module->GetPointerData(*_pressPointer)) press->eligibleForClick = false;
-    }
-  }
-  _pressTime = 0.0f;
-  _pressPointer.reset();
-  Raise(OnPointerLongPressHandler, &GetSceneObject());
+  if (_IsProfessionModel && _press.Tick(GetEngine())) Raise(OnPointerLongPressHandler, &GetSceneObject());
 }
 
 void GButton::OnDisable() {
   ui::Selectable::OnDisable();
-  _pressPointer.reset();
-  _pressTime = 0.0f;
+  _press.Stop();
 }
 
 }  // namespace client

@@ -61,13 +61,12 @@ void GListItem::OnItemButtonClicked(engine::SceneObject* button) {
 }
 
 void GListItem::OnPointerDown(ui::PointerEventData& eventData) {
-  _pressPointer = eventData.pointerId;
-  _pressTime = 0.0f;
+  _press.Start(eventData.pointerId);
   if (ui::EventSystem* system = ui::EventSystem::Current(GetEngine())) system->SetSelectedGameObject(&GetSceneObject());
 }
 
 void GListItem::OnPointerUp(ui::PointerEventData& eventData) {
-  if (_pressPointer && *_pressPointer == eventData.pointerId) _pressPointer.reset();
+  _press.Release(eventData.pointerId);
 }
 
 void GListItem::OnPointerClick(ui::PointerEventData&) {
@@ -75,22 +74,11 @@ void GListItem::OnPointerClick(ui::PointerEventData&) {
 }
 
 void GListItem::Update() {
-  if (!_pressPointer) return;
-  _pressTime += GetEngine().GetTime().UnscaledDeltaTime();
-  if (_pressTime <= 1.0f) return;
-  if (ui::EventSystem* system = ui::EventSystem::Current(GetEngine())) {
-    if (ui::StandaloneInputModule* module = system->CurrentInputModule()) {
-      if (ui::PointerEventData* press = module->GetPointerData(*_pressPointer)) press->eligibleForClick = false;
-    }
-  }
-  _pressTime = 0.0f;
-  _pressPointer.reset();
-  if (_onItemLongPress) _onItemLongPress(&GetSceneObject(), index);
+  if (_press.Tick(GetEngine()) && _onItemLongPress) _onItemLongPress(&GetSceneObject(), index);
 }
 
 void GListItem::OnDisable() {
-  _pressPointer.reset();
-  _pressTime = 0.0f;
+  _press.Stop();
 }
 
 void GListItem::OnDestroy() {

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "ui/LongPressTimer.h"
 
 namespace client {
 
@@ -41,7 +42,7 @@ class GButton : public engine::ui::Selectable, public engine::ui::PointerClickHa
   void TransToSelectedWithoutCall();
   void StartLongPressCount(const engine::ui::PointerEventData& eventData);
   void TurnOffLongPressCount(const engine::ui::PointerEventData& eventData);
-  bool IsTimingPress() const { return _pressPointer.has_value(); }
+  bool IsTimingPress() const { return _press.IsTiming(); }
 
   virtual void OnButtonClickHandler(engine::SceneObject* object);
   virtual void OnButtonSelectHandler(engine::SceneObject* object);
@@ -77,9 +78,7 @@ class GButton : public engine::ui::Selectable, public engine::ui::PointerClickHa
   bool _isEnterred = false;
   engine::Handle<engine::ui::Text> _Text;
   bool _textLooked = false;
-  // The timed press by pointer id: the input module owns the pointer's record and may drop it.
-  std::optional<int> _pressPointer;
-  float _pressTime = 0.0f;
+  LongPressTimer _press;
 };
 
 }  // namespace client

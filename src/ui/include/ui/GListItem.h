@@ -9,6 +9,7 @@
 #include "engine/ui/ControlEvent.h"
 #include "engine/ui/EventHandlers.h"
 #include "ui/GNewUIBase.h"
+#include "ui/LongPressTimer.h"
 
 namespace client {
 
@@ -44,7 +45,7 @@ class GListItem : public GBase,
   void StopTween() {}
   void InitChildButtons();
   void OnItemButtonClicked(engine::SceneObject* button);
-  bool IsTimingPress() const { return _pressPointer.has_value(); }
+  bool IsTimingPress() const { return _press.IsTiming(); }
 
   void OnPointerClick(engine::ui::PointerEventData& eventData) override;
   void OnPointerDown(engine::ui::PointerEventData& eventData) override;
@@ -58,8 +59,7 @@ class GListItem : public GBase,
  private:
   ItemDelegate _onItemInit, _onItemClick, _onItemLongPress, _onItemClickButton;
   engine::ui::ControlEvent<bool> _OnItemSelected, _OnItemSelectedInv;
-  std::optional<int> _pressPointer;  // the timed press, by pointer id
-  float _pressTime = 0.0f;
+  LongPressTimer _press;
   bool _isOn = false;
   bool _childButtonsWired = false;
 };
