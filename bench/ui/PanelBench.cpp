@@ -113,7 +113,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     Print("click to Lua / raw protected call", "BM_ButtonClickToLua", "BM_RawProtectedCall");
-    Print("register from holder / by search", "BM_RegisterHandlerHolder", "BM_RegisterHandlerSearch");
+    Print("register by search / from holder", "BM_RegisterHandlerSearch", "BM_RegisterHandlerHolder");
   }
 
  private:

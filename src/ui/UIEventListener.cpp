@@ -66,22 +66,34 @@ std::optional<LuaValues> UIEventListener::CallFunc(const LuaTablePtr& table, std
                                                    bool* failed) {
   if (failed != nullptr) *failed = false;
   if (table == nullptr || table->IsDisposed() || args.size() > 6) return std::nullopt;
-  const LuaValue value = table->Get(name);
-  const auto* function = std::get_if<LuaFunctionPtr>(&value);
-  if (function == nullptr || *function == nullptr) return std::nullopt;
-  LuaValues call;
-  call.reserve(args.size() + 1);
-  call.emplace_back(table);
-  call.insert(call.end(), args.begin(), args.end());
-  try {
-    return (*function)->Call(call);
-  } catch (const LuaScriptException& error) {
-    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
-  } catch (const std::exception& error) {
-    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
+  // Straight on the stack: a click looks its function up by name each time, and a handle per
+  // lookup would cost a registry reference for every control event.
+  lua_State* L = table->GetLuaState();
+  const int top = lua_gettop(L);
+  LuaScriptMgr::PushTraceBack(L);
+  const int handler = lua_gettop(L);
+  table->push(L);
+  lua_pushlstring(L, name.data(), name.size());
+  lua_gettable(L, -2);  // an ordinary indexed read: inherited functions count
+  if (!lua_isfunction(L, -1)) {
+    lua_settop(L, top);
+    return std::nullopt;
   }
-  if (failed != nullptr) *failed = true;
-  return std::nullopt;
+  lua_insert(L, -2);  // the function, then the table as its first argument
+  for (const LuaValue& arg : args) LuaScriptMgr::PushVarObject(L, arg);
+  if (lua_pcall(L, static_cast<int>(args.size()) + 1, LUA_MULTRET, handler) != 0) {
+    const char* message = lua_tostring(L, -1);
+    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", message != nullptr ? message : "Unknown Lua Error");
+    lua_settop(L, top);
+    if (failed != nullptr) *failed = true;
+    return std::nullopt;
+  }
+  LuaValues results;
+  const int now = lua_gettop(L);
+  results.reserve(static_cast<std::size_t>(now - handler));
+  for (int i = handler + 1; i <= now; ++i) results.push_back(LuaScriptMgr::GetVarObject(L, i));
+  lua_settop(L, top);
+  return results;
 }
 
 void UIEventListener::NotifyClick(const std::string& name) {

@@ -123,10 +123,12 @@ void SetupUISorting(lua_State* L, const ModuleCall& call) {
 void HidePanel(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* panel = call.Count() >= 1 ? call.Object(1) : nullptr;
   if (panel == nullptr) {
+    // The scripts' traceback says which panel code passed nothing.
+    const int top = LuaDLL::lua_gettop(L);
     LuaScriptMgr::PushTraceBack(L);
-    const char* trace = LuaDLL::lua_tostring(L, -1);
-    NiloDebuger::LogError(std::string("HidePanel: param 1 must be SceneObject") + (trace != nullptr ? trace : ""));
-    LuaDLL::lua_pop(L, 1);
+    const char* trace = LuaDLL::lua_isfunction(L, -1) && LuaDLL::lua_pcall(L, 0, 1, 0) == 0 ? LuaDLL::lua_tostring(L, -1) : nullptr;
+    NiloDebuger::LogError(std::string("HidePanel: param 1 must be SceneObject") + (trace != nullptr ? "\n" + std::string(trace) : ""));
+    LuaDLL::lua_settop(L, top);
     return;
   }
   const bool hide = call.Bool(2);
