@@ -7,6 +7,7 @@
 #include "ui/GNewUIBase.h"
 #include "ui/GIACanvFixer.h"
 #include "ui/GListItem.h"
+#include "ui/GNewUICallBack.h"
 #include "ui/GRayCastRect.h"
 #include "ui/GSlideButton.h"
 #include "ui/GUILinkHolder.h"
@@ -37,6 +38,7 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GListItem, GBase>("GListItem");
     registry.Register<GSlideButton, GBase>("GSlideButton");
     registry.Register<GCommonUI, GBase>("GCommonUI");
+    registry.Register<GNewUICallBack, GBase>("GNewUICallBack");
     registry.Register<GRayCastRect, engine::ui::Graphic>("GRayCastRect");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     return true;

@@ -4,6 +4,7 @@
 
 #include "PanelFixture.h"
 #include "ui/GButton.h"
+#include "ui/GNewUICallBack.h"
 #include "ui/GUISound.h"
 #include "ui/UiServices.h"
 
@@ -66,6 +67,38 @@ TEST_F(UiSoundTest, StandardNamesComeFromTheScriptsOnce) {
     shown.SetActive(false);
     EXPECT_EQ(played, c.onShowHide) << c.playType << " " << c.effectType;
   }
+}
+
+}  // namespace
+}  // namespace client::test
+
+namespace client::test {
+namespace {
+
+TEST_F(PanelTest, CallbackHolderCallsEachRecordOnceWithItsData) {
+  auto& holderObject = scene.h.CreateObject("Callbacks");
+  auto& callbacks = holderObject.AddComponent<GNewUICallBack>();
+  auto& object = scene.Box("Btn_Shop", {640, 360}, {100, 100});
+  object.AddComponent<GButton>();
+  Run(R"(Owner = {}
+    function OwnerClick(self, go, data) note("owned " .. tostring(self == Owner) .. " " .. go.name .. " " .. data) end
+    function LooseClick(go, data) note("loose " .. go.name .. " " .. data) end)");
+  lua_getglobal(L, "OwnerClick");
+  LuaFunctionPtr owned = LuaScriptMgr::GetLuaFunction(L, -1);
+  lua_getglobal(L, "LooseClick");
+  LuaFunctionPtr loose = LuaScriptMgr::GetLuaFunction(L, -1);
+  lua_pop(L, 2);
+  const LuaTablePtr owner = Global("Owner");
+  callbacks.RegisterCall(GNewUICallBack::CallType::OnClick, &object, owner, owned, std::string("first"));
+  callbacks.RegisterCall(GNewUICallBack::CallType::OnClick, &object, Global("Owner"), owned, std::string("second"));
+  callbacks.RegisterCall(GNewUICallBack::CallType::OnClick, &object, nullptr, loose, 7.0);
+  callbacks.RegisterCall(GNewUICallBack::CallType::OnClick, &object, nullptr, nullptr, 1.0);
+  EXPECT_EQ(callbacks.Count(), 2u);
+  scene.Tap({640, 360});
+  EXPECT_EQ(Calls(), "owned true Btn_Shop second\nloose Btn_Shop 7");
+  callbacks.UnRegisterCall(GNewUICallBack::CallType::OnClick, &object, owner, owned);
+  scene.Tap({640, 360});
+  EXPECT_EQ(Calls(), "loose Btn_Shop 7");
 }
 
 }  // namespace
