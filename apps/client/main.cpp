@@ -28,6 +28,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTypes.h"
 #include "platform/DesktopJavaBridge.h"
+#include "ui/UISizeAdapter.h"
 #include "platform/RecordingJavaBridge.h"
 #include "update/CertificateCheck.h"
 #include "world/ScreenFadeEffectManager.h"
@@ -189,6 +190,8 @@ void BuildUiRoots(engine::Engine& engine) {
     scaler.SetMatchWidthOrHeight(1.0f);
     rootCanvas.AddComponent<engine::ui::GraphicRaycaster>();
     engine::SceneObject& panelRoot = StretchedChild(engine, "PanelRoot", rootCanvas);
+    // The safe area of the panels sorted under the root.
+    panelRoot.AddComponent<client::UISizeAdapter>();
     StretchedChild(engine, "BlockCanvas", panelRoot);
     BuildJoystick(engine, StretchedChild(engine, "Panel_HUD", rootCanvas));
     StretchedChild(engine, "Panel_FPS", rootCanvas);

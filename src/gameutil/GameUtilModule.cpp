@@ -7,6 +7,7 @@
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
 #include "templates/GameUtilTemplates.h"
+#include "ui/GameUtilUi.h"
 #include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
@@ -20,6 +21,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());
+  GameUtilWrap::AddRows(GameUtilUi::Rows());
   HostModules::Install();
 }
 

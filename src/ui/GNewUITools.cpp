@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/NiloDebuger.h"
+#include "core/scene/Main.h"
+#include "ui/UiServices.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/SortingLayers.h"
+#include "ui/GIACanvFixer.h"
+#include "ui/UISizeAdapter.h"
 
 namespace client {
 
@@ -92,6 +99,64 @@ std::string GNewUITools::PrintScenePath(const engine::Transform* transform, int 
     path += **it;
   }
   return path;
+}
+
+engine::SceneObject* GNewUITools::PlayFx(engine::Transform* hook, engine::Transform* anchor, engine::SceneObject* clipper,
+                                         const std::string& path, float lifeTime, bool isUI, int orderOffset) {
+  if (isUI) {
+    if (hook == nullptr || anchor == nullptr) {
+      NiloDebuger::LogError("PlayFx: the UI effect " + path + " needs both a hook and an anchor");
+      return nullptr;
+    }
+    return UiServices::PlayUIFx ? UiServices::PlayUIFx(path, *hook, *anchor, clipper, lifeTime, orderOffset) : nullptr;
+  }
+  if (hook == nullptr) return nullptr;
+  return UiServices::PlayWorldFx ? UiServices::PlayWorldFx(path, *hook, anchor, lifeTime) : nullptr;
+}
+
+int GNewUITools::Num2SortingLayerID(int n) {
+  const auto& layers = ui::SortingLayers::All();
+  return n > 0 && n < static_cast<int>(layers.size()) ? layers[static_cast<std::size_t>(n)].id : 0;
+}
+
+void GNewUITools::SetupUILayerOrder(ui::Canvas* canvas, int order, int layerId, bool needRay) {
+  if (canvas == nullptr) return;
+  engine::SceneObject& object = canvas->GetSceneObject();
+  if (needRay && object.GetComponent<ui::GraphicRaycaster>() == nullptr) object.AddComponent<ui::GraphicRaycaster>();
+  canvas->SetOverrideSorting(true);
+  if (canvas->OverrideSorting()) {
+    canvas->SetSortingOrder(order);
+    canvas->SetSortingLayerID(layerId);
+    return;
+  }
+  GIACanvFixer& fixer = GetOrAddComponent<GIACanvFixer>(object);
+  fixer.SLayerID = layerId;
+  fixer.SOrder = order;
+  fixer.SetEnabled(true);
+}
+
+int GNewUITools::GetUIOrder(const ui::Canvas* canvas) {
+  if (canvas == nullptr) return -1;
+  if (canvas->OverrideSorting()) return canvas->SortingOrder();
+  const auto* fixer = canvas->GetSceneObject().GetComponent<GIACanvFixer>();
+  return fixer != nullptr ? fixer->SOrder : -1;
+}
+
+int GNewUITools::GetUILayer(const ui::Canvas* canvas) {
+  if (canvas == nullptr) return -1;
+  if (canvas->OverrideSorting()) return canvas->SortingLayerID();
+  const auto* fixer = canvas->GetSceneObject().GetComponent<GIACanvFixer>();
+  return fixer != nullptr ? fixer->SLayerID : -1;
+}
+
+ui::Rect GNewUITools::GetRootCanvasSafeRect() {
+  const auto* root = dynamic_cast<const ui::RectTransform*>(Main::UIRootCanvas.Get());
+  if (root == nullptr) return {};
+  ui::Rect rect = root->GetRect();
+  const glm::vec4 padding = UISizeAdapter::Instance() != nullptr ? UISizeAdapter::Instance()->CurSafePadding() : glm::vec4(0.0f);
+  const float m = std::max(padding.x, padding.z);
+  const float n = std::max(padding.y, padding.w);
+  return {rect.x + m, rect.y + n, rect.width - 2 * m, rect.height - 2 * n};
 }
 
 }  // namespace client

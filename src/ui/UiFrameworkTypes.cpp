@@ -1,8 +1,21 @@
 #include "ui/UiFrameworkTypes.h"
 
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
+#include "ui/GButton.h"
+#include "ui/GNewUIBase.h"
+#include "ui/GIACanvFixer.h"
+#include "ui/GListItem.h"
+#include "ui/GNewUICallBack.h"
+#include "ui/GRayCastRect.h"
+#include "ui/GSlideButton.h"
 #include "ui/GUILinkHolder.h"
+#include "ui/UIGuideMask.h"
+#include "ui/UISizeAdapter.h"
+#include "ui/GUISound.h"
+#include "ui/InteractableUIHolder.h"
+#include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
 
 namespace client {
@@ -13,6 +26,21 @@ void RegisterUiFrameworkTypes() {
     auto& registry = engine::ComponentTypeRegistry::Instance();
     registry.Register<UITemplate>("UITemplate");
     registry.Register<GUILinkHolder>("GUILinkHolder");
+    registry.Register<InteractableUIHolder>("InteractableUIHolder");
+    registry.Register<GNewUIBase, engine::ui::UIBehaviour>("GNewUIBase");
+    registry.Register<GBase, engine::ui::UIBehaviour>("GBase");
+    registry.Register<UIEventListener, engine::ui::UIBehaviour>("UIEventListener");
+    GButton::RegisterType();
+    registry.Register<GUISound, GNewUIBase>("GUISound");
+    registry.Register<UISizeAdapter, GNewUIBase>("UISizeAdapter");
+    registry.Register<UIGuideMaskTrsSet, engine::ui::UIBehaviour>("UIGuideMaskTrsSet");
+    registry.Register<UIGuideMask, engine::ui::Graphic>("UIGuideMask");
+    registry.Register<GListItem, GBase>("GListItem");
+    registry.Register<GSlideButton, GBase>("GSlideButton");
+    registry.Register<GCommonUI, GBase>("GCommonUI");
+    registry.Register<GNewUICallBack, GBase>("GNewUICallBack");
+    registry.Register<GRayCastRect, engine::ui::Graphic>("GRayCastRect");
+    registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     return true;
   }();
   (void)registered;

@@ -7,6 +7,7 @@ local InputDemo = require("world.InputDemo")
 local Login = require("net.Login")
 local MotorDemo = require("MotorDemo")
 local Settings = require("ui.Settings")
+local MainPanel = require("ui.MainPanel")
 local Sdk = require("sdk.Sdk")
 local Content = require("Content")
 
@@ -57,6 +58,7 @@ function StartGame()
   end
   GameUtil.PreloadGameData()
   MotorDemo.Start()
+  MainPanel.Open()
   Sdk.Start()
   -- The login screen's lists from the sample update server of tools/run-sample.sh.
   Login.Start("demo")
@@ -67,6 +69,7 @@ function StartGame()
   -- taken too long), then asks the host to quit.
   TimerUtil.AddGlobalTimer(0, false, function()
     game.frames = game.frames + 1
+    MainPanel.Tick()
     if game.frames == #preloadKinds + 1 then
       ShowGameData()
       Content.Check()

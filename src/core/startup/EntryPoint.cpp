@@ -190,6 +190,7 @@ void EntryPoint::Awake() {
   DeviceLog("EntryPoint Awake Begin");
   ConnectWorld();
   ConnectFx();
+  ConnectUi();
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);
   app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
@@ -255,6 +256,7 @@ void EntryPoint::OnDestroy() {
   // The world's services read this component; they must not outlive it.
   WorldServices::Current() = {};
   DisconnectFx();
+  DisconnectUi();
   if (instance_ == this) instance_ = nullptr;
 }
 

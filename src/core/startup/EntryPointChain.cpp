@@ -46,6 +46,8 @@
 #include "templates/GameUtilTemplates.h"
 #include "core/startup/StartupGameUtil.h"
 #include "entity/EntityWrap.h"
+#include "ui/GUISound.h"
+#include "ui/UiWrap.h"
 #include "session/CGameSession.h"
 #include "session/CGameSessionWrap.h"
 #include "session/sdk/PlatformSDKWrap.h"
@@ -435,6 +437,7 @@ engine::Routine EntryPoint::LuaBoot() {
   PlatformSDKWrap::PrepareRows();
   RenderWrap::Install();
   EntityWrap::Install();
+  UiWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
                                         [self] { return self ? self->GetUserLanguageCode() : std::string("TW"); });
@@ -520,6 +523,7 @@ engine::Routine EntryPoint::LuaBoot() {
   co_await engine::NextFrame{};
 
   // L8
+  StartupTrace::Record("GUISound.ReadSoundResPath");
   GUISound::ReadSoundResPath();
   StartRoutine(BackgroundLoop());
   DeviceLog("LuaBoot End");

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "nilo/Nilo.h"
 #include "update/Patcher.h"
+#include "engine/Log.h"
 #include "placeholders/PlaceholderSettings.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
@@ -143,11 +144,22 @@ engine::Routine GameUpdateMan::WaitForUserClick(std::string content, std::string
 void GameUpdateMan::Tick(float /*dt*/) {}
 
 
+engine::SceneObject* UISfxBehaviour::Play(const std::string& path, engine::SceneObject& /*target*/, engine::SceneObject& /*hook*/,
+                                          engine::SceneObject* /*clipper*/, float /*duration*/, float /*cacheStay*/,
+                                          int /*orderOffset*/) {
+  StartupTrace::Call("UISfxBehaviour.Play " + path);
+  return nullptr;
+}
+
+engine::SceneObject* CFxCacheMan::RequestFx(const std::string& path, int /*priority*/) {
+  StartupTrace::Call("CFxCacheMan.RequestFx " + path);
+  return nullptr;
+}
+
 // ---- UI ----
 
 void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }
 
-void GUISound::ReadSoundResPath() { StartupTrace::Call("GUISound.ReadSoundResPath"); }
 
 // ---- Effects ----
 
@@ -181,6 +193,12 @@ void ISoundMan::OnFinishEnterWorld(const std::string& navmeshBaseName) {
 }
 
 void ISoundMan::OnLoadingShow(bool show) { StartupTrace::Call(show ? "SoundMan.OnLoadingShow true" : "SoundMan.OnLoadingShow false"); }
+
+void ISoundMan::Play2DAudio(const std::string& path, int /*sortId*/, bool /*loop*/) {
+  StartupTrace::Call("SoundMan.Play2DAudio " + path);
+  // Shown in the run's output too: no audio plays here, so the log is where a click is heard.
+  engine::Log::Info("SoundMan.Play2DAudio " + path);
+}
 
 void ISoundMan::OnWorldRelease() { StartupTrace::Call("SoundMan.OnWorldRelease"); }
 

@@ -46,10 +46,6 @@ class HUDTextMan {
  public:
   static void Init();
 };
-class GUISound {
- public:
-  static void ReadSoundResPath();
-};
 
 // ---- Effects and graphics ----
 class CFxCacheMan {
@@ -63,10 +59,15 @@ class CFxCacheMan {
   static void Tick(float dt);
   static void LateTick(float dt);
   static void Cleanup();
+  // A panel's world effect slot, recorded; none is handed out until the effect cache lands.
+  static engine::SceneObject* RequestFx(const std::string& path, int priority);
 };
 class UISfxBehaviour {
  public:
   static void Tick(float dt);
+  // A panel's UI effect, recorded; nothing plays until the effects land.
+  static engine::SceneObject* Play(const std::string& path, engine::SceneObject& target, engine::SceneObject& hook,
+                                   engine::SceneObject* clipper, float duration, float cacheStay, int orderOffset);
 };
 
 // ---- Sound ----
@@ -81,6 +82,8 @@ class ISoundMan {
   void OnFinishEnterWorld(const std::string& navmeshBaseName);
   void OnLoadingShow(bool show);
   void OnWorldRelease();
+  // The panels' sounds, recorded.
+  void Play2DAudio(const std::string& path, int sortId, bool loop);
 };
 class WwiseSoundMan : public ISoundMan, public Singleton<WwiseSoundMan> {
  public:

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+
 enum class BatteryStatus { Unknown = 0, Charging = 1, Discharging = 2, NotCharging = 3, Full = 4 };
 
 struct SystemInfo {
@@ -22,6 +24,7 @@ struct SystemInfo {
     int screenWidth = 1280;
     int screenHeight = 720;
     float screenDpi = 96.0f;
+    ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
 };
 
 }  // namespace engine

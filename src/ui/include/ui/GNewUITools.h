@@ -9,6 +9,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -33,6 +34,20 @@ class GNewUITools {
   static glm::vec4 GetScrollViewBorder(engine::ui::ScrollRect* scroll);
   static void SetAspectMode(engine::SceneObject* object, float ratio, int mode);
   static std::string PrintScenePath(const engine::Transform* transform, int maxNames);
+
+  // Plays an effect for a panel: a UI effect (hook and anchor both needed; logged and null
+  // otherwise) or a world effect hung on the hook. Answers the effect's object, or null.
+  static engine::SceneObject* PlayFx(engine::Transform* hook, engine::Transform* anchor, engine::SceneObject* clipper,
+                                     const std::string& path, float lifeTime, bool isUI, int orderOffset);
+
+  // Sorting. A canvas on an inactive object cannot take a sorting override, so its sorting waits
+  // on a GIACanvFixer until the object is shown; the readers answer the waiting values meanwhile.
+  static int Num2SortingLayerID(int n);
+  static void SetupUILayerOrder(engine::ui::Canvas* canvas, int order, int layerId, bool needRay);
+  static int GetUIOrder(const engine::ui::Canvas* canvas);
+  static int GetUILayer(const engine::ui::Canvas* canvas);
+  // The UI root's rectangle less the safe-area paddings, the larger of each axis on both sides.
+  static engine::ui::Rect GetRootCanvasSafeRect();
 
   template <class T>
   static T& GetOrAddComponent(engine::SceneObject& object) {

@@ -211,6 +211,8 @@ class EntryPoint : public engine::Component {
   // Hands the effects layer the services it calls, and starts the cameras' render.
   void ConnectFx();
   void DisconnectFx();
+  void ConnectUi();
+  static void DisconnectUi();
 
   engine::Routine MainChain();
   engine::Routine PreStart();

@@ -6,6 +6,7 @@
 // hook at the moment a release completes a click.
 #pragma once
 #include <map>
+#include <optional>
 #include "engine/Input.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/UIBehaviour.h"
@@ -26,6 +27,12 @@ public:
     // The pointer data of a pointer id, or null.
     PointerEventData* GetPointerData(int pointerId) const;
     bool IsPointerOverGameObject(int pointerId) const;
+    // Whether `object` was the last object the player selected, for modules that track it; this
+    // module does not (nullopt), and callers then read the event system's selected object.
+    virtual std::optional<bool> FindLastSelectedObject(const SceneObject& object) const {
+        (void)object;
+        return std::nullopt;
+    }
 
     static void RegisterType();
 

@@ -1,0 +1,86 @@
+-- The sample's main panel: loaded from the "interfaces" bundle, linked to this table, sorted and
+-- then opened to events. Every handler the panel's controls reach writes one line.
+local MainPanel = {}
+
+local UI_EVENT_LISTENER, SLIDER = 38, 15
+local OPEN_AFTER_FRAMES = 20
+
+local function say(text)
+  print("sample game: Panel_Main " .. text)
+end
+
+function MainPanel:OnClick(name)
+  say("OnClick " .. name)
+end
+
+function MainPanel:OnClickGameObject(go)
+  say("OnClickGameObject " .. go.name)
+end
+
+function MainPanel:OnToggle(name, isOn)
+  say("OnToggle " .. name .. " " .. tostring(isOn))
+end
+
+function MainPanel:OnValueChanged(name, text)
+  say("OnValueChanged " .. name .. " '" .. text .. "'")
+end
+
+function MainPanel:OnEndEdit(name, text)
+  say("OnEndEdit " .. name .. " '" .. text .. "'")
+end
+
+function MainPanel:OnSliderChanged(name, value)
+  say("OnSliderChanged " .. name .. " " .. value)
+end
+
+function MainPanel:HandlePointerClick(go)
+  say("HandlePointerClick " .. (go and go.name or "nothing"))
+end
+
+function NotifyClick(panelName)
+  say("NotifyClick " .. panelName)
+end
+
+-- The click sound's name, chosen by the scripts.
+function GetResPath(key)
+  if key == "GUISound_Btn_Press" then return "ui_btn_press" end
+  return nil
+end
+
+function MainPanel.Open()
+  local panel = GameUtil.SyncLoadPanel("Panel_Main", false)
+  if not panel then
+    say("not loaded")
+    return
+  end
+  panel:SetParent(SceneObject.Find("UIRootCanvas/PanelRoot"), false)
+  MainPanel.object = panel
+  local listener = panel:GetComponent(UI_EVENT_LISTENER)
+  MainPanel.listener = listener
+  listener:SetLuaHandlerLink(MainPanel)
+  listener:RegisterHandler()
+  GameUtil.SetupUISorting(panel, 1, 10)
+  say("sorting order " .. GameUtil.GetPanelSortingOrder(panel))
+  local slider = panel:FindChild("Slider_Zoom")
+  GameUtil.RegisterUIEventHandler(panel, slider, SLIDER)
+  MainPanel.frames = 0
+end
+
+-- Called each frame: opens the gate after a while and plays the panel's timeline once.
+function MainPanel.Tick()
+  if not MainPanel.listener then return end
+  MainPanel.frames = MainPanel.frames + 1
+  if MainPanel.frames == OPEN_AFTER_FRAMES then
+    MainPanel.listener:EnableUIEvent(true)
+    say("events on")
+    MainPanel.listener:AddEvt_LuaCB("intro", 0.5, function()
+      say("timeline 0.5 s")
+      GameUtil.HidePanel(MainPanel.object, true)
+      say("hidden on layer " .. MainPanel.object.layer)
+      GameUtil.HidePanel(MainPanel.object, false)
+      say("shown on layer " .. MainPanel.object.layer)
+    end)
+  end
+end
+
+return MainPanel

@@ -1,0 +1,57 @@
+// EntryPoint: what the panels ask of the start-up component and of the services that land later.
+#include "core/startup/EntryPoint.h"
+
+#include "camera/input/InputManager.h"
+#include "core/scene/Main.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "placeholders/ServicePlaceholders.h"
+#include "session/sdk/AndroidUtil.h"
+#include "ui/GNewUITools.h"
+#include "ui/GUISound.h"
+#include "ui/UIEventListener.h"
+#include "ui/UiFrameworkTypes.h"
+#include "ui/UiServices.h"
+
+namespace client {
+
+void EntryPoint::ConnectUi() {
+  // Panel templates name the widget types before the scripts run.
+  RegisterUiFrameworkTypes();
+  Main::SetVisibleSwitch = [](engine::Transform& target, bool visible) { GNewUITools::SetVisible(&target, visible); };
+  // Sounds are skipped while there is no sound manager.
+  UiServices::Play2DAudio = [this](const std::string& path) {
+    if (SoundMan != nullptr) SoundMan->Play2DAudio(path, 0, false);
+  };
+  UiServices::IsClientInited = [this] { return IsInited; };
+  UiServices::NotchHeight = [] { return AndroidUtil::GetNotchHeight(); };
+  // The effects of panels: 20 s of cache stay for UI effects, uncapped priority for world ones.
+  UiServices::PlayUIFx = [](const std::string& path, engine::Transform& hook, engine::Transform& target,
+                            engine::SceneObject* clipper, float lifeTime, int orderOffset) {
+    return UISfxBehaviour::Play(path, target.GetSceneObject(), hook.GetSceneObject(), clipper, lifeTime, 20.0f, orderOffset);
+  };
+  UiServices::PlayWorldFx = [](const std::string& path, engine::Transform&, engine::Transform*, float) {
+    return CFxCacheMan::RequestFx(path, -1);
+  };
+  UiServices::RegisterTip = [](engine::SceneObject& tip) { InputManager::Instance().RegisterTip(&tip); };
+  UiServices::UnregisterTip = [](engine::SceneObject& tip) { InputManager::Instance().UnregisterTip(&tip); };
+  // A click anywhere reaches every open tip panel's binding, which closes the tip when the click
+  // was outside it.
+  InputManager::TipHandlerOf = [](engine::SceneObject& panel) -> InputManager::TipCallback {
+    UIEventListener* listener = panel.GetComponent<UIEventListener>();
+    if (listener == nullptr) return {};
+    return [held = engine::Handle<UIEventListener>(listener)](engine::SceneObject* clicked) {
+      if (UIEventListener* alive = held.Get()) alive->HandleClick4Tip(clicked);
+    };
+  };
+}
+
+void EntryPoint::DisconnectUi() {
+  UiServices::Reset();
+  InputManager::TipHandlerOf = nullptr;
+  Main::SetVisibleSwitch = nullptr;
+  GUISound::ResetSoundResPath();
+}
+
+}  // namespace client

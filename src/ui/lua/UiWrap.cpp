@@ -1,0 +1,115 @@
+#include "ui/UiWrap.h"
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/animation/Animation.h"
+#include "scripting/BoundClasses.h"
+#include "scripting/LuaGlue.h"
+#include "scripting/LuaScriptMgr.h"
+#include "scripting/SceneObjectWrap.h"
+#include "ui/GButton.h"
+#include "ui/GNewUIBase.h"
+#include "ui/UIEventListener.h"
+#include "ui/UITemplate.h"
+#include "ui/UiFrameworkTypes.h"
+
+namespace client {
+
+#define CLIENT_UI_LUA_CLASS_BODY(Cls)                                                          \
+  const HostClass& LuaClassOf<Cls>::Type() { return BoundClasses::Get(#Cls); }                  \
+  HostObject LuaClassOf<Cls>::Wrap(Cls* component) { return ComponentWrap::Wrap(component); }
+CLIENT_UI_LUA_CLASS_BODY(UIEventListener)
+CLIENT_UI_LUA_CLASS_BODY(UITemplate)
+CLIENT_UI_LUA_CLASS_BODY(GBase)
+CLIENT_UI_LUA_CLASS_BODY(GNewUIBase)
+CLIENT_UI_LUA_CLASS_BODY(GButton)
+#undef CLIENT_UI_LUA_CLASS_BODY
+
+namespace {
+
+using Key = std::optional<std::string>;
+
+void SetLuaHandlerLink(UIEventListener* self, LuaTablePtr panel) { self->SetLuaHandlerLink(std::move(panel)); }
+void RegisterHandler(UIEventListener* self) { self->RegisterHandler(); }
+void RegisterGuideObject(UIEventListener* self, engine::SceneObject* g) { self->RegisterGuideObject(g); }
+void UnregisterGuideObject(UIEventListener* self, engine::SceneObject* g) { self->UnregisterGuideObject(g); }
+void EnableUIEvent(UIEventListener* self, bool flag) { self->EnableUIEvent(flag); }
+
+GUISchedule& ScheduleOf(UIEventListener* self) {
+  // The schedule goes only with the panel, when the listener can no longer be called.
+  return *self->Schedule();
+}
+int AddEvtPlayAnim(UIEventListener* self, Key key, float time, engine::Component* anim, std::string path) {
+  return ScheduleOf(self).AddPlayAnim(key, time, dynamic_cast<engine::Animation*>(anim), std::move(path));
+}
+int AddEvtSetActive(UIEventListener* self, Key key, float time, engine::SceneObject* go, bool state) {
+  return ScheduleOf(self).AddSetActive(key, time, go, state);
+}
+int AddEvtLuaCB(UIEventListener* self, Key key, float time, LuaFunctionPtr func) {
+  return ScheduleOf(self).AddLuaCB(key, time, std::move(func));
+}
+int AddEvtPlayFx(UIEventListener* self, Key key, float time, std::string path, engine::SceneObject* hook,
+                 engine::SceneObject* target, engine::SceneObject* clipper, float lifeTime, int order) {
+  return ScheduleOf(self).AddPlayFx(key, time, std::move(path), hook != nullptr ? &hook->GetTransform() : nullptr,
+                                    target != nullptr ? &target->GetTransform() : nullptr, clipper, lifeTime, order);
+}
+int AddEvtPlaySound(UIEventListener* self, Key key, float time, std::string path) {
+  return ScheduleOf(self).AddPlaySound(key, time, std::move(path));
+}
+int AddEvtShake(UIEventListener* self, Key key, float time, float mag, float lifeTime) {
+  return ScheduleOf(self).AddShake(key, time, mag, lifeTime);
+}
+void KillEvt(UIEventListener* self, int id) { ScheduleOf(self).CloseEvent(id); }
+void KillEvts(UIEventListener* self, Key key) { ScheduleOf(self).CloseSchedule(key); }
+
+engine::SceneObject* GetControl(UITemplate* self, int id) { return self->GetControl(id); }
+int GetLength(UITemplate* self) { return self->GetLength(); }
+
+bool IsPointerOverThis(GButton* self) { return self->IsPointerOverThis(); }
+
+const LuaMethod kListenerMethods[] = {
+    {"SetLuaHandlerLink", &LuaGlue::Method<&SetLuaHandlerLink>},
+    {"RegisterHandler", &LuaGlue::Method<&RegisterHandler>},
+    {"RegisterGuideObject", &LuaGlue::Method<&RegisterGuideObject>},
+    {"UnregisterGuideObject", &LuaGlue::Method<&UnregisterGuideObject>},
+    {"EnableUIEvent", &LuaGlue::Method<&EnableUIEvent>},
+    {"AddEvt_PlayAnim", &LuaGlue::Method<&AddEvtPlayAnim>},
+    {"AddEvt_SetActive", &LuaGlue::Method<&AddEvtSetActive>},
+    {"AddEvt_LuaCB", &LuaGlue::Method<&AddEvtLuaCB>},
+    {"AddEvt_PlayFx", &LuaGlue::Method<&AddEvtPlayFx>},
+    {"AddEvt_PlaySound", &LuaGlue::Method<&AddEvtPlaySound>},
+    {"AddEvt_Shake", &LuaGlue::Method<&AddEvtShake>},
+    {"KillEvt", &LuaGlue::Method<&KillEvt>},
+    {"KillEvts", &LuaGlue::Method<&KillEvts>},
+};
+const LuaMethod kTemplateMethods[] = {
+    {"GetControl", &LuaGlue::Method<&GetControl>},
+    {"GetLength", &LuaGlue::Method<&GetLength>},
+};
+const LuaMethod kButtonMethods[] = {
+    {"IsPointerOverThis", &LuaGlue::Method<&IsPointerOverThis>},
+};
+
+void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods) {
+  const HostClass& type = BoundClasses::Get(name);
+  LuaScriptMgr::RegisterLib(L, BoundClasses::LuaPath(type), type, methods, {}, type.base);
+}
+
+}  // namespace
+
+void UiWrap::Register(lua_State* L) {
+  RegisterClass(L, "UIEventListener", kListenerMethods);
+  RegisterClass(L, "UITemplate", kTemplateMethods);
+  RegisterClass(L, "GBase", {});
+  RegisterClass(L, "GNewUIBase", {});
+  RegisterClass(L, "GButton", kButtonMethods);
+}
+
+void UiWrap::Install() {
+  RegisterUiFrameworkTypes();
+  LuaScriptMgr::AddManualBinder(&UiWrap::Register);
+}
+
+}  // namespace client

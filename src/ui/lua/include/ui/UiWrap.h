@@ -1,0 +1,40 @@
+// The scripts' classes of the widget layer: the panel listener (`UIEventListener`), the numbered
+// template (`UITemplate`), the two widget bases and `GButton`.
+#pragma once
+
+#include "scripting/ComponentWrap.h"
+#include "scripting/HostClass.h"
+#include "scripting/HostObject.h"
+
+namespace client {
+
+class UIEventListener;
+class UITemplate;
+class GBase;
+class GNewUIBase;
+class GButton;
+
+template <class T>
+struct LuaClassOf;
+
+#define CLIENT_UI_LUA_CLASS(Cls)            \
+  template <>                                \
+  struct LuaClassOf<Cls> {                   \
+    static const HostClass& Type();          \
+    static HostObject Wrap(Cls* component);  \
+  };
+CLIENT_UI_LUA_CLASS(UIEventListener)
+CLIENT_UI_LUA_CLASS(UITemplate)
+CLIENT_UI_LUA_CLASS(GBase)
+CLIENT_UI_LUA_CLASS(GNewUIBase)
+CLIENT_UI_LUA_CLASS(GButton)
+#undef CLIENT_UI_LUA_CLASS
+
+class UiWrap {
+ public:
+  // Registers the component types and adds the class bindings to those made when a state is bound.
+  static void Install();
+  static void Register(lua_State* L);
+};
+
+}  // namespace client

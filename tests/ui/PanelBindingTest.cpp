@@ -1,0 +1,210 @@
+// A panel's controls reaching its Lua table: the gate, the click order, protected calls, the
+// user check of toggles, single-control registration, re-registration and a panel destroyed
+// under a kept callback.
+#include <gtest/gtest.h>
+
+#include "PanelFixture.h"
+#include "scripting/BoundClasses.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "ui/GButton.h"
+#include "ui/InteractableUIHolder.h"
+
+namespace client::test {
+namespace {
+
+namespace ui = engine::ui;
+
+class PanelBindingTest : public PanelTest {
+ protected:
+  GButton& Button(UIEventListener& panel, const char* name, glm::vec2 at) {
+    return scene.Box(name, at, {100, 60}, &panel.GetSceneObject()).AddComponent<GButton>();
+  }
+  int ClassId(const char* name) { return WrapClassID::GetClassId(BoundClasses::Get(name)); }
+};
+
+TEST_F(PanelBindingTest, ClickReachesLuaInOrderOnlyOnceTheGateOpens) {
+  UIEventListener& panel = Panel();
+  GButton& bag = Button(panel, "Btn_Bag", {640, 360});
+  panel.RegisterHandler();
+  EXPECT_EQ(panel.PanelName(), "Panel_Main");
+
+  scene.Tap({640, 360});
+  EXPECT_EQ(Calls(), "");
+
+  panel.EnableUIEvent(true);
+  scene.Tap({640, 360});
+  EXPECT_EQ(Calls(), "OnClick Btn_Bag\nNotifyClick Panel_Main\nOnClickGameObject Btn_Bag");
+  EXPECT_EQ(scene.events->CurrentSelectedGameObject(), &bag.GetSceneObject());
+
+  // A watched button repeats the click to the guide table with the same arguments.
+  Run("Guide = {} function Guide:OnClick(name) note('Guide.OnClick ' .. name) end");
+  lua_getglobal(L, "Guide");
+  Main::LuaGuideMan = luaL_ref(L, LUA_REGISTRYINDEX);
+  panel.RegisterGuideObject(&bag.GetSceneObject());
+  panel.RegisterGuideObject(&bag.GetSceneObject());
+  scene.Tap({640, 360});
+  EXPECT_EQ(Calls(), "OnClick Btn_Bag\nNotifyClick Panel_Main\nOnClickGameObject Btn_Bag\nGuide.OnClick Btn_Bag");
+  panel.UnregisterGuideObject(&bag.GetSceneObject());
+  scene.Tap({640, 360});
+  EXPECT_EQ(Calls(), "OnClick Btn_Bag\nNotifyClick Panel_Main\nOnClickGameObject Btn_Bag");
+
+  // A tap on the panel's empty space reaches the root, without the gate.
+  panel.EnableUIEvent(false);
+  scene.Box("Backdrop", {100, 100}, {50, 50}, &panel.GetSceneObject());
+  scene.Tap({100, 100});
+  EXPECT_EQ(Calls(), "NotifyClick Panel_Main\nHandlePointerClick Backdrop");
+}
+
+TEST_F(PanelBindingTest, CallFuncIsProtectedAndTakesUpToSixArguments) {
+  Run(R"(T = {}
+    function T:Count(...) note("Count " .. select('#', ...)) return self == T, select('#', ...) end
+    function T:Fail() error("broken panel") end
+    T.NotAFunction = 5
+    Base = {} function Base:Inherited() note("Inherited") end
+    setmetatable(T, {__index = Base}))");
+  const LuaTablePtr t = Global("T");
+  for (int count = 0; count <= 7; ++count) {
+    const LuaValues args(static_cast<std::size_t>(count), LuaValue(1.0));
+    const auto results = UIEventListener::CallFunc(t, "Count", args);
+    if (count <= 6) {
+      ASSERT_TRUE(results) << count;
+      ASSERT_EQ(results->size(), 2u);
+      EXPECT_EQ(std::get<bool>((*results)[0]), true);
+      EXPECT_EQ(std::get<double>((*results)[1]), count);
+    } else {
+      EXPECT_FALSE(results);
+    }
+  }
+  EXPECT_EQ(Calls(), "Count 0\nCount 1\nCount 2\nCount 3\nCount 4\nCount 5\nCount 6");
+
+  bool failed = true;
+  EXPECT_FALSE(UIEventListener::CallFunc(t, "Missing", {}, &failed));
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(UIEventListener::CallFunc(t, "NotAFunction", {}, &failed));
+  EXPECT_FALSE(UIEventListener::CallFunc(nullptr, "Count", {}, &failed));
+  EXPECT_FALSE(failed);
+  UIEventListener::CallFunc(t, "Inherited", {});
+  EXPECT_EQ(Calls(), "Inherited");
+  EXPECT_TRUE(logged.empty()) << logged;
+
+  EXPECT_FALSE(UIEventListener::CallFunc(t, "Fail", {}, &failed));
+  EXPECT_TRUE(failed);
+  EXPECT_NE(logged.find("LuaScriptException: "), std::string::npos) << logged;
+  EXPECT_NE(logged.find("broken panel"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("traceback"), std::string::npos) << logged;
+
+  // A failing "OnClick" skips the rest of that click, and the next click runs again.
+  UIEventListener& panel = Panel();
+  Button(panel, "Btn_Bag", {640, 360});
+  panel.RegisterHandler();
+  panel.EnableUIEvent(true);
+  Run("local ok = Panel.OnClick  Panel.OnClick = function() error('click failed') end  Saved = ok");
+  scene.Tap({640, 360});
+  EXPECT_EQ(Calls(), "");
+  Run("Panel.OnClick = Saved");
+  scene.Tap({640, 360});
+  EXPECT_EQ(Calls(), "OnClick Btn_Bag\nNotifyClick Panel_Main\nOnClickGameObject Btn_Bag");
+}
+
+TEST_F(PanelBindingTest, OnlyTogglesTheUserChangedReachLua) {
+  UIEventListener& panel = Panel();
+  auto& toggle = scene.Box("Tog_Sound", {300, 300}, {60, 60}, &panel.GetSceneObject()).AddComponent<ui::Toggle>();
+  panel.RegisterHandler();
+  panel.EnableUIEvent(true);
+  toggle.SetIsOn(!toggle.IsOn());
+  EXPECT_EQ(Calls(), "");
+  const bool before = toggle.IsOn();
+  scene.Tap({300, 300});
+  EXPECT_EQ(Calls(), std::string("OnToggle Tog_Sound ") + (before ? "false" : "true") + "\nNotifyClick Panel_Main");
+}
+
+TEST_F(PanelBindingTest, SingleObjectRegistrationByKind) {
+  UIEventListener& panel = Panel();
+  panel.RegisterHandler();  // names the panel; no control exists yet
+  panel.EnableUIEvent(true);
+  // A client button ignores recursion: the button below it stays unwired.
+  GButton& outer = Button(panel, "Btn_Outer", {200, 200});
+  auto& inner = scene.Box("Btn_Inner", {600, 200}, {60, 60}, &outer.GetSceneObject()).AddComponent<GButton>();
+  panel.RegisterSingleObjHandler(&outer.GetSceneObject(), ClassId("GButton"), true);
+  EXPECT_TRUE(outer.OnClick);
+  EXPECT_FALSE(inner.OnClick);
+
+  // An engine button with recursion also wires the client buttons below it.
+  auto& group = scene.Box("Grp", {1000, 600}, {50, 50}, &panel.GetSceneObject());
+  group.AddComponent<ui::Button>();
+  auto& below = scene.Box("Btn_Below", {1100, 600}, {50, 50}, &group).AddComponent<GButton>();
+  panel.RegisterSingleObjHandler(&group, ClassId("Button"), true);
+  EXPECT_TRUE(below.OnClick);
+  group.GetComponent<ui::Button>()->OnClick().Invoke();
+  EXPECT_EQ(Calls(), "OnClick Grp\nNotifyClick Panel_Main\nOnClickGameObject Grp");
+
+  // Three sliders under one object report once each, with their own names.
+  auto& sliders = scene.Box("Sliders", {640, 500}, {10, 10}, &panel.GetSceneObject());
+  ui::Slider* s[3] = {&sliders.AddComponent<ui::Slider>(),
+                      &scene.Box("S2", {10, 10}, {5, 5}, &sliders).AddComponent<ui::Slider>(),
+                      &scene.Box("S3", {10, 10}, {5, 5}, &sliders).AddComponent<ui::Slider>()};
+  for (ui::Slider* slider : s) slider->SetMaxValue(10);
+  panel.RegisterSingleObjHandler(&sliders, ClassId("Slider"), true);
+  s[0]->SetValue(2);
+  s[2]->SetValue(7);
+  EXPECT_EQ(Calls(), "OnSliderChanged Sliders 2\nOnSliderChanged S3 7");
+
+  panel.RegisterSingleObjHandler(nullptr, ClassId("Slider"), false);
+  EXPECT_NE(logged.find("Cannot register event since the control object is null!"), std::string::npos);
+  panel.RegisterSingleObjHandler(&sliders, ClassId("Camera"), false);
+  EXPECT_NE(logged.find("<RegisterUIEventHandler>WrapClassID not supported!" + std::to_string(ClassId("Camera"))),
+            std::string::npos)
+      << logged;
+}
+
+TEST_F(PanelBindingTest, RemoveHandlerKeepsAuthoredListenersAndRegisteringAgainRewires) {
+  UIEventListener& panel = Panel();
+  auto& object = scene.Box("Btn_Engine", {640, 360}, {100, 60}, &panel.GetSceneObject());
+  auto& button = object.AddComponent<ui::Button>();
+  button.OnClick().AddPersistentListener({"", "Toggle", "SetIsOn", false, true});
+  auto& holder = panel.GetSceneObject().AddComponent<InteractableUIHolder>();
+  holder.Buttons.emplace_back(&button);  // the holder lists it; the search would find it too
+  panel.RegisterHandler();
+  panel.RegisterHandler();
+  EXPECT_EQ(button.OnClick().ListenerCount(), 1);
+  panel.EnableUIEvent(true);
+  panel.RemoveHandler();
+  EXPECT_FALSE(panel.HasRegistered());
+  EXPECT_EQ(button.OnClick().ListenerCount(), 0);
+  EXPECT_EQ(button.OnClick().GetPersistentEventCount(), 1);
+  panel.RegisterHandler();
+  EXPECT_EQ(button.OnClick().ListenerCount(), 1);
+  button.OnClick().Invoke();
+  EXPECT_NE(Calls().find("OnClick Btn_Engine"), std::string::npos);
+}
+
+TEST_F(PanelBindingTest, ACallbackKeptPastItsPanelCallsNothing) {
+  UIEventListener& panel = Panel();
+  auto& outside = scene.Box("Btn_Outside", {100, 100}, {50, 50});
+  auto& button = outside.AddComponent<GButton>();
+  panel.EnableUIEvent(true);
+  panel.RegisterSingleObjHandler(&outside, ClassId("GButton"), false);
+  engine::Object::Destroy(&panel.GetSceneObject());
+  scene.h.Step();
+  ASSERT_TRUE(button.OnClick);
+  button.OnClick(&outside);
+  scene.Tap({100, 100});
+  EXPECT_EQ(Calls(), "");
+}
+
+TEST_F(PanelBindingTest, TipClosesOnClicksOutsideThePanel) {
+  UIEventListener& panel = Panel("Panel_Tip");
+  auto& child = scene.Box("Inside", {10, 10}, {5, 5}, &panel.GetSceneObject());
+  auto& other = scene.Box("Elsewhere", {10, 10}, {5, 5});
+  panel.HandleClick4Tip(&child);
+  panel.HandleClick4Tip(&panel.GetSceneObject());
+  EXPECT_EQ(Calls(), "");
+  panel.HandleClick4Tip(&other);
+  panel.HandleClick4Tip(nullptr);
+  EXPECT_EQ(Calls(), "CloseThisTip\nCloseThisTip");
+}
+
+}  // namespace
+}  // namespace client::test
