@@ -12,6 +12,7 @@ packages=(
   libasio-dev libbullet-dev librecast-dev
   nginx openssl libarchive-tools
   libicu-dev
+  libpng-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
 #include "templates/GameUtilTemplates.h"
+#include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
 namespace client {
@@ -13,6 +14,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilTemplates::Rows());
   GameUtilWrap::AddRows(GameUtilSession::Rows());
   GameUtilWrap::AddRows(GameUtilWorld::Rows());
+  GameUtilWrap::AddRows(GameUtilNavigation::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
   HostModules::Install();
 }

@@ -34,6 +34,8 @@ struct NavQuery {
   std::shared_ptr<dtNavMesh> mesh;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   dtQueryFilter filter;
+  // The costs as the caller gave them; the filter holds them scaled (see ApplyAreaCosts).
+  float areaCost[DT_MAX_AREAS];
   dtPolyRef corridor[kMaxPolys];
   dtPolyRef visited[kMaxVisited];
   float steerPath[kMaxSteerPoints * 3];
@@ -65,6 +67,19 @@ bool Finite3(const float v[3]) {
 float Distance(const float a[3], const float b[3], bool onlyXZ) {
   const float dx = b[0] - a[0], dy = onlyXZ ? 0.f : b[1] - a[1], dz = b[2] - a[2];
   return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Detour's search estimates the cost still to go as the straight distance, which holds only while
+// no area costs less than 1 per metre; with cheaper areas (a road at 0.05) it stops exploring
+// before it finds the cheapest route. Scaling every cost by one factor so the cheapest is 1 keeps
+// the route choice the caller's costs ask for and keeps the search exact. The path lengths the
+// questions answer are geometric, so the factor shows nowhere else.
+void ApplyAreaCosts(NavQuery& q) {
+  float cheapest = 0;
+  for (int area = 0; area < DT_MAX_AREAS; ++area)
+    if (q.areaCost[area] > 0 && (cheapest == 0 || q.areaCost[area] < cheapest)) cheapest = q.areaCost[area];
+  const float scale = cheapest > 0 ? 1.0f / cheapest : 1.0f;
+  for (int area = 0; area < DT_MAX_AREAS; ++area) q.filter.setAreaCost(area, q.areaCost[area] * scale);
 }
 
 // Detour answers the polygon nearest the point among those whose bounds touch the box, even when
@@ -274,12 +289,11 @@ NavQueryHandle NM_CreateNavQuery(NavMeshHandle navMesh, std::int32_t nMaxNodes) 
   if (!q->query || dtStatusFailed(q->query->init(q->mesh.get(), nMaxNodes))) return 0;
   q->filter.setIncludeFlags(kNavPolyFlagWalk | kNavPolyFlagSwim);
   q->filter.setExcludeFlags(0);
-  q->filter.setAreaCost(SAMPLE_POLYAREA_GROUND, 1.0f);
-  q->filter.setAreaCost(SAMPLE_POLYAREA_WATER, 10.0f);
-  q->filter.setAreaCost(SAMPLE_POLYAREA_ROAD, 1.0f);
-  q->filter.setAreaCost(SAMPLE_POLYAREA_DOOR, 1.0f);
-  q->filter.setAreaCost(SAMPLE_POLYAREA_GRASS, 2.0f);
-  q->filter.setAreaCost(SAMPLE_POLYAREA_JUMP, 1.5f);
+  std::fill(std::begin(q->areaCost), std::end(q->areaCost), 1.0f);
+  q->areaCost[SAMPLE_POLYAREA_WATER] = 10.0f;
+  q->areaCost[SAMPLE_POLYAREA_GRASS] = 2.0f;
+  q->areaCost[SAMPLE_POLYAREA_JUMP] = 1.5f;
+  ApplyAreaCosts(*q);
   const NavQueryHandle h = gNext++;
   gQueries.emplace(h, std::move(q));
   return h;
@@ -300,7 +314,8 @@ void NM_SetAreaCost(NavQueryHandle navQuery, std::int32_t areaId, float fCost) {
   NavQuery* q = FindQuery(navQuery);
   // Detour's search needs costs of at least 0 to stay a shortest-path search.
   if (q == nullptr || areaId < 0 || areaId >= DT_MAX_AREAS || !std::isfinite(fCost) || fCost < 0) return;
-  q->filter.setAreaCost(areaId, fCost);
+  q->areaCost[areaId] = fCost;
+  ApplyAreaCosts(*q);
 }
 
 bool NM_GetNearestValidPosition(NavQueryHandle navQuery, const float pos[3], const float ext[3], float nearest[3]) {

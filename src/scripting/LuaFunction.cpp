@@ -1,5 +1,6 @@
 #include "scripting/LuaFunction.h"
 
+#include "core/NiloDebuger.h"
 #include "nilo/LuaApi.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
@@ -89,6 +90,17 @@ std::optional<LuaValues> LuaFunction::Call(double number) const {
   std::optional<LuaValues> results = PopValues(top);
   EndPCall(top);
   return results;
+}
+
+void CallLuaCompletion(LuaFunctionPtr& function, const LuaValues& args) {
+  LuaFunctionPtr held = std::move(function);
+  if (!held || held->IsDisposed() || !LuaScriptMgr::HasInstance() || LuaScriptMgr::Instance().GetL() == nullptr) return;
+  try {
+    held->Call(args);
+  } catch (const LuaException& error) {
+    NiloDebuger::LogLuaError(error.what());
+  }
+  held->Release();
 }
 
 }  // namespace client

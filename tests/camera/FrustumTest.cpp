@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "CameraFixture.h"
@@ -63,6 +65,44 @@ TEST_F(FrustumTest, ViewportPointsRoundTripInBothProjections) {
       EXPECT_NEAR(glm::dot(toWorld, ray.direction), 1.0f, 1e-4f);
     }
   }
+}
+
+TEST_F(FrustumTest, ScreenPointsAreCountedInTheCamerasPixelRect) {
+  engine::SystemInfo& screen = harness.Engine().GetSystemInfo();
+  screen.screenWidth = 1000;
+  screen.screenHeight = 500;
+  rig->GetTransform().SetPosition({1, 2, 3});
+  rig->GetTransform().SetEulerAngles({10.0f, 40.0f, 0.0f});
+  // The right half of the screen, as a split-screen or picture-in-picture camera draws.
+  camera->SetRect({0.5f, 0.0f, 0.5f, 1.0f});
+  const glm::vec4 pixels = camera->PixelRect();
+  EXPECT_EQ(pixels, glm::vec4(500, 0, 500, 500));
+  const glm::vec3 ahead = camera->GetTransform().Position() + camera->GetTransform().Forward() * 7.0f;
+  const glm::vec3 centre = camera->WorldToScreenPoint(ahead);
+  EXPECT_NEAR(centre.x, 750.0f, 1e-2f);
+  EXPECT_NEAR(centre.y, 250.0f, 1e-2f);
+  EXPECT_NEAR(centre.z, 7.0f, 1e-4f);
+  for (const glm::vec2 point : {glm::vec2(600, 100), glm::vec2(999, 499), glm::vec2(100, 50)}) {
+    const engine::Ray byPixels = camera->ScreenPointToRay(point);
+    const glm::vec2 viewport((point.x - 500.0f) / 500.0f, point.y / 500.0f);
+    const engine::Ray byViewport = camera->ViewportPointToRay(viewport);
+    EXPECT_NEAR(glm::length(byPixels.origin - byViewport.origin), 0.0f, 1e-4f) << point.x;
+    EXPECT_NEAR(glm::dot(byPixels.direction, byViewport.direction), 1.0f, 1e-5f) << point.x;
+    const glm::vec3 hit = byPixels.origin + byPixels.direction * 9.0f;
+    const glm::vec3 back = camera->WorldToScreenPoint(hit);
+    EXPECT_NEAR(back.x, point.x, 0.05f);
+    EXPECT_NEAR(back.y, point.y, 0.05f);
+  }
+  // The rect is cut to the screen; a pixel rect converts through the screen size.
+  camera->SetRect({-0.5f, 0.75f, 1.0f, 1.0f});
+  EXPECT_EQ(camera->Rect(), glm::vec4(0.0f, 0.75f, 0.5f, 0.25f));
+  camera->SetPixelRect({250, 125, 500, 250});
+  EXPECT_EQ(camera->Rect(), glm::vec4(0.25f, 0.25f, 0.5f, 0.5f));
+  camera->SetRect({0.5f, 0.5f, std::nanf(""), 1.0f});
+  EXPECT_EQ(camera->Rect(), glm::vec4(0.25f, 0.25f, 0.5f, 0.5f)) << "a rect that is not a number is ignored";
+  camera->SetRect({0.2f, 0.2f, 0.0f, 0.5f});
+  const glm::vec2 squeezed = camera->ScreenToViewportPoint({300, 300});
+  EXPECT_TRUE(std::isfinite(squeezed.x) && std::isfinite(squeezed.y));
 }
 
 TEST_F(FrustumTest, OrthographicViewIsABoxNotACone) {

@@ -319,6 +319,10 @@ TEST(NavMeshPath, AreaCostsMoveTheRouteOntoTheRoad) {
       {"all alike: straight across", 1, 1, 1, false},
       {"grass dear: round by road", 1, 20, 1, true},
       {"road dear: straight across", 1, 1, 20, false},
+      // Costs below 1 count by their ratios alone: the search stays exact with them.
+      {"the game's costs, road at 0.05: round by road", 1.5f, 0.8f, 0.05f, true},
+      {"all at 0.05: straight across", 0.05f, 0.05f, 0.05f, false},
+      {"grass at 0.5, road at 0.4: straight across", 1, 0.5f, 0.4f, false},
   };
   for (const auto& c : cases) {
     NM_SetAreaCost(m.query, SAMPLE_POLYAREA_GROUND, c.ground);

@@ -7,7 +7,6 @@
 #include "core/scene/CEngineHelper.h"
 #include "engine/Engine.h"
 #include "luadll/LuaDLL.h"
-#include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/SceneObjectWrap.h"
 #include "scripting/gameutil/GameUtilWrap.h"
@@ -23,16 +22,7 @@ CPlayerFollowCam& Follow() { return *Man().GetGameCamCtrl(); }
 // logged and goes no further. Dropped uncalled, the handle frees its reference on its own.
 CameraMoveCallback Completion(LuaFunctionPtr function) {
   if (!function) return {};
-  return [function = std::move(function)]() mutable {
-    LuaFunctionPtr held = std::move(function);
-    if (!held || held->IsDisposed() || !LuaScriptMgr::HasInstance() || LuaScriptMgr::Instance().GetL() == nullptr) return;
-    try {
-      held->Call();
-    } catch (const LuaException& error) {
-      NiloDebuger::LogLuaError(error.what());
-    }
-    held->Release();
-  };
+  return [function = std::move(function)]() mutable { CallLuaCompletion(function); };
 }
 
 void SetCameraParams(lua_State*, const ModuleCall& call) {

@@ -12,6 +12,7 @@
 #include "placeholders/ServicePlaceholders.h"
 #include "placeholders/UpdaterPlaceholder.h"
 #include "world/MapRegionRenderer.h"
+#include "world/NavMeshRenderer.h"
 #include "world/ScenesManager.h"
 
 namespace client {
@@ -126,7 +127,8 @@ void PostProcess(const std::vector<std::string_view>& parts) {
 
 void EntryPoint::OnDebugCmd(std::string_view cmd) {
   if (Contains(cmd, "navmesh ")) {
-    NavMeshRenderer::OnDebugCmd(cmd);
+    StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
+    NavMeshRenderer::Instance().OnDebugCmd(cmd);
   } else if (Contains(cmd, "lightregion ") || Contains(cmd, "regionset ") || Contains(cmd, "obstacleset ") ||
              Contains(cmd, "blockregion")) {
     StartupTrace::Call("MapRegionRenderer.OnDebugCmd " + std::string(cmd));

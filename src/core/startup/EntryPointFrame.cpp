@@ -20,6 +20,7 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "session/CGameSession.h"
+#include "world/NavMeshManager.h"
 #include "world/ScenesManager.h"
 
 namespace client {
@@ -98,7 +99,7 @@ constexpr QuitRow kQuitSteps[] = {
      [](EntryPoint&) {
        if (LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().Destroy();
      }},
-    {"NavMeshManager.Cleanup", [](EntryPoint&) { NavMeshManager::Cleanup(); }},
+    {"NavMeshManager.Cleanup", [](EntryPoint&) { NavMeshManager::Instance().Cleanup(); }},
     {"NILO_Release",
      [](EntryPoint&) {
        if (NiloIsOpen()) nilo::NILO_Release();
@@ -190,7 +191,13 @@ void EntryPoint::OnApplicationPause(bool paused) {
     });
     return;
   }
-  if (DesignWidth > 0 && DesignHeight > 0) OSUtility::SetDesignContentScale(DesignWidth, DesignHeight);
+  ApplyDesignContentScale();
+}
+
+void EntryPoint::ApplyDesignContentScale() const {
+  if (DesignWidth <= 0 || DesignHeight <= 0) return;
+  StartupTrace::Call("OSUtility.SetDesignContentScale " + std::to_string(DesignWidth) + "x" + std::to_string(DesignHeight));
+  OSUtility::SetDesignContentScale(DesignWidth, DesignHeight);
 }
 
 void EntryPoint::OnLowMemory() {

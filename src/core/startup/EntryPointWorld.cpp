@@ -6,6 +6,8 @@
 #include "camera/CCamCtrlMan.h"
 #include "core/startup/StartupTrace.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "world/NavMeshManager.h"
+#include "world/PathFindingManager.h"
 #include "world/SceneConfig.h"
 #include "world/WorldServices.h"
 
@@ -23,8 +25,13 @@ void EntryPoint::ConnectWorld() {
   world.dynamicEffectDebugCmd = [](int dayPhase) { DynamicEffectManager::OnDebugCmd(dayPhase); };
   world.changeWeatherByEffectID = [](int effectID) { DynamicEffectManager::ChangeWeatherByEffectID(effectID); };
   world.changeWeatherByMemory = [](int effectID) { DynamicEffectManager::ChangeWeatherByMemory(effectID); };
-  world.navMeshInit = [](const std::string& name) { return NavMeshManager::Init(name); };
-  world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Init(name); };
+  world.navMeshInit = [](const std::string& name) { return NavMeshManager::Instance().Init(name); };
+  world.pathFindingInit = [](const std::string& name) { return PathFindingManager::Instance().Init(name); };
+  PathFindingManager::InstallMovementQueries();
+  world.areaCost = [this](std::string_view mapName) {
+    const CAreaCost* cost = GameCustomConfigParams.GetAreaCost(mapName);
+    return cost != nullptr ? *cost : GameCustomConfigParams.DefaultAreaCost;
+  };
   world.camCtrlReset = [] { CCamCtrlMan::Instance().Reset(); };
   world.envTransparentCleanup = [] {
     StartupTrace::Call("CEnvTransparentEffectMan.Cleanup");

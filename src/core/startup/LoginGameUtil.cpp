@@ -10,7 +10,6 @@
 #include "core/startup/EntryPoint.h"
 #include "luadll/LuaDLL.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
-#include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/gameutil/ModuleBinder.h"
@@ -19,19 +18,6 @@ namespace fs = std::filesystem;
 
 namespace client {
 namespace {
-
-// Calls a one-shot Lua completion and releases it; a dead Lua state makes it do nothing, and a
-// Lua error is logged and goes no further.
-void CallOnce(LuaFunctionPtr& function, const LuaValues& args) {
-  LuaFunctionPtr held = std::move(function);
-  if (!held || held->IsDisposed() || !LuaScriptMgr::HasInstance() || LuaScriptMgr::Instance().GetL() == nullptr) return;
-  try {
-    held->Call(args);
-  } catch (const LuaException& error) {
-    NiloDebuger::LogLuaError(error.what());
-  }
-  held->Release();
-}
 
 LuaValue TextOrNil(const std::optional<std::string>& text) { return text ? LuaValue(*text) : LuaValue(std::monostate{}); }
 
@@ -100,7 +86,7 @@ void GameNotice(lua_State*, const ModuleCall& call) {
   EntryPoint* entry = Entry();
   if (entry == nullptr) return;
   entry->RequestGameNotice([callback](bool ok, const std::string& text) mutable {
-    CallOnce(callback, {LuaValue(ok), LuaValue(text)});
+    CallLuaCompletion(callback, {LuaValue(ok), LuaValue(text)});
   });
 }
 
@@ -139,7 +125,7 @@ void SetServerTimeGap(lua_State*, const ModuleCall& call) {
 void RequestServerList(lua_State*, const ModuleCall& call) {
   LuaFunctionPtr callback = call.Function(1);
   if (EntryPoint* entry = Entry()) {
-    entry->RequestServerList([callback](bool ok) mutable { CallOnce(callback, {LuaValue(ok)}); });
+    entry->RequestServerList([callback](bool ok) mutable { CallLuaCompletion(callback, {LuaValue(ok)}); });
   }
 }
 
@@ -173,7 +159,7 @@ void RequestAccountRoleList(lua_State*, const ModuleCall& call) {
   const std::string account = call.IsNil(1) ? std::string() : call.String(1);
   LuaFunctionPtr callback = call.Function(2);
   if (EntryPoint* entry = Entry()) {
-    entry->RequestAccountRoleList(account, [callback](bool ok) mutable { CallOnce(callback, {LuaValue(ok)}); });
+    entry->RequestAccountRoleList(account, [callback](bool ok) mutable { CallLuaCompletion(callback, {LuaValue(ok)}); });
   }
 }
 
@@ -210,7 +196,7 @@ void UploadPicture(lua_State*, const ModuleCall& call) {
                        entry->UploadPicture(call.String(1), call.String(2),
                                             [callback](const std::string& file, const std::optional<std::string>& err,
                                                        bool success) mutable {
-                                              CallOnce(callback, {LuaValue(file), TextOrNil(err), LuaValue(success)});
+                                              CallLuaCompletion(callback, {LuaValue(file), TextOrNil(err), LuaValue(success)});
                                             });
   // No completion will come: the reference goes now rather than with the state.
   if (!started && callback) callback->Release();
@@ -223,7 +209,7 @@ void DownloadPicture(lua_State*, const ModuleCall& call) {
       entry != nullptr &&
       entry->DownloadPicture(call.String(1), 10000,
                              [callback](const std::string& file, int retCode, const std::optional<std::string>& err) mutable {
-                               CallOnce(callback, {LuaValue(file), LuaValue(static_cast<double>(retCode)), TextOrNil(err)});
+                               CallLuaCompletion(callback, {LuaValue(file), LuaValue(static_cast<double>(retCode)), TextOrNil(err)});
                              });
   if (!started && callback) callback->Release();
 }

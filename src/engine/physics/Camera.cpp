@@ -1,5 +1,6 @@
 #include "engine/physics/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -9,6 +10,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -59,6 +61,48 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     return transform.Position() + transform.TransformDirection(local);
 }
 
+void Camera::SetRect(const glm::vec4& rect) {
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.z) || !std::isfinite(rect.w)) return;
+    // As the engine does: the rect is cut to the screen, keeping its far edges where they were.
+    const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
+    const float x1 = std::clamp(rect.x + std::max(rect.z, 0.0f), 0.0f, 1.0f);
+    const float y1 = std::clamp(rect.y + std::max(rect.w, 0.0f), 0.0f, 1.0f);
+    rect_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+glm::vec4 Camera::PixelRect() const {
+    const SystemInfo& screen = GetEngine().GetSystemInfo();
+    const float w = static_cast<float>(std::max(1, screen.screenWidth));
+    const float h = static_cast<float>(std::max(1, screen.screenHeight));
+    return {rect_.x * w, rect_.y * h, rect_.z * w, rect_.w * h};
+}
+
+void Camera::SetPixelRect(const glm::vec4& pixels) {
+    const SystemInfo& screen = GetEngine().GetSystemInfo();
+    const float w = static_cast<float>(std::max(1, screen.screenWidth));
+    const float h = static_cast<float>(std::max(1, screen.screenHeight));
+    SetRect({pixels.x / w, pixels.y / h, pixels.z / w, pixels.w / h});
+}
+
+glm::vec2 Camera::ScreenToViewportPoint(const glm::vec2& screen) const {
+    const glm::vec4 pixels = PixelRect();
+    // A camera squeezed to nothing sees nothing; its centre stands in so the answer stays finite.
+    if (pixels.z <= 0.0f || pixels.w <= 0.0f) return {0.5f, 0.5f};
+    return {(screen.x - pixels.x) / pixels.z, (screen.y - pixels.y) / pixels.w};
+}
+
+glm::vec2 Camera::ViewportToScreenPoint(const glm::vec2& viewport) const {
+    const glm::vec4 pixels = PixelRect();
+    return {pixels.x + viewport.x * pixels.z, pixels.y + viewport.y * pixels.w};
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const glm::vec3 viewport = WorldToViewportPoint(world);
+    return {ViewportToScreenPoint(glm::vec2(viewport)), viewport.z};
+}
+
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& transform = GetTransform();
     const glm::vec3 position = transform.Position();
@@ -104,7 +148,17 @@ void Camera::DeclareFields(FieldList<Camera>& fields) {
         .Add<float>("nearClipPlane", &Camera::NearClipPlane, &Camera::SetNearClipPlane)
         .Add<float>("farClipPlane", &Camera::FarClipPlane, &Camera::SetFarClipPlane)
         .Add<bool>("orthographic", &Camera::Orthographic, &Camera::SetOrthographic)
-        .Add<float>("orthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize);
+        .Add<float>("orthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize)
+        .Add<bool>("allowHDR", &Camera::AllowHDR, &Camera::SetAllowHDR)
+        .Add<bool>("allowMSAA", &Camera::AllowMSAA, &Camera::SetAllowMSAA)
+        .Add<bool>("useOcclusionCulling", &Camera::UseOcclusionCulling, &Camera::SetUseOcclusionCulling)
+        .Add<int>(
+            "clearFlags", [](const Camera& c) { return static_cast<int>(c.ClearFlags()); },
+            [](Camera& c, const int& flags) {
+                if (flags >= 1 && flags <= 4) c.SetClearFlags(static_cast<CameraClearFlags>(flags));
+            })
+        .Add<glm::vec4>("backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor)
+        .Add<glm::vec4>("rect", &Camera::Rect, &Camera::SetRect);
 }
 
 void Camera::RegisterType() {

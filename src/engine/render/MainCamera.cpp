@@ -1,5 +1,7 @@
 #include "engine/render/MainCamera.h"
 
+#include <algorithm>
+
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -12,6 +14,22 @@ Camera* FindMainCamera(const Engine& engine) {
         }
     }
     return nullptr;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::vector<Camera*> AllEnabledCameras(const Engine& engine) {
+    std::vector<Camera*> cameras;
+    for (SceneObject* object : engine.GetSceneManager().AllObjects(false)) {
+        for (Camera* camera : object->GetComponents<Camera>()) {
+            if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
+        }
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    return cameras;
 }
 
 }  // namespace engine

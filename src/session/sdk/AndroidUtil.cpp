@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <system_error>
 
 #include "core/NiloDebuger.h"
+#include "engine/Engine.h"
+#include "platform/DesktopJavaBridge.h"
 #include "platform/JavaBridge.h"
 
 namespace client {
@@ -36,6 +39,54 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// The desktop build has no launcher; what it must really do, it does itself.
+bool OnDesktop() { return dynamic_cast<platform::DesktopJavaBridge*>(&Java()) != nullptr; }
+
+// A packaged file named below its folder: relative, without "..", a drive or a NUL.
+bool IsPackagedName(const std::string& name) {
+  if (name.empty() || name.find('\0') != std::string::npos || name.find(':') != std::string::npos) return false;
+  const std::filesystem::path path(name);
+  if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
+  for (const auto& part : path) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+// The packaged files of the desktop build are the streaming assets on disk.
+std::int64_t CopyPackagedFile(const std::string& relativeFileName, const std::string& sourceDir,
+                              const std::string& destDir) {
+  namespace fs = std::filesystem;
+  if (!IsPackagedName(relativeFileName)) {
+    NiloDebuger::LogErrorFormat("CopyAssetFileToPath refuses the file name '{0}'", relativeFileName);
+    return -1;
+  }
+  fs::path source = fs::path(sourceDir) / relativeFileName;
+  if (source.is_relative()) {
+    if (const engine::Engine* engine = engine::Engine::Current())
+      source = engine->GetApplication().StreamingAssetsPath() / source;
+  }
+  const fs::path dest = fs::path(destDir) / relativeFileName;
+  std::error_code error;
+  fs::create_directories(dest.parent_path(), error);
+  // A copy cut short must not leave a half file under the real name.
+  fs::path partial = dest;
+  partial += ".part";
+  if (!fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error)) {
+    NiloDebuger::LogErrorFormat("CopyAssetFileToPath {0} failed: {1}", source.string(), error.message());
+    fs::remove(partial, error);
+    return -1;
+  }
+  fs::rename(partial, dest, error);
+  if (error) {
+    NiloDebuger::LogErrorFormat("CopyAssetFileToPath {0} failed: {1}", dest.string(), error.message());
+    fs::remove(partial, error);
+    return -1;
+  }
+  const auto size = fs::file_size(dest, error);
+  return error ? -1 : static_cast<std::int64_t>(size);
+}
+
 }  // namespace
 
 bool AndroidUtil::UrlIsOpenable(std::string_view url) {
@@ -58,6 +109,7 @@ void AndroidUtil::OpenUrl(const std::string& url) {
 
 std::int64_t AndroidUtil::CopyAssetFileToPath(const std::string& relativeFileName, const std::string& sourceDir,
                                               const std::string& destDir) {
+  if (OnDesktop()) return CopyPackagedFile(relativeFileName, sourceDir, destDir);
   return Java().CallLong(kWrapperClass, "CopyAssetFileToPath", WithActivity({relativeFileName, sourceDir, destDir}));
 }
 
@@ -88,7 +140,14 @@ bool AndroidUtil::OpenCamera() { return Java().CallBool(Main(), "TakeCamera"); }
 bool AndroidUtil::OpenPhoto() { return Java().CallBool(Main(), "TakePhoto"); }
 bool AndroidUtil::SavePhoto(const std::string& path) { return Java().CallBool(Main(), "SavePhoto", {path}); }
 void AndroidUtil::DoRestartImmediate() { Java().CallVoid(Main(), "DoRestartImmediate"); }
-void AndroidUtil::DoRestart(std::int32_t ms) { Java().CallVoid(Main(), "DoRestart", {ms}); }
+void AndroidUtil::DoRestart(std::int32_t ms) {
+  if (OnDesktop()) {
+    // The desktop client has no launcher to start it again; the request is kept in the log.
+    NiloDebuger::LogFormat("DoRestart: restart requested in {0} ms", ms);
+    return;
+  }
+  Java().CallVoid(Main(), "DoRestart", {ms});
+}
 void AndroidUtil::RequestPermission(std::int32_t code) { Java().CallVoid(Main(), "requestPermission", {code}); }
 bool AndroidUtil::HasPermission(std::int32_t code) { return Java().CallBool(Main(), "hasPermission", {code}); }
 void AndroidUtil::RequestVideoPermission() { Java().CallVoid(Main(), "requestVideoPermission"); }
@@ -123,8 +182,8 @@ bool AndroidUtil::ExistDirOnSDCard(const std::string& dirName) {
 
 std::string AndroidUtil::GetOBBDir() { return Java().CallString(Main(), "getOBBDir"); }
 
-bool AndroidUtil::IsAppLowMemory(std::int32_t lowMemPercent) {
-  return Java().CallBool(Main(), "isAppLowMemory", {static_cast<float>(lowMemPercent)});
+bool AndroidUtil::IsAppLowMemory(float lowMemPercent) {
+  return Java().CallBool(Main(), "isAppLowMemory", {lowMemPercent});
 }
 
 std::string AndroidUtil::GetSysVersion(std::string_view operatingSystem) {

@@ -7,16 +7,22 @@
 #include <asio/ip/tcp.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "IpAddressText.h"
 #include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
+#include "engine/Engine.h"
 #include "engine/SystemInfo.h"
+#include "platform/JavaBridge.h"
+#include "session/sdk/AndroidUtil.h"
 
 namespace client {
 namespace {
@@ -56,6 +62,60 @@ std::string FirstUsable(const std::vector<std::string>& addresses) {
   }
   return {};
 }
+
+std::string& DesktopClipboard() {
+  static std::string text;
+  return text;
+}
+
+// A "Name:   123 kB" line of a /proc status file, in kB; -1 when the file has no such line.
+std::int64_t ProcKilobytes(const char* file, std::string_view name) {
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.size() <= name.size() || line.compare(0, name.size(), name) != 0 || line[name.size()] != ':') continue;
+    std::istringstream fields(line.substr(name.size() + 1));
+    std::int64_t kb = -1;
+    fields >> kb;
+    return kb;
+  }
+  return -1;
+}
+
+std::int64_t ProcBytes(const char* file, std::string_view name) {
+  const std::int64_t kb = ProcKilobytes(file, name);
+  return kb < 0 ? 0 : kb * 1024;
+}
+
+// The address of the first network interface that is up and not the loopback, as Android's
+// launcher gives it: lower case, separators removed.
+std::string DesktopMacAddress() {
+  std::error_code error;
+  std::vector<std::filesystem::path> interfaces;
+  for (const auto& entry : std::filesystem::directory_iterator("/sys/class/net", error)) interfaces.push_back(entry.path());
+  std::sort(interfaces.begin(), interfaces.end());
+  for (const auto& interface : interfaces) {
+    if (interface.filename() == "lo") continue;
+    std::ifstream in(interface / "address");
+    std::string address;
+    if (!std::getline(in, address)) continue;
+    std::string packed;
+    for (const char c : address) {
+      if (c == ':' || c == '-') continue;
+      packed.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    if (!packed.empty() && packed.find_first_not_of('0') != std::string::npos) return packed;
+  }
+  return {};
+}
+
+const engine::SystemInfo* CurrentSystemInfo() {
+  engine::Engine* engine = engine::Engine::Current();
+  return engine != nullptr ? &engine->GetSystemInfo() : nullptr;
+}
+
+// The Java runtime's memory figures, which the launcher has no wrapper for.
+constexpr const char* kJavaRuntimeClass = "java.lang.Runtime";
 
 bool ParsePart(std::string_view text, std::int64_t& out) {
   if (text.empty()) return false;
@@ -112,6 +172,135 @@ void OSUtility::SetDesignContentScale(engine::SystemInfo& screen, int designWidt
   screen.screenHeight = scaled->height;
   DeviceLogger::Instance().WriteLogFormat("SetDesignContentScale Screen SetResolution: {0} {1} From Screen Size: {2} {3}...",
                                           scaled->width, scaled->height, fromWidth, fromHeight);
+}
+
+void OSUtility::SetDesignContentScale(int designWidth, int designHeight) {
+  engine::Engine* engine = engine::Engine::Current();
+  if (engine != nullptr) SetDesignContentScale(engine->GetSystemInfo(), designWidth, designHeight);
+}
+
+bool OSUtility::OnAndroid() {
+  const engine::Engine* engine = engine::Engine::Current();
+  return engine != nullptr && engine->GetApplication().Platform() == engine::RuntimePlatform::Android;
+}
+
+void OSUtility::OpenUrl(const std::string& url) {
+  if (OnAndroid()) {
+    AndroidUtil::OpenUrl(url);
+    return;
+  }
+  if (!AndroidUtil::UrlIsOpenable(url)) {
+    NiloDebuger::LogErrorFormat("OpenUrl: refusing to open '{0}'", url);
+    return;
+  }
+  // The desktop client opens nothing outside itself; the request is kept in the log.
+  NiloDebuger::LogFormat("OpenUrl: {0}", url);
+}
+
+void OSUtility::CopyTextToClipboard(const std::string& text) {
+  if (OnAndroid()) {
+    AndroidUtil::CopyTextToClipboard(text);
+    return;
+  }
+  DesktopClipboard() = text;
+}
+
+std::string OSUtility::ClipboardText() { return OnAndroid() ? std::string() : DesktopClipboard(); }
+
+std::string OSUtility::GetOBBDir() { return OnAndroid() ? AndroidUtil::GetOBBDir() : std::string(); }
+
+std::int32_t OSUtility::GetTotalPss() {
+  if (OnAndroid()) return AndroidUtil::GetTotalPss();
+  const std::int64_t kb = ProcKilobytes("/proc/self/smaps_rollup", "Pss");
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(kb, 0, INT32_MAX));
+}
+
+std::string OSUtility::GetEmulatorName() { return OnAndroid() ? AndroidUtil::GetEmulatorName() : std::string(); }
+
+bool OSUtility::ExistDirOnSDCard(const std::string& dirName) {
+  return OnAndroid() && AndroidUtil::ExistDirOnSDCard(dirName);
+}
+
+bool OSUtility::IsAppLowMemory(float percent) {
+  if (OnAndroid()) return AndroidUtil::IsAppLowMemory(percent);
+  const std::int64_t total = ProcKilobytes("/proc/meminfo", "MemTotal");
+  const std::int64_t available = ProcKilobytes("/proc/meminfo", "MemAvailable");
+  if (total <= 0 || available < 0) return false;
+  return static_cast<double>(available) * 100.0 / static_cast<double>(total) < percent;
+}
+
+std::string OSUtility::GetMemotryStats() {
+  if (OnAndroid()) return AndroidUtil::GetMemotryStats();
+  return "VmRSS: " + std::to_string(ProcBytes("/proc/self/status", "VmRSS") / 1024) + " kB, VmSize: " +
+         std::to_string(ProcBytes("/proc/self/status", "VmSize") / 1024) + " kB, Pss: " +
+         std::to_string(GetTotalPss()) + " kB";
+}
+
+std::string OSUtility::GetResponseDeviceString() {
+  const engine::SystemInfo* info = CurrentSystemInfo();
+  return info != nullptr ? info->deviceModel : std::string();
+}
+
+std::string OSUtility::GetResponseOSVersionString() {
+  const engine::SystemInfo* info = CurrentSystemInfo();
+  return info != nullptr ? AndroidUtil::GetSysVersion(info->operatingSystem) : std::string();
+}
+
+std::string OSUtility::GetResponseMACString() { return OnAndroid() ? AndroidUtil::GetMACString() : DesktopMacAddress(); }
+
+std::string OSUtility::GetOpenUDID() {
+  if (OnAndroid()) {
+    std::string id = AndroidUtil::GetOpenUDID();
+    if (!id.empty()) return id;
+  }
+  const engine::SystemInfo* info = CurrentSystemInfo();
+  return info != nullptr ? info->deviceUniqueIdentifier : std::string();
+}
+
+bool OSUtility::IsNetAvailable() {
+  const engine::Engine* engine = engine::Engine::Current();
+  return engine != nullptr && engine->GetApplication().InternetReachability() != engine::NetworkReachability::NotReachable;
+}
+
+bool OSUtility::IsWifi() {
+  const engine::Engine* engine = engine::Engine::Current();
+  return engine != nullptr &&
+         engine->GetApplication().InternetReachability() == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+std::int64_t OSUtility::GetVirtualMemoryUsedSize() {
+  if (OnAndroid()) return platform::JavaBridge::Current().CallLong(kJavaRuntimeClass, "totalMemory");
+  return ProcBytes("/proc/self/status", "VmSize");
+}
+
+std::int64_t OSUtility::GetPhysMemoryUsedSize() {
+  if (OnAndroid()) {
+    platform::JavaBridge& java = platform::JavaBridge::Current();
+    return java.CallLong(kJavaRuntimeClass, "totalMemory") - java.CallLong(kJavaRuntimeClass, "freeMemory");
+  }
+  return ProcBytes("/proc/self/status", "VmRSS");
+}
+
+// The desktop has no permission dialogs: everything the game asks for is granted.
+bool OSUtility::HasRecordAudioPermission() {
+  return !OnAndroid() || AndroidUtil::HasPermission(AndroidUtil::CODE_RECORD_AUDIO);
+}
+void OSUtility::RequestRecordAudioPermission() {
+  if (OnAndroid()) AndroidUtil::RequestPermission(AndroidUtil::CODE_RECORD_AUDIO);
+}
+bool OSUtility::HasCameraPermission() { return !OnAndroid() || AndroidUtil::HasPermission(AndroidUtil::CODE_CAMERA); }
+void OSUtility::RequestCameraPermission() {
+  if (OnAndroid()) AndroidUtil::RequestPermission(AndroidUtil::CODE_CAMERA);
+}
+bool OSUtility::HasPhotoPermission() {
+  return !OnAndroid() || AndroidUtil::HasPermission(AndroidUtil::CODE_WRITE_EXTERNAL_STORAGE);
+}
+void OSUtility::RequestPhotoPermission() {
+  if (OnAndroid()) AndroidUtil::RequestPermission(AndroidUtil::CODE_WRITE_EXTERNAL_STORAGE);
+}
+bool OSUtility::HasVideoPermission() { return !OnAndroid() || AndroidUtil::HasVideoPermission(); }
+void OSUtility::RequestVideoPermission() {
+  if (OnAndroid()) AndroidUtil::RequestVideoPermission();
 }
 
 std::int64_t OSUtility::GetFreeDiskSpace(const std::filesystem::path& persistentDataPath) {

@@ -205,9 +205,7 @@ TEST_F(DebugCommandTest, TheWorldsCallsToLaterServicesAreRecorded) {
   services.sound.onWorldRelease();  // no sound manager: skipped
   EXPECT_EQ(services.ResPath(), harness->RunDir().string());
   EXPECT_EQ(StartupTrace::Texts(),
-            (std::vector<std::string>{"DynamicEffectManager.Init", "NavMeshManager.Init Field.navmesh",
-                                      "PathFindingManager.Init Field.footstepregion",
-                                      "DynamicEffectManager.EnterWeatherDynamicEffect 5",
+            (std::vector<std::string>{"DynamicEffectManager.Init", "DynamicEffectManager.EnterWeatherDynamicEffect 5",
                                       "DynamicEffectManager.ChangeWeatherByEffectID 7", "CEnvTransparentEffectMan.Cleanup",
                                       "DynamicEffectManager.Cleanup", "DynamicEffectManager.Release"}));
 }

@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "LogCapture.h"
@@ -175,6 +177,33 @@ TEST(AndroidUtilSysVersion, IsTheTextBeforeTheFirstSlashTrimmed) {
   EXPECT_EQ(AndroidUtil::GetSysVersion(" Android OS 11 / API-30 (RP1A/eng) "), "Android OS 11");
   EXPECT_EQ(AndroidUtil::GetSysVersion("Linux 6.1"), "Linux 6.1");
   EXPECT_EQ(AndroidUtil::GetSysVersion(""), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AndroidUtilDesktop, PackagedFilesAreReallyCopiedAndOnlyFromBelowTheirFolder) {
+  platform::JavaBridge::Install(nullptr);
+  char pattern[] = "/tmp/copy-asset.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path root(pattern);
+  std::filesystem::create_directories(root / "pkg/res_base/Configs");
+  {
+    std::ofstream(root / "pkg/res_base/Configs/a.xml") << "<a>seven</a>";
+    std::ofstream(root / "secret.txt") << "keep out";
+  }
+  const std::string pkg = (root / "pkg/res_base").string(), dest = (root / "out").string();
+  EXPECT_EQ(AndroidUtil::CopyAssetFileToPath("Configs/a.xml", pkg, dest), 12);
+  std::ifstream copied(root / "out/Configs/a.xml");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "<a>seven</a>");
+  for (const char* name : {"../../secret.txt", "/etc/passwd", "Configs/missing.xml", ""}) {
+    EXPECT_EQ(AndroidUtil::CopyAssetFileToPath(name, pkg, dest), -1) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(root / "secret.txt.part"));
+  EXPECT_FALSE(std::filesystem::exists(root / "out/Configs/missing.xml.part")) << "no half file is left";
+  EXPECT_FALSE(std::filesystem::exists(root / "out/Configs/missing.xml"));
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

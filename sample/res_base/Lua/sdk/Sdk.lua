@@ -15,6 +15,15 @@ local function OnLoggedIn()
     role.serverId, role.serverName, role.laborUnion, role.roleCreateTime, role.roleLevelMTime)
   PlatformSDK.SetBreakPoint(21) -- the role entered the game
   PlatformSDK.DoPurchase(1, "sample-order-1", "sample.gems.60")
+  Sdk.LogDeviceFacts()
+end
+
+-- What the game shows on its settings page and sends with its bug reports.
+function Sdk.LogDeviceFacts()
+  local width, height = GameUtil.GetScreenSize()
+  print(string.format("sample game: device screen %dx%d, localhost at %s, network %d, video permission %s, platform %d",
+    width, height, GameUtil.DNSResolve("localhost"), GameUtil.GetNetworkStatus(),
+    tostring(GameUtil.HasVideoPermission()), GameUtil.GetRuntimePlatform()))
 end
 
 local function OnLogin(state, userName, accessToken, userId, isGuest)

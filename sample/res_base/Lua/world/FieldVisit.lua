@@ -3,6 +3,8 @@
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
 -- to the NPC and back, then leave the world. The follow camera's pull-in at the wall and the NPC's
 -- visibility are logged.
+local FieldPaths = require("world.FieldPaths")
+
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, done, failed
   preloaded = false,
@@ -105,6 +107,7 @@ local function enter(root)
     return
   end
   GameUtil.OnWorldLoaded(root)
+  FieldPaths.Report()
   local host = GameUtil.GetEntityBaseRes()
   host.name = "HostPlayer"
   host.position = Vector3.New(kStart, 0, 0)

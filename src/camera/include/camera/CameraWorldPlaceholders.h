@@ -1,6 +1,6 @@
 // The operations of the world and entity subsystems the cameras use, until those subsystems take
-// them over: the camera sphere trace and the ground height on the engine physics, the
-// see-through request and the host-player queries recorded so the callers can be checked.
+// them over: the see-through request and the host-player queries recorded so the callers can be
+// checked. The ground queries are the world's own (world/CMapUtil.h).
 #pragma once
 
 #include <functional>
@@ -8,22 +8,13 @@
 
 #include <glm/vec3.hpp>
 
+#include "world/CMapUtil.h"
+
 namespace engine {
 class SceneObject;
 }
 
 namespace client {
-
-enum class CameraTraceResult : int { NoHit = 0, HitTerrain = 1, HitCameraCollision = 2 };
-
-class CMapUtil {
- public:
-  // A sphere swept from vCenter along vDelta; HitTerrain for a collider on "Terrain".
-  static CameraTraceResult CameraTrace(int layerMask, const glm::vec3& vCenter, float radius, const glm::vec3& vDelta,
-                                       glm::vec3& vEndPos, float& fDistance);
-  // A downward probe on the terrain mask from 200 above the point.
-  static bool GetMapHeight(const glm::vec3& pos, float radius, float& height);
-};
 
 class CEnvTransparentEffectMan {
  public:

@@ -18,16 +18,6 @@ PlaceholderSettings& PlaceholderSettings::Current() {
 
 // ---- Platform SDK and device services ----
 
-void OSUtility::SetAudioAmbient() { StartupTrace::Call("OSUtility.SetAudioAmbient"); }
-
-void OSUtility::SetDesignContentScale(int width, int height) {
-  StartupTrace::Call("OSUtility.SetDesignContentScale " + std::to_string(width) + "x" + std::to_string(height));
-}
-
-void OSUtility::ShowAlertView(std::string_view title, std::string_view content) {
-  StartupTrace::Call("OSUtility.ShowAlertView " + std::string(title) + ": " + std::string(content));
-}
-
 void LocalNotification::CleanNotification() { StartupTrace::Call("LocalNotification.CleanNotification"); }
 
 void LocalNotification::RegisterPermission() { StartupTrace::Call("LocalNotification.RegisterPermission"); }
@@ -144,22 +134,6 @@ void DynamicEffectManager::ChangeWeatherByEffectID(int effectID) {
 
 void DynamicEffectManager::ChangeWeatherByMemory(int effectID) {
   StartupTrace::Call("DynamicEffectManager.ChangeWeatherByMemory " + std::to_string(effectID));
-}
-
-void NavMeshManager::Cleanup() {}
-
-bool NavMeshManager::Init(const std::string& navmeshName) {
-  StartupTrace::Call("NavMeshManager.Init " + navmeshName);
-  return true;
-}
-
-bool PathFindingManager::Init(const std::string& footstepName) {
-  StartupTrace::Call("PathFindingManager.Init " + footstepName);
-  return true;
-}
-
-void NavMeshRenderer::OnDebugCmd(std::string_view cmd) {
-  StartupTrace::Call("NavMeshRenderer.OnDebugCmd " + std::string(cmd));
 }
 
 // ---- Cameras and input ----

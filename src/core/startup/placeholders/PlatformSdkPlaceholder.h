@@ -9,18 +9,11 @@
 #include <string_view>
 
 #include "session/sdk/AndroidBridge.h"
+#include "session/sdk/OSUtility.h"
 #include "session/sdk/PVPlatformBase.h"
 #include "session/sdk/PlatformControl.h"
 
 namespace client {
-
-class OSUtility {
- public:
-  static void SetAudioAmbient();
-  static std::string GetEmulatorName() { return ""; }
-  static void SetDesignContentScale(int width, int height);
-  static void ShowAlertView(std::string_view title, std::string_view content);
-};
 
 // The device's local notifications: recorded, nothing is scheduled on the desktop.
 class LocalNotification {

@@ -19,7 +19,7 @@ class SceneObject;
 
 namespace client {
 
-// ---- World (scenes, navigation, weather, screen fader) ----
+// ---- World (weather, screen fader) ----
 class ScreenFadeEffectManager {
  public:
   static void StartFade(float fromAlpha, float toAlpha, float seconds);
@@ -36,20 +36,6 @@ class DynamicEffectManager {
   static void OnDebugCmd(int dayPhase);
   static void ChangeWeatherByEffectID(int effectID);
   static void ChangeWeatherByMemory(int effectID);
-};
-class NavMeshManager {
- public:
-  static void Cleanup();
-  // Answers true, as a map with its navigation data would.
-  static bool Init(const std::string& navmeshName);
-};
-class PathFindingManager {
- public:
-  static bool Init(const std::string& footstepName);
-};
-class NavMeshRenderer {
- public:
-  static void OnDebugCmd(std::string_view cmd);
 };
 
 // ---- Entities ----

@@ -32,7 +32,8 @@ void NM_ClearNavQuery(NavQueryHandle navQuery);
 void NM_ClearNavMesh(NavMeshHandle navMesh);
 
 // Later path searches of the query weigh polygons of that ground kind by the cost. A new query
-// starts with ground 1, water 10, road 1, door 1, grass 2 and jump 1.5.
+// starts with ground 1, water 10, road 1, door 1, grass 2 and jump 1.5. Costs below 1 are fine:
+// only their ratios choose the route.
 void NM_SetAreaCost(NavQueryHandle navQuery, std::int32_t areaId, float fCost);
 
 bool NM_GetNearestValidPosition(NavQueryHandle navQuery, const float pos[3], const float ext[3], float nearest[3]);

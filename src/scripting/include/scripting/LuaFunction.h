@@ -79,4 +79,9 @@ class LuaFunction : public LuaBase {
   lua_CFunction function_ = nullptr;
 };
 
+// Calls a one-shot Lua completion (a loader's, a request's or a camera move's) and releases it:
+// the handle is emptied first, so a second call does nothing; a closed Lua state makes it do
+// nothing, and a Lua error is logged and goes no further.
+void CallLuaCompletion(LuaFunctionPtr& function, const LuaValues& args = {});
+
 }  // namespace client

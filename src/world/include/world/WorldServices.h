@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+
+#include "core/CAreaCost.h"
 
 #include "engine/Component.h"
 #include "engine/SceneObject.h"
@@ -31,6 +34,8 @@ struct WorldServices {
   // Navigation data of a map; false when it could not be read.
   std::function<bool(const std::string& navmeshName)> navMeshInit;
   std::function<bool(const std::string& footstepName)> pathFindingInit;
+  // The tuning's walking costs of a map (by its mesh name without extension), else its defaults.
+  std::function<CAreaCost(std::string_view mapName)> areaCost;
 
   // The graphics settings' water-reflection switch and a reflection component's full-reflection switch.
   std::function<bool()> isEnableWaterReflection;

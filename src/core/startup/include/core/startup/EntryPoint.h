@@ -191,6 +191,8 @@ class EntryPoint : public engine::Component {
   void Update() override;
   void LateUpdate() override;
   void OnApplicationPause(bool paused) override;
+  // Renders a screen larger than the design size at the design size (start and every resume).
+  void ApplyDesignContentScale() const;
   void OnApplicationQuit() override;
   void OnDestroy() override;
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/startup/CAreaCost.h"
+#include "core/CAreaCost.h"
 
 namespace client {
 

@@ -1,7 +1,7 @@
 // A viewpoint of the game: the main 3-D camera, the name-plate camera, the UI cameras and the
 // cut-scene cameras. Headless, it keeps the state the game switches (enabled, depth, culling mask,
-// field of view, clip planes, aspect) and turns viewport points into rays for the physics casts
-// of touches and clicks.
+// field of view, clip planes, aspect, how it clears and renders, where on the screen it draws) and
+// turns screen and viewport points into rays for the physics casts of touches and clicks.
 #pragma once
 
 #include <array>
@@ -16,6 +16,10 @@
 #include "engine/physics/LayerMask.h"
 
 namespace engine {
+
+// What a camera does to the target before drawing (the engine's numbering).
+enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+enum class RenderingPath { UsePlayerSettings = -1, VertexLit = 0, Forward = 1, DeferredLighting = 2, DeferredShading = 3 };
 
 struct Ray {
     glm::vec3 origin{0.0f};
@@ -52,6 +56,33 @@ public:
     // The world point at viewport (x, y), z units in front of the camera.
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
 
+    // Screen points are pixels from the bottom left of the screen; the camera draws into its pixel
+    // rect, so a point outside that rect maps outside [0, 1] of the viewport.
+    Ray ScreenPointToRay(const glm::vec2& screen) const;
+    // Pixel x and y of a world point, with its distance in front of the camera as z.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec2 ScreenToViewportPoint(const glm::vec2& screen) const;
+    glm::vec2 ViewportToScreenPoint(const glm::vec2& viewport) const;
+
+    CameraClearFlags ClearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
+    const glm::vec4& BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(const glm::vec4& rgba) { backgroundColor_ = rgba; }
+    bool AllowHDR() const { return allowHDR_; }
+    void SetAllowHDR(bool allow) { allowHDR_ = allow; }
+    bool AllowMSAA() const { return allowMSAA_; }
+    void SetAllowMSAA(bool allow) { allowMSAA_ = allow; }
+    bool UseOcclusionCulling() const { return useOcclusionCulling_; }
+    void SetUseOcclusionCulling(bool use) { useOcclusionCulling_ = use; }
+    RenderingPath GetRenderingPath() const { return renderingPath_; }
+    void SetRenderingPath(RenderingPath path) { renderingPath_ = path; }
+    // The part of the screen the camera draws into as (x, y, width, height): `Rect` in fractions of
+    // the screen, clamped into it; `PixelRect` the same in pixels of the current screen size.
+    const glm::vec4& Rect() const { return rect_; }
+    void SetRect(const glm::vec4& rect);
+    glm::vec4 PixelRect() const;
+    void SetPixelRect(const glm::vec4& pixels);
+
     // An orthographic camera sees a box `size` half-units high instead of a perspective cone.
     bool Orthographic() const { return orthographic_; }
     void SetOrthographic(bool orthographic) { orthographic_ = orthographic; }
@@ -80,6 +111,13 @@ private:
     float aspect_ = 16.0f / 9.0f;
     bool orthographic_ = false;
     float orthographicSize_ = 5.0f;
+    CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
+    glm::vec4 backgroundColor_{0.19f, 0.3f, 0.47f, 0.0f};
+    bool allowHDR_ = true;
+    bool allowMSAA_ = true;
+    bool useOcclusionCulling_ = true;
+    RenderingPath renderingPath_ = RenderingPath::UsePlayerSettings;
+    glm::vec4 rect_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace engine

@@ -28,6 +28,8 @@ public:
     void SetContent(RectTransform* content) { content_ = content; }
     // The viewport; without one, the scroll view's own rectangle.
     RectTransform* Viewport() const;
+    // The viewport as authored, null when none is set (Viewport() then answers the view's own).
+    RectTransform* AuthoredViewport() const { return viewport_.Get(); }
     void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
     bool Horizontal() const { return horizontal_; }
     void SetHorizontal(bool on) { horizontal_ = on; }

@@ -68,7 +68,7 @@ class AndroidUtil {
   static void SetEmulatorPackageIds(std::vector<std::string> packageIds);
   static bool ExistDirOnSDCard(const std::string& dirName);
   static std::string GetOBBDir();
-  static bool IsAppLowMemory(std::int32_t lowMemPercent);
+  static bool IsAppLowMemory(float lowMemPercent);
   // The operating-system text up to its first '/', blanks trimmed; no Java call.
   static std::string GetSysVersion(std::string_view operatingSystem);
 };

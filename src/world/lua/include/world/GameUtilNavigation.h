@@ -1,0 +1,18 @@
+// The scripts' GameUtil functions of positions and navigation: child lookup and path names of
+// scene objects, layer switches, ground and model heights, line of sight, navigation-mesh
+// position tests, reachability and paths, the host's current path, the current map and the
+// remembered and forced weather looks.
+#pragma once
+
+#include <span>
+
+#include "scripting/LuaScriptMgr.h"
+
+namespace client {
+
+class GameUtilNavigation {
+ public:
+  static std::span<const LuaMethod> Rows();
+};
+
+}  // namespace client
