@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target client gameserver sample_data
+cmake --build build -j "$(nproc)" --target client gameserver sample_data datacheck_app sample_datacheck
 
 run_dir=$(mktemp -d /tmp/client-run.XXXXXX)
 
@@ -80,6 +80,15 @@ for log in "$run_dir/DeviceLog.txt" "$run_dir/Logs/gamelog.txt" "$run_dir/gamese
     echo "==== ${log#"$run_dir"/}"
     cat "$log"
   fi
+done
+
+# The offline data check over the sample development tree: its report folder and text reports.
+./build/apps/datacheck/datacheck --tree build/sample/datacheck || status=$?
+echo "==== datacheck reports"
+ls build/sample/datacheck/CheckResult_GameData
+for report in build/sample/datacheck/CheckResult_GameData/*.txt; do
+  echo "==== ${report#build/sample/datacheck/}"
+  cat "$report"
 done
 echo "==== run folder: $run_dir (exit status $status)"
 exit "$status"

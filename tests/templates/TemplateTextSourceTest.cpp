@@ -12,6 +12,26 @@
 namespace client {
 namespace {
 
+TEST(TemplateTextSourceTest, SceneFilesHoldOneRecordBehindItsTid) {
+  const std::string source =
+      "@kind Scene\n"
+      "Id: 101 NavMeshName: \"Field.navmesh\"\n"
+      "\n"
+      "Id: 70000 Name: \"Far\"\n";
+  std::string error;
+  const auto files = TemplateTextSource::BuildSceneFiles(source, error);
+  ASSERT_TRUE(files) << error;
+  ASSERT_EQ(files->size(), 2U);
+  EXPECT_EQ((*files)[1].first, 70000);
+  const TemplateFileContents contents = TemplateFileParser::ParseSceneFile((*files)[1].second);
+  ASSERT_EQ(contents.records.size(), 1U);
+  EXPECT_EQ(contents.records[0].tid, 70000);
+  records::Scene scene;
+  ASSERT_TRUE(RecordCodec::Decode(contents.records[0].bytes, scene));
+  EXPECT_EQ(scene.name(), "Far");
+  EXPECT_FALSE(TemplateTextSource::BuildSceneFiles("@kind Scene\nId: 1\n\nId: 1\n", error));
+}
+
 TEST(TemplateTextSourceTest, BuildsTheDataFileTheStoresRead) {
   const std::string source =
       "# two items\n"

@@ -52,8 +52,8 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::string> TemplateTextSource::BuildDataFile(std::string_view source,
-                                                             std::string& error) {
+std::optional<TemplateTextSource::Parsed> TemplateTextSource::Parse(std::string_view source,
+                                                                   std::string& error) {
   std::string kind;
   float version = 0.0F;
   std::int32_t data = 0;
@@ -111,7 +111,7 @@ std::optional<std::string> TemplateTextSource::BuildDataFile(std::string_view so
     return std::nullopt;
   }
   const pb::Message* const prototype = pb::MessageFactory::generated_factory()->GetPrototype(descriptor);
-  TemplateFileWriter writer(version, data);
+  Parsed parsed{version, data, {}};
   std::set<std::int32_t> seen;
   for (const Paragraph& paragraph : paragraphs) {
     std::unique_ptr<pb::Message> record(prototype->New());
@@ -131,9 +131,37 @@ std::optional<std::string> TemplateTextSource::BuildDataFile(std::string_view so
               " appears twice";
       return std::nullopt;
     }
-    writer.AddRecord(tid, RecordCodec::Encode(*record));
+    parsed.records.emplace_back(tid, RecordCodec::Encode(*record));
+  }
+  return parsed;
+}
+
+std::optional<std::string> TemplateTextSource::BuildDataFile(std::string_view source,
+                                                             std::string& error) {
+  const std::optional<Parsed> parsed = Parse(source, error);
+  if (!parsed) {
+    return std::nullopt;
+  }
+  TemplateFileWriter writer(parsed->version, parsed->data);
+  for (const auto& [tid, bytes] : parsed->records) {
+    writer.AddRecord(tid, bytes);
   }
   return writer.Bytes();
+}
+
+std::optional<std::vector<std::pair<std::int32_t, std::string>>> TemplateTextSource::BuildSceneFiles(
+    std::string_view source, std::string& error) {
+  std::optional<Parsed> parsed = Parse(source, error);
+  if (!parsed) {
+    return std::nullopt;
+  }
+  for (auto& [tid, bytes] : parsed->records) {
+    const auto id = static_cast<std::uint32_t>(tid);
+    const char prefix[4] = {static_cast<char>(id & 0xFF), static_cast<char>((id >> 8) & 0xFF),
+                            static_cast<char>((id >> 16) & 0xFF), static_cast<char>((id >> 24) & 0xFF)};
+    bytes.insert(0, prefix, 4);
+  }
+  return std::move(parsed->records);
 }
 
 }  // namespace client

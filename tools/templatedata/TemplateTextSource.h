@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace client {
 
@@ -23,6 +25,18 @@ class TemplateTextSource {
  public:
   // The data file of a source text, or no value with `error` set (the line it concerns included).
   static std::optional<std::string> BuildDataFile(std::string_view source, std::string& error);
+  // One scene template file per record, as the scene data folder holds them: the tid (4 bytes,
+  // little-endian) followed by the record. Answered as (tid, file bytes) in source order.
+  static std::optional<std::vector<std::pair<std::int32_t, std::string>>> BuildSceneFiles(std::string_view source,
+                                                                                            std::string& error);
+
+ private:
+  struct Parsed {
+    float version = 0.0F;
+    std::int32_t data = 0;
+    std::vector<std::pair<std::int32_t, std::string>> records;
+  };
+  static std::optional<Parsed> Parse(std::string_view source, std::string& error);
 };
 
 }  // namespace client

@@ -18,6 +18,8 @@
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/bundles/TextAsset.h"
 #include "engine/bundles/Texture2D.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -224,6 +226,18 @@ std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::
     }
 }
 
+// A component whose type this build does not know keeps its slot in the template (it may be
+// a script of a newer build); the engine says so once per slot as the template loads.
+void WarnMissingScripts(const TemplateNode& node, const std::string& path) {
+    const ComponentTypeRegistry& registry = ComponentTypeRegistry::Instance();
+    for (const TemplateComponent& component : node.components) {
+        if (registry.Find(component.type) == kNoComponentType) {
+            Log::Warning("The referenced script on " + path + " (" + component.type + ") is missing!");
+        }
+    }
+    for (const TemplateNode& child : node.children) WarnMissingScripts(child, path + "/" + child.name);
+}
+
 }  // namespace
 
 std::shared_ptr<Asset> AssetCodec::Decode(const BundleEntry& entry, const std::string& payload, std::string& error) {
@@ -233,6 +247,7 @@ std::shared_ptr<Asset> AssetCodec::Decode(const BundleEntry& entry, const std::s
         case AssetKind::Template: {
             std::optional<ObjectTemplate> parsed = ObjectTemplate::Parse(payload, error);
             if (!parsed) return nullptr;
+            WarnMissingScripts(parsed->Root(), parsed->Root().name);
             return std::make_shared<TemplateAsset>(entry.name, std::move(*parsed));
         }
         case AssetKind::Texture:

@@ -1,4 +1,5 @@
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ComponentCast.h"
 
 #include <algorithm>
 
@@ -57,7 +58,7 @@ void Graphic::SetLayoutDirty() {
     if (RectTransform* rect = GetRectTransform()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
-RectTransform* Graphic::GetRectTransform() const { return dynamic_cast<RectTransform*>(&GetTransform()); }
+RectTransform* Graphic::GetRectTransform() const { return ComponentCast<RectTransform>(&GetTransform()); }
 
 Canvas* Graphic::GetCanvas() const { return GetSceneObject().GetComponentInParent<Canvas>(); }
 
@@ -132,11 +133,11 @@ bool Graphic::Raycast(const glm::vec2& screenPoint, const Camera* eventCamera) c
     for (const SceneObject* o = &GetSceneObject(); o != nullptr; o = o->ParentObject()) {
         bool stop = false;
         for (Component* c : o->Components()) {
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+            if (const auto* group = ComponentCast<const CanvasGroup>(c)) {
                 if (!group->IsActiveAndEnabled()) continue;
                 if (!group->BlocksRaycasts()) return false;
                 stop = stop || group->IgnoreParentGroups();
-            } else if (const auto* filter = dynamic_cast<const RaycastFilter*>(c); filter != nullptr && c->IsActiveAndEnabled()) {
+            } else if (const auto* filter = ComponentCast<const RaycastFilter>(c); filter != nullptr && c->IsActiveAndEnabled()) {
                 if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
             }
         }
@@ -174,10 +175,10 @@ bool MaskableGraphic::Raycast(const glm::vec2& screenPoint, const Camera* eventC
     if (rect == nullptr || !RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera)) return false;
     for (const SceneObject* o = &GetSceneObject(); o != nullptr; o = o->ParentObject()) {
         for (Component* c : o->Components()) {
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+            if (const auto* group = ComponentCast<const CanvasGroup>(c)) {
                 if (group->IsActiveAndEnabled() && !group->BlocksRaycasts()) return false;
-            } else if (const auto* filter = dynamic_cast<const RaycastFilter*>(c);
-                       filter != nullptr && c->IsActiveAndEnabled() && dynamic_cast<const RectMask2D*>(c) == nullptr) {
+            } else if (const auto* filter = ComponentCast<const RaycastFilter>(c);
+                       filter != nullptr && c->IsActiveAndEnabled() && ComponentCast<const RectMask2D>(c) == nullptr) {
                 if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
             }
         }

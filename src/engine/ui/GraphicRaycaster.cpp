@@ -1,4 +1,5 @@
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/ComponentCast.h"
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
@@ -27,9 +28,9 @@ void CollectGraphics(const SceneObject& object, bool isRoot, std::vector<Graphic
     const Transform* transform = &object.GetTransform();
     object.ForEachComponent([&](Component* c) {
         if (c == transform) return;
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (auto* g = ComponentCast<Graphic>(c)) {
             out.push_back(g);
-        } else if (!isRoot && c->IsActiveAndEnabled() && dynamic_cast<Canvas*>(c) != nullptr) {
+        } else if (!isRoot && c->IsActiveAndEnabled() && ComponentCast<Canvas>(c) != nullptr) {
             nestedCanvas = true;
         }
     });

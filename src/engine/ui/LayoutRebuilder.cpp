@@ -5,16 +5,19 @@
 
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 namespace {
 
+// `active`: the caller has seen the object active in the hierarchy.
 template <class T, class Fn>
-void ForEachActive(const SceneObject& object, Fn&& fn) {
+void ForEachActive(const SceneObject& object, Fn&& fn, bool active = false) {
+    if (!active && !object.ActiveInHierarchy()) return;
     object.ForEachComponent([&](Component* c) {
-        if (!c->IsActiveAndEnabled()) return;
-        if (T* t = dynamic_cast<T*>(c)) fn(t);
+        if (!c->IsEnabledOnActiveObject()) return;
+        if (T* t = ComponentCast<T>(c)) fn(t);
     });
 }
 
@@ -24,25 +27,35 @@ bool IsGroup(const SceneObject& object) {
     return group;
 }
 
-void CalculateInputs(RectTransform& rect, int axis) {
-    if (!rect.GetSceneObject().ActiveInHierarchy()) return;
-    for (size_t i = 0; i < rect.ChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i))) CalculateInputs(*child, axis);
-    }
-    ForEachActive<LayoutElementSource>(rect.GetSceneObject(), [axis](LayoutElementSource* s) {
-        if (axis == 0) s->CalculateLayoutInputHorizontal();
-        else s->CalculateLayoutInputVertical();
-    });
+// The walks below go down from an active object, so a child is active exactly when it is
+// active itself; `parentActive` false makes the first call test the whole chain.
+bool ActiveBelow(const RectTransform& rect, bool parentActive) {
+    const SceneObject& object = rect.GetSceneObject();
+    return parentActive ? object.ActiveSelf() : object.ActiveInHierarchy();
 }
 
-void SetLayouts(RectTransform& rect, int axis) {
-    if (!rect.GetSceneObject().ActiveInHierarchy()) return;
+void CalculateInputs(RectTransform& rect, int axis, bool parentActive = false) {
+    if (!ActiveBelow(rect, parentActive)) return;
+    for (size_t i = 0; i < rect.ChildCount(); ++i) {
+        if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) CalculateInputs(*child, axis, true);
+    }
+    ForEachActive<LayoutElementSource>(
+        rect.GetSceneObject(),
+        [axis](LayoutElementSource* s) {
+            if (axis == 0) s->CalculateLayoutInputHorizontal();
+            else s->CalculateLayoutInputVertical();
+        },
+        true);
+}
+
+void SetLayouts(RectTransform& rect, int axis, bool parentActive = false) {
+    if (!ActiveBelow(rect, parentActive)) return;
     // Fitters size the object before the groups place the children inside it.
     std::vector<LayoutController*> controllers;
-    ForEachActive<LayoutController>(rect.GetSceneObject(), [&](LayoutController* c) { controllers.push_back(c); });
+    ForEachActive<LayoutController>(rect.GetSceneObject(), [&](LayoutController* c) { controllers.push_back(c); }, true);
     if (controllers.empty()) {
         for (size_t i = 0; i < rect.ChildCount(); ++i) {
-            if (auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i))) SetLayouts(*child, axis);
+            if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) SetLayouts(*child, axis, true);
         }
         return;
     }
@@ -51,8 +64,9 @@ void SetLayouts(RectTransform& rect, int axis) {
         if (axis == 0) c->SetLayoutHorizontal();
         else c->SetLayoutVertical();
     }
+    // A controller may have switched a child off or on; the children's own state is read anew.
     for (size_t i = 0; i < rect.ChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(rect.GetChild(i))) SetLayouts(*child, axis);
+        if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) SetLayouts(*child, axis, rect.GetSceneObject().ActiveSelf());
     }
 }
 

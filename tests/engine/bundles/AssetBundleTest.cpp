@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BundleFixture.h"
+#include "engine/Log.h"
 #include "engine/bundles/AnimationClip.h"
 #include "engine/bundles/AssetBundle.h"
 #include "engine/bundles/AssetBundleCreateRequest.h"
@@ -169,6 +170,22 @@ TEST_F(AssetBundleTest, UnloadOfUnusedAssetsReleasesOnlyWhatNobodyHolds) {
     EXPECT_EQ(AssetBundleSystem::Instance().CollectUnusedAssets(), 1);
     EXPECT_TRUE(heldHandle.IsNull());
     EXPECT_NE(bundle->LoadAsset("Assets/Mat/Base"), nullptr);
+}
+
+TEST(AssetCodecTest, AComponentOfAnUnknownTypeKeepsItsSlotAndIsNamedMissing) {
+    std::vector<std::string> warnings;
+    const engine::Log::Subscription listen([&](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Warning) warnings.push_back(text);
+    });
+    const engine::BundleEntry entry{"Assets/Door", engine::AssetKind::Template};
+    std::string error;
+    const auto asset = engine::AssetCodec::Decode(
+        entry, R"({"name": "Door", "children": [{"name": "Hinge", "components": [{"type": "RetiredScript"}]}]})", error);
+    const auto door = std::dynamic_pointer_cast<engine::TemplateAsset>(asset);
+    ASSERT_NE(door, nullptr) << error;
+    ASSERT_EQ(door->Template().Root().children.at(0).components.size(), 1u);
+    EXPECT_EQ(door->Template().Root().children[0].components[0].type, "RetiredScript");
+    EXPECT_EQ(warnings, std::vector<std::string>({"The referenced script on Door/Hinge (RetiredScript) is missing!"}));
 }
 
 TEST(AssetCodecTest, MeshTriangleIndicesAreCheckedAsNumbers) {

@@ -43,6 +43,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, on an object active in the hierarchy, and not destroyed.
     bool IsActiveAndEnabled() const;
+    // The same once the caller knows the object is active and the component alive: the passes
+    // that visit every component of an active widget test its object once, not per component.
+    bool IsEnabledOnActiveObject() const { return enabled_ && !destroying_; }
 
     // Step routines of this component: they end when it is destroyed.
     RoutineId StartRoutine(Routine routine);

@@ -1,0 +1,3 @@
+local Lplus = require "Lplus"
+local CPanelBase = Lplus.Class("CPanelBase")
+return CPanelBase.Commit()

@@ -1,0 +1,291 @@
+#include "datacheck/GameDataCheckMan.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/TextLogger.h"
+#include "core/scene/Yielders.h"
+#include "datacheck/AssetBundleCheck.h"
+#include "datacheck/DataCheckPaths.h"
+#include "datacheck/GameDataCheck.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/bundles/TemplateAsset.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace client {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kStepPause = 0.2f;
+
+template <class T>
+engine::Handle<T> ChildComponent(engine::SceneObject& panel, std::string_view name, bool show) {
+  engine::Transform* child = panel.GetTransform().FindDeep(name);
+  if (child == nullptr) return {};
+  if (show) child->GetSceneObject().SetActive(true);
+  return engine::Handle<T>(child->GetSceneObject().GetComponent<T>());
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The object template at a walked asset path: null for a path that names no template (quietly)
+// and for one that its bundle does not deliver (logged).
+std::shared_ptr<engine::TemplateAsset> WalkedTemplate(const std::string& path) {
+  if (!EndsWith(path, ".prefab")) return nullptr;
+  auto prefab = std::dynamic_pointer_cast<engine::TemplateAsset>(AssetBundleCheck::Instance().LoadAsset(path));
+  if (!prefab) engine::Log::Error("nothing with" + path);
+  return prefab;
+}
+
+}  // namespace
+
+GameDataCheckMan::GameDataCheckMan() {
+  GameDataCheck* owner = GameDataCheck::_Instance;
+  if (owner == nullptr || !owner->_PanelHotUpdate) return;
+  engine::SceneObject& panel = *owner->_PanelHotUpdate;
+  pTextDescription = ChildComponent<engine::ui::Text>(panel, "Lab_Tips3", true);
+  pSliderPart = ChildComponent<engine::ui::Slider>(panel, "Sld_Part", true);
+  pSliderAll = ChildComponent<engine::ui::Slider>(panel, "Sld_All", true);
+  if (engine::Transform* info = panel.GetTransform().FindDeep("Frame_Info")) info->GetSceneObject().SetActive(false);
+  if (engine::Transform* enter = panel.GetTransform().FindDeep("Frame_EnterGame")) {
+    Frame_EnterGame = engine::Handle<engine::SceneObject>(&enter->GetSceneObject());
+    Frame_EnterGame->SetActive(false);
+  }
+}
+
+GameDataCheckMan::~GameDataCheckMan() {
+  if (logHook_ != 0) engine::Log::RemoveHandler(logHook_);
+}
+
+void GameDataCheckMan::SetPartProgress(float p) {
+  if (p < 0.0f) return;
+  partProgress_ = std::min(p, 1.0f);
+  if (pSliderPart) pSliderPart->SetValueWithoutNotify(partProgress_);
+}
+
+void GameDataCheckMan::SetAllProgress(float p) {
+  if (p < 0.0f) return;
+  allProgress_ = std::min(p, 1.0f);
+  if (pSliderAll) pSliderAll->SetValueWithoutNotify(allProgress_);
+}
+
+void GameDataCheckMan::SetDesc(const std::string& text) {
+  desc_ = text;
+  if (pTextDescription) pTextDescription->SetText(text);
+}
+
+void GameDataCheckMan::ClearLogFile(const std::string& fileName) {
+  const fs::path folder = DataCheckPaths::ReportFolder();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path file = folder / fs::path(fileName);
+  TextLogger::SetPath(file);
+  fs::remove(file, ec);
+}
+
+void GameDataCheckMan::LogReport(const std::string& text) {
+  if (text.empty()) {
+    engine::Log::Info("检查通过!");
+    return;
+  }
+  TextLogger::Instance().WriteLine(text);
+}
+
+void GameDataCheckMan::ProcessExceptionReport(const std::string& condition, const std::string& /*stackTrace*/,
+                                              engine::LogType /*type*/) {
+  if (!_InCheckMissing || condition.rfind("The referenced script on", 0) != 0) return;
+  TextLogger::Instance().WriteLine("[Engine]: " + condition);
+}
+
+engine::Routine GameDataCheckMan::UpdateRoutine() {
+  GameDataCheck* owner = GameDataCheck::_Instance;
+  if (owner != nullptr && owner->_PanelHotUpdate) owner->_PanelHotUpdate->SetActive(true);
+  SetAllProgress(0.0f);
+  logHook_ = engine::Log::AddHandler(
+      [this](const std::string& condition, const std::string& stackTrace, engine::LogType type) {
+        ProcessExceptionReport(condition, stackTrace, type);
+      });
+  const auto on = [owner](bool GameDataCheck::*flag, bool fallback) {
+    return owner != nullptr ? owner->*flag : fallback;
+  };
+
+  co_await RunStep(1, CheckAssetBundle(1, "AssetBundle资源检查.txt"));
+  co_await Pause();
+  if (on(&GameDataCheck::_bCheckMissing, true)) {
+    _InCheckMissing = true;
+    co_await RunStep(2, CheckMissingComponent(2, "Missing检查.txt"));
+    _InCheckMissing = false;
+    co_await Pause();
+  }
+  if (on(&GameDataCheck::_bCheckAnimator, false)) {
+    co_await RunStep(3, CheckAnimatorUsed(3, "非特效下的Animator使用.csv"));
+    co_await Pause();
+  }
+  if (on(&GameDataCheck::_bCheckUIPrefab, false)) {
+    co_await RunStep(4, CheckLuaPrefab(4, "LuaPrefab资源检查.txt", "UIPrefab使用.csv"));
+    co_await Pause();
+  }
+  if (on(&GameDataCheck::_bCheckQuest, false)) co_await RunStep(5, CheckLuaQuest(5, "LuaQuest资源检查.txt"));
+  co_await Pause();
+  const std::pair<bool GameDataCheck::*, int> later[] = {
+      {&GameDataCheck::_bCheckSceneResource, 6},     {&GameDataCheck::_bCheckSceneConfig, 7},
+      {&GameDataCheck::_bCheckCharacterResource, 8}, {&GameDataCheck::_bCheckSfxResource, 9},
+      {&GameDataCheck::_bCheckStaticMesh, 10},       {&GameDataCheck::_bCheckShader, 11}};
+  for (const auto& [flag, step] : later) {
+    if (on(flag, true)) co_await RunStep(step, CheckPending(step));
+    co_await Pause();
+  }
+
+  engine::Log::RemoveHandler(logHook_);
+  logHook_ = 0;
+  SetAllProgress(1.0f);
+  SetDesc("全部检查完毕!");
+  SetUpdateSucceed();
+  co_await engine::NextFrame{};
+}
+
+engine::Routine GameDataCheckMan::RunStep(int step, engine::Routine routine) {
+  co_await std::move(routine);
+  record_.steps.push_back(step);
+  record_.overallAfterStep.push_back(allProgress_);
+}
+
+engine::Routine GameDataCheckMan::Pause() {
+  ++record_.pauses;
+  co_await *Yielders::GetWaitForSeconds(kStepPause);
+}
+
+engine::Routine GameDataCheckMan::FinishStep(int step, std::string endText) {
+  SetAllProgress(static_cast<float>(step) / _TotalCheck);
+  SetPartProgress(1.0f);
+  SetDesc(endText);
+  co_await engine::NextFrame{};
+}
+
+engine::Routine GameDataCheckMan::CheckPending(int step) {
+  SetPartProgress(0.0f);
+  SetAllProgress(static_cast<float>(step) / _TotalCheck);
+  SetPartProgress(1.0f);
+  co_await engine::NextFrame{};
+}
+
+engine::Routine GameDataCheckMan::CheckAssetBundle(int step, std::string logFile) {
+  SetPartProgress(0.0f);
+  SetDesc("检查AssetBundle...");
+  co_await engine::NextFrame{};
+
+  ClearLogFile(logFile);
+  AssetBundleCheck& bundles = AssetBundleCheck::Instance();
+  bundles.Init();
+  bundles._ErrorString.clear();
+  bundles.LoadPlatformAndManifest();
+  const std::vector<std::string> names = bundles._AssetBundleNames;
+  for (size_t i = 0; i < names.size(); ++i) {
+    SetDesc("正在检查 AssetBundle： " + names[i]);
+    SetPartProgress(static_cast<float>(i) / static_cast<float>(names.size()));
+    co_await engine::NextFrame{};
+    bundles.LoadAssetBundle(names[i], false);
+  }
+  LoadShaderList();
+  bundles.LogAssetBundleDependencies();
+  if (!bundles._ErrorString.empty()) LogReport(bundles._ErrorString);
+
+  co_await FinishStep(step, "检查AssetBundle完毕!");
+}
+
+void GameDataCheckMan::LoadShaderList() {
+  const std::shared_ptr<engine::Asset> asset =
+      AssetBundleCheck::Instance().LoadAsset("Assets/Outputs/Shader/ShaderList.prefab");
+  BuildShaderList(dynamic_cast<const engine::TemplateAsset*>(asset.get()));
+}
+
+void GameDataCheckMan::BuildShaderList(const engine::TemplateAsset* shaderListObj) {
+  if (shaderListObj == nullptr) return;
+  // The list is read from the template as stored: nothing of it is instantiated.
+  const engine::TemplateNode& root = shaderListObj->Template().Root();
+  const auto found = std::find_if(root.components.begin(), root.components.end(),
+                                  [](const engine::TemplateComponent& c) { return c.type == "ShaderList"; });
+  if (found == root.components.end()) return;
+  const auto shaders = found->fields.find("Shaders");
+  if (shaders == found->fields.end() || !shaders->is_array()) {
+    if (shaders != found->fields.end()) engine::Log::Error("ShaderList.Shaders of the shader list is not a list");
+    return;
+  }
+  for (size_t i = 0; i < shaders->size(); ++i) {
+    const nlohmann::json& entry = (*shaders)[i];
+    const bool empty = entry.is_null() || (entry.is_string() && entry.get<std::string>().empty());
+    if (!empty) continue;
+    const std::string text = "ShaderManager.Init, Shader " + std::to_string(i) + " is missing!";
+    engine::Log::Error(text);
+    AssetBundleCheck::Instance()._ErrorString += text;
+  }
+}
+
+engine::Routine GameDataCheckMan::CheckMissingComponent(int step, std::string logFile) {
+  ClearLogFile(logFile);
+  SetPartProgress(0.0f);
+  SetDesc("检查CheckMissingComponet...");
+  AssetBundleCheck& bundles = AssetBundleCheck::Instance();
+  std::vector<std::string> paths;
+  for (const auto& [path, bundle] : bundles.GetAllAssetPath()) paths.push_back(path);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string& path = paths[i];
+    SetDesc("正在检查 预设： " + FileNameOf(path));
+    SetPartProgress(static_cast<float>(i + 1) / static_cast<float>(paths.size()));
+    co_await engine::NextFrame{};
+    const std::shared_ptr<engine::TemplateAsset> prefab = WalkedTemplate(path);
+    if (!prefab) continue;
+    if (AssetBundleCheck::CheckComponentMissing(prefab->Template().Root())) {
+      LogReport("有脚本丢失的预设有： " + path + "\n");
+    }
+  }
+  co_await FinishStep(step, "CheckMissingComponet完毕!");
+}
+
+engine::Routine GameDataCheckMan::CheckAnimatorUsed(int step, std::string csvFile) {
+  SetPartProgress(0.0f);
+  SetDesc("检查CheckAnimatorUsed...");
+  AssetBundleCheck& bundles = AssetBundleCheck::Instance();
+  const std::vector<std::string> sfx = bundles.GetAllAssetNamesOfBundle("sfx");
+  const OrderedSet sfxPaths = [&] {
+    OrderedSet set;
+    for (const std::string& path : sfx) set.Add(path);
+    return set;
+  }();
+  std::vector<std::string> paths;
+  for (const auto& [path, bundle] : bundles.GetAllAssetPath()) paths.push_back(path);
+  const float total = static_cast<float>(paths.size()) - static_cast<float>(sfx.size());
+  OrderedMap<std::string> output;
+  int count = 0;
+  for (const std::string& path : paths) {
+    if (sfxPaths.Contains(path)) continue;
+    ++count;
+    SetDesc("正在检查 预设： " + FileNameOf(path));
+    if (total > 0.0f) SetPartProgress(static_cast<float>(count) / total);
+    co_await engine::NextFrame{};
+    const std::shared_ptr<engine::TemplateAsset> prefab = WalkedTemplate(path);
+    if (!prefab) continue;
+    std::vector<std::string> names;
+    AssetBundleCheck::CheckAnimatorUsed(prefab->Template().Root(), names);
+    if (names.empty()) continue;
+    std::string joined;
+    for (const std::string& name : names) joined += name + "\t";
+    output.TryAdd(path, joined);
+  }
+  WriteCsvFile(csvFile, output);
+  co_await FinishStep(step, "CheckAnimatorUsed完毕!");
+}
+
+}  // namespace client

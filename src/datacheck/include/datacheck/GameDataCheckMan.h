@@ -1,0 +1,119 @@
+// Drives the offline data check: runs the eleven steps one after another as one step routine,
+// shows their progress on the update panel, and offers the report helpers every step uses
+// (text reports through the text logger, CSV tables and the scene-configuration listing).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "datacheck/CLuaClass.h"
+#include "datacheck/CultureOrder.h"
+#include "datacheck/OrderedMap.h"
+#include "datacheck/ResourceCheckRecords.h"
+#include "datacheck/TextureInfo.h"
+#include "engine/Handle.h"
+#include "engine/Log.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class SceneObject;
+class TemplateAsset;
+namespace ui {
+class Slider;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace client {
+
+class SceneConfig;
+
+class GameDataCheckMan : public Singleton<GameDataCheckMan> {
+ public:
+  GameDataCheckMan();
+  ~GameDataCheckMan();
+
+  bool bIsUpdateSucceed = false;
+  engine::Handle<engine::ui::Text> pTextDescription;
+  engine::Handle<engine::ui::Slider> pSliderPart;
+  engine::Handle<engine::ui::Slider> pSliderAll;
+  engine::Handle<engine::SceneObject> Frame_EnterGame;
+  bool _InCheckMissing = false;
+  float _TotalCheck = 12.0f;
+
+  engine::Routine UpdateRoutine();
+
+  void SetPartProgress(float p);
+  void SetAllProgress(float p);
+  void SetDesc(const std::string& text);
+  void SetUpdateSucceed() { bIsUpdateSucceed = true; }
+  // What the panel shows, also when the run has no panel.
+  float PartProgress() const { return partProgress_; }
+  float AllProgress() const { return allProgress_; }
+  const std::string& Desc() const { return desc_; }
+
+  // What the run did, in order: the steps it ran with the overall progress each left behind,
+  // and the pauses between steps.
+  struct RunRecord {
+    std::vector<int> steps;
+    std::vector<float> overallAfterStep;
+    int pauses = 0;
+  };
+  const RunRecord& Record() const { return record_; }
+
+  void ClearLogFile(const std::string& fileName);
+  void LogReport(const std::string& text);
+  void ProcessExceptionReport(const std::string& condition, const std::string& stackTrace, engine::LogType type);
+  static bool IsPOT(uint32_t x) { return x != 0 && (x & (x - 1)) == 0; }
+
+  engine::Routine CheckAssetBundle(int step, std::string logFile);
+  engine::Routine CheckMissingComponent(int step, std::string logFile);
+  engine::Routine CheckAnimatorUsed(int step, std::string csvFile);
+  engine::Routine CheckLuaPrefab(int step, std::string logFile, std::string csvFile);
+  engine::Routine CheckLuaQuest(int step, std::string logFile);
+  // Steps whose checks are not part of this tool yet: they keep their place in the run and
+  // leave the overall progress where a finished step would.
+  engine::Routine CheckPending(int step);
+
+  void LoadShaderList();
+  void BuildShaderList(const engine::TemplateAsset* shaderListObj);
+
+  // The report writers: each replaces the file in the report folder and answers true.
+  bool WriteCsvFile(const std::string& fileName, const OrderedMap<int32_t>& map);                             // 1
+  bool WriteCsvFile(const std::string& fileName, const OrderedMap<std::string>& map);                         // 2
+  bool WriteCsvFile(const std::string& fileName,
+                    const std::map<std::string, std::shared_ptr<CLuaClass>, CultureLess>& list);              // 3
+  bool WriteCsvFile(const std::string& fileName, const std::vector<StaticMeshResourceCheck::CMeshEntry>& list);  // 4
+  bool WriteCsvFile(const std::string& fileName, const OrderedMap<StaticMeshResourceCheck::CBlockMeshInfo>& prefabs,
+                    const OrderedMap<StaticMeshResourceCheck::CBlockMeshInfo>& blocks);                     // 5
+  bool WriteCsvFile(const std::string& fileName, const std::vector<CDetailTextureInfo>& list);                 // 6
+  bool WriteCsvFile(const std::string& fileName, const std::vector<CSimpleTextureInfo>& list);                 // 7
+  bool WriteCsvFile(const std::string& fileName,
+                    const std::map<std::string, ShaderResourceCheck::CShaderEntry, CultureLess>& map);        // 8
+  bool WriteCsvFile(const std::string& fileName, const std::vector<ShaderResourceCheck::CUsedShaderEntry>& list);  // 9
+  bool WriteCsvFile(const std::string& fileName, const std::vector<OrderedMap<STextureInfo2Set>>& list);        // 10
+  bool WriteCsvFile(const std::string& fileName,
+                    const std::map<std::string, std::vector<CDetailTerrainInfo>, CultureLess>& map);         // 11
+  bool WriteText(const std::string& fileName, const std::map<std::string, const SceneConfig*, CultureLess>& map);  // 12
+
+ private:
+  float partProgress_ = 0.0f;
+  float allProgress_ = 0.0f;
+  std::string desc_;
+  engine::Log::HandlerId logHook_ = 0;
+  RunRecord record_;
+
+  engine::Routine RunStep(int step, engine::Routine routine);
+ public:
+  // The end every step shares: the overall progress of step n is n / 12, the step slider full.
+  engine::Routine FinishStep(int step, std::string endText);
+ private:
+  engine::Routine Pause();
+};
+
+}  // namespace client
