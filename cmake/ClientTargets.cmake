@@ -28,9 +28,11 @@ function(client_add_test name)
 endfunction()
 
 # client_add_bench(name SOURCES ... LIBS ...)
+# One Google Benchmark program; bench/support holds the ratio report they share.
 function(client_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CLIENT_CMAKE_DIR}/../bench/support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   client_target_defaults(${name})
 endfunction()

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "engine/bundles/AssetBundle.h"
 #include "engine/bundles/AssetBundleSystem.h"
 #include "engine/bundles/BundleFile.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -117,55 +117,23 @@ BENCHMARK(BM_DrainQueuedLoads)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_ReadWholeBundleFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenBundleIndex)->Unit(benchmark::kMicrosecond);
 
-// Prints the ratios after the usual report.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+void PrintRatios(const bench::RatioReporter& report) {
+  const double frame = report.Get("BM_FrameWithEmptyQueue");
+  const double drain100 = report.Get("BM_DrainQueuedLoads/100") / 100.0;
+  const double drain1000 = report.Get("BM_DrainQueuedLoads/1000") / 1000.0;
+  if (frame > 0.0 && drain100 > 0.0 && drain1000 > 0.0) {
+    std::printf("cost per completion / empty frame: %.2f with 100 queued loads, %.2f with 1,000\n", drain100 / frame,
+                drain1000 / frame);
+    std::printf("cost per completion, 1,000 queued / 100 queued: %.2f (about 1 when it does not grow with the queue)\n",
+                drain1000 / drain100);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double frame = Get("BM_FrameWithEmptyQueue");
-    const double drain100 = Get("BM_DrainQueuedLoads/100") / 100.0;
-    const double drain1000 = Get("BM_DrainQueuedLoads/1000") / 1000.0;
-    if (frame > 0.0 && drain100 > 0.0 && drain1000 > 0.0) {
-      std::printf("cost per completion / empty frame: %.2f with 100 queued loads, %.2f with 1,000\n", drain100 / frame,
-                  drain1000 / frame);
-      std::printf("cost per completion, 1,000 queued / 100 queued: %.2f (about 1 when it does not grow with the queue)\n",
-                  drain1000 / drain100);
-    }
-    const double whole = Get("BM_ReadWholeBundleFile");
-    const double index = Get("BM_OpenBundleIndex");
-    if (whole > 0.0 && index > 0.0) {
-      std::printf("bundle index open / whole file read (%d assets of 4 KB): %.3f\n", kAssets, index / whole);
-    }
+  const double whole = report.Get("BM_ReadWholeBundleFile");
+  const double index = report.Get("BM_OpenBundleIndex");
+  if (whole > 0.0 && index > 0.0) {
+    std::printf("bundle index open / whole file read (%d assets of 4 KB): %.3f\n", kAssets, index / whole);
   }
-
- private:
-  static double Scale(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kNanosecond: return 1.0;
-      case benchmark::kMicrosecond: return 1e3;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kSecond: return 1e9;
-    }
-    return 1.0;
-  }
-  double Get(const std::string& name) const {
-    const auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
-  }
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }

@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -64,47 +64,18 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// Prints the ratios after the usual report, from the medians when the run has repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
-                const std::string name = run.run_name.str();
-                perComponent_[name] = run.GetAdjustedRealTime() / static_cast<double>(run.run_name.args.empty() ? 1 : std::stod(run.run_name.args));
-            }
+void PrintRatios(const bench::RatioReporter& report) {
+    const double small = report.PerItem("BM_EngineFrame/1000");
+    for (const char* size : {"1000", "10000", "100000"}) {
+        const double plain = report.PerItem(std::string("BM_PlainVirtualLoop/") + size);
+        const double frame = report.PerItem(std::string("BM_EngineFrame/") + size);
+        if (plain > 0.0 && frame > 0.0 && small > 0.0) {
+            std::printf("%6s components: frame %.2f ns each, %.2f of the plain loop, %.2f of the frame at 1000\n",
+                        size, frame, frame / plain, frame / small);
         }
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* size : {"1000", "10000", "100000"}) {
-            const double plain = Get(std::string("BM_PlainVirtualLoop/") + size);
-            const double frame = Get(std::string("BM_EngineFrame/") + size);
-            const double small = Get("BM_EngineFrame/1000");
-            if (plain > 0.0 && frame > 0.0 && small > 0.0) {
-                std::printf("%6s components: frame %.2f ns each, %.2f of the plain loop, %.2f of the frame at 1000\n",
-                            size, frame, frame / plain, frame / small);
-            }
-        }
-    }
-
-private:
-    double Get(const std::string& name) const {
-        const auto found = perComponent_.find(name);
-        return found == perComponent_.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> perComponent_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/Engine.h"
 #include "entity/CLinearMotor.h"
 #include "entity/EntityTypes.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -75,47 +75,18 @@ void BM_LinearMotorFrame(benchmark::State& state) {
 BENCHMARK(BM_BareFlightLoop)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_LinearMotorFrame)->Arg(1000)->Arg(10000);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
-                perMotor_[run.run_name.str()] =
-                    run.GetAdjustedRealTime() / std::stod(run.run_name.args.empty() ? "1" : run.run_name.args);
-            }
+void PrintRatios(const bench::RatioReporter& report) {
+    for (const char* size : {"1000", "10000"}) {
+        const double bare = report.PerItem(std::string("BM_BareFlightLoop/") + size);
+        const double motors = report.PerItem(std::string("BM_LinearMotorFrame/") + size);
+        if (bare > 0.0 && motors > 0.0) {
+            std::printf("%6s motors: %.2f ns each, %.2f of the bare loop\n", size, motors, motors / bare);
         }
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const char* size : {"1000", "10000"}) {
-            const double bare = Get(std::string("BM_BareFlightLoop/") + size);
-            const double motors = Get(std::string("BM_LinearMotorFrame/") + size);
-            if (bare > 0.0 && motors > 0.0) {
-                std::printf("%6s motors: %.2f ns each, %.2f of the bare loop\n", size, motors, motors / bare);
-            }
-        }
-        const double small = Get("BM_LinearMotorFrame/1000");
-        const double large = Get("BM_LinearMotorFrame/10000");
-        if (small > 0.0 && large > 0.0) std::printf("per-motor cost at 10000 / at 1000: %.2f\n", large / small);
-    }
-
-private:
-    double Get(const std::string& name) const {
-        const auto found = perMotor_.find(name);
-        return found == perMotor_.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> perMotor_;
-};
+    bench::RatioReporter::PrintRatio("per-motor cost at 10000 / at 1000", report.PerItem("BM_LinearMotorFrame/10000"),
+                                     report.PerItem("BM_LinearMotorFrame/1000"));
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }

@@ -3,11 +3,11 @@
 // every iteration: the counters give both per call and their ratio (binder / raw).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 #include "nilo/LuaApi.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/gameutil/ModuleBinder.h"
+#include "RatioReporter.h"
 
 namespace client {
 namespace {
@@ -65,25 +65,11 @@ void BinderAgainstRawCall(benchmark::State& state, const char* binderName, const
   // Untimed warm-up, so that both loops are compiled before the first measurement.
   RunLoop(L, "viaBinder");
   RunLoop(L, "viaRaw");
-  using Clock = std::chrono::steady_clock;
-  Clock::duration raw{}, binder{};
   double sink = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    sink += RunLoop(L, "viaRaw");
-    const auto t1 = Clock::now();
-    sink += RunLoop(L, "viaBinder");
-    const auto t2 = Clock::now();
-    raw += t1 - t0;
-    binder += t2 - t1;
-  }
+  bench::TimeSideBySide(
+      state, kCallsPerLoop, "raw", "binder", [&] { sink += RunLoop(L, "viaRaw"); },
+      [&] { sink += RunLoop(L, "viaBinder"); });
   benchmark::DoNotOptimize(sink);
-  const double calls = static_cast<double>(state.iterations()) * kCallsPerLoop;
-  const double rawNs = std::chrono::duration<double, std::nano>(raw).count();
-  const double binderNs = std::chrono::duration<double, std::nano>(binder).count();
-  state.counters["raw_ns"] = rawNs / calls;
-  state.counters["binder_ns"] = binderNs / calls;
-  state.counters["ratio"] = rawNs > 0 ? binderNs / rawNs : 0;
   lua_close(L);
 }
 BENCHMARK_CAPTURE(BinderAgainstRawCall, one_number, "Twice", "RawTwice", "i");

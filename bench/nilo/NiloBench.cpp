@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
+#include "RatioReporter.h"
 
 namespace {
 
@@ -271,44 +271,21 @@ BENCHMARK(BM_PbDecode_LibprotobufReused);
 BENCHMARK(BM_PbDecode_LibprotobufThenLuaTable);
 BENCHMARK(BM_PbDecode_Lua);
 
-// Collects each case's time per iteration (the median when the run has repetitions) so the
-// ratios can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (!r.error_occurred && (r.run_type == Run::RT_Iteration || median))
-        times_[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
+void PrintRatios(const bench::RatioReporter& report) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"BM_LuaCall_RegistryHandler", "BM_LuaCall_Raw"},
+      {"BM_PushCachedUserdata_Tolua", "BM_PushCachedUserdata_Raw"},
+      {"BM_PbDecode_Lua", "BM_PbDecode_Libprotobuf"},
+      {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufThenLuaTable"},
+      {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufReused"},
+  };
+  for (const auto& [measured, baseline] : pairs) {
+    char label[96];
+    std::snprintf(label, sizeof label, "ratio %-30s / %-28s", measured, baseline);
+    bench::RatioReporter::PrintRatio(label, report.Get(measured), report.Get(baseline));
   }
-  void PrintRatios() const {
-    const std::pair<const char*, const char*> pairs[] = {
-        {"BM_LuaCall_RegistryHandler", "BM_LuaCall_Raw"},
-        {"BM_PushCachedUserdata_Tolua", "BM_PushCachedUserdata_Raw"},
-        {"BM_PbDecode_Lua", "BM_PbDecode_Libprotobuf"},
-        {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufThenLuaTable"},
-        {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufReused"},
-    };
-    for (const auto& [measured, baseline] : pairs) {
-      const auto m = times_.find(measured), b = times_.find(baseline);
-      if (m != times_.end() && b != times_.end() && b->second > 0)
-        std::printf("ratio %-30s / %-28s = %.2f\n", measured, baseline, m->second / b->second);
-    }
-  }
-
-private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }

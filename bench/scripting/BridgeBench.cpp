@@ -2,7 +2,6 @@
 // after the other in every iteration, and reports both and their ratio (bridge / raw).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "nilo/LuaApi.h"
@@ -10,6 +9,7 @@
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaStatic.h"
+#include "RatioReporter.h"
 
 namespace client {
 namespace {
@@ -30,23 +30,9 @@ LuaScriptMgr& OpenState() {
 
 template <class Raw, class Bridge>
 void Compare(benchmark::State& state, Raw raw, Bridge bridge) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration rawTime{}, bridgeTime{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) raw();
-    const auto t1 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) bridge();
-    const auto t2 = Clock::now();
-    rawTime += t1 - t0;
-    bridgeTime += t2 - t1;
-  }
-  const double rawNs = std::chrono::duration<double, std::nano>(rawTime).count();
-  const double bridgeNs = std::chrono::duration<double, std::nano>(bridgeTime).count();
-  const double calls = static_cast<double>(state.iterations()) * kBatch;
-  state.counters["raw_ns"] = rawNs / calls;
-  state.counters["bridge_ns"] = bridgeNs / calls;
-  state.counters["ratio"] = rawNs > 0 ? bridgeNs / rawNs : 0;
+  bench::TimeSideBySide(
+      state, kBatch, "raw", "bridge", [&] { for (int i = 0; i < kBatch; ++i) raw(); },
+      [&] { for (int i = 0; i < kBatch; ++i) bridge(); });
 }
 
 // The host calls a Lua function with two numbers and reads one result. The raw side holds the

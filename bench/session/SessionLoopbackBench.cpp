@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <semaphore>
 #include <thread>
@@ -17,6 +16,7 @@
 #include "gameserver/SampleProtocol.h"
 #include "session/NetClient.h"
 #include "session/WireFormat.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -106,41 +106,15 @@ void Transport(benchmark::State& state) {
 BENCHMARK(PlainAsio)->Arg(16)->Arg(4096)->UseRealTime();
 BENCHMARK(Transport)->Arg(16)->Arg(4096)->UseRealTime();
 
-// Prints each payload's transport time as a ratio of the plain client's after the usual report,
-// from the medians when the run has repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (!run.error_occurred && (run.run_type == Run::RT_Iteration || median)) {
-        times_[run.run_name.str()] = run.GetAdjustedRealTime();
-      }
-    }
+// Each payload's transport time as a ratio of the plain client's.
+void PrintRatios(const bench::RatioReporter& report) {
+  for (const char* payload : {"16", "4096"}) {
+    const std::string label = std::string("transport / plain client, ") + payload + "-byte payloads";
+    bench::RatioReporter::PrintRatio(label.c_str(), report.Get(std::string("Transport/") + payload + "/real_time"),
+                                     report.Get(std::string("PlainAsio/") + payload + "/real_time"));
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* payload : {"16", "4096"}) {
-      const auto plain = times_.find(std::string("PlainAsio/") + payload + "/real_time");
-      const auto transport = times_.find(std::string("Transport/") + payload + "/real_time");
-      if (plain != times_.end() && transport != times_.end() && plain->second > 0) {
-        std::printf("transport / plain client, %s-byte payloads: %.2f\n", payload, transport->second / plain->second);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "core/NiloDebuger.h"
 #include "core/startup/EntryPoint.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -76,50 +76,26 @@ void BM_BootToStartGame(benchmark::State& state) {
 BENCHMARK(BM_IdleFrames);
 BENCHMARK(BM_BootToStartGame)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedCPUTime() * Scale(run.time_unit);
+void PrintRatios(const bench::RatioReporter& report) {
+  const double idle = report.GetCpu("BM_IdleFrames");
+  const double boot = report.GetCpu("BM_BootToStartGame");
+  if (idle > 0.0 && boot > 0.0) {
+    std::printf("boot to StartGame / idle frames (%d frames): %.1f\n", framesToStart, boot / idle);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto idle = times_.find("BM_IdleFrames");
-    const auto boot = times_.find("BM_BootToStartGame");
-    if (idle != times_.end() && boot != times_.end() && idle->second > 0.0) {
-      std::printf("boot to StartGame / idle frames (%d frames): %.1f\n", framesToStart, boot->second / idle->second);
-    }
-  }
+}
 
- private:
-  static double Scale(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1.0;
-    }
-  }
-  std::map<std::string, double> times_;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+// One boot first, outside the measurement, to learn how many frames the chain takes.
+bool LearnFramesToStart() {
   engine::Log::SetEchoToStderr(false);
-  // One boot first, outside the measurement, to learn how many frames the chain takes.
   const fs::path runDir = FreshRunDir();
   framesToStart = BootOnce(runDir);
   std::error_code error;
   fs::remove_all(runDir, error);
-  if (framesToStart <= 0) {
-    std::fprintf(stderr, "the sample game did not reach StartGame\n");
-    return 1;
-  }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  if (framesToStart > 0) return true;
+  std::fprintf(stderr, "the sample game did not reach StartGame\n");
+  return false;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios, LearnFramesToStart); }

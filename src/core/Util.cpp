@@ -169,6 +169,18 @@ std::mt19937& RandomSource() {
 namespace {
 
 template <class Bytes>
+Bytes MakeBuffer(std::size_t size) {
+  return Bytes(size, 0);
+}
+template <>
+Util::FileBytes MakeBuffer<Util::FileBytes>(std::size_t size) {
+  return Util::FileBytes{std::make_unique_for_overwrite<char[]>(size), size};
+}
+char* BufferData(std::string& bytes) { return bytes.data(); }
+std::uint8_t* BufferData(std::vector<std::uint8_t>& bytes) { return bytes.data(); }
+char* BufferData(Util::FileBytes& bytes) { return bytes.data.get(); }
+
+template <class Bytes>
 std::optional<Bytes> ReadWholeFile(std::string_view path) {
   try {
     // Opening resolves the path as the existence check would, so a missing file ends here.
@@ -177,8 +189,9 @@ std::optional<Bytes> ReadWholeFile(std::string_view path) {
       return std::nullopt;
     }
     const std::int32_t length = LuaDLL::FileImage_GetFileLength(handle);
-    Bytes content(static_cast<std::size_t>(std::max<std::int32_t>(length, 0)), 0);
-    const bool read = LuaDLL::FileImage_Read(handle, content.data(), static_cast<std::uint32_t>(content.size()));
+    const std::size_t size = static_cast<std::size_t>(std::max<std::int32_t>(length, 0));
+    Bytes content = MakeBuffer<Bytes>(size);
+    const bool read = LuaDLL::FileImage_Read(handle, BufferData(content), static_cast<std::uint32_t>(size));
     LuaDLL::FileImage_Close(handle);
     if (!read) {
       return std::nullopt;
@@ -198,6 +211,8 @@ std::optional<std::vector<std::uint8_t>> Util::ReadFile(std::string_view path) {
 }
 
 std::optional<std::string> Util::ReadFileText(std::string_view path) { return ReadWholeFile<std::string>(path); }
+
+std::optional<Util::FileBytes> Util::ReadFileBytes(std::string_view path) { return ReadWholeFile<FileBytes>(path); }
 
 bool Util::WriteFile(const std::filesystem::path& path, const void* content, std::size_t length) {
   std::error_code error;

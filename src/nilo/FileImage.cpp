@@ -4,19 +4,50 @@
 #include "nilo/Nilo.h"
 #include "nilo/PackSet.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace nilo {
 
 namespace {
+
+class Descriptor {
+public:
+  Descriptor() = default;
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { Reset(); }
+  int Get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+private:
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_ = -1;
+};
 
 // Where the bytes of an open file come from: a pack entry (held in memory, or mapped in place when
 // stored) or a plain file read on demand.
@@ -25,17 +56,15 @@ struct OpenFile {
   std::shared_ptr<const PackReader> pack;  // keeps a mapped entry alive
   std::vector<std::uint8_t> owned;
   const std::uint8_t* bytes = nullptr;
-  std::FILE* disk = nullptr;
+  Descriptor disk;
   std::int64_t length = 0;
   std::int64_t pos = 0;
-  ~OpenFile() {
-    if (disk) std::fclose(disk);
-  }
 };
 
 struct Source {
   std::optional<PackSet::Hit> hit;
-  std::string plainPath;
+  Descriptor plain;  // opened for reading, already checked against the roots
+  std::int64_t plainLength = 0;
 };
 
 class HandleTable {
@@ -84,6 +113,43 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+Descriptor OpenForReading(const char* path, std::int64_t& length) {
+  Descriptor file(::open(path, O_RDONLY | O_CLOEXEC));
+  struct stat st {};
+  if (!file || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  length = st.st_size;
+  return file;
+}
+
+// Follows the links of `path` once: the kernel resolves it to a descriptor that reads nothing (an
+// O_PATH open runs no device's open), the descriptor names where the links led, and the file is
+// then opened through that descriptor. A link swapped between the check and the read cannot send
+// the read elsewhere, and a deep path costs a handful of calls instead of one per component.
+// Without /proc the links are followed part by part before the open, as the rule was first written.
+Descriptor OpenBelowRoots(const std::string& path, std::int64_t& length) {
+  const Descriptor located(::open(path.c_str(), O_PATH | O_CLOEXEC));
+  if (!located) return {};
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", located.Get());
+  char real[PATH_MAX];
+  const ssize_t got = ::readlink(link, real, sizeof real);
+  if (got <= 0 || static_cast<std::size_t>(got) >= sizeof real) {
+    if (!detail::IsBelowCurrentRoots(path) || !IsRegularFile(path)) return {};
+    return OpenForReading(path.c_str(), length);
+  }
+  struct stat st {};
+  if (::fstat(located.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  if (!detail::IsRealPathBelowCurrentRoots(std::string(real, static_cast<std::size_t>(got)))) return {};
+  return OpenForReading(link, length);
+}
+
+std::optional<Source> PlainSource(const std::string& path) {
+  Source source;
+  source.plain = OpenBelowRoots(path, source.plainLength);
+  if (!source.plain) return std::nullopt;
+  return source;
+}
+
 std::optional<Source> Resolve(std::string_view path) {
   const std::optional<std::string> full = detail::NormalizeFullPath(path);
   if (!full) return std::nullopt;
@@ -94,26 +160,21 @@ std::optional<Source> Resolve(std::string_view path) {
   std::string packRoot = PackSet::Instance().ResourceDir();
   if (!packRoot.empty()) packRoot = detail::NormalizeFullPath(packRoot).value_or("");
   if (!packRoot.empty()) rel = detail::RelativeTo(*full, packRoot);
-  std::string updateRoot;
-  updateRoot = detail::NormalizeFullPath(roots->update).value_or("");
-  if (!rel) rel = detail::RelativeTo(*full, detail::NormalizeFullPath(roots->resource).value_or(""));
+  // The roots were normalised when NILO_Init set them.
+  const std::string& updateRoot = roots->update;
+  if (!rel) rel = detail::RelativeTo(*full, roots->resource);
   if (!rel) rel = detail::RelativeTo(*full, updateRoot);
   if (rel) {
     if (const auto name = NormalizePackName(*rel))
-      if (auto hit = PackSet::Instance().Find(*name)) return Source{std::move(hit), {}};
+      if (auto hit = PackSet::Instance().Find(*name)) return Source{std::move(hit), {}, 0};
     if (!updateRoot.empty()) {
-      const std::string updated = updateRoot + "/" + *rel;
-      if (IsRegularFile(updated) && detail::IsBelowCurrentRoots(updated)) {
-        return Source{std::nullopt, updated};
-      }
+      if (auto updated = PlainSource(updateRoot + "/" + *rel)) return updated;
     }
   }
-  if (!detail::IsBelowCurrentRoots(*full)) return std::nullopt;
-  if (!IsRegularFile(*full)) return std::nullopt;
-  return Source{std::nullopt, *full};
+  return PlainSource(*full);
 }
 
-std::unique_ptr<OpenFile> OpenSource(const Source& source) {
+std::unique_ptr<OpenFile> OpenSource(Source&& source) {
   auto file = std::make_unique<OpenFile>();
   if (source.hit) {
     const PackReader& pack = *source.hit->pack;
@@ -133,11 +194,8 @@ std::unique_ptr<OpenFile> OpenSource(const Source& source) {
       file->length = static_cast<std::int64_t>(file->owned.size());
     }
   } else {
-    file->disk = std::fopen(source.plainPath.c_str(), "rb");
-    if (!file->disk) return nullptr;
-    struct stat st {};
-    if (::fstat(fileno(file->disk), &st) != 0) return nullptr;
-    file->length = st.st_size;
+    file->disk = std::move(source.plain);
+    file->length = source.plainLength;
   }
   if (file->length > std::numeric_limits<std::int32_t>::max()) {
     NILO_LogString("FileImage: file too large to serve");
@@ -151,9 +209,9 @@ std::unique_ptr<OpenFile> OpenSource(const Source& source) {
 bool FileImage_IsExist(std::string_view path) { return Resolve(path).has_value(); }
 
 FileImageHandle FileImage_Open(std::string_view path, bool /*textMode*/) {
-  const std::optional<Source> source = Resolve(path);
+  std::optional<Source> source = Resolve(path);
   if (!source) return 0;
-  std::unique_ptr<OpenFile> file = OpenSource(*source);
+  std::unique_ptr<OpenFile> file = OpenSource(std::move(*source));
   if (!file) return 0;
   return Handles().Add(std::move(file));
 }
@@ -172,8 +230,14 @@ bool FileImage_Read(FileImageHandle handle, void* buffer, std::uint32_t count) {
   if (file->bytes) {
     std::memcpy(buffer, file->bytes + file->pos, count);
   } else {
-    if (::fseeko(file->disk, file->pos, SEEK_SET) != 0) return false;
-    if (std::fread(buffer, 1, count, file->disk) != count) return false;
+    auto* at = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t got = ::pread(file->disk.Get(), at + done, count - done, static_cast<off_t>(file->pos + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      done += static_cast<std::size_t>(got);
+    }
   }
   file->pos += count;
   return true;

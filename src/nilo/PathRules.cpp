@@ -83,6 +83,11 @@ bool IsBelowCurrentRoots(std::string_view fullPath) {
   return real && IsBelowRealRoots(*real, *realRoots);
 }
 
+bool IsRealPathBelowCurrentRoots(const std::string& realPath) {
+  const std::optional<NiloRoots> realRoots = CurrentRealRoots();
+  return realRoots && IsBelowRealRoots(realPath, *realRoots);
+}
+
 std::optional<std::string> AllowedPath(std::string_view path, std::string_view action) {
   const std::optional<std::string> full = NormalizeFullPath(path);
   if (!full) {

@@ -28,6 +28,8 @@ bool IsBelowAnyRoot(std::string_view fullPath, const NiloRoots& roots);
 // The same test against the roots of NILO_Init, whose links were followed once when they were set;
 // false before NILO_Init.
 bool IsBelowCurrentRoots(std::string_view fullPath);
+// The same test for a path whose links are already followed (as the kernel names an open file).
+bool IsRealPathBelowCurrentRoots(const std::string& realPath);
 // The normalised path when it may be touched: below a root once NILO_Init ran; before that any
 // path without ".." parts. Logs the refusal with the given action.
 std::optional<std::string> AllowedPath(std::string_view path, std::string_view action);

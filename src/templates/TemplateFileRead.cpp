@@ -21,9 +21,9 @@ std::optional<TemplateFileRead> ReadTemplateFile(std::string_view fileName,
                                                  TemplateFileLayout layout) {
   TemplateFileRead read;
   read.fullPath = Template::Path::GetFullFilePath(fileName);
-  std::optional<std::string> bytes;
+  std::optional<Util::FileBytes> bytes;
   try {
-    bytes = TemplateFileSource::Read(read.fullPath);
+    bytes = TemplateFileSource::ReadBytes(read.fullPath);
   } catch (const std::exception& error) {
     TemplateLog::Warning(TemplateLog::Format("Exception in LoadFromBin: {0}!", {error.what()}));
     return std::nullopt;
@@ -31,10 +31,10 @@ std::optional<TemplateFileRead> ReadTemplateFile(std::string_view fileName,
   if (!bytes) {
     return std::nullopt;
   }
-  read.bytes = std::make_unique<const std::string>(std::move(*bytes));
-  read.contents = layout == TemplateFileLayout::DataFile
-                      ? TemplateFileParser::ParseDataFile(*read.bytes)
-                      : TemplateFileParser::ParseSceneFile(*read.bytes);
+  read.bytes = std::move(bytes->data);
+  const std::string_view view(read.bytes.get(), bytes->size);
+  read.contents = layout == TemplateFileLayout::DataFile ? TemplateFileParser::ParseDataFile(view)
+                                                         : TemplateFileParser::ParseSceneFile(view);
   return read;
 }
 

@@ -16,7 +16,7 @@ enum class TemplateFileLayout { DataFile, SceneFile };
 
 struct TemplateFileRead {
   std::string fullPath;
-  std::unique_ptr<const std::string> bytes;  // held apart so the record views stay valid
+  std::unique_ptr<const char[]> bytes;  // held apart so the record views stay valid
   TemplateFileContents contents;
 
   // Logs "The length of data file {0} is error, {1}" for a damaged file; true when it logged.

@@ -2,6 +2,9 @@
 
 #include "core/Util.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace client {
 namespace {
 
@@ -14,6 +17,19 @@ TemplateFileSource::ReadFunction& Installed() {
 
 std::optional<std::string> TemplateFileSource::Read(const std::string& fullPath) {
   return Installed() ? Installed()(fullPath) : ReadThroughPacks(fullPath);
+}
+
+std::optional<Util::FileBytes> TemplateFileSource::ReadBytes(const std::string& fullPath) {
+  if (!Installed()) {
+    return Util::ReadFileBytes(fullPath);
+  }
+  std::optional<std::string> text = Installed()(fullPath);
+  if (!text) {
+    return std::nullopt;
+  }
+  Util::FileBytes bytes{std::make_unique_for_overwrite<char[]>(text->size()), text->size()};
+  std::copy(text->begin(), text->end(), bytes.data.get());
+  return bytes;
 }
 
 void TemplateFileSource::SetReadFunction(ReadFunction read) { Installed() = std::move(read); }

@@ -285,3 +285,63 @@ TEST(Lifecycle, ComponentsWithOneHookKeepTheirOrderThroughDisableAndRemoval) {
     h.Step();
     EXPECT_EQ(Drain(trace), (Trace{"u2.Update", "u1.Update", "l2.LateUpdate", "l1.LateUpdate"}));
 }
+
+namespace {
+
+// A component whose body is `Bytes` long and filled with a pattern of its own.
+template <std::size_t Bytes>
+class Sized : public engine::Component {
+public:
+    explicit Sized(unsigned char seed) : seed_(seed) {
+        for (std::size_t i = 0; i < Bytes; ++i) body_[i] = static_cast<unsigned char>(seed + i);
+    }
+    bool Intact() const {
+        for (std::size_t i = 0; i < Bytes; ++i) {
+            if (body_[i] != static_cast<unsigned char>(seed_ + i)) return false;
+        }
+        return true;
+    }
+
+private:
+    unsigned char seed_;
+    unsigned char body_[Bytes];
+};
+
+}  // namespace
+
+// Components of one size share memory slots with each other and never with another size, and a
+// slot freed by one component is handed to the next: every component, made in any order around
+// destroyed ones, must keep its own bytes. Sizes around the slot steps and beyond the largest
+// kept size are mixed on purpose.
+TEST(Lifecycle, ComponentsOfEverySizeKeepTheirOwnBytesAcrossDestroyAndReuse) {
+    support::FrameHarness h;
+    std::vector<std::pair<engine::SceneObject*, std::function<bool()>>> made;
+    unsigned char seed = 1;
+    const auto add = [&](engine::SceneObject& object) {
+        switch (seed % 5) {
+            case 0: { auto& c = object.AddComponent<Sized<1>>(seed); made.emplace_back(&object, [&c] { return c.Intact(); }); break; }
+            case 1: { auto& c = object.AddComponent<Sized<15>>(seed); made.emplace_back(&object, [&c] { return c.Intact(); }); break; }
+            case 2: { auto& c = object.AddComponent<Sized<17>>(seed); made.emplace_back(&object, [&c] { return c.Intact(); }); break; }
+            case 3: { auto& c = object.AddComponent<Sized<500>>(seed); made.emplace_back(&object, [&c] { return c.Intact(); }); break; }
+            default: { auto& c = object.AddComponent<Sized<4000>>(seed); made.emplace_back(&object, [&c] { return c.Intact(); }); break; }
+        }
+        ++seed;
+    };
+    for (int i = 0; i < 600; ++i) add(h.CreateObject("o" + std::to_string(i)));
+    h.Step();
+    // Every third object goes; new ones take their places.
+    std::vector<std::pair<engine::SceneObject*, std::function<bool()>>> kept;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (i % 3 == 0) {
+            engine::Object::DestroyImmediate(made[i].first);
+        } else {
+            kept.push_back(std::move(made[i]));
+        }
+    }
+    made = std::move(kept);
+    for (int i = 0; i < 300; ++i) add(h.CreateObject("n" + std::to_string(i)));
+    h.Step();
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        ASSERT_TRUE(made[i].second()) << "component " << i;
+    }
+}

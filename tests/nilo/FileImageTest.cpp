@@ -4,7 +4,11 @@
 #include "nilo/FilePackage.h"
 #include "nilo/Nilo.h"
 
+#include <sys/stat.h>
+
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -71,6 +75,33 @@ TEST_F(FileImageTest, PathsOutsideTheRootsOrClimbingAreRefused) {
     EXPECT_FALSE(nilo::FileImage_IsExist(path)) << path;
     EXPECT_EQ(nilo::FileImage_Open(path, false), 0u) << path;
   }
+}
+
+TEST_F(FileImageTest, LinksAreJudgedWhereTheyLeadAndOnlyRegularFilesAreServed) {
+  nilotest::WriteText(run_ / "outside.txt", "secret");
+  nilotest::WriteText(run_ / "outdir" / "inner.txt", "secret too");
+  fs::create_symlink(run_ / "outside.txt", res_ / "Configs" / "out.txt");
+  fs::create_directory_symlink(run_ / "outdir", res_ / "ext");
+  fs::create_symlink(res_ / "Configs" / "plain.xml", res_ / "alias.xml");
+  fs::create_directory_symlink(res_ / "Configs", doc_ / "shared");
+  fs::create_directories(upd_ / "Configs");
+  fs::create_symlink(run_ / "outside.txt", upd_ / "Configs" / "plain.xml");  // the resource copy stands
+  ASSERT_EQ(::mkfifo((res_ / "pipe").c_str(), 0600), 0);  // must not block the open
+  const std::vector<std::pair<fs::path, std::optional<std::string>>> rows = {
+      {res_ / "Configs" / "out.txt", std::nullopt},
+      {res_ / "ext" / "inner.txt", std::nullopt},
+      {res_ / "alias.xml", "plain"},
+      {doc_ / "shared" / "plain.xml", "plain"},
+      {res_ / "Configs" / "plain.xml", "plain"},
+      {res_ / "pipe", std::nullopt},
+      {res_ / "Configs", std::nullopt},
+  };
+  for (const auto& [path, expected] : rows) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(nilo::FileImage_IsExist(path.string()), expected.has_value());
+    EXPECT_EQ(ReadAll(path.string()), expected);
+  }
+  EXPECT_EQ(nilo::FileImage_OpenCount(), 0u);
 }
 
 TEST_F(FileImageTest, BeforeTheRootsAreSetNoPathIsServed) {

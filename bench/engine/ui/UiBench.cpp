@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/StandaloneInputModule.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -141,45 +141,17 @@ BENCHMARK(BM_LayoutPass);
 BENCHMARK(BM_BarePointInRect)->Arg(100)->Arg(1000);
 BENCHMARK(BM_PointerEvent)->Arg(100)->Arg(1000);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) times_[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Print("layout pass over 1000 widgets", "BM_LayoutPass", "BM_BareLayoutLoop");
-        Print("pointer event over 100 targets", "BM_PointerEvent/100", "BM_BarePointInRect/100");
-        Print("pointer event over 1000 targets", "BM_PointerEvent/1000", "BM_BarePointInRect/1000");
-        const double small = Get("BM_PointerEvent/100");
-        const double large = Get("BM_PointerEvent/1000");
-        if (small > 0.0 && large > 0.0) std::printf("pointer event, 1000 targets over 100: %.2f\n", large / small);
-    }
-
-private:
-    void Print(const char* what, const std::string& measured, const std::string& bare) const {
-        const double m = Get(measured);
-        const double b = Get(bare);
-        if (m > 0.0 && b > 0.0) std::printf("%s: %.2f of the bare loop\n", what, m / b);
-    }
-    double Get(const std::string& name) const {
-        const auto found = times_.find(name);
-        return found == times_.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> times_;
-};
+void PrintRatios(const bench::RatioReporter& report) {
+    const auto print = [&](const char* what, const char* measured, const char* bare) {
+        bench::RatioReporter::PrintRatio(what, report.Get(measured), report.Get(bare), " of the bare loop");
+    };
+    print("layout pass over 1000 widgets", "BM_LayoutPass", "BM_BareLayoutLoop");
+    print("pointer event over 100 targets", "BM_PointerEvent/100", "BM_BarePointInRect/100");
+    print("pointer event over 1000 targets", "BM_PointerEvent/1000", "BM_BarePointInRect/1000");
+    bench::RatioReporter::PrintRatio("pointer event, 1000 targets over 100", report.Get("BM_PointerEvent/1000"),
+                                     report.Get("BM_PointerEvent/100"));
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,6 +47,14 @@ class Util {
   static std::optional<std::vector<std::uint8_t>> ReadFile(std::string_view path);
   // The same, as text bytes, for readers that keep the content as a string.
   static std::optional<std::string> ReadFileText(std::string_view path);
+  // A whole file's bytes in a buffer that is not zero-filled first (the read overwrites all of it),
+  // for readers that keep many large files and would otherwise write every byte twice.
+  struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view View() const { return {data.get(), size}; }
+  };
+  static std::optional<FileBytes> ReadFileBytes(std::string_view path);
   // Creates the file with the first `length` bytes of `content` when no file exists at `path`;
   // an existing file is left untouched. True when the file was written.
   static bool WriteFile(const std::filesystem::path& path, const void* content, std::size_t length);

@@ -11,7 +11,9 @@
 // an active object, enabled or not.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +65,17 @@ public:
 
     // Whether the engine calls Update and LateUpdate on it (the transform never ticks).
     virtual bool TicksEachFrame() const { return true; }
+
+    // Components are kept side by side, each size with its own kind: a frame's passes then walk
+    // memory in order instead of hopping between the other allocations made with each object.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* at, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* at, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(at, size, alignment);
+    }
 
 protected:
     virtual void Awake() {}

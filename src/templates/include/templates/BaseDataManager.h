@@ -31,7 +31,7 @@ class BaseDataManager {
   std::size_t GetTotalDataMemory() const;
 
  private:
-  std::vector<std::unique_ptr<const std::string>> files_;  // what the views of data_ point into
+  std::vector<std::unique_ptr<const char[]>> files_;  // what the views of data_ point into
   TemplateDataViews data_;
   float headerVersion_ = 0.0F;
   std::int32_t headerData_ = 0;

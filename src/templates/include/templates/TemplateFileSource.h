@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Util.h"
+
 namespace client {
 
 class TemplateFileSource {
@@ -18,6 +20,10 @@ class TemplateFileSource {
 
   // Replaces the reader; an empty function restores the default.
   static void SetReadFunction(ReadFunction read);
+
+  // The same bytes for a store that keeps them: through the default reader they are not zero-filled
+  // before the read.
+  static std::optional<Util::FileBytes> ReadBytes(const std::string& fullPath);
 
   // The default reader: Util::ReadFile, which lets the packed-file layer serve the path.
   static std::optional<std::string> ReadThroughPacks(const std::string& fullPath);
