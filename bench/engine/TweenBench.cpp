@@ -1,32 +1,12 @@
 // One frame's update of N float tweens against a plain loop that computes the same eased lerps
-// into an array, and the heap allocations of a warm frame (counted by replacing the global
-// allocator in this program).
-#include <atomic>
-#include <cstdlib>
-#include <new>
+// into an array, and the heap allocations of a warm frame (counted by the shared bench allocation counter).
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
 #include "engine/tween/TweenManager.h"
-
-// The replaced operators pair malloc with free themselves; GCC cannot see that across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -44,13 +24,13 @@ void TweenUpdate(benchmark::State& state) {
         tweens.To([v] { return *v; }, [v](const float& x) { *v = x; }, static_cast<float>(i), kDuration);
     }
     for (int warm = 0; warm < 3; ++warm) tweens.Update(kStep, kStep);
-    const long long before = allocations.load();
+    const long long before = bench::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         tweens.Update(kStep, kStep);
         ++frames;
     }
-    const long long allocated = allocations.load() - before;
+    const long long allocated = bench::Allocations() - before;
     benchmark::DoNotOptimize(values.data());
     state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
     state.counters["per_tween"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |

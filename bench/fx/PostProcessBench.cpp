@@ -3,11 +3,8 @@
 // the ratio of the two, with the allocations a frame makes once the temporary pool is warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "core/scene/Main.h"
 #include "engine/bundles/Shader.h"
@@ -17,22 +14,7 @@
 #include "fx/post/GFXConfig.h"
 #include "fx/post/PostProcessChain.h"
 #include "support/FrameHarness.h"
-
-// Every allocation of the process is counted, so a frame can show that it makes none. The
-// replacement pair is malloc and free, which the compiler cannot see match across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -69,12 +51,12 @@ void BM_ChainFrameWithEveryPass(benchmark::State& state) {
   double chainSeconds = 0, copySeconds = 0;
   long chainAllocations = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = bench::Allocations();
     const auto t0 = Clock::now();
     engine::Graphics::ClearCommandLog();
     chain.OnRenderImage(src, dest);
     const auto t1 = Clock::now();
-    chainAllocations += g_allocations.load(std::memory_order_relaxed) - before;
+    chainAllocations += bench::Allocations() - before;
     engine::Graphics::ClearCommandLog();
     for (size_t i = 0; i < draws; ++i) engine::Graphics::Blit(src, dest);
     const auto t2 = Clock::now();

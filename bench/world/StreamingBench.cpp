@@ -3,11 +3,8 @@
 // tests over the same settings. Reported as "vs_bare", the ratio of the two in the same run.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "core/Util.h"
 #include "engine/ObjectTemplate.h"
@@ -15,21 +12,7 @@
 #include "support/FrameHarness.h"
 #include "world/SceneConfig.h"
 #include "world/ScenesBlocksManager.h"
-
-// Every allocation of the process is counted, so a pass can show that it makes none. The
-// replacement pair is malloc and free, which the compiler cannot see match across inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -84,11 +67,11 @@ void BM_StreamingPassThatChangesNothing(benchmark::State& state) {
   double passSeconds = 0, bareSeconds = 0;
   long passAllocations = 0;
   for (auto _ : state) {
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = bench::Allocations();
     const auto t0 = Clock::now();
     const bool changed = scene->blocks.Tick(host);
     const auto t1 = Clock::now();
-    passAllocations += g_allocations.load(std::memory_order_relaxed) - before;
+    passAllocations += bench::Allocations() - before;
     benchmark::DoNotOptimize(BareLoop(*scene->config, host, scene->blocks.SceneQuality()));
     const auto t2 = Clock::now();
     if (changed) state.SkipWithError("the pass changed something");

@@ -5,10 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
 #include <glm/vec4.hpp>
 
@@ -18,19 +15,8 @@
 #include "world/DynamicEffectManager.h"
 #include "world/SceneConfig.h"
 #include "world/WorldServices.h"
+#include "AllocationCounter.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -82,12 +68,12 @@ void BM_BlendingFrame(benchmark::State& state) {
   float v = 0.0f;
   for (auto _ : state) {
     v = v > 1.0f ? 0.0f : v + 0.001f;
-    const long before = g_allocations.load(std::memory_order_relaxed);
+    const long before = bench::Allocations();
     const auto t0 = Clock::now();
     blender.DoEffectDataLerp(from, to, v);
     blender.SetFinallyWeatherData(blender.CurrentWeatherData());
     const auto t1 = Clock::now();
-    allocations += g_allocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::Allocations() - before;
     PlainLerp(a, b, v, out);
     benchmark::DoNotOptimize(out);
     const auto t2 = Clock::now();
