@@ -656,6 +656,9 @@ void DynamicEffectManager::SetFinallyWeatherData(const WeatherData* calcData) {
     chain->EnableBloomHD = true;
     chain->BloomHDComp = {post.Threshold, post.Intensity, post.Radius, post.Iteration, post.SoftKneeA, post.WithFlicker};
   }
+  if (world.postProcessLookWritten) {
+    if (engine::Camera* camera = Main::Main3DCamera.Get()) world.postProcessLookWritten(camera->GetSceneObject());
+  }
 
   using engine::ShaderGlobals;
   static const int envLodBias = ShaderGlobals::PropertyToID("_EnvLodBias"), night = ShaderGlobals::PropertyToID("_Night"),

@@ -8,6 +8,7 @@
 #include "FxFixture.h"
 #include "engine/render/CameraRenderPass.h"
 #include "fx/post/PostProcessChain.h"
+#include "fx/post/PostProcessLookBridge.h"
 
 namespace client::test {
 namespace {
@@ -88,6 +89,34 @@ TEST_F(ChainTest, ImageFlowForEachSetOfPasses) {
   EXPECT_EQ(Render(), (std::vector<std::string>{"dest"}));
   EXPECT_EQ(Graphics::CommandLog()[0].kind, DrawCommand::Kind::Copy);
   EXPECT_EQ(RenderTexture::TemporaryHeldCount(), 0u);
+}
+
+TEST_F(ChainTest, ABlendersLookRunsOnTheChainAndKeepsWhatItLeavesAlone) {
+  chain->BCGammaComp()->Gamma = 1.4f;
+  chain->special_vision_paramters = {0.3f, 0.7f};
+  PostProcessLook look = LookOf(*chain);
+  EXPECT_FALSE(look.EnableFog);
+  EXPECT_EQ(look.special_vision_paramters, glm::vec2(0.3f, 0.7f));
+  EXPECT_FLOAT_EQ(look.BCGammaComp.Gamma, 1.4f);
+  // What a blend frame writes: fog on with its colour, bloom values, a brighter grade.
+  look.EnableFog = true;
+  look.fog_color = {0.5f, 0.6f, 0.7f, 1.0f};
+  look.EnableBloomHD = true;
+  look.BloomHDComp.Threshold = 0.8f;
+  look.BloomHDComp.Iteration = 5;
+  look.BCGammaComp.Brightness = 0.2f;
+  look.BCGammaComp.Gamma = 2.0f;
+  look.SMHComp.Amount = 0.0f;
+  ApplyLook(look, *chain);
+  EXPECT_TRUE(chain->EnableFog());
+  EXPECT_EQ(chain->fog_color, glm::vec4(0.5f, 0.6f, 0.7f, 1.0f));
+  EXPECT_TRUE(chain->EnableBloomHD());
+  EXPECT_FLOAT_EQ(chain->BloomHDComp()->Threshold, 0.8f);
+  EXPECT_EQ(chain->BloomHDComp()->Iteration, 5);
+  EXPECT_FLOAT_EQ(chain->BCGammaComp()->Brightness, 0.2f);
+  EXPECT_FLOAT_EQ(chain->BCGammaComp()->Gamma, 1.4f) << "the blender only reads gamma";
+  EXPECT_FLOAT_EQ(chain->SMHComp()->Amount, 0.0f);
+  EXPECT_EQ(chain->special_vision_paramters, glm::vec2(0.3f, 0.7f)) << "values the look did not change stay";
 }
 
 TEST_F(ChainTest, TheImageItselfReachesDest) {

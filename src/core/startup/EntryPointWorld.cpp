@@ -9,6 +9,7 @@
 #include "fx/FxServices.h"
 #include "fx/post/GFXConfig.h"
 #include "fx/post/PostProcessChain.h"
+#include "fx/post/PostProcessLookBridge.h"
 #include "session/sdk/CScreenShotMan.h"
 #include "core/startup/StartupTrace.h"
 #include "placeholders/ServicePlaceholders.h"
@@ -23,6 +24,15 @@
 #include "world/WorldServices.h"
 
 namespace client {
+namespace {
+
+// What the blender last wrote for the main camera's chain.
+PostProcessLook& BlenderLook() {
+  static PostProcessLook look;
+  return look;
+}
+
+}  // namespace
 
 void EntryPoint::ConnectWorld() {
   // Scene templates name the world's component types before any scene manager exists.
@@ -76,6 +86,21 @@ void EntryPoint::ConnectWorld() {
   world.shadowLevel = [] { return GFXConfig::Instance().ShadowLevel(); };
   world.isEnableRealTimeShadow = [] { return GFXConfig::Instance().IsEnableRealTimeShadow(); };
   world.userLanguageCode = [this] { return GetUserLanguageCode(); };
+  // The blender writes its post values into a copy of the main camera's chain, which then takes
+  // them; the permissions are the graphics settings'.
+  world.postProcessLook = [](engine::SceneObject& camera) -> PostProcessLook* {
+    const PostProcessChain* chain = camera.GetComponent<PostProcessChain>();
+    if (chain == nullptr) return nullptr;
+    BlenderLook() = LookOf(*chain);
+    return &BlenderLook();
+  };
+  world.postProcessLookWritten = [](engine::SceneObject& camera) {
+    if (auto* chain = camera.GetComponent<PostProcessChain>()) ApplyLook(BlenderLook(), *chain);
+  };
+  world.isUsePostProcessFog = [] { return GFXConfig::Instance().IsUsePostProcessFog(); };
+  world.isEnableHSV = [] { return GFXConfig::Instance().IsEnableHSV; };
+  world.isEnableDOF = [] { return GFXConfig::Instance().IsEnableDOF(); };
+  world.isEnableBloomHD = [] { return GFXConfig::Instance().IsEnableBloomHD; };
   world.addPostProcessChain = [](engine::SceneObject& camera) -> engine::Component* {
     auto& chain = camera.AddComponent<PostProcessChain>();
     chain.brightness_contrast_paramters = glm::vec3(1.1f, 1.1f, 0.3f);

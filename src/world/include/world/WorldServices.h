@@ -41,6 +41,8 @@ struct WorldServices {
   std::function<void(int dayPhase)> callLuaOnWeatherEvent;
   std::function<bool()> isUseWeatherLerp, isUsePostProcessFog, isEnableHSV, isEnableDOF, isEnableBloomHD;
   std::function<PostProcessLook*(engine::SceneObject& camera)> postProcessLook;
+  // Called once the blender has written the look it was handed, so the chain takes it up.
+  std::function<void(engine::SceneObject& camera)> postProcessLookWritten;
   // Asynchronous asset loads (path, completion, instantiate, bundle); the bundle manager unless set.
   std::function<void(std::string_view, std::function<void(engine::Object*)>, bool, std::string_view)> loadAsset;
 
