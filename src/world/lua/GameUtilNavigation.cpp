@@ -273,7 +273,12 @@ void GetCurrentTargetPos(lua_State* L, const ModuleCall&) { LuaDLL::lua_pushnil(
 // ---- The current map and the weather looks ----
 
 void SetCurrentMapInfo(lua_State*, const ModuleCall& call) {
-  if (ScenesManager* scenes = ScenesManager::Instance()) scenes->UpdataSceneInfo(call.Int(1), call.Int(2), call.String(3));
+  // The numbers are read before the text is held: under PUC Lua a bad number raises with a long
+  // jump, which would leave a string already made behind.
+  const std::int32_t mapId = call.Int(1);
+  const std::int32_t sceneTid = call.Int(2);
+  const std::string navMesh = call.String(3);
+  if (ScenesManager* scenes = ScenesManager::Instance()) scenes->UpdataSceneInfo(mapId, sceneTid, navMesh);
 }
 
 void GetCurrentMapId(lua_State* L, const ModuleCall&) {
