@@ -53,7 +53,7 @@ public:
         if (at == nullptr) return;
         const std::size_t kind = KindOf(size);
         if (kind >= kinds_.size()) {
-            ::operator delete(at, size);
+            ::operator delete(at);
             return;
         }
         std::lock_guard lock(mutex_);

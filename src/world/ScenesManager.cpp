@@ -115,7 +115,7 @@ void ScenesManager::ChangeDetailLevel(int sceneQuality) { _BlocksManager->SetSce
 void ScenesManager::ChangeWeather(WeatherType weatherType) {
   if (!IsUseWeatherEffect) return;
   engine::SceneObject& self = GetSceneObject();
-  const auto enable = [&self](auto* component, bool on) {
+  const auto enable = [](auto* component, bool on) {
     if (component != nullptr) component->SetEnabled(on);
   };
   switch (weatherType) {

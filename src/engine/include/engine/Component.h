@@ -73,8 +73,9 @@ public:
     static void* operator new(std::size_t size, std::align_val_t alignment) {
         return ::operator new(size, alignment);
     }
-    static void operator delete(void* at, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(at, size, alignment);
+    // The unsized forms below: clang leaves the sized global ones undeclared by default.
+    static void operator delete(void* at, std::size_t, std::align_val_t alignment) noexcept {
+        ::operator delete(at, alignment);
     }
 
 protected:

@@ -68,7 +68,8 @@ public:
         if constexpr (sizeof...(Args) == 1) eventArgument = detail::ToArgument(args...);
         for (const PersistentCall& call : persistent_) detail::InvokePersistent(call, eventArgument);
         const auto listeners = runtime_;  // a listener may add or remove listeners
-        for (const auto& [token, listener] : listeners) {
+        for (const auto& entry : listeners) {
+            const Listener& listener = entry.second;
             detail::InvokeGuarded("control event listener", [&] { listener(args...); });
         }
     }
