@@ -34,6 +34,8 @@
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "sound/VoiceManager.h"
+#include "sound/WwiseSoundMan.h"
 #include "placeholders/UpdaterPlaceholder.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
@@ -366,7 +368,8 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   // G7
   StartupTrace::Record("ShaderManager.Init");
   co_await ShaderManager::Instance().Init(GameCustomConfigParams.ShaderWarmUp);
-  VoiceManager::Init();
+  StartupTrace::Record("VoiceManager.Init");
+  VoiceManager::Instance().Init(VoiceDir);
   co_await engine::NextFrame{};
   // G8
   HUDTextMan::Init();
@@ -376,8 +379,10 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   co_await engine::NextFrame{};
   // G10
   if (GameCustomConfigParams.UseSound) {
-    SoundMan = &WwiseSoundMan::Instance();
-    co_await WwiseSoundMan::Instance().Init();
+    StartupTrace::Record("WwiseSoundMan.Init");
+    WwiseSoundMan* sound = WwiseSoundMan::Instance();
+    SoundMan = sound;
+    co_await sound->Init();
   }
   DeviceLog("GameInit End");
 }

@@ -80,7 +80,7 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
       {"ShaderManager.Init", "GameInit versions: ab 0, client 1.0.0.1", 1},  // G6, then G7
       // The fixture ships no shader bundle: the registry waits one frame for its late load to fail.
       {"HUDTextMan.Init", "ShaderManager.Init", 2},
-      {"GameInit End", "HUDTextMan.Init", 2},  // G8, G9, then G10 ends the routine
+      {"GameInit End", "HUDTextMan.Init", 3},  // G8, G9, then G10: the sound manager starts its engine over one frame
       {"MainChain CleanupUpdateResources", "GameInit End", 0},
       {"VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", "MainChain CleanupUpdateResources", 1},  // the logo
       {"LuaBoot Begin", "VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", 1},
