@@ -203,7 +203,13 @@ AkAudioListener* WwiseSoundMan::GetAudioListener() {
 
 glm::vec3 WwiseSoundMan::ListenerPosition() const {
   const AkAudioListener* listener = _AudioListener.Get();
-  return listener != nullptr ? listener->GetSceneObject().GetTransform().Position() : glm::vec3(0.0f);
+  if (listener == nullptr) return glm::vec3(0.0f);
+  const engine::Transform& at = listener->GetSceneObject().GetTransform();
+  // The listener sits at its root's origin: the root's position is the answer without a matrix.
+  if (at.LocalPosition() == glm::vec3(0.0f) && at.Parent() != nullptr && at.Parent() == _ListenerRoot.Get()) {
+    return at.Parent()->Position();
+  }
+  return at.Position();
 }
 
 void WwiseSoundMan::SetLanguage(const std::string& language) { platform::ISoundEngine::Current().SetCurrentLanguage(language); }
@@ -329,25 +335,35 @@ EffectAudioSourceItem* WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioTyp
   if (pool.empty()) return nullptr;
   const bool is3D = kind != AudioType::S2D;
   const glm::vec3 listener = ListenerPosition();
-  auto distance = [&listener](const EffectAudioSourceItem& v) {
-    const engine::SceneObject* object = v.Object();
-    return object != nullptr ? DistSqr(object->GetTransform().Position(), listener) : 0.0f;
-  };
-  auto compare = [&](const EffectAudioSourceItem& a, const EffectAudioSourceItem& b) {
-    if (a.IsPlaying() != b.IsPlaying()) return a.IsPlaying() ? 1 : -1;
-    if (!a.IsPlaying()) return 0;
-    if (a.priority != b.priority) return a.priority > b.priority ? 1 : -1;
-    return is3D ? CompareDistance(distance(a), distance(b)) : 0;
-  };
-  EffectAudioSourceItem* candidate = pool.front().get();
-  for (std::size_t i = 1; i < pool.size(); ++i) {
-    if (compare(*candidate, *pool[i]) > 0) candidate = pool[i].get();
+  // Each voice's distance is read once, from where it was started when it keeps that place:
+  // asking the object walks its parents.
+  std::array<float, 12> distance{};
+  if (is3D) {
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+      const EffectAudioSourceItem& voice = *pool[i];
+      const engine::SceneObject* object = voice.Object();
+      if (object == nullptr) continue;
+      distance[i] = DistSqr(voice.worldPos ? *voice.worldPos : object->GetTransform().Position(), listener);
+    }
   }
+  auto compare = [&](std::size_t a, std::size_t b) {
+    const EffectAudioSourceItem& va = *pool[a];
+    const EffectAudioSourceItem& vb = *pool[b];
+    if (va.IsPlaying() != vb.IsPlaying()) return va.IsPlaying() ? 1 : -1;
+    if (!va.IsPlaying()) return 0;
+    if (va.priority != vb.priority) return va.priority > vb.priority ? 1 : -1;
+    return is3D ? CompareDistance(distance[a], distance[b]) : 0;
+  };
+  std::size_t chosen = 0;
+  for (std::size_t i = 1; i < pool.size(); ++i) {
+    if (compare(chosen, i) > 0) chosen = i;
+  }
+  EffectAudioSourceItem* candidate = pool[chosen].get();
   const bool alwaysTaken = static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
   if (alwaysTaken || candidate->Object() == nullptr || !candidate->IsPlaying()) return candidate;
   if (sortId < candidate->priority) return nullptr;
   if (sortId == candidate->priority && is3D &&
-      CompareDistance(distance(*candidate), DistSqr(requestPos, listener)) > 0) {
+      CompareDistance(distance[chosen], DistSqr(requestPos, listener)) > 0) {
     return nullptr;
   }
   return candidate;
