@@ -17,6 +17,7 @@
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
+#include "ui/containers/GNewListBase.h"
 
 namespace client {
 
@@ -41,6 +42,9 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GNewUICallBack, GBase>("GNewUICallBack");
     registry.Register<GRayCastRect, engine::ui::Graphic>("GRayCastRect");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
+    registry.Register<GNewGridBase, GNewUIBase>("GNewGridBase");
+    registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
+    registry.Register<GNewList, GNewListBase>("GNewList");
     return true;
   }();
   (void)registered;
