@@ -18,6 +18,7 @@
 #include "scripting/LuaTable.h"
 #include "scripting/SceneObjectWrap.h"
 #include "scripting/WrapClassID.h"
+#include "ui/GNewBtnExpress.h"
 #include "ui/InteractableUIHolder.h"
 
 namespace client {
@@ -296,7 +297,11 @@ void UIEventListener::RegisterHandler() {
     if (ui::Button* button = b.Get()) WireButton(*button);
   }
   for (const auto& t : c.toggles) {
-    if (ui::Toggle* toggle = t.Get()) WireToggle(*toggle);
+    ui::Toggle* toggle = t.Get();
+    if (toggle == nullptr) continue;
+    WireToggle(*toggle);
+    // After the wiring, which clears the toggle's code listeners.
+    if (auto* express = toggle->GetComponent<GNewBtnExpress>()) express->RegisterToToggle(toggle);
   }
   for (const auto& s : c.scrollbars) {
     ui::Scrollbar* bar = s.Get();

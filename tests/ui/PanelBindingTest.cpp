@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "ui/GNewBtnExpress.h"
 #include "ui/GButton.h"
 #include "ui/InteractableUIHolder.h"
 
@@ -110,14 +111,22 @@ TEST_F(PanelBindingTest, CallFuncIsProtectedAndTakesUpToSixArguments) {
 
 TEST_F(PanelBindingTest, OnlyTogglesTheUserChangedReachLua) {
   UIEventListener& panel = Panel();
-  auto& toggle = scene.Box("Tog_Sound", {300, 300}, {60, 60}, &panel.GetSceneObject()).AddComponent<ui::Toggle>();
+  auto& object = scene.Box("Tog_Sound", {300, 300}, {60, 60}, &panel.GetSceneObject());
+  auto& toggle = object.AddComponent<ui::Toggle>();
+  // Its two-state look is tied to the toggle by the same registration, and survives the wiring.
+  auto& look = object.AddComponent<GNewBtnExpress>();
+  auto* image = object.GetComponent<ui::Image>();
+  look.ChangeColors = {{image, glm::vec4(0, 1, 0, 1), glm::vec4(1, 0, 0, 1)}};
   panel.RegisterHandler();
+  EXPECT_EQ(look.btnType, GNewBtnExpress::Type::Toggle);
+  EXPECT_EQ(image->Color(), toggle.IsOn() ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1));
   panel.EnableUIEvent(true);
   toggle.SetIsOn(!toggle.IsOn());
   EXPECT_EQ(Calls(), "");
   const bool before = toggle.IsOn();
   scene.Tap({300, 300});
   EXPECT_EQ(Calls(), std::string("OnToggle Tog_Sound ") + (before ? "false" : "true") + "\nNotifyClick Panel_Main");
+  EXPECT_EQ(image->Color(), before ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
 }
 
 TEST_F(PanelBindingTest, SingleObjectRegistrationByKind) {
