@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "ui/GNewBtnExpress.h"
+#include "ui/UITemplate.h"
 #include "ui/GButton.h"
 #include "ui/InteractableUIHolder.h"
 
@@ -213,6 +214,24 @@ TEST_F(PanelBindingTest, TipClosesOnClicksOutsideThePanel) {
   panel.HandleClick4Tip(&other);
   panel.HandleClick4Tip(nullptr);
   EXPECT_EQ(Calls(), "CloseThisTip\nCloseThisTip");
+}
+
+TEST_F(PanelBindingTest, TemplateItemListCrossesAsACopyReadAndWrittenWhole) {
+  auto& root = scene.h.CreateObject("Numbered");
+  auto& numbered = root.AddComponent<UITemplate>();
+  auto& a = ui::EnsureRectTransform(scene.h.CreateObject("A", &root.GetTransform()));
+  auto& b = ui::EnsureRectTransform(scene.h.CreateObject("B", &root.GetTransform()));
+  numbered.ItemList = {{1, &a}, {2, &b}};
+  Run(R"(local t = SceneObject.Find("Numbered"):GetComponent(47)
+    local list = t.ItemList
+    note(#list .. " " .. list[1].ID .. " " .. list[2].Object.gameObject.name)
+    list[1].ID = 5
+    note(tostring(t:GetControl(5)))
+    t.ItemList = {list[2], list[1], {ID = 9}}
+    note(t:GetLength() .. " " .. t:GetControl(5).name .. " " .. tostring(t:GetControl(9)))
+    note(tostring(pcall(function() t.ItemList = {list[1], 3} end)) .. " " .. t:GetLength()))");
+  EXPECT_EQ(Calls(), "2 1 B\nnil\n3 A nil\nfalse 3");
+  EXPECT_EQ(numbered.GetControl(2), &b.GetSceneObject());
 }
 
 }  // namespace
