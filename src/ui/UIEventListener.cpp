@@ -140,16 +140,17 @@ void UIEventListener::UnregisterGuideObject(engine::SceneObject* object) {
 void UIEventListener::OnButtonClick(engine::SceneObject* object) {
   if (Gated()) return;
   Select(object);
-  const std::string name = object != nullptr ? object->Name() : std::string();
+  // One argument list for the panel and the guide: a click is the hottest way into Lua.
+  const LuaValues nameArg{LuaValue(object != nullptr ? object->Name() : std::string())};
   bool failed = false;
-  CallPanelFunc("OnClick", {name}, &failed);
+  CallPanelFunc("OnClick", nameArg, &failed);
   if (failed) return;
   NotifyClick(_PanelName);
   if (object != nullptr) {
     CallPanelFunc("OnClickGameObject", {ObjectValue(object)}, &failed);
     if (failed) return;
   }
-  Guide(object, "OnClick", {name});
+  Guide(object, "OnClick", nameArg);
 }
 
 void UIEventListener::OnButtonPointer(std::string_view function, engine::SceneObject* object) {
