@@ -120,6 +120,7 @@ engine::Routine EntryPoint::MainChain() {
   nilo::NILO_DeleteFilesInDirectory(CustomPicDir);
   // The scripts ask whether a received voice file is on disk through VoiceUtil.
   VoiceUtilWrap::SetVoiceDir(VoiceDir);
+  VoiceUtilWrap::SetVoiceModeQuery([] { return static_cast<int>(VoiceManager::Instance().VoiceMode()); });
   co_await engine::NextFrame{};
 
   // M5
