@@ -147,7 +147,7 @@ bool WwiseSoundConfigParams::ParseFromXmlString(std::string_view content) {
       {"WwiseStreamingPoolSize", &P::WwiseStreamingPoolSize},
   };
   struct FootKind {
-    std::string_view tag;
+    const char* tag;  // pugixml keeps the name it is given while a named range is walked
     AudioMap P::*map;
   };
   static constexpr FootKind kFootKinds[] = {
@@ -175,7 +175,7 @@ bool WwiseSoundConfigParams::ParseFromXmlString(std::string_view content) {
       }
       if (tag == "FootStepSound") {
         for (const FootKind& kind : kFootKinds) {
-          for (const pugi::xml_node item : child.children(std::string(kind.tag).c_str())) ReadItem(item, this->*kind.map);
+          for (const pugi::xml_node item : child.children(kind.tag)) ReadItem(item, this->*kind.map);
         }
         continue;
       }
