@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -25,6 +26,39 @@ void ParticleSystem::RegisterType() {
         return true;
     }();
     (void)registered;
+}
+
+namespace {
+
+template <class V>
+void AddMainField(FieldList<ParticleSystem>& fields, std::string name, V ParticleSystem::MainModule::*member) {
+    fields.Add<V>(
+        std::move(name), [member](const ParticleSystem& s) { return s.Main().*member; },
+        [member](ParticleSystem& s, const V& v) { s.Main().*member = v; });
+}
+
+}  // namespace
+
+void ParticleSystem::DeclareFields(FieldList<ParticleSystem>& fields) {
+    AddMainField(fields, "startLifetime", &MainModule::startLifetimeMultiplier);
+    AddMainField(fields, "startSpeed", &MainModule::startSpeedMultiplier);
+    AddMainField(fields, "startSize", &MainModule::startSizeMultiplier);
+    AddMainField(fields, "startRotation", &MainModule::startRotationMultiplier);
+    AddMainField(fields, "startColor", &MainModule::startColor);
+    AddMainField(fields, "maxParticles", &MainModule::maxParticles);
+    AddMainField(fields, "simulationSpeed", &MainModule::simulationSpeed);
+    AddMainField(fields, "playOnAwake", &MainModule::playOnAwake);
+    fields.Add<int>(
+        "simulationSpace", [](const ParticleSystem& s) { return static_cast<int>(s.main_.simulationSpace); },
+        [](ParticleSystem& s, const int& v) {
+            s.main_.simulationSpace = v == 1 ? ParticleSystemSimulationSpace::World : ParticleSystemSimulationSpace::Local;
+        });
+    fields.Add<bool>(
+        "emission", [](const ParticleSystem& s) { return s.emission_.enabled; },
+        [](ParticleSystem& s, const bool& v) { s.emission_.enabled = v; });
+    fields.Add<float>(
+        "rateOverTime", [](const ParticleSystem& s) { return s.emission_.rateOverTime; },
+        [](ParticleSystem& s, const float& v) { s.emission_.rateOverTime = v; });
 }
 
 void ParticleSystem::Awake() {

@@ -11,6 +11,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/Component.h"
+#include "engine/FieldList.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -99,6 +100,10 @@ public:
     // frame with the scaled frame time.
     void Simulate(float dt);
 
+    // Template fields: "startLifetime", "startSpeed", "startSize", "startRotation", "startColor",
+    // "maxParticles", "simulationSpeed", "simulationSpace" (0 local, 1 world), "playOnAwake",
+    // "emission" (on or off) and "rateOverTime".
+    static void DeclareFields(FieldList<ParticleSystem>& fields);
     static void RegisterType();
 
 protected:

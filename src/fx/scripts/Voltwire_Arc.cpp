@@ -1,0 +1,355 @@
+#include "fx/Voltwire_Arc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core/scene/CEngineUtil.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "fx/post/ShaderIDs.h"
+
+namespace client {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Below this the two ends coincide and the arc has no direction to draw along.
+constexpr float kMinArcLength = 1e-5f;
+
+float Random01() { return engine::Engine::Current()->GetRandom().Value(); }
+
+// A rotation spread evenly over all orientations.
+glm::quat RandomRotation() {
+  const float u1 = Random01(), u2 = Random01(), u3 = Random01();
+  const float a = std::sqrt(1.0f - u1), b = std::sqrt(u1);
+  return glm::normalize(glm::quat(a * std::cos(2 * kPi * u2), a * std::sin(2 * kPi * u2), b * std::sin(2 * kPi * u3),
+                                  b * std::cos(2 * kPi * u3)));
+}
+
+}  // namespace
+
+void Voltwire_Arc::DeclareFields(engine::FieldList<Voltwire_Arc>& fields) {
+  fields.Add("lifetime", &Voltwire_Arc::lifetime)
+      .Add<int>(
+          "playbackType", [](const Voltwire_Arc& a) { return static_cast<int>(a.playbackType); },
+          [](Voltwire_Arc& a, const int& v) { a.playbackType = v == 1 ? ArcsPlaybackType::loop : ArcsPlaybackType::once; })
+      .Add("sizeMultiplier", &Voltwire_Arc::sizeMultiplier);
+}
+
+void Voltwire_Arc::RegisterType() {
+  static const bool registered =
+      (engine::ComponentTypeRegistry::Instance().Register<Voltwire_Arc>("Voltwire_Arc"), true);
+  (void)registered;
+}
+
+void Voltwire_Arc::SetActive(bool active) {
+  if (arcs.empty()) {
+    engine::Log::Error("arcs of Voltwire_Arc " + GetSceneObject().Name() + " is null");
+    SetEnabled(false);
+    return;
+  }
+  if (active) {
+    for (LineRendererInfo& layer : arcs) {
+      ArcSizeOptions& size = layer.sizeOptions;
+      if (size.startWidthCurve.KeyCount() == 0 && (size.onlyStartWidth || size.endWidthCurve.KeyCount() == 0)) {
+        size.startWidthCurve.AddKey(0.0f, 0.5f);
+        if (!size.onlyStartWidth) size.endWidthCurve.AddKey(0.0f, 0.5f);
+      }
+      for (const OscillationInfo& wave : layer.oscillations) {
+        if (std::abs(wave.wavelength) < 0.00001f) {
+          SetEnabled(false);
+          return;
+        }
+      }
+    }
+    _ElapsedTime = 0.0f;
+    if (!_IsValid) Build();
+  } else if (!_IsValid) {
+    return;
+  }
+  for (const auto& emitters : _EmitterSystems) {
+    for (const auto& emitter : emitters) {
+      if (emitter) emitter->Emission().enabled = active;
+    }
+  }
+  for (const auto& line : _LineRenderers) {
+    if (line) line->SetEnabled(active);
+  }
+  ReusableFx::SetActive(active);
+}
+
+void Voltwire_Arc::Build() {
+  const ShaderIDs& ids = ShaderIDs::Get();
+  _EmitterSystems.assign(arcs.size(), {});
+  _LineRenderers.clear();
+  for (size_t i = 0; i < arcs.size(); ++i) {
+    const LineRendererInfo& layer = arcs[i];
+    for (const ParticleEmissionOptions& options : layer.emissionOptions) {
+      engine::ParticleSystem* system = nullptr;
+      if (options.particleTemplate) {
+        if (engine::SceneObject* copy = CEngineUtil::Instantiate(options.particleTemplate.Get())) {
+          system = copy->GetComponent<engine::ParticleSystem>();
+          if (system != nullptr) system->Emission().enabled = false;
+          copy->GetTransform().SetParent(&GetTransform(), false);
+          copy->GetTransform().SetLocalPosition(glm::vec3(0.0f));
+          copy->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+      }
+      _EmitterSystems[i].emplace_back(system);
+    }
+    engine::SceneObject& lineObject = GetEngine().CreateObject("ArcLineRenderer", &GetTransform());
+    auto& line = lineObject.AddComponent<engine::LineRenderer>();
+    // Each line writes its colours every frame, so it draws with its own copy: arcs sharing a
+    // bundle material must not overwrite each other's.
+    if (layer.material != nullptr) {
+      auto material = engine::Material::CopyOf(*layer.material);
+      material->SetFloat(ids.ARCAlphaFadeOut, 1.0f);
+      line.SetSharedMaterial(std::move(material));
+    }
+    line.SetShadowCasting(engine::ShadowCastingMode::Off);
+    line.SetReceiveShadows(false);
+    line.SetPositionCount(0);
+    _LineRenderers.emplace_back(&line);
+  }
+  _ArcPoints.assign(arcs.size(), {});
+  _ShiftVectors.assign(arcs.size(), {});
+  _SegmentNums.assign(arcs.size(), 0);
+  _VertexCounts.assign(arcs.size(), 0);
+  _Vertices.assign(arcs.size(), {});
+  segmentsBuilt_ = false;
+  _IsValid = true;
+}
+
+void Voltwire_Arc::Update() { Tick(GetEngine().GetTime().DeltaTime()); }
+void Voltwire_Arc::LateUpdate() { LateTick(GetEngine().GetTime().DeltaTime()); }
+
+void Voltwire_Arc::Tick(float delta) {
+  if (!_IsValid || !EndsPresent()) return;
+  for (LineRendererInfo& layer : arcs) {
+    for (OscillationInfo& wave : layer.oscillations) {
+      wave.phase += wave.phaseMovementSpeed * delta;
+      if (wave.phase > 360.0f) wave.phase -= 360.0f;
+      else if (wave.phase < 0.0f) wave.phase += 360.0f;
+    }
+  }
+  _ElapsedTime += delta;
+  if (_ElapsedTime > lifetime) {
+    if (playbackType == ArcsPlaybackType::loop) _ElapsedTime -= lifetime;
+    else SetActive(false);
+  }
+}
+
+void Voltwire_Arc::RebuildSegments(float length) {
+  _ArcShapeLength = length;
+  int largest = 0;
+  for (size_t i = 0; i < arcs.size(); ++i) {
+    const ArcSizeOptions& size = arcs[i].sizeOptions;
+    // A zero segment length would ask for endless segments; it adds none instead.
+    const float extra = size.segmentLength > 0.0f ? std::floor(length / size.segmentLength) : 0.0f;
+    const int s = std::max(size.minNumberOfSegments + static_cast<int>(std::min(extra, 100000.0f)), 2);
+    _SegmentNums[i] = s;
+    _VertexCounts[i] = s * (std::max(size.numberOfSmoothingSegments, 0) + 1) + 1;
+    _Vertices[i].assign(static_cast<size_t>(_VertexCounts[i]), glm::vec3(0.0f));
+    if (_LineRenderers[i]) _LineRenderers[i]->SetPositionCount(_VertexCounts[i]);
+    largest = std::max(largest, s);
+  }
+  for (size_t i = 0; i < arcs.size(); ++i) {
+    _ArcPoints[i].assign(static_cast<size_t>(largest + 2), glm::vec3(0.0f));
+    _ShiftVectors[i].assign(static_cast<size_t>(largest + 2), glm::vec3(0.0f));
+    Jitter(i, true, 0.0f);
+  }
+  segmentsBuilt_ = true;
+}
+
+void Voltwire_Arc::Jitter(size_t layer, bool reroll, float dt) {
+  const int s = _SegmentNums[layer];
+  for (int i = 0; i <= s; ++i) {
+    const float e = ShiftCoef(static_cast<float>(i) / static_cast<float>(s));
+    glm::vec3& shift = _ShiftVectors[layer][static_cast<size_t>(i)];
+    if (reroll) shift = CEngineUtil::RandomVector3(0.3f * std::abs(e));
+    else shift += CEngineUtil::RandomVector3(6.0f * dt) * e;
+  }
+}
+
+glm::vec3 Voltwire_Arc::PointOnArc(size_t layer, float t) const {
+  const int s = _SegmentNums[layer];
+  const auto& points = _ArcPoints[layer];
+  if (std::abs(t - 1.0f) < 0.00001f) return points[static_cast<size_t>(s)];
+  const float at = static_cast<float>(s) * t;
+  const int k = std::clamp(static_cast<int>(std::floor(at)), 0, s - 1);
+  const glm::vec3& a = points[static_cast<size_t>(k)];
+  const glm::vec3& b = points[static_cast<size_t>(k + 1)];
+  return a + (b - a) * (at - static_cast<float>(k));
+}
+
+glm::vec3 Voltwire_Arc::StoredArc(size_t layer, float u) const {
+  const auto& vertices = _Vertices[layer];
+  const int last = static_cast<int>(vertices.size()) - 1;
+  const float a = static_cast<float>(last) * u;
+  const auto at = [&](float index) {
+    const glm::vec3& v = vertices[static_cast<size_t>(std::clamp(static_cast<int>(index), 0, last))];
+    // A vertex not drawn yet (the arc still growing) is taken from the control points.
+    return v == glm::vec3(0.0f) ? PointOnArc(layer, u) : v;
+  };
+  const glm::vec3 low = at(std::floor(a));
+  const glm::vec3 high = at(std::ceil(a));
+  return low + (high - low) * (a - std::floor(a));
+}
+
+glm::vec3 Voltwire_Arc::OscillationShift(size_t layer, const glm::vec3& d, float x, bool visible) const {
+  if (!visible) return glm::vec3(0.0f);
+  const glm::vec3 side3 = glm::cross(d, glm::vec3(0.0f, 1.0f, 0.0f));
+  if (glm::dot(side3, side3) < 1e-12f) return glm::vec3(0.0f);
+  const glm::vec3 side = glm::normalize(side3);
+  float sum = 0.0f;
+  for (const OscillationInfo& wave : arcs[layer].oscillations) {
+    const float wl = wave.wavelength;
+    const float theta = wave.phase * kPi / 180.0f + (x - wl * std::trunc(x / wl)) / wl * 2.0f * kPi;
+    const float degrees = theta * 180.0f / kPi;
+    switch (wave.type) {
+      case OscillationType::sine_wave: sum += wave.amplitude * std::sin(theta); break;
+      case OscillationType::rectangular:
+        sum += std::fmod(degrees, 360.0f) <= 180.0f ? wave.amplitude : -wave.amplitude;
+        break;
+      case OscillationType::zigzag:
+        sum += wave.amplitude * (std::abs(std::fmod(degrees, 180.0f) / 45.0f - 2.0f) - 1.0f);
+        break;
+    }
+  }
+  return side * (sum * sizeMultiplier);
+}
+
+float Voltwire_Arc::ShiftCoef(float t) const {
+  if (!easeInOutOptions.useEaseInOut) return 1.0f;
+  const float length = _ArcShapeLength;
+  const float a = length * t;
+  const float d = easeInOutOptions.distance;
+  const auto& curve = easeInOutOptions.easeInOutCurve;
+  // Without a taper distance the whole arc is its middle.
+  if (d <= 0.0f || (d / 2.0f < a && a < length - d / 2.0f)) return curve.Evaluate(0.5f);
+  if (a < d / 2.0f) return curve.Evaluate(a / d);
+  return curve.Evaluate(1.0f - (length - a) / d);
+}
+
+void Voltwire_Arc::LateTick(float) {
+  if (!_IsValid || !EndsPresent()) return;
+  const float dt = GetEngine().GetTime().DeltaTime();
+  const glm::vec3 start = StartTransform->Position();
+  const glm::vec3 end = EndTransform->Position();
+  const float length = glm::distance(start, end);
+  if (length < kMinArcLength) {
+    for (const auto& line : _LineRenderers) {
+      if (line) line->SetPositionCount(0);
+    }
+    return;
+  }
+  if (!segmentsBuilt_ || std::abs((_ArcShapeLength - length) / length) >= REINIT_THRESHOLD) RebuildSegments(length);
+  const float f = lifetime > 0.0f ? _ElapsedTime / lifetime : 1.0f;
+  for (size_t i = 0; i < arcs.size(); ++i) DrawLayer(i, f, dt, start, end);
+}
+
+void Voltwire_Arc::DrawLayer(size_t layer, float f, float dt, const glm::vec3& start, const glm::vec3& end) {
+  const LineRendererInfo& info = arcs[layer];
+  engine::LineRenderer* line = _LineRenderers[layer].Get();
+  if (line == nullptr) return;
+  const ShaderIDs& ids = ShaderIDs::Get();
+
+  const ArcColorOptions& colors = info.colorOptions;
+  if (const auto& material = line->SharedMaterial()) {
+    const glm::vec4 startColor = colors.startColor.Evaluate(f);
+    material->SetVector(ids.ARCStartColor, startColor);
+    material->SetVector(ids.ARCEndColor, colors.onlyStartColor ? startColor : colors.endColor.Evaluate(f));
+    material->SetVector(ids.ARCCoreColor, colors.coreColor.Evaluate(f));
+    float core = colors.coreCurve.Evaluate(f);
+    if (colors.coreJitter > 0.0f) core += (Random01() - 0.5f) * colors.coreJitter;
+    material->SetFloat(ids.ARCCoreCoef, core);
+    float fade = 0.0f;
+    if (colors.fade == FadeTypes::relativePoint) fade = colors.fadePoint;
+    else if (colors.fade == FadeTypes::worldspacePoint) fade = std::clamp(colors.fadePoint / _ArcShapeLength, 0.0f, 1.0f);
+    material->SetFloat(ids.ARCFadeLevel, fade);
+  }
+
+  const ArcSizeOptions& size = info.sizeOptions;
+  const float w0 = size.startWidthCurve.Evaluate(f);
+  const float w1 = size.onlyStartWidth ? w0 : size.endWidthCurve.Evaluate(f);
+  line->SetWidth(w0, w1);
+
+  const int v = _VertexCounts[layer];
+  const int s = _SegmentNums[layer];
+  int n = v;
+  if (info.propagationOptions.propagationType == PropagationType::globalSpaceSpeed) {
+    const float grown = info.propagationOptions.globalSpeed * static_cast<float>(v) * _ElapsedTime / _ArcShapeLength;
+    n = static_cast<int>(std::ceil(std::clamp(grown, 0.0f, static_cast<float>(v))));
+  }
+  line->SetPositionCount(n);
+
+  Jitter(layer, Random01() > 5.0f * dt, dt);
+  for (int i = 0; i <= s; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(s);
+    _ArcPoints[layer][static_cast<size_t>(i)] =
+        start + (end - start) * t + _ShiftVectors[layer][static_cast<size_t>(i)] * sizeMultiplier;
+  }
+
+  // Waves only matter where someone can see them.
+  const bool visible = !info.oscillations.empty() && line->IsVisibleToAnyCamera();
+  const float fv = static_cast<float>(v);
+  auto& vertices = _Vertices[layer];
+  glm::vec3 d{0.0f};
+  for (int i = 0; i + 1 < n; ++i) {
+    const float t = static_cast<float>(i) / fv;
+    const glm::vec3 p = PointOnArc(layer, t);
+    d = PointOnArc(layer, static_cast<float>(i + 1) / fv) - p;
+    vertices[static_cast<size_t>(i)] = p + OscillationShift(layer, d, t * _ArcShapeLength, visible) * ShiftCoef(t);
+    line->SetPosition(i, vertices[static_cast<size_t>(i)]);
+  }
+  if (n >= 1 && n <= v) {
+    const float t = static_cast<float>(n) / fv;
+    vertices[static_cast<size_t>(n - 1)] =
+        PointOnArc(layer, t) + OscillationShift(layer, d, t * _ArcShapeLength, visible) * ShiftCoef(t);
+    line->SetPosition(n - 1, vertices[static_cast<size_t>(n - 1)]);
+  }
+
+  for (size_t k = 0; k < info.emissionOptions.size(); ++k) {
+    const ParticleEmissionOptions& options = info.emissionOptions[k];
+    engine::ParticleSystem* emitter = _EmitterSystems[layer][k].Get();
+    if (options.emit && emitter != nullptr) EmitAlong(layer, options, *emitter, n, f, w0, w1, dt);
+  }
+}
+
+void Voltwire_Arc::EmitAlong(size_t layer, const ParticleEmissionOptions& options, engine::ParticleSystem& emitter,
+                             int n, float f, float w0, float w1, float dt) {
+  const float h = static_cast<float>(n) / static_cast<float>(_VertexCounts[layer]);
+  const int count = static_cast<int>(Random01() + h * _ArcShapeLength * options.particlesPerMeter * dt *
+                                     options.emissionDuringLifetime.Evaluate(f));
+  const auto& main = emitter.Main();
+  const glm::vec3 offset = main.simulationSpace == engine::ParticleSystemSimulationSpace::Local
+                               ? -emitter.GetTransform().Position()
+                               : glm::vec3(0.0f);
+  const ParticleRandomizationOptions& rnd = options.randomizationOptions;
+  const float radius = options.radiusCoefDuringLifetime.Evaluate(f);
+  const float g = options.directionDuringLifetime.Evaluate(f);
+  for (int i = 0; i < count; ++i) {
+    const float u = (h - 0.002f) * Random01() + 0.001f;
+    const glm::vec3 q = StoredArc(layer, u);
+    const glm::vec3 towards = StoredArc(layer, u + 0.001f) - q;
+    const glm::vec3 tangent = glm::dot(towards, towards) > 0.0f ? glm::normalize(towards) : glm::vec3(0.0f);
+    const glm::vec3 r = RandomRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    engine::ParticleEmitParams params;
+    params.position = q + r * (radius * (w0 + (w1 - w0) * u)) + offset;
+    params.angularVelocity = rnd.rotationRndCoef * (1.0f + 2.0f * Random01());
+    params.startLifetime = main.startLifetimeMultiplier * (1.0f - rnd.lifetimeRndCoef + rnd.lifetimeRndCoef * Random01());
+    params.velocity = (r * (1.0f - std::clamp(std::abs(g), 0.0f, 1.0f)) + tangent * g) * main.startSpeedMultiplier *
+                      (1.0f - rnd.velocityRndCoef + rnd.velocityRndCoef * Random01());
+    params.rotation = main.startRotationMultiplier * (1.0f - rnd.rotationRndCoef + rnd.rotationRndCoef * Random01());
+    params.startSize = main.startSizeMultiplier * (1.0f - rnd.sizeRndCoef + rnd.sizeRndCoef * Random01());
+    params.startColor = main.startColor;
+    emitter.Emit(params, 1);
+  }
+}
+
+}  // namespace client
