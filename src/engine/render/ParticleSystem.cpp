@@ -44,6 +44,7 @@ void ParticleSystem::DeclareFields(FieldList<ParticleSystem>& fields) {
     AddMainField(fields, "startSpeed", &MainModule::startSpeedMultiplier);
     AddMainField(fields, "startSize", &MainModule::startSizeMultiplier);
     AddMainField(fields, "startRotation", &MainModule::startRotationMultiplier);
+    AddMainField(fields, "startRotationSpread", &MainModule::startRotationSpread);
     AddMainField(fields, "startColor", &MainModule::startColor);
     AddMainField(fields, "maxParticles", &MainModule::maxParticles);
     AddMainField(fields, "simulationSpeed", &MainModule::simulationSpeed);
@@ -130,7 +131,8 @@ Particle ParticleSystem::MakeParticle() {
     p.position = main_.simulationSpace == ParticleSystemSimulationSpace::World ? GetTransform().Position()
                                                                                : glm::vec3(0.0f);
     p.velocity = direction * main_.startSpeedMultiplier;
-    p.rotation3D = {0.0f, 0.0f, main_.startRotationMultiplier};
+    const float spread = main_.startRotationSpread > 0.0f ? random.Range(0.0f, main_.startRotationSpread) : 0.0f;
+    p.rotation3D = {0.0f, 0.0f, main_.startRotationMultiplier + spread};
     p.startSize3D = glm::vec3(main_.startSizeMultiplier);
     p.startColor = main_.startColor;
     p.startLifetime = p.remainingLifetime = main_.startLifetimeMultiplier;

@@ -56,6 +56,9 @@ public:
         float startSpeedMultiplier = 5.0f;
         float startSizeMultiplier = 1.0f;
         float startRotationMultiplier = 0.0f;  // degrees
+        // A random share of this many degrees added to each new particle's start rotation, as
+        // authored "random between two constants" rotations give.
+        float startRotationSpread = 0.0f;
         glm::vec4 startColor{1.0f};
         int maxParticles = 1000;
         float simulationSpeed = 1.0f;
@@ -100,7 +103,8 @@ public:
     // frame with the scaled frame time.
     void Simulate(float dt);
 
-    // Template fields: "startLifetime", "startSpeed", "startSize", "startRotation", "startColor",
+    // Template fields: "startLifetime", "startSpeed", "startSize", "startRotation",
+    // "startRotationSpread", "startColor",
     // "maxParticles", "simulationSpeed", "simulationSpace" (0 local, 1 world), "playOnAwake",
     // "emission" (on or off) and "rateOverTime".
     static void DeclareFields(FieldList<ParticleSystem>& fields);
