@@ -43,7 +43,7 @@ void CustomTrailRenderer::DeclareFields(engine::FieldList<CustomTrailRenderer>& 
 
 void CustomTrailRenderer::RegisterType() {
   static const bool registered =
-      (engine::ComponentTypeRegistry::Instance().Register<CustomTrailRenderer>("CustomTrailRenderer"), true);
+      (ReusableFx::RegisterScript<CustomTrailRenderer>("CustomTrailRenderer"), true);
   (void)registered;
 }
 

@@ -24,11 +24,6 @@ void AddEnumField(engine::FieldList<T>& fields, std::string name, E T::*member) 
       [member](T& t, const int& v) { t.*member = static_cast<E>(v); });
 }
 
-template <class T>
-void Register(const char* name) {
-  engine::ComponentTypeRegistry::Instance().Register<T>(name);
-}
-
 }  // namespace
 
 engine::tween::AnimationCurve EaseInOutCurve(float from, float to) {
@@ -45,7 +40,7 @@ void PYR3_ScaleCurves::DeclareFields(engine::FieldList<PYR3_ScaleCurves>& fields
 }
 
 void PYR3_ScaleCurves::RegisterType() {
-  static const bool registered = (Register<PYR3_ScaleCurves>("PYR3_ScaleCurves"), true);
+  static const bool registered = (ReusableFx::RegisterScript<PYR3_ScaleCurves>("PYR3_ScaleCurves"), true);
   (void)registered;
 }
 
@@ -91,7 +86,7 @@ void PYR3_ShaderFloatCurve::DeclareFields(engine::FieldList<PYR3_ShaderFloatCurv
 }
 
 void PYR3_ShaderFloatCurve::RegisterType() {
-  static const bool registered = (Register<PYR3_ShaderFloatCurve>("PYR3_ShaderFloatCurve"), true);
+  static const bool registered = (ReusableFx::RegisterScript<PYR3_ShaderFloatCurve>("PYR3_ShaderFloatCurve"), true);
   (void)registered;
 }
 
@@ -143,7 +138,7 @@ void PYR3_ShaderColorGradient::DeclareFields(engine::FieldList<PYR3_ShaderColorG
 }
 
 void PYR3_ShaderColorGradient::RegisterType() {
-  static const bool registered = (Register<PYR3_ShaderColorGradient>("PYR3_ShaderColorGradient"), true);
+  static const bool registered = (ReusableFx::RegisterScript<PYR3_ShaderColorGradient>("PYR3_ShaderColorGradient"), true);
   (void)registered;
 }
 

@@ -40,7 +40,7 @@ void PYR3_ParticleTrail::DeclareFields(engine::FieldList<PYR3_ParticleTrail>& fi
 
 void PYR3_ParticleTrail::RegisterType() {
   static const bool registered =
-      (engine::ComponentTypeRegistry::Instance().Register<PYR3_ParticleTrail>("PYR3_ParticleTrail"), true);
+      (ReusableFx::RegisterScript<PYR3_ParticleTrail>("PYR3_ParticleTrail"), true);
   (void)registered;
 }
 

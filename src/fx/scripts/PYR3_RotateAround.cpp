@@ -11,7 +11,7 @@ void PYR3_RotateAround::DeclareFields(engine::FieldList<PYR3_RotateAround>& fiel
 
 void PYR3_RotateAround::RegisterType() {
   static const bool registered =
-      (engine::ComponentTypeRegistry::Instance().Register<PYR3_RotateAround>("PYR3_RotateAround"), true);
+      (ReusableFx::RegisterScript<PYR3_RotateAround>("PYR3_RotateAround"), true);
   (void)registered;
 }
 

@@ -28,7 +28,7 @@ void PYR3_UVAnimation::DeclareFields(engine::FieldList<PYR3_UVAnimation>& fields
 
 void PYR3_UVAnimation::RegisterType() {
   static const bool registered =
-      (engine::ComponentTypeRegistry::Instance().Register<PYR3_UVAnimation>("PYR3_UVAnimation"), true);
+      (ReusableFx::RegisterScript<PYR3_UVAnimation>("PYR3_UVAnimation"), true);
   (void)registered;
 }
 
@@ -106,7 +106,7 @@ void PYR3_UVScroll::DeclareFields(engine::FieldList<PYR3_UVScroll>& fields) {
 
 void PYR3_UVScroll::RegisterType() {
   static const bool registered =
-      (engine::ComponentTypeRegistry::Instance().Register<PYR3_UVScroll>("PYR3_UVScroll"), true);
+      (ReusableFx::RegisterScript<PYR3_UVScroll>("PYR3_UVScroll"), true);
   (void)registered;
 }
 

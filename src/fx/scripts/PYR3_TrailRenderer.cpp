@@ -49,7 +49,7 @@ void PYR3_TrailRenderer::DeclareFields(engine::FieldList<PYR3_TrailRenderer>& fi
 
 void PYR3_TrailRenderer::RegisterType() {
   static const bool registered =
-      (engine::ComponentTypeRegistry::Instance().Register<PYR3_TrailRenderer>("PYR3_TrailRenderer"), true);
+      (ReusableFx::RegisterScript<PYR3_TrailRenderer>("PYR3_TrailRenderer"), true);
   (void)registered;
 }
 

@@ -36,7 +36,7 @@ void PYR3_Turbulence::DeclareFields(engine::FieldList<PYR3_Turbulence>& fields) 
 
 void PYR3_Turbulence::RegisterType() {
   static const bool registered =
-      (engine::ComponentTypeRegistry::Instance().Register<PYR3_Turbulence>("PYR3_Turbulence"), true);
+      (ReusableFx::RegisterScript<PYR3_Turbulence>("PYR3_Turbulence"), true);
   (void)registered;
 }
 

@@ -22,7 +22,7 @@ void ParticleVortex::DeclareFields(engine::FieldList<ParticleVortex>& fields) {
 
 void ParticleVortex::RegisterType() {
   static const bool registered =
-      (engine::ComponentTypeRegistry::Instance().Register<ParticleVortex>("ParticleVortex"), true);
+      (ReusableFx::RegisterScript<ParticleVortex>("ParticleVortex"), true);
   (void)registered;
 }
 

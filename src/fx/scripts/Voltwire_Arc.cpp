@@ -11,9 +11,102 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/tween/CurveFields.h"
 #include "fx/post/ShaderIDs.h"
 
+namespace engine {
+
+// The arc's enumerations are authored as their numbers; a number outside one is refused.
+template <class E, int Last>
+struct ArcEnumCodec {
+  static constexpr FieldKind kKind = FieldKind::Int;
+  static ComponentTypeId ReferencedType() { return kNoComponentType; }
+  static nlohmann::json Write(const E& v, FieldWriter&) { return static_cast<int>(v); }
+  static bool Read(const nlohmann::json& j, FieldReader&, E& out) {
+    if (!j.is_number_integer() || j.get<int>() < 0 || j.get<int>() > Last) return false;
+    out = static_cast<E>(j.get<int>());
+    return true;
+  }
+};
+template <>
+struct FieldCodec<client::FadeTypes> : ArcEnumCodec<client::FadeTypes, 2> {};
+template <>
+struct FieldCodec<client::InterpolationType> : ArcEnumCodec<client::InterpolationType, 1> {};
+template <>
+struct FieldCodec<client::PropagationType> : ArcEnumCodec<client::PropagationType, 1> {};
+template <>
+struct FieldCodec<client::OscillationType> : ArcEnumCodec<client::OscillationType, 2> {};
+template <>
+struct FieldCodec<client::ArcsPlaybackType> : ArcEnumCodec<client::ArcsPlaybackType, 1> {};
+
+}  // namespace engine
+
 namespace client {
+
+void ArcColorOptions::DeclareFields(engine::RecordFieldList<ArcColorOptions>& fields) {
+  fields.Add("startColor", &ArcColorOptions::startColor)
+      .Add("onlyStartColor", &ArcColorOptions::onlyStartColor)
+      .Add("endColor", &ArcColorOptions::endColor)
+      .Add("coreColor", &ArcColorOptions::coreColor)
+      .Add("coreCurve", &ArcColorOptions::coreCurve)
+      .Add("coreJitter", &ArcColorOptions::coreJitter)
+      .Add("fade", &ArcColorOptions::fade)
+      .Add("fadePoint", &ArcColorOptions::fadePoint);
+}
+
+void ArcSizeOptions::DeclareFields(engine::RecordFieldList<ArcSizeOptions>& fields) {
+  fields.Add("interpolation", &ArcSizeOptions::interpolation)
+      .Add("startWidthCurve", &ArcSizeOptions::startWidthCurve)
+      .Add("onlyStartWidth", &ArcSizeOptions::onlyStartWidth)
+      .Add("endWidthCurve", &ArcSizeOptions::endWidthCurve)
+      .Add("segmentLength", &ArcSizeOptions::segmentLength)
+      .Add("numberOfSmoothingSegments", &ArcSizeOptions::numberOfSmoothingSegments)
+      .Add("minNumberOfSegments", &ArcSizeOptions::minNumberOfSegments);
+}
+
+void ArcPropagationOptions::DeclareFields(engine::RecordFieldList<ArcPropagationOptions>& fields) {
+  fields.Add("propagationType", &ArcPropagationOptions::propagationType)
+      .Add("globalSpeed", &ArcPropagationOptions::globalSpeed);
+}
+
+void OscillationInfo::DeclareFields(engine::RecordFieldList<OscillationInfo>& fields) {
+  fields.Add("type", &OscillationInfo::type)
+      .Add("wavelength", &OscillationInfo::wavelength)
+      .Add("amplitude", &OscillationInfo::amplitude)
+      .Add("phase", &OscillationInfo::phase)
+      .Add("phaseMovementSpeed", &OscillationInfo::phaseMovementSpeed);
+}
+
+void EaseInOutOptions::DeclareFields(engine::RecordFieldList<EaseInOutOptions>& fields) {
+  fields.Add("useEaseInOut", &EaseInOutOptions::useEaseInOut)
+      .Add("easeInOutCurve", &EaseInOutOptions::easeInOutCurve)
+      .Add("distance", &EaseInOutOptions::distance);
+}
+
+void ParticleRandomizationOptions::DeclareFields(engine::RecordFieldList<ParticleRandomizationOptions>& fields) {
+  fields.Add("sizeRndCoef", &ParticleRandomizationOptions::sizeRndCoef)
+      .Add("velocityRndCoef", &ParticleRandomizationOptions::velocityRndCoef)
+      .Add("rotationRndCoef", &ParticleRandomizationOptions::rotationRndCoef)
+      .Add("lifetimeRndCoef", &ParticleRandomizationOptions::lifetimeRndCoef);
+}
+
+void ParticleEmissionOptions::DeclareFields(engine::RecordFieldList<ParticleEmissionOptions>& fields) {
+  fields.Add("emit", &ParticleEmissionOptions::emit)
+      .Add("particleTemplate", &ParticleEmissionOptions::particleTemplate)
+      .Add("particlesPerMeter", &ParticleEmissionOptions::particlesPerMeter)
+      .Add("emissionDuringLifetime", &ParticleEmissionOptions::emissionDuringLifetime)
+      .Add("radiusCoefDuringLifetime", &ParticleEmissionOptions::radiusCoefDuringLifetime)
+      .Add("directionDuringLifetime", &ParticleEmissionOptions::directionDuringLifetime)
+      .Add("randomizationOptions", &ParticleEmissionOptions::randomizationOptions);
+}
+
+void Voltwire_Arc::LineRendererInfo::DeclareFields(engine::RecordFieldList<LineRendererInfo>& fields) {
+  fields.Add("colorOptions", &LineRendererInfo::colorOptions)
+      .Add("sizeOptions", &LineRendererInfo::sizeOptions)
+      .Add("propagationOptions", &LineRendererInfo::propagationOptions)
+      .Add("emissionOptions", &LineRendererInfo::emissionOptions)
+      .Add("oscillations", &LineRendererInfo::oscillations);
+}
 
 namespace {
 
@@ -34,16 +127,16 @@ glm::quat RandomRotation() {
 }  // namespace
 
 void Voltwire_Arc::DeclareFields(engine::FieldList<Voltwire_Arc>& fields) {
-  fields.Add("lifetime", &Voltwire_Arc::lifetime)
-      .Add<int>(
-          "playbackType", [](const Voltwire_Arc& a) { return static_cast<int>(a.playbackType); },
-          [](Voltwire_Arc& a, const int& v) { a.playbackType = v == 1 ? ArcsPlaybackType::loop : ArcsPlaybackType::once; })
+  fields.Add("arcs", &Voltwire_Arc::arcs)
+      .Add("easeInOutOptions", &Voltwire_Arc::easeInOutOptions)
+      .Add("lifetime", &Voltwire_Arc::lifetime)
+      .Add("playbackType", &Voltwire_Arc::playbackType)
       .Add("sizeMultiplier", &Voltwire_Arc::sizeMultiplier);
 }
 
 void Voltwire_Arc::RegisterType() {
   static const bool registered =
-      (engine::ComponentTypeRegistry::Instance().Register<Voltwire_Arc>("Voltwire_Arc"), true);
+      (ReusableFx::RegisterScript<Voltwire_Arc>("Voltwire_Arc"), true);
   (void)registered;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ComponentTypeRegistry.h"
 
 namespace client {
 
@@ -17,6 +18,18 @@ class ReusableFx : public engine::Component {
   virtual void SetActive(bool active) { SetEnabled(active); }
   virtual void Tick(float delta) { (void)delta; }
   virtual void LateTick(float delta) { (void)delta; }
+
+  // Registers a script type under its name, as a kind of ReusableFx, so the effect system can find
+  // every script of an instance by the base type.
+  template <class T>
+  static void RegisterScript(const char* name) {
+    auto& registry = engine::ComponentTypeRegistry::Instance();
+    registry.Register<ReusableFx>("ReusableFx");
+    registry.Register<T, ReusableFx>(name);
+  }
 };
+
+// Every effect script type, for templates that name them before any instance exists.
+void RegisterEffectScriptTypes();
 
 }  // namespace client

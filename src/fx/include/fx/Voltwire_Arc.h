@@ -2,6 +2,8 @@
 // own material, colours, widths and wave shapes) whose points jitter every frame, optionally grow
 // from the start at a speed, fade along their length and spray particles along the arc. The effect
 // slot gives it its ends (SetData) and starts it with SetActive(true); it then runs itself.
+// Templates author the layers as records ("arcs": [{ "colorOptions": {...}, "oscillations":
+// [...] }]); a layer's material is given by the effect that builds the arc.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/FieldList.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "engine/bundles/Material.h"
@@ -35,6 +38,8 @@ struct ArcColorOptions {
   float coreJitter = 0.0f;
   FadeTypes fade = FadeTypes::none;
   float fadePoint = 0.0f;
+
+  static void DeclareFields(engine::RecordFieldList<ArcColorOptions>& fields);
 };
 
 struct ArcSizeOptions {
@@ -45,11 +50,15 @@ struct ArcSizeOptions {
   float segmentLength = 10.0f;
   int numberOfSmoothingSegments = 0;
   int minNumberOfSegments = 1;
+
+  static void DeclareFields(engine::RecordFieldList<ArcSizeOptions>& fields);
 };
 
 struct ArcPropagationOptions {
   PropagationType propagationType = PropagationType::instant;
   float globalSpeed = 1.0f;  // world units per second
+
+  static void DeclareFields(engine::RecordFieldList<ArcPropagationOptions>& fields);
 };
 
 struct OscillationInfo {
@@ -58,12 +67,16 @@ struct OscillationInfo {
   float amplitude = 0.0f;
   float phase = 0.0f;               // degrees, advanced while the arc plays
   float phaseMovementSpeed = 0.0f;  // degrees per second
+
+  static void DeclareFields(engine::RecordFieldList<OscillationInfo>& fields);
 };
 
 struct EaseInOutOptions {
   bool useEaseInOut = false;
   engine::tween::AnimationCurve easeInOutCurve;
   float distance = 0.0f;  // world units
+
+  static void DeclareFields(engine::RecordFieldList<EaseInOutOptions>& fields);
 };
 
 struct ParticleRandomizationOptions {
@@ -71,6 +84,8 @@ struct ParticleRandomizationOptions {
   float velocityRndCoef = 0.0f;
   float rotationRndCoef = 0.0f;
   float lifetimeRndCoef = 0.0f;
+
+  static void DeclareFields(engine::RecordFieldList<ParticleRandomizationOptions>& fields);
 };
 
 struct ParticleEmissionOptions {
@@ -81,6 +96,8 @@ struct ParticleEmissionOptions {
   engine::tween::AnimationCurve radiusCoefDuringLifetime;
   engine::tween::AnimationCurve directionDuringLifetime;
   ParticleRandomizationOptions randomizationOptions;
+
+  static void DeclareFields(engine::RecordFieldList<ParticleEmissionOptions>& fields);
 };
 
 class Voltwire_Arc : public ReusableFx {
@@ -93,6 +110,8 @@ class Voltwire_Arc : public ReusableFx {
     ArcPropagationOptions propagationOptions;
     std::vector<ParticleEmissionOptions> emissionOptions;
     std::vector<OscillationInfo> oscillations;
+
+    static void DeclareFields(engine::RecordFieldList<LineRendererInfo>& fields);
   };
 
   // The relative length change that rebuilds the segments.
