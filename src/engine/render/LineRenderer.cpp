@@ -27,6 +27,11 @@ void LineRenderer::SetPosition(int index, const glm::vec3& position) {
 
 bool LineRenderer::IsVisibleToAnyCamera() const {
     if (positions_.empty() || !IsActiveAndEnabled()) return false;
+    return IsVisibleToAny(AllEnabledCameras(GetEngine()));
+}
+
+bool LineRenderer::IsVisibleToAny(const std::vector<Camera*>& cameras) const {
+    if (positions_.empty() || !IsActiveAndEnabled()) return false;
     const Transform& transform = GetTransform();
     glm::vec3 low{0.0f};
     glm::vec3 high{0.0f};
@@ -40,7 +45,7 @@ bool LineRenderer::IsVisibleToAnyCamera() const {
     low -= glm::vec3(pad);
     high += glm::vec3(pad);
     const int layerBit = 1 << GetSceneObject().Layer();
-    for (const Camera* camera : AllEnabledCameras(GetEngine())) {
+    for (const Camera* camera : cameras) {
         if ((camera->CullingMask() & layerBit) == 0) continue;
         if (camera->IntersectsBox((low + high) * 0.5f, high - low)) return true;
     }

@@ -11,6 +11,7 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/render/MainCamera.h"
 #include "engine/tween/CurveFields.h"
 #include "fx/post/ShaderIDs.h"
 
@@ -113,6 +114,28 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Below this the two ends coincide and the arc has no direction to draw along.
 constexpr float kMinArcLength = 1e-5f;
+
+// The enabled cameras of this frame: gathered once a frame for every arc, not once a layer.
+// Handles, so a camera destroyed during the frame drops out instead of dangling.
+const std::vector<engine::Camera*>& FrameCameras(engine::Engine& engine) {
+  static const engine::Engine* cachedEngine = nullptr;
+  static int cachedFrame = -1;
+  static std::vector<engine::Handle<engine::Camera>> handles;
+  static std::vector<engine::Camera*> cameras;
+  const int frame = engine.GetTime().FrameCount();
+  const bool stale = std::any_of(handles.begin(), handles.end(), [](const auto& h) { return !h; });
+  if (cachedEngine != &engine || cachedFrame != frame || stale || handles.empty()) {
+    handles.assign(0, {});
+    for (engine::Camera* camera : engine::AllEnabledCameras(engine)) handles.emplace_back(camera);
+    cachedEngine = &engine;
+    cachedFrame = frame;
+  }
+  cameras.clear();
+  for (const auto& handle : handles) {
+    if (engine::Camera* camera = handle.Get()) cameras.push_back(camera);
+  }
+  return cameras;
+}
 
 float Random01() { return engine::Engine::Current()->GetRandom().Value(); }
 
@@ -389,14 +412,16 @@ void Voltwire_Arc::DrawLayer(size_t layer, float f, float dt, const glm::vec3& s
   }
 
   // Waves only matter where someone can see them.
-  const bool visible = !info.oscillations.empty() && line->IsVisibleToAnyCamera();
+  const bool visible = !info.oscillations.empty() && line->IsVisibleToAny(FrameCameras(GetEngine()));
   const float fv = static_cast<float>(v);
   auto& vertices = _Vertices[layer];
   glm::vec3 d{0.0f};
+  glm::vec3 next = PointOnArc(layer, 0.0f);
   for (int i = 0; i + 1 < n; ++i) {
     const float t = static_cast<float>(i) / fv;
-    const glm::vec3 p = PointOnArc(layer, t);
-    d = PointOnArc(layer, static_cast<float>(i + 1) / fv) - p;
+    const glm::vec3 p = next;
+    next = PointOnArc(layer, static_cast<float>(i + 1) / fv);
+    d = next - p;
     vertices[static_cast<size_t>(i)] = p + OscillationShift(layer, d, t * _ArcShapeLength, visible) * ShiftCoef(t);
     line->SetPosition(i, vertices[static_cast<size_t>(i)]);
   }

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Camera;
 class Engine;
 
 class LineRenderer : public Component {
@@ -58,6 +59,8 @@ public:
     // Whether an enabled camera whose culling mask holds the object's layer has the line's box in
     // its view; a switched-off line or one without points is seen by none.
     bool IsVisibleToAnyCamera() const;
+    // The same against a list of cameras the caller gathered once for many lines.
+    bool IsVisibleToAny(const std::vector<Camera*>& cameras) const;
 
     static void RegisterType();
 
