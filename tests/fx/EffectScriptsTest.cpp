@@ -5,9 +5,17 @@
 #include <functional>
 #include <memory>
 
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Projector.h"
+#include "fx/CustomTrailRenderer.h"
 #include "fx/PYR3_ColorHelper.h"
+#include "fx/PYR3_ParticleTrail.h"
+#include "fx/PYR3_TrailRenderer.h"
+#include "fx/PYR3_Turbulence.h"
+#include "fx/ParticleVortex.h"
+#include "fx/Voltwire_Arc.h"
 #include "fx/PYR3_CurveScripts.h"
 #include "fx/PYR3_RotateAround.h"
 #include "fx/PYR3_TextureScripts.h"
@@ -58,6 +66,77 @@ TEST(ReusableFxContract, EveryScriptEndsEnabledOnStartAndDisabledOnStop) {
     fx.SetActive(true);  // the effect system never does this, but a replay must not break it
     EXPECT_TRUE(fx.Enabled());
     h.Step(2);
+    fx.SetActive(false);
+    EXPECT_FALSE(fx.Enabled());
+  }
+}
+
+// Counts the starts and stops a script's own enable and disable callbacks make.
+template <class Script>
+struct Counting : Script {
+  int starts = 0;
+  int stops = 0;
+  void SetActive(bool active) override {
+    ++(active ? starts : stops);
+    Script::SetActive(active);
+  }
+};
+
+struct CallbackRow {
+  const char* name;
+  std::function<ReusableFx&(SceneObject&, int*&, int*&)> add;
+  bool startsOnEnable;
+  bool stopsOnDisable;
+};
+
+template <class Script>
+CallbackRow Row(const char* name, bool startsOnEnable, bool stopsOnDisable) {
+  return {name,
+          [](SceneObject& o, int*& starts, int*& stops) -> ReusableFx& {
+            auto& script = o.AddComponent<Counting<Script>>();
+            if constexpr (std::is_same_v<Script, Voltwire_Arc>) script.arcs.resize(1);
+            starts = &script.starts;
+            stops = &script.stops;
+            return script;
+          },
+          startsOnEnable, stopsOnDisable};
+}
+
+TEST(ReusableFxContract, EnableAndDisableCallbacksOfEachScript) {
+  const std::vector<CallbackRow> rows = {
+      Row<PYR3_ParticleTrail>("PYR3_ParticleTrail", true, false),
+      Row<PYR3_TrailRenderer>("PYR3_TrailRenderer", true, true),
+      Row<PYR3_Turbulence>("PYR3_Turbulence", true, true),
+      Row<PYR3_ScaleCurves>("PYR3_ScaleCurves", true, false),
+      Row<PYR3_ShaderFloatCurve>("PYR3_ShaderFloatCurve", true, true),
+      Row<PYR3_ShaderColorGradient>("PYR3_ShaderColorGradient", true, true),
+      Row<PYR3_UVAnimation>("PYR3_UVAnimation", true, true),
+      Row<PYR3_UVScroll>("PYR3_UVScroll", true, false),
+      Row<PYR3_RotateAround>("PYR3_RotateAround", true, true),
+      Row<CustomTrailRenderer>("CustomTrailRenderer", true, true),
+      Row<ParticleVortex>("ParticleVortex", false, false),
+      Row<Voltwire_Arc>("Voltwire_Arc", false, false),
+  };
+  for (const CallbackRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    support::FrameHarness h;
+    SceneObject& o = FxObject(h, FxMaterial());
+    o.AddComponent<engine::ParticleSystem>();
+    o.AddComponent<engine::LineRenderer>();
+    o.AddComponent<engine::MeshFilter>();
+    o.SetActive(false);
+    int* starts = nullptr;
+    int* stops = nullptr;
+    ReusableFx& fx = row.add(o, starts, stops);
+    o.SetActive(true);
+    h.Step(1);
+    EXPECT_EQ(*starts > 0, row.startsOnEnable) << "on enable";
+    *stops = 0;
+    fx.SetEnabled(false);
+    EXPECT_EQ(*stops > 0, row.stopsOnDisable) << "on disable";
+    // Started by the effect system, every one of them ends enabled, and stopped, disabled.
+    fx.SetActive(true);
+    EXPECT_TRUE(fx.Enabled());
     fx.SetActive(false);
     EXPECT_FALSE(fx.Enabled());
   }
