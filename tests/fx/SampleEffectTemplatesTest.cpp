@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "fx/CustomTrailRenderer.h"
+#include "fx/PYR3_TextureScripts.h"
 #include "fx/PYR3_Turbulence.h"
 #include "fx/ReusableFx.h"
 #include "fx/Voltwire_Arc.h"
@@ -66,6 +67,9 @@ TEST(SampleEffectTemplates, TheTrailAndTheSmokePlay) {
   EXPECT_GE(mesh.Vertices().size(), 12u) << "two slerped sections per long step";
 
   engine::SceneObject& smoke = Load(h, "Fx_Smoke.json");
+  EXPECT_EQ(smoke.GetComponent<PYR3_UVAnimation>()->TextureNames,
+            (std::vector<PYR3_TextureShaderProperties>{PYR3_TextureShaderProperties::_MainTex,
+                                                       PYR3_TextureShaderProperties::_Mask}));
   h.StepSeconds(1.0f);
   auto* system = smoke.GetComponent<engine::ParticleSystem>();
   EXPECT_GT(system->ParticleCount(), 15);

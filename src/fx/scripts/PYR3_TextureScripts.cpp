@@ -23,7 +23,23 @@ void PYR3_UVAnimation::DeclareFields(engine::FieldList<PYR3_UVAnimation>& fields
       .Add("FPS", &PYR3_UVAnimation::FPS)
       .Add("IsLoop", &PYR3_UVAnimation::IsLoop)
       .Add("IsReverse", &PYR3_UVAnimation::IsReverse)
-      .Add("IsInterpolateFrames", &PYR3_UVAnimation::IsInterpolateFrames);
+      .Add("IsInterpolateFrames", &PYR3_UVAnimation::IsInterpolateFrames)
+      .Add<std::vector<int>>(
+          "TextureNames",
+          [](const PYR3_UVAnimation& a) {
+            std::vector<int> names;
+            for (PYR3_TextureShaderProperties name : a.TextureNames) names.push_back(static_cast<int>(name));
+            return names;
+          },
+          [](PYR3_UVAnimation& a, const std::vector<int>& names) {
+            a.TextureNames.clear();
+            for (int name : names) {
+              // A texture this client does not know is left out rather than written under "".
+              if (name >= 0 && name <= static_cast<int>(PYR3_TextureShaderProperties::_EmissionTex)) {
+                a.TextureNames.push_back(static_cast<PYR3_TextureShaderProperties>(name));
+              }
+            }
+          });
 }
 
 void PYR3_UVAnimation::RegisterType() {
