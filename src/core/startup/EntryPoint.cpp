@@ -12,6 +12,7 @@
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/Main.h"
+#include "core/startup/GamePersistentConfigParams.h"
 #include "core/startup/StartupTrace.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
@@ -25,6 +26,8 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/modules/TimerUtilWrap.h"
+#include "camera/input/InputManager.h"
+#include "session/sdk/VideoPlayerManager.h"
 #include "update/UpdateInfoUtil.h"
 #include "world/WorldServices.h"
 
@@ -146,8 +149,14 @@ void EntryPoint::EnablePanelLogo(bool enable) {
 }
 
 void EntryPoint::InitVideoManager() {
-  VideoManager = &VideoPlayerManager::Instance();
-  VideoManager->Init();
+  VideoPlayerManager::SetTouchQuery([] { return InputManager::HasTouch(); });
+  VideoPlayerManager::SetMusicVolumeQuery([]() -> std::optional<float> {
+    client::GamePersistentConfigParams settings;
+    if (!settings.ReadFromFile()) return std::nullopt;
+    return settings.BGMVolume;
+  });
+  VideoManager = VideoPlayerManager::Instance();
+  if (VideoManager != nullptr) VideoManager->Init();
 }
 
 void EntryPoint::CGCallLuaFunction(std::string_view name) {
