@@ -36,6 +36,12 @@ void VideoPlayer::RegisterType() {
     (void)registered;
 }
 
+void VideoPlayer::SetUrl(std::string_view url) {
+    if (url == url_) return;
+    url_.assign(url);
+    Stop();
+}
+
 void VideoPlayer::Prepare() {
     if (state_ == State::Idle) state_ = State::Preparing;
 }

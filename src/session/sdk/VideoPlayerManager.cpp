@@ -155,17 +155,19 @@ void VideoPlayerManager::PlayVideo(std::string_view videoPath, engine::ui::RawIm
                                    bool isLoop, bool isPauseOnFirstFrame, bool stopOnClick, SizeMode sm) {
   engine::VideoPlayer* player = _VideoPlayer.Get();
   // A caller waiting on a video that can never start is answered at once, so no wait hangs on it.
-  const auto cannotStart = [&] {
+  const auto cannotStart = [&](std::string_view why) {
+    engine::Log::Warning("VideoPlayerManager: " + std::filesystem::path(videoPath).filename().string() +
+                         " cannot play: " + std::string(why));
     RunOnce(onStartAction);
     RunOnce(onEndAction);
   };
   if (player == nullptr) {
-    cannotStart();
+    cannotStart("no video player");
     return;
   }
   if (_RenderTexture == nullptr) {
     NiloDebuger::LogWarning("VidePlayer enable failed, RenderTexture got null");
-    cannotStart();
+    cannotStart("no render texture");
     return;
   }
   if (destRawImage != nullptr) {
@@ -182,7 +184,7 @@ void VideoPlayerManager::PlayVideo(std::string_view videoPath, engine::ui::RawIm
   engine::ui::RawImage* defaultImage = _DefaluImgVideo.Get();
   if (destRawImage == nullptr) {
     if (panel == nullptr || defaultImage == nullptr) {
-      cannotStart();
+      cannotStart("no video panel");
       return;
     }
     panel->SetActive(true);
@@ -200,6 +202,7 @@ void VideoPlayerManager::PlayVideo(std::string_view videoPath, engine::ui::RawIm
   _StopOnClick = stopOnClick;
   _IsLoop = isLoop;
   url_.assign(videoPath);
+  endLogged_ = false;
   player->SetUrl(videoPath);
   player->SetLooping(isLoop);
   ApplyVolume();
@@ -231,11 +234,7 @@ void VideoPlayerManager::ContinueVideo() {
   player->Play();
 }
 
-void VideoPlayerManager::RunEndCallback() {
-  if (!_OnEndCallback) return;
-  engine::Log::Info("VideoPlayerManager ended " + FileName(url_));
-  RunOnce(_OnEndCallback);
-}
+void VideoPlayerManager::RunEndCallback() { RunOnce(_OnEndCallback); }
 
 void VideoPlayerManager::OnPrepared() {
   engine::VideoPlayer* player = _VideoPlayer.Get();
@@ -254,6 +253,8 @@ void VideoPlayerManager::OnStarted() {
 }
 
 void VideoPlayerManager::OnLoopPoint() {
+  if (!endLogged_) engine::Log::Info("VideoPlayerManager ended " + FileName(url_));
+  endLogged_ = true;
   const engine::VideoPlayer* player = _VideoPlayer.Get();
   if (player == nullptr || !player->IsLooping()) OnVideoStop();
   RunEndCallback();

@@ -65,6 +65,14 @@ TEST_F(VideoPlayerTest, PlaysToItsEndOnTheUnscaledClock) {
   EXPECT_TRUE(player.IsPrepared());
   harness.Step(60);
   EXPECT_EQ(events.Count("loop"), 1u);
+
+  // The next video is prepared anew, with its own length.
+  player.SetUrl(WriteMovie(harness.RunDir(), "b.mp4", 0.5));
+  EXPECT_FALSE(player.IsPrepared());
+  player.Play();
+  harness.Step(2 + 15);
+  EXPECT_DOUBLE_EQ(player.Length(), 0.5);
+  EXPECT_EQ(events.Count("loop"), 2u);
 }
 
 TEST_F(VideoPlayerTest, ALoopingVideoReachesItsLoopPointEachRound) {

@@ -121,6 +121,12 @@ TEST_F(VideoPlayerManagerTest, AVideoPlaysFullScreenToItsEndAndLeavesNothingShow
   EXPECT_EQ(manager->DefaultImage()->GetRenderTexture(), nullptr);
   EXPECT_EQ(texture->Pixels()[0], 0u);
   EXPECT_TRUE(harness->LogContains("VideoPlayerManager ended a.mp4"));
+
+  // The story video after the opening one: it plays in its turn.
+  Play(Movie("b.mp4"), "b", true);
+  Frames(kPrepareAndShow);
+  EXPECT_EQ(calls.back(), "start b");
+  EXPECT_TRUE(manager->IsPlaying());
 }
 
 TEST_F(VideoPlayerManagerTest, ASecondVideoEndsTheFirstWhetherItPlaysOrStillPrepares) {

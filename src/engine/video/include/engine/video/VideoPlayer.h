@@ -28,8 +28,9 @@ public:
     VideoPlayer() { RegisterType(); }
 
     const std::string& Url() const { return url_; }
-    // A path, or a "file://" address of one; anything else fails when prepared.
-    void SetUrl(std::string_view url) { url_.assign(url); }
+    // A path, or a "file://" address of one; anything else fails when prepared. Another address
+    // stops the player: what it prepared was the last one.
+    void SetUrl(std::string_view url);
     VideoSource Source() const { return source_; }
     void SetSource(VideoSource source) { source_ = source; }
     bool IsLooping() const { return looping_; }

@@ -92,6 +92,7 @@ class VideoPlayerManager final : public engine::Component,
   std::function<void()> _OnStartCallback;
   std::function<void()> _OnEndCallback;
   std::string url_;
+  bool endLogged_ = false;  // a looping video logs its first end only
 };
 
 }  // namespace client
