@@ -87,15 +87,7 @@ void EntryPoint::DeviceLog(std::string_view text) const {
 engine::SceneObject* EntryPoint::InstantiatePanel(std::string_view path, bool stretch) {
   engine::SceneObject* panel = GetEngine().GetResources().Instantiate(path, Main::PanelRoot.Get());
   if (panel == nullptr) return nullptr;
-  if (stretch) {
-    // Laid over the whole parent: anchored to its corners with no offsets of its own, unit scale.
-    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(*panel);
-    rect.SetAnchorMin(glm::vec2(0.0f));
-    rect.SetAnchorMax(glm::vec2(1.0f));
-    rect.SetSizeDelta(glm::vec2(0.0f));
-    rect.SetAnchoredPosition(glm::vec2(0.0f));
-    rect.SetLocalScale(glm::vec3(1.0f));
-  }
+  if (stretch) engine::ui::EnsureRectTransform(*panel).StretchOverParent();
   return panel;
 }
 

@@ -1,7 +1,6 @@
 #include "session/sdk/VideoPlayerManager.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <utility>
 
@@ -109,12 +108,7 @@ void VideoPlayerManager::Init() {
     engine::Log::Warning("VideoPlayerManager: UI/Panel_Video is not packaged; videos are skipped");
     return;
   }
-  engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(*panel);
-  rect.SetAnchorMin(glm::vec2(0.0f));
-  rect.SetAnchorMax(glm::vec2(1.0f));
-  rect.SetSizeDelta(glm::vec2(0.0f));
-  rect.SetAnchoredPosition(glm::vec2(0.0f));
-  rect.SetLocalScale(glm::vec3(1.0f));
+  engine::ui::EnsureRectTransform(*panel).StretchOverParent();
   _DefaluImgVideoRoot = panel;
   if (engine::Transform* image = panel->GetTransform().Find("Img_Video")) {
     _DefaluImgVideo = image->GetSceneObject().GetComponent<engine::ui::RawImage>();

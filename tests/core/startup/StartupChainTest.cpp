@@ -109,13 +109,16 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
 TEST_F(StartupTest, TheOpeningVideoHoldsStartUpUntilItsEnd) {
   std::filesystem::create_directories(streaming);
   const auto movie = engine::video::WriteMp4MovieHeader({1000, 1500});
-  std::ofstream(streaming / "ELUM_Open.mp4", std::ios::binary)
-      .write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
+  for (const char* name : {"ELUM_Open.mp4", "ELUM_BackgroundStory.mp4"}) {
+    std::ofstream(streaming / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
+  }
   AddEntryPoint();
   RunUntilStarted();
   ASSERT_TRUE(entry->IsInited);
   EXPECT_EQ(StartupTrace::FrameOf("MainChain SetupPath") - StartupTrace::FrameOf("PVPlatform InitSDK ..."), 2 + 2 + 45);
   EXPECT_TRUE(harness->LogContains("VideoPlayerManager ended ELUM_Open.mp4"));
+  EXPECT_TRUE(harness->LogContains("VideoPlayerManager playing ELUM_BackgroundStory.mp4"));
   EXPECT_FALSE(harness->LogContains("VideoPlayer got error"));
 }
 
