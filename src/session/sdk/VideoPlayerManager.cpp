@@ -116,6 +116,8 @@ void VideoPlayerManager::Init() {
   panel->SetActive(false);
 
   engine::SceneObject& self = GetSceneObject();
+  // Start-up and the cut-scenes hold the manager for the whole run, across scene loads.
+  if (self.ParentObject() == nullptr) GetEngine().GetSceneManager().DontDestroyOnLoad(self);
   engine::VideoPlayer* player = self.GetComponent<engine::VideoPlayer>();
   if (player == nullptr) player = &self.AddComponent<engine::VideoPlayer>();
   engine::AudioSource* audio = self.GetComponent<engine::AudioSource>();
@@ -355,7 +357,13 @@ void VideoPlayerManager::ActivatedVideoUnit(engine::SceneObject* videoObject, en
   auto* image = imageObject->GetComponent<engine::ui::RawImage>();
   if (player == nullptr || image == nullptr) return;
   VideoUnit* unit = FindUnit(player);
-  if (!player->IsPrepared() && unit != nullptr) StopFirstFramePause(*unit);
+  if (!player->IsPrepared()) {
+    if (unit != nullptr) {
+      StopFirstFramePause(*unit);
+    } else {
+      player->SetSendFrameReadyEvents(false);
+    }
+  }
   SetAspect(image, player->TargetTexture());
   image->SetRenderTexture(player->TargetTexture());
   player->Play();

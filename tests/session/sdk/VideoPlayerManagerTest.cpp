@@ -129,6 +129,17 @@ TEST_F(VideoPlayerManagerTest, AVideoPlaysFullScreenToItsEndAndLeavesNothingShow
   EXPECT_TRUE(manager->IsPlaying());
 }
 
+// Start-up keeps the manager as its video player for the whole run.
+TEST_F(VideoPlayerManagerTest, TheManagerOutlivesASceneLoad) {
+  engine::SceneManager& scenes = harness->Engine().GetSceneManager();
+  scenes.Register("World", engine::SceneDescription{});
+  ASSERT_NE(scenes.LoadScene("World"), nullptr);
+  harness->Step();
+  EXPECT_EQ(harness->Find("Main Camera"), nullptr);  // the boot scene is gone
+  EXPECT_EQ(VideoPlayerManager::Instance(), manager);
+  EXPECT_NE(manager->Player(), nullptr);
+}
+
 TEST_F(VideoPlayerManagerTest, ASecondVideoEndsTheFirstWhetherItPlaysOrStillPrepares) {
   Play(Movie("a.mp4"), "a");
   Frames(kPrepareAndShow + 5);
