@@ -38,6 +38,7 @@
 #include "sound/WwiseSoundMan.h"
 #include "placeholders/UpdaterPlaceholder.h"
 #include "scripting/LuaException.h"
+#include "session/sdk/VideoPlayerManager.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaStatic.h"
 #include "gameutil/GameUtilModule.h"
@@ -205,7 +206,8 @@ engine::Routine EntryPoint::MainChain() {
   // M16
   if (VideoManager != nullptr) {
     const std::string video = (GetEngine().GetApplication().StreamingAssetsPath() / "ELUM_BackgroundStory.mp4").string();
-    VideoManager->PlayVideo(video, nullptr, true, false, VideoSizeMode::CG);
+    StartupTrace::Call("VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4");
+    VideoManager->PlayVideo(video, nullptr, nullptr, nullptr, true, false, false, SizeMode::CG);
   }
   co_await engine::NextFrame{};
 
@@ -244,16 +246,17 @@ engine::Routine EntryPoint::PreStart() {
   sdk.SetBreakPoint(SDK::Game_Start);
   InitVideoManager();
 
-  // The opening video; a player that cannot play it ends it at once, so start-up never waits on
-  // a missing video.
+  // The opening video; one that cannot play still ends, so start-up never waits on a missing
+  // video.
   videoFinished_ = false;
   const std::string video = (GetEngine().GetApplication().StreamingAssetsPath() / "ELUM_Open.mp4").string();
+  StartupTrace::Call("VideoPlayerManager.PlayVideo ELUM_Open.mp4");
   VideoManager->PlayVideo(
-      video,
+      video, nullptr, nullptr,
       [self] {
         if (self) self->videoFinished_ = true;
       },
-      false, true, VideoSizeMode::CG);
+      false, false, true, SizeMode::CG);
   while (!videoFinished_) {
     VideoManager->Tick(GetEngine().GetTime().DeltaTime());
     co_await engine::NextFrame{};

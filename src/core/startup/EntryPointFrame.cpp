@@ -23,6 +23,7 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "session/CGameSession.h"
+#include "session/sdk/VideoPlayerManager.h"
 #include "world/DynamicEffectManager.h"
 #include "world/NavMeshManager.h"
 #include "world/ScenesManager.h"
@@ -56,7 +57,10 @@ constexpr TickRow kFrameTicks[] = {
     {"CFxCacheMan.Tick", [](EntryPoint&, float dt) { CFxCacheMan::Tick(dt); }},
     {"DynamicEffectManager.Tick", [](EntryPoint&, float dt) { DynamicEffectManager::Instance().Tick(dt); }},
     {"SoundMan.Tick", [](EntryPoint& e, float dt) { e.SoundMan->Tick(dt); }},
-    {"VideoPlayerManager.Tick", [](EntryPoint&, float dt) { VideoPlayerManager::Instance().Tick(dt); }},
+    {"VideoPlayerManager.Tick",
+     [](EntryPoint&, float dt) {
+       if (VideoPlayerManager* video = VideoPlayerManager::Instance()) video->Tick(dt);
+     }},
     {"CDebugUIMan.Tick", [](EntryPoint&, float dt) { CDebugUIMan::Tick(dt); }},
 };
 

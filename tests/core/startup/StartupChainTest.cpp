@@ -8,6 +8,7 @@
 #include "templates/TemplateDataManagerCollection.h"
 #include "templates/TemplateFileWriter.h"
 #include "engine/ui/EventData.h"
+#include "engine/video/Mp4Header.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "platform/SoundEngine.h"
 #include "ui/GUISound.h"
@@ -65,7 +66,9 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
   const Step steps[] = {
       {"Splash End", "MainChain Begin", 90},
       {"PVPlatform InitSDK ...", "Splash End", 2},                // two yields after the splash
-      {"MainChain SetupPath", "PVPlatform InitSDK ...", 2},       // listfile, then the two configurations
+      // The player reports the missing opening video a frame later; then listfile and the two
+      // configurations.
+      {"MainChain SetupPath", "PVPlatform InitSDK ...", 3},
       {"MainChain NILO_Init", "MainChain SetupPath", 2},          // M2, M3
       {"MainChain UserLanguage TW", "MainChain NILO_Init", 1},    // M4
       {"GameUpdateMan.InitUpdateUI", "MainChain UserLanguage TW", 1},
@@ -102,6 +105,24 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
     ASSERT_GE(from, 0) << step.after;
     EXPECT_EQ(at - from, step.frames);
   }
+}
+
+// The opening video is played through: prepared in the frame after the call, shown in the next,
+// then 1.5 s at 30 frames a second, before the chain goes on as it does without a video.
+TEST_F(StartupTest, TheOpeningVideoHoldsStartUpUntilItsEnd) {
+  std::filesystem::create_directories(streaming);
+  const auto movie = engine::video::WriteMp4MovieHeader({1000, 1500});
+  for (const char* name : {"ELUM_Open.mp4", "ELUM_BackgroundStory.mp4"}) {
+    std::ofstream(streaming / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
+  }
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  EXPECT_EQ(StartupTrace::FrameOf("MainChain SetupPath") - StartupTrace::FrameOf("PVPlatform InitSDK ..."), 2 + 2 + 45);
+  EXPECT_TRUE(harness->LogContains("VideoPlayerManager ended ELUM_Open.mp4"));
+  EXPECT_TRUE(harness->LogContains("VideoPlayerManager playing ELUM_BackgroundStory.mp4"));
+  EXPECT_FALSE(harness->LogContains("VideoPlayer got error"));
 }
 
 TEST_F(StartupTest, SdkAnswerEndsTheWaitInTheFrameItArrives) {

@@ -34,22 +34,6 @@ void LocalNotification::RegisterNotificationMessage(std::string_view title, std:
                      " at " + std::to_string(hour) + ":" + std::to_string(minute) + (repeatDaily ? " daily" : ""));
 }
 
-VideoPlayerManager& VideoPlayerManager::Instance() {
-  static VideoPlayerManager instance;
-  return instance;
-}
-
-void VideoPlayerManager::Init() { StartupTrace::Call("VideoPlayerManager.Init"); }
-
-void VideoPlayerManager::PlayVideo(std::string_view path, std::function<void()> onEnd, bool /*loop*/,
-                                   bool /*stopOnTap*/, VideoSizeMode /*mode*/) {
-  const std::string file = std::filesystem::path(path).filename().string();
-  StartupTrace::Call("VideoPlayerManager.PlayVideo " + file);
-  if (onEnd) onEnd();
-}
-
-void VideoPlayerManager::Tick(float /*dt*/) {}
-
 // ---- Updater ----
 
 void HotUpdateViewer::SetCircle(bool show) {
