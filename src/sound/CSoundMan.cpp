@@ -1,32 +1,21 @@
 #include "sound/CSoundMan.h"
 
-#include <cmath>
-
-#include <glm/geometric.hpp>
-
 #include "assets/CAssetBundleManager.h"
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 #include "core/scene/CEngineUtil.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
+#include "VoiceDistance.h"
 
 namespace client {
 
 namespace {
 
+using voicedistance::CompareDistance;
+using voicedistance::DistSqr;
+
 constexpr const char* kSoundBundle = "sound";
-
-float DistSqr(const glm::vec3& a, const glm::vec3& b) {
-  const glm::vec3 d = a - b;
-  return glm::dot(d, d);
-}
-
-// Positive when a is nearer the listener than b, negative when farther, 0 within 1e-6.
-int CompareDistance(float aSqr, float bSqr) {
-  if (std::fabs(aSqr - bSqr) < 0.000001f) return 0;
-  return aSqr < bSqr ? 1 : -1;
-}
 
 // A music request names a clip file; an empty one asks the channel for silence.
 bool IsClipPathOrSilence(const std::string& path) { return path.empty() || !CEngineUtil::IsWwiseAudioName(path); }

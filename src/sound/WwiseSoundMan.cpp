@@ -16,12 +16,16 @@
 #include "platform/SoundEngine.h"
 #include "sound/CWwiseBankMan.h"
 #include "sound/SoundConfigFiles.h"
+#include "VoiceDistance.h"
 #include "world/DynamicEffectManager.h"
 #include "world/ScenesManager.h"
 
 namespace client {
 
 namespace {
+
+using voicedistance::CompareDistance;
+using voicedistance::DistSqr;
 
 constexpr const char* kPoolNames[8] = {"effect3d",   "attachedeffect3d", "effect2d",   "static",
                                        "footstep",   "npcvoice3d",       "npcshout3d", "heartbeat"};
@@ -35,17 +39,6 @@ std::set<const EffectAudioSourceItem*>& LiveVoices() {
 float GroundDistSqr(const glm::vec3& a, const glm::vec3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
   return dx * dx + dz * dz;
-}
-
-float DistSqr(const glm::vec3& a, const glm::vec3& b) {
-  const glm::vec3 d = a - b;
-  return glm::dot(d, d);
-}
-
-// Positive when a is nearer the listener than b, negative when farther, 0 within 1e-6.
-int CompareDistance(float aSqr, float bSqr) {
-  if (std::fabs(aSqr - bSqr) < 0.000001f) return 0;
-  return aSqr < bSqr ? 1 : -1;
 }
 
 const WwiseSoundConfigParams& SoundConfig() {

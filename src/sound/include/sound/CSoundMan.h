@@ -26,7 +26,9 @@
 
 namespace client {
 
-class CSoundMan final : public engine::Component, public ISoundMan, public ComponentSingleton<CSoundMan> {
+class CSoundMan final : public engine::Component,
+                        public StoredVolumesSoundMan,
+                        public ComponentSingleton<CSoundMan> {
  public:
   static constexpr int MaxEffectChannel = 16;
   static constexpr float BGMChangeVolumeTime = 1.5f;
@@ -68,24 +70,8 @@ class CSoundMan final : public engine::Component, public ISoundMan, public Compo
 
   // ---- ISoundMan ----
   float Volume() const override { return engine::AudioListener::Volume(); }
-  void SetBGMSysVolume(float v) override { BGMSysVolume_ = v; }
-  float BGMSysVolume() const override { return BGMSysVolume_; }
-  float BGMVolume() const override { return BGMVolume_; }
-  void SetBGMVolume(float v) override { BGMVolume_ = v; }
   bool IsBGMEnabled() const override { return _BgmSoundEntry.IsEnabled; }
-  void SetEffectSysVolume(float v) override { EffectSysVolume_ = v; }
-  float EffectSysVolume() const override { return EffectSysVolume_; }
-  void SetEffectVolume(float v) override { EffectVolume_ = v; }
-  float EffectVolume() const override { return EffectVolume_; }
   bool IsEffectAudioEnabled() const override { return _IsEffectAudioEnabled; }
-  float CutsceneSysVolume() const override { return CutsceneSysVolume_; }
-  void SetCutsceneSysVolume(float v) override { CutsceneSysVolume_ = v; }
-  float CutsceneVolume() const override { return CutsceneVolume_; }
-  void SetCutsceneVolume(float v) override { CutsceneVolume_ = v; }
-  float UISysVolume() const override { return UISysVolume_; }
-  void SetUISysVolume(float v) override { UISysVolume_ = v; }
-  float UIVolume() const override { return UIVolume_; }
-  void SetUIVolume(float v) override { UIVolume_ = v; }
   bool CanPlayEffect() const override { return !_IsInGameWorld || (_IsInWorld && !_IsLoadingShow); }
   engine::Routine Init() override;
   void SetLanguage(const std::string&) override {}
@@ -159,8 +145,6 @@ class CSoundMan final : public engine::Component, public ISoundMan, public Compo
   bool _IsInWorld = false;
   bool _IsInGameWorld = false;
   bool _IsLoadingShow = false;
-  float BGMSysVolume_ = 0, BGMVolume_ = 0, EffectSysVolume_ = 0, EffectVolume_ = 0, CutsceneSysVolume_ = 0,
-        CutsceneVolume_ = 0, UISysVolume_ = 0, UIVolume_ = 0;
   AssetLoader loader_;
 };
 

@@ -73,6 +73,32 @@ class ISoundMan {
   virtual void Tick(float dt) = 0;
 };
 
+// The eight volume values as plain stored properties, the same in every manager: writing one
+// reaches nothing until the category's change operation runs.
+class StoredVolumesSoundMan : public ISoundMan {
+ public:
+  void SetBGMSysVolume(float v) override { BGMSysVolume_ = v; }
+  float BGMSysVolume() const override { return BGMSysVolume_; }
+  float BGMVolume() const override { return BGMVolume_; }
+  void SetBGMVolume(float v) override { BGMVolume_ = v; }
+  void SetEffectSysVolume(float v) override { EffectSysVolume_ = v; }
+  float EffectSysVolume() const override { return EffectSysVolume_; }
+  void SetEffectVolume(float v) override { EffectVolume_ = v; }
+  float EffectVolume() const override { return EffectVolume_; }
+  float CutsceneSysVolume() const override { return CutsceneSysVolume_; }
+  void SetCutsceneSysVolume(float v) override { CutsceneSysVolume_ = v; }
+  float CutsceneVolume() const override { return CutsceneVolume_; }
+  void SetCutsceneVolume(float v) override { CutsceneVolume_ = v; }
+  float UISysVolume() const override { return UISysVolume_; }
+  void SetUISysVolume(float v) override { UISysVolume_ = v; }
+  float UIVolume() const override { return UIVolume_; }
+  void SetUIVolume(float v) override { UIVolume_ = v; }
+
+ protected:
+  float BGMSysVolume_ = 0, BGMVolume_ = 0, EffectSysVolume_ = 0, EffectVolume_ = 0, CutsceneSysVolume_ = 0,
+        CutsceneVolume_ = 0, UISysVolume_ = 0, UIVolume_ = 0;
+};
+
 // What the sound layer asks of the start-up component; every hook may be empty.
 struct SoundServices {
   std::function<ISoundMan*()> soundMan;  // EntryPoint.SoundMan, null while sound is off

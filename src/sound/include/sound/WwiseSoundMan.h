@@ -98,7 +98,9 @@ class AkInitializer : public engine::Component {
 };
 class AkAudioListener : public engine::Component {};
 
-class WwiseSoundMan final : public engine::Component, public ISoundMan, public ComponentSingleton<WwiseSoundMan> {
+class WwiseSoundMan final : public engine::Component,
+                            public StoredVolumesSoundMan,
+                            public ComponentSingleton<WwiseSoundMan> {
  public:
   static constexpr float MaxEffectAudioDistSqr = 10000.0f;
   static constexpr float MaxStaticObjectDistSqr = 2500.0f;
@@ -111,24 +113,8 @@ class WwiseSoundMan final : public engine::Component, public ISoundMan, public C
 
   // ---- ISoundMan ----
   float Volume() const override { return _Volume; }
-  void SetBGMSysVolume(float v) override { BGMSysVolume_ = v; }
-  float BGMSysVolume() const override { return BGMSysVolume_; }
-  float BGMVolume() const override { return BGMVolume_; }
-  void SetBGMVolume(float v) override { BGMVolume_ = v; }
   bool IsBGMEnabled() const override { return _BgmSoundEntry.IsEnabled; }
-  void SetEffectSysVolume(float v) override { EffectSysVolume_ = v; }
-  float EffectSysVolume() const override { return EffectSysVolume_; }
-  void SetEffectVolume(float v) override { EffectVolume_ = v; }
-  float EffectVolume() const override { return EffectVolume_; }
   bool IsEffectAudioEnabled() const override { return _IsEffectAudioEnabled; }
-  float CutsceneSysVolume() const override { return CutsceneSysVolume_; }
-  void SetCutsceneSysVolume(float v) override { CutsceneSysVolume_ = v; }
-  float CutsceneVolume() const override { return CutsceneVolume_; }
-  void SetCutsceneVolume(float v) override { CutsceneVolume_ = v; }
-  float UISysVolume() const override { return UISysVolume_; }
-  void SetUISysVolume(float v) override { UISysVolume_ = v; }
-  float UIVolume() const override { return UIVolume_; }
-  void SetUIVolume(float v) override { UIVolume_ = v; }
   bool CanPlayEffect() const override;
   engine::Routine Init() override;
   void SetLanguage(const std::string& language) override;
@@ -230,8 +216,6 @@ class WwiseSoundMan final : public engine::Component, public ISoundMan, public C
   CSoundEntry _BgmSoundEntry, _EnvironmentSoundEntry, _WeatherSoundEntry;
   std::array<Pool_, 8> pools_;
   bool _IsEffectAudioEnabled = true;
-  float BGMSysVolume_ = 0, BGMVolume_ = 0, EffectSysVolume_ = 0, EffectVolume_ = 0, CutsceneSysVolume_ = 0,
-        CutsceneVolume_ = 0, UISysVolume_ = 0, UIVolume_ = 0;
   // Insertion order matters for loading; the map answers "already chosen".
   std::map<std::string, bool> bankToLoad_;
   std::vector<std::string> bankOrder_;

@@ -1,0 +1,22 @@
+// How both managers rank voices by their distance from the listener.
+#pragma once
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+namespace client::voicedistance {
+
+inline float DistSqr(const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 d = a - b;
+  return glm::dot(d, d);
+}
+
+// Positive when a is nearer the listener than b, negative when farther, 0 within 1e-6.
+inline int CompareDistance(float aSqr, float bSqr) {
+  if (std::fabs(aSqr - bSqr) < 0.000001f) return 0;
+  return aSqr < bSqr ? 1 : -1;
+}
+
+}  // namespace client::voicedistance
