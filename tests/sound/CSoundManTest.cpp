@@ -11,6 +11,7 @@
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
 #include "engine/bundles/AudioClip.h"
+#include "engine/bundles/TextAsset.h"
 #include "engine/video/AudioSource.h"
 #include "sound/CSoundMan.h"
 #include "support/FrameHarness.h"
@@ -38,13 +39,18 @@ class CSoundManTest : public ::testing::Test {
     man->SetEffectSysVolume(0.8f);
   }
 
-  // Finishes the oldest load of `path` with a clip of `seconds`, or with nothing.
-  void Finish(const std::string& path, float seconds = 10.0f, bool loaded = true) {
+  enum class Gives { Clip, Nothing, Text };
+  // Finishes the oldest load of `path` with a clip of `seconds`, with nothing, or with a text.
+  void Finish(const std::string& path, float seconds = 10.0f, Gives gives = Gives::Clip) {
     for (auto it = pending.begin(); it != pending.end(); ++it) {
       if (it->path != path) continue;
       auto done = std::move(it->done);
       pending.erase(it);
-      if (!loaded) return done(nullptr);
+      if (gives == Gives::Nothing) return done(nullptr);
+      if (gives == Gives::Text) {
+        const auto text = std::make_shared<engine::TextAsset>(path, "not a clip");
+        return done(text.get());
+      }
       clips.push_back(std::make_shared<engine::AudioClip>(path, seconds));
       return done(clips.back().get());
     }
@@ -201,11 +207,16 @@ TEST_F(CSoundManTest, EffectsAnswerAtOnceAndPlayWhenTheirClipHasLoaded) {
   EXPECT_FALSE(Voice(0).IsPlaying()) << "the click's half second has passed";
 
   ASSERT_EQ(man->Play2DAudio("fx/missing.wav", 0, false), "effect0") << "the ended voice is free again";
-  Finish("fx/missing.wav", 0.0f, false);
+  Finish("fx/missing.wav", 0.0f, Gives::Nothing);
   EXPECT_EQ(man->EffectPool()[0]->isLoading, 0);
   EXPECT_EQ(man->EffectPool()[0]->audioName, "");
   EXPECT_FALSE(Voice(0).IsPlaying());
   EXPECT_TRUE(h.LogContains("CSoundMan: failed to load fx/missing.wav"));
+  ASSERT_EQ(man->Play2DAudio("fx/readme.txt", 0, false), "effect0");
+  Finish("fx/readme.txt", 0.0f, Gives::Text);
+  EXPECT_EQ(man->EffectPool()[0]->isLoading, 0);
+  EXPECT_FALSE(Voice(0).IsPlaying());
+  EXPECT_TRUE(h.LogContains("CSoundMan: fx/readme.txt is not an audio clip"));
 }
 
 TEST_F(CSoundManTest, TheEffectPoolRefusesWhenItsCandidateIsStillLoading) {
@@ -281,3 +292,4 @@ TEST_F(CSoundManTest, SwitchesAndResetKeepTheirOwnState) {
 }
 
 }  // namespace
+
