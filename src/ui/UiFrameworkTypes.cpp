@@ -12,6 +12,7 @@
 #include "ui/GSlideButton.h"
 #include "ui/GUILinkHolder.h"
 #include "ui/UIGuideMask.h"
+#include "camera/shake/CameraShaker.h"
 #include "ui/UISizeAdapter.h"
 #include "ui/GUISound.h"
 #include "ui/InteractableUIHolder.h"
@@ -31,6 +32,7 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GBase, engine::ui::UIBehaviour>("GBase");
     registry.Register<UIEventListener, engine::ui::UIBehaviour>("UIEventListener");
     GButton::RegisterType();
+    Jolter::CameraShaker::RegisterType();
     registry.Register<GUISound, GNewUIBase>("GUISound");
     registry.Register<UISizeAdapter, GNewUIBase>("UISizeAdapter");
     registry.Register<UIGuideMaskTrsSet, engine::ui::UIBehaviour>("UIGuideMaskTrsSet");

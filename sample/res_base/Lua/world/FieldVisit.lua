@@ -4,6 +4,7 @@
 -- to the NPC and back, then leave the world. The follow camera's pull-in at the wall and the NPC's
 -- visibility are logged.
 local FieldPaths = require("world.FieldPaths")
+local CutsceneDemo = require("world.CutsceneDemo")
 local Graphics = require("world.Graphics")
 local Weather = require("world.Weather")
 
@@ -145,6 +146,7 @@ end
 -- Called once per frame by the game's frame timer.
 function FieldVisit.Tick()
   Weather.Tick()
+  CutsceneDemo.Tick()
   if FieldVisit.state == "walking" then
     walk()
   elseif FieldVisit.state == "strolling" then

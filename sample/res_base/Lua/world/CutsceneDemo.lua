@@ -1,0 +1,28 @@
+-- The field's queued cut-scene: a shot camera, a prop that appears, moves and grows, and a shake
+-- of the shot camera. The cut-scene plays itself when the field loads; this script only watches
+-- the prop and the camera, so the log shows each change and the prop put back after the end.
+local CutsceneDemo = {}
+
+local function say(text)
+  print("cut-scene: " .. text)
+end
+
+local function describe(prop, camera)
+  local p = prop.position
+  local s = prop.localScale
+  return string.format("prop %s at (%.1f, %.1f, %.1f) scale %.2f, shot camera %s",
+    prop.activeSelf and "shown" or "hidden", p.x, p.y, p.z, s.x, camera.activeSelf and "on" or "off")
+end
+
+function CutsceneDemo.Tick()
+  local prop = SceneObject.Find("CutsceneDemo/Prop")
+  local camera = SceneObject.Find("CutsceneDemo/ShotCamera")
+  if prop == nil or camera == nil then return end
+  local now = describe(prop, camera)
+  if now ~= CutsceneDemo.last then
+    CutsceneDemo.last = now
+    say(now)
+  end
+end
+
+return CutsceneDemo
