@@ -24,9 +24,8 @@ void DoShake::DeclareFields(engine::FieldList<DoShake>& fields) {
       .Add("fadeOut", &DoShake::fadeOut)
       .Add("shakePosition", &DoShake::shakePosition)
       .Add("shakeRotation", &DoShake::shakeRotation)
-      .Add("shakeScale", &DoShake::shakeScale)
-      .Add("editorRevertMode", &DoShake::editorRevertMode)
-      .Add("runtimeRevertMode", &DoShake::runtimeRevertMode);
+      .Add("shakeScale", &DoShake::shakeScale);
+  Helpers::RevertModes::DeclareFields(fields);
 }
 
 void DoShake::RegisterType() {

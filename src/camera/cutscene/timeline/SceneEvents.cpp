@@ -6,8 +6,7 @@
 namespace client::Storyreel {
 
 void EnableGameObject::DeclareFields(engine::FieldList<EnableGameObject>& fields) {
-  fields.Add("editorRevertMode", &EnableGameObject::editorRevertMode)
-      .Add("runtimeRevertMode", &EnableGameObject::runtimeRevertMode);
+  Helpers::RevertModes::DeclareFields(fields);
 }
 
 void EnableGameObject::Trigger(engine::SceneObject& actor) {
@@ -22,9 +21,8 @@ void EnableGameObject::CacheState(std::vector<Helpers::RevertInfo>& records) {
 
 void SetPositionEvent::DeclareFields(engine::FieldList<SetPositionEvent>& fields) {
   fields.Add("Position", &SetPositionEvent::Position)
-      .Add("InitialPosition", &SetPositionEvent::InitialPosition)
-      .Add("editorRevertMode", &SetPositionEvent::editorRevertMode)
-      .Add("runtimeRevertMode", &SetPositionEvent::runtimeRevertMode);
+      .Add("InitialPosition", &SetPositionEvent::InitialPosition);
+  Helpers::RevertModes::DeclareFields(fields);
 }
 
 void SetPositionEvent::Trigger(engine::SceneObject& actor) {

@@ -80,9 +80,8 @@ void StoryreelClipCurve::DeclareFields(engine::FieldList<StoryreelClipCurve>& fi
 }
 
 void StoryreelActorClipCurve::DeclareFields(engine::FieldList<StoryreelActorClipCurve>& fields) {
-  fields.Add("editorRevertMode", &StoryreelActorClipCurve::editorRevertMode)
-      .Add("runtimeRevertMode", &StoryreelActorClipCurve::runtimeRevertMode)
-      .Add("_StartInfoType", &StoryreelActorClipCurve::_StartInfoType)
+  Helpers::RevertModes::DeclareFields(fields);
+  fields.Add("_StartInfoType", &StoryreelActorClipCurve::_StartInfoType)
       .Add("_EndInfoType", &StoryreelActorClipCurve::_EndInfoType);
 }
 

@@ -5,9 +5,8 @@
 namespace client::Storyreel {
 
 void StoryreelShot::DeclareFields(engine::FieldList<StoryreelShot>& fields) {
-  fields.Add("shotCamera", &StoryreelShot::shotCamera)
-      .Add("editorRevertMode", &StoryreelShot::editorRevertMode)
-      .Add("runtimeRevertMode", &StoryreelShot::runtimeRevertMode);
+  fields.Add("shotCamera", &StoryreelShot::shotCamera);
+  Helpers::RevertModes::DeclareFields(fields);
 }
 
 void StoryreelShot::Trigger() {

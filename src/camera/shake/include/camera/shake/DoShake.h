@@ -12,7 +12,7 @@
 
 namespace client::Storyreel {
 
-class DoShake : public StoryreelActorAction, public Helpers::IRevertable {
+class DoShake : public StoryreelActorAction, public Helpers::RevertModes {
  public:
   int vibrato = 10;
   float randomness = 90.0f;
@@ -20,15 +20,11 @@ class DoShake : public StoryreelActorAction, public Helpers::IRevertable {
   glm::vec3 shakePosition{0.0f};
   glm::vec3 shakeRotation{0.0f};
   glm::vec3 shakeScale{0.0f};
-  Helpers::RevertMode editorRevertMode = Helpers::RevertMode::Revert;
-  Helpers::RevertMode runtimeRevertMode = Helpers::RevertMode::Revert;
 
   void Trigger(engine::SceneObject& actor) override;
   void End(engine::SceneObject& actor) override { (void)actor; }
 
   void CacheState(std::vector<Helpers::RevertInfo>& records) override;
-  Helpers::RevertMode EditorRevertMode() const override { return editorRevertMode; }
-  Helpers::RevertMode RuntimeRevertMode() const override { return runtimeRevertMode; }
 
   static void DeclareFields(engine::FieldList<DoShake>& fields);
   static void RegisterType();

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
+#include "engine/FieldList.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
 
@@ -66,6 +67,24 @@ class IRevertable {
   virtual void CacheState(std::vector<RevertInfo>& records) = 0;
   virtual RevertMode EditorRevertMode() const = 0;
   virtual RevertMode RuntimeRevertMode() const = 0;
+};
+
+// The two authored revert modes most revertable items carry.
+class RevertModes : public IRevertable {
+ public:
+  RevertMode editorRevertMode = RevertMode::Revert;
+  RevertMode runtimeRevertMode = RevertMode::Revert;
+
+  RevertMode EditorRevertMode() const override { return editorRevertMode; }
+  RevertMode RuntimeRevertMode() const override { return runtimeRevertMode; }
+
+  template <class T>
+  static void DeclareFields(engine::FieldList<T>& fields) {
+    fields.template Add<RevertMode>("editorRevertMode", [](const T& t) { return t.editorRevertMode; },
+                                    [](T& t, const RevertMode& mode) { t.editorRevertMode = mode; });
+    fields.template Add<RevertMode>("runtimeRevertMode", [](const T& t) { return t.runtimeRevertMode; },
+                                    [](T& t, const RevertMode& mode) { t.runtimeRevertMode = mode; });
+  }
 };
 
 }  // namespace client::Storyreel::Helpers

@@ -43,10 +43,8 @@ class StoryreelClipCurve : public TimelineAction {
   static void DeclareFields(engine::FieldList<StoryreelClipCurve>& fields);
 };
 
-class StoryreelActorClipCurve : public StoryreelClipCurve, public Helpers::IRevertable {
+class StoryreelActorClipCurve : public StoryreelClipCurve, public Helpers::RevertModes {
  public:
-  Helpers::RevertMode editorRevertMode = Helpers::RevertMode::Revert;
-  Helpers::RevertMode runtimeRevertMode = Helpers::RevertMode::Revert;
   StartInfoType _StartInfoType = StartInfoType::Common;
   EndInfoType _EndInfoType = StartInfoType::Common;
 
@@ -56,8 +54,6 @@ class StoryreelActorClipCurve : public StoryreelClipCurve, public Helpers::IReve
   void SampleTime(float time);
 
   void CacheState(std::vector<Helpers::RevertInfo>& records) override;
-  Helpers::RevertMode EditorRevertMode() const override { return editorRevertMode; }
-  Helpers::RevertMode RuntimeRevertMode() const override { return runtimeRevertMode; }
 
   static void DeclareFields(engine::FieldList<StoryreelActorClipCurve>& fields);
 

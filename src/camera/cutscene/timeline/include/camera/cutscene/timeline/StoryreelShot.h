@@ -9,18 +9,14 @@
 
 namespace client::Storyreel {
 
-class StoryreelShot : public StoryreelGlobalAction, public Helpers::IRevertable {
+class StoryreelShot : public StoryreelGlobalAction, public Helpers::RevertModes {
  public:
   engine::Handle<engine::Camera> shotCamera;
-  Helpers::RevertMode editorRevertMode = Helpers::RevertMode::Revert;
-  Helpers::RevertMode runtimeRevertMode = Helpers::RevertMode::Revert;
 
   void Trigger() override;
   void End() override;
 
   void CacheState(std::vector<Helpers::RevertInfo>& records) override;
-  Helpers::RevertMode EditorRevertMode() const override { return editorRevertMode; }
-  Helpers::RevertMode RuntimeRevertMode() const override { return runtimeRevertMode; }
 
   static void DeclareFields(engine::FieldList<StoryreelShot>& fields);
 };
