@@ -10,13 +10,20 @@ end
 local function describe(prop, camera)
   local p = prop.position
   local s = prop.localScale
-  return string.format("prop %s at (%.1f, %.1f, %.1f) scale %.2f, shot camera %s",
+  return string.format("prop %s at (%.1f, %.1f, %.1f) scale %.1f, shot camera %s",
     prop.activeSelf and "shown" or "hidden", p.x, p.y, p.z, s.x, camera.activeSelf and "on" or "off")
 end
 
+-- The loaded field, which holds the cut-scene.
+function CutsceneDemo.OnEnterWorld(root)
+  CutsceneDemo.root = root
+end
+
 function CutsceneDemo.Tick()
-  local prop = SceneObject.Find("CutsceneDemo/Prop")
-  local camera = SceneObject.Find("CutsceneDemo/ShotCamera")
+  local root = CutsceneDemo.root
+  if root == nil then return end
+  local prop = root:FindChild("CutsceneDemo/Prop")
+  local camera = root:FindChild("CutsceneDemo/ShotCamera")
   if prop == nil or camera == nil then return end
   local now = describe(prop, camera)
   if now ~= CutsceneDemo.last then

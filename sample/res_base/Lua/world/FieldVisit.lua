@@ -116,6 +116,7 @@ local function enter(root)
     return
   end
   GameUtil.OnWorldLoaded(root)
+  CutsceneDemo.OnEnterWorld(root)
   FieldPaths.Report()
   local host = GameUtil.GetEntityBaseRes()
   host.name = "HostPlayer"
