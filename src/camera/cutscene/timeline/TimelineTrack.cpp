@@ -1,6 +1,7 @@
 #include "camera/cutscene/timeline/TimelineTrack.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "camera/cutscene/timeline/Cutscene.h"
 #include "camera/cutscene/timeline/CurrentCutscene.h"
@@ -21,11 +22,30 @@ float CurrentDuration() {
   return cutscene != nullptr ? cutscene->Duration() : 0.0f;
 }
 
+template <class F>
+constexpr ItemFamily kFamilyOf = std::is_base_of_v<StoryreelGlobalEvent, F>   ? ItemFamily::GlobalEvent
+                                 : std::is_base_of_v<StoryreelGlobalAction, F> ? ItemFamily::GlobalAction
+                                 : std::is_base_of_v<StoryreelActorEvent, F>   ? ItemFamily::ActorEvent
+                                 : std::is_base_of_v<StoryreelActorAction, F>  ? ItemFamily::ActorAction
+                                                                               : ItemFamily::Other;
+
+// The item as family F, or null; F is a family or a kind whose exact type the caller knows.
+template <class F>
+F* As(TimelineItem* item) {
+  if (item == nullptr) return nullptr;
+  if constexpr (std::is_same_v<F, StoryreelGlobalEvent> || std::is_same_v<F, StoryreelGlobalAction> ||
+                std::is_same_v<F, StoryreelActorEvent> || std::is_same_v<F, StoryreelActorAction>) {
+    return item->Family() == kFamilyOf<F> ? static_cast<F*>(item) : nullptr;
+  } else {
+    return dynamic_cast<F*>(item);
+  }
+}
+
 // Calls `fn(item)` for every live item of the family F, in item order.
 template <class F, class Fn>
 void ForEach(const std::vector<engine::Handle<TimelineItem>>& items, Fn&& fn) {
   for (const engine::Handle<TimelineItem>& handle : items) {
-    if (auto* item = dynamic_cast<F*>(handle.Get())) fn(*item);
+    if (F* item = As<F>(handle.Get())) fn(*item);
   }
 }
 
@@ -148,13 +168,13 @@ void GlobalItemTrack::SetTime(float time) {
   const float previous = elapsedTime;
   for (const engine::Handle<TimelineItem>& handle : GetTimelineItems()) {
     TimelineItem* item = handle.Get();
-    if (auto* event = dynamic_cast<StoryreelGlobalEvent*>(item)) {
+    if (auto* event = As<StoryreelGlobalEvent>(item)) {
       switch (GlobalEventJump(event->firetime, previous, time)) {
         case ItemStep::Trigger: event->Trigger(); break;
         case ItemStep::Reverse: event->Reverse(); break;
         default: break;
       }
-    } else if (auto* action = dynamic_cast<StoryreelGlobalAction*>(item)) {
+    } else if (auto* action = As<StoryreelGlobalAction>(item)) {
       action->SetTime(time - action->firetime, time - previous);
     }
   }
@@ -238,13 +258,13 @@ void ActorItemTrack::UpdateTrack(float time, float deltaTime) {
   const float duration = CurrentDuration();
   for (const engine::Handle<TimelineItem>& handle : GetTimelineItems()) {
     TimelineItem* item = handle.Get();
-    if (auto* event = dynamic_cast<StoryreelActorEvent*>(item)) {
+    if (auto* event = As<StoryreelActorEvent>(item)) {
       const ItemStep step = ActorEventStep(event->firetime, previous, time);
       for (engine::Transform* actor : actors_) {
         if (step == ItemStep::Trigger) event->Trigger(actor->GetSceneObject());
         if (step == ItemStep::Reverse) event->Reverse(actor->GetSceneObject());
       }
-    } else if (auto* action = dynamic_cast<StoryreelActorAction*>(item)) {
+    } else if (auto* action = As<StoryreelActorAction>(item)) {
       const ItemStep step = ActionStep(true, action->firetime, action->EndTime(), previous, time, duration);
       for (engine::Transform* actor : actors_) {
         engine::SceneObject& object = actor->GetSceneObject();
@@ -266,13 +286,13 @@ void ActorItemTrack::SetTime(float time) {
   if (FillActors()) {
     for (const engine::Handle<TimelineItem>& handle : GetTimelineItems()) {
       TimelineItem* item = handle.Get();
-      if (auto* event = dynamic_cast<StoryreelActorEvent*>(item)) {
+      if (auto* event = As<StoryreelActorEvent>(item)) {
         const ItemStep step = ActorEventJump(event->firetime, previous, time);
         for (engine::Transform* actor : actors_) {
           if (step == ItemStep::Trigger) event->Trigger(actor->GetSceneObject());
           if (step == ItemStep::Reverse) event->Reverse(actor->GetSceneObject());
         }
-      } else if (auto* action = dynamic_cast<StoryreelActorAction*>(item)) {
+      } else if (auto* action = As<StoryreelActorAction>(item)) {
         for (engine::Transform* actor : actors_) {
           action->SetTime(actor->GetSceneObject(), time - action->firetime, time - previous);
         }
@@ -303,9 +323,9 @@ void ActorItemTrack::Stop() {
   if (!FillActors()) return;
   for (const engine::Handle<TimelineItem>& handle : GetTimelineItems()) {
     TimelineItem* item = handle.Get();
-    if (auto* event = dynamic_cast<StoryreelActorEvent*>(item)) {
+    if (auto* event = As<StoryreelActorEvent>(item)) {
       for (engine::Transform* actor : actors_) event->Stop(actor->GetSceneObject());
-    } else if (auto* action = dynamic_cast<StoryreelActorAction*>(item)) {
+    } else if (auto* action = As<StoryreelActorAction>(item)) {
       for (engine::Transform* actor : actors_) action->Stop(actor->GetSceneObject());
     }
   }

@@ -20,9 +20,15 @@ namespace client::Storyreel {
 class Cutscene;
 class TimelineTrack;
 
+// Which of the four families an item belongs to; the tracks read it instead of casting each
+// item each frame.
+enum class ItemFamily { Other, GlobalEvent, GlobalAction, ActorEvent, ActorAction };
+
 class TimelineItem : public engine::Component {
  public:
   float firetime = 0.0f;
+
+  ItemFamily Family() const { return family_; }
 
   float Firetime() const { return firetime; }
   void SetFiretime(float time) { firetime = time; }
@@ -37,10 +43,17 @@ class TimelineItem : public engine::Component {
   static Cutscene* CurrentCutscene();
 
   static void DeclareFields(engine::FieldList<TimelineItem>& fields);
+
+ protected:
+  explicit TimelineItem(ItemFamily family = ItemFamily::Other) : family_(family) {}
+
+ private:
+  ItemFamily family_;
 };
 
 class TimelineAction : public TimelineItem {
  public:
+  explicit TimelineAction(ItemFamily family = ItemFamily::Other) : TimelineItem(family) {}
   float duration = 0.0f;
 
   float Duration() const { return duration; }
@@ -61,12 +74,14 @@ class TimelineActionFixed : public TimelineAction {
 
 class StoryreelGlobalEvent : public TimelineItem {
  public:
+  StoryreelGlobalEvent() : TimelineItem(ItemFamily::GlobalEvent) {}
   virtual void Trigger() {}
   virtual void Reverse() {}
 };
 
 class StoryreelGlobalAction : public TimelineAction {
  public:
+  StoryreelGlobalAction() : TimelineAction(ItemFamily::GlobalAction) {}
   int CompareTo(const StoryreelGlobalAction& other) const;
   virtual void Trigger() {}
   virtual void UpdateTime(float time, float deltaTime) { (void)time, (void)deltaTime; }
@@ -80,6 +95,7 @@ class StoryreelGlobalAction : public TimelineAction {
 
 class StoryreelActorEvent : public TimelineItem {
  public:
+  StoryreelActorEvent() : TimelineItem(ItemFamily::ActorEvent) {}
   using TimelineItem::Initialize;
   using TimelineItem::Stop;
   virtual void Trigger(engine::SceneObject& actor) { (void)actor; }
@@ -95,6 +111,7 @@ class StoryreelActorEvent : public TimelineItem {
 
 class StoryreelActorAction : public TimelineAction {
  public:
+  StoryreelActorAction() : TimelineAction(ItemFamily::ActorAction) {}
   using TimelineItem::Stop;
   virtual void Trigger(engine::SceneObject& actor) { (void)actor; }
   virtual void UpdateTime(engine::SceneObject& actor, float time, float deltaTime) { (void)actor, (void)time, (void)deltaTime; }
