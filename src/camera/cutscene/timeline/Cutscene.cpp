@@ -46,16 +46,12 @@ void Cutscene::Optimize() {
     CollectTrackGroups(trackGroupCache);
     hasBeenOptimized = true;
   }
-  for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
-    if (TrackGroup* group = handle.Get()) group->Optimize();
-  }
+  ForEachGroup([&](TrackGroup& group) { group.Optimize(); });
 }
 
 void Cutscene::initialize() {
   saveRevertData();
-  for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
-    if (TrackGroup* group = handle.Get()) group->Initialize();
-  }
+  ForEachGroup([&](TrackGroup& group) { group.Initialize(); });
   hasBeenInitialized = true;
 }
 
@@ -92,9 +88,7 @@ void Cutscene::Raise(const CutsceneHandler& handler) {
 void Cutscene::Play() {
   if (state == CutsceneState::Paused) {
     state = CutsceneState::Playing;
-    for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
-      if (TrackGroup* group = handle.Get()) group->Resume();
-    }
+    ForEachGroup([&](TrackGroup& group) { group.Resume(); });
     StartUpdateLoop();
   } else if (state == CutsceneState::Inactive) {
     StartRoutine(FreshPlay());
@@ -129,18 +123,14 @@ engine::Routine Cutscene::UpdateLoop(uint64_t generation) {
 void Cutscene::UpdateCutscene(float deltaTime) {
   const float step = deltaTime * playbackSpeed;
   StoreRunningTime(runningTime + step);
-  for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
-    if (TrackGroup* group = handle.Get()) group->UpdateTrackGroup(runningTime, step);
-  }
+  ForEachGroup([&](TrackGroup& group) { group.UpdateTrackGroup(runningTime, step); });
   if (state != CutsceneState::Scrubbing && (runningTime < 0.0f || runningTime >= duration)) Stop();
 }
 
 void Cutscene::Pause() {
   if (state == CutsceneState::Playing) StopUpdateLoop();
   if (state == CutsceneState::Playing || state == CutsceneState::PreviewPlaying || state == CutsceneState::Scrubbing) {
-    for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
-      if (TrackGroup* group = handle.Get()) group->Pause();
-    }
+    ForEachGroup([&](TrackGroup& group) { group.Pause(); });
   }
   state = CutsceneState::Paused;
   LogEvent("paused");
@@ -149,9 +139,7 @@ void Cutscene::Pause() {
 
 void Cutscene::Stop() {
   runningTime = 0.0f;
-  for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
-    if (TrackGroup* group = handle.Get()) group->Stop();
-  }
+  ForEachGroup([&](TrackGroup& group) { group.Stop(); });
   if (state != CutsceneState::Inactive) {
     revert();
     const bool wasPlaying = state == CutsceneState::Playing;
@@ -177,18 +165,14 @@ void Cutscene::Skip() {
 
 void Cutscene::SetRunningTime(float time) {
   _milestoneTimes.clear();
-  for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
-    if (TrackGroup* group = handle.Get()) MergeMilestones(_milestoneTimes, group->GetMilestones(runningTime, time));
-  }
+  ForEachGroup([&](TrackGroup& group) { MergeMilestones(_milestoneTimes, group.GetMilestones(runningTime, time)); });
   const float own[] = {time};
   _milestoneTimes.insert(_milestoneTimes.end(), std::begin(own), std::end(own));
   std::sort(_milestoneTimes.begin(), _milestoneTimes.end());
   _milestoneTimes.erase(std::unique(_milestoneTimes.begin(), _milestoneTimes.end()), _milestoneTimes.end());
   if (time < runningTime) std::reverse(_milestoneTimes.begin(), _milestoneTimes.end());
   for (const float milestone : _milestoneTimes) {
-    for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
-      if (TrackGroup* group = handle.Get()) group->SetRunningTime(milestone);
-    }
+    ForEachGroup([&](TrackGroup& group) { group.SetRunningTime(milestone); });
   }
   StoreRunningTime(time);
 }
@@ -209,9 +193,7 @@ void Cutscene::PreviewPlay() {
   if (state == CutsceneState::Inactive) {
     EnterPreviewMode(runningTime);
   } else if (state == CutsceneState::Paused) {
-    for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
-      if (TrackGroup* group = handle.Get()) group->Resume();
-    }
+    ForEachGroup([&](TrackGroup& group) { group.Resume(); });
   }
   // Outside the editor a preview plays for real.
   state = CutsceneState::Playing;

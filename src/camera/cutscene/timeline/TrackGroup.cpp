@@ -57,9 +57,7 @@ void TrackGroup::Optimize() {
     CollectTracks(trackCache);
     hasBeenOptimized = true;
   }
-  for (const engine::Handle<TimelineTrack>& handle : GetTracks()) {
-    if (TimelineTrack* track = handle.Get()) track->Optimize();
-  }
+  ForEachTrack([&](TimelineTrack& track) { track.Optimize(); });
 }
 
 const std::vector<engine::Handle<TimelineTrack>>& TrackGroup::GetTracks() {
@@ -69,46 +67,32 @@ const std::vector<engine::Handle<TimelineTrack>>& TrackGroup::GetTracks() {
 }
 
 void TrackGroup::Initialize() {
-  for (const engine::Handle<TimelineTrack>& handle : GetTracks()) {
-    if (TimelineTrack* track = handle.Get()) track->Initialize();
-  }
+  ForEachTrack([&](TimelineTrack& track) { track.Initialize(); });
 }
 
 void TrackGroup::UpdateTrackGroup(float time, float deltaTime) {
-  for (const engine::Handle<TimelineTrack>& handle : GetTracks()) {
-    if (TimelineTrack* track = handle.Get()) track->UpdateTrack(time, deltaTime);
-  }
+  ForEachTrack([&](TimelineTrack& track) { track.UpdateTrack(time, deltaTime); });
 }
 
 void TrackGroup::Pause() {
-  for (const engine::Handle<TimelineTrack>& handle : GetTracks()) {
-    if (TimelineTrack* track = handle.Get()) track->Pause();
-  }
+  ForEachTrack([&](TimelineTrack& track) { track.Pause(); });
 }
 
 void TrackGroup::Resume() {
-  for (const engine::Handle<TimelineTrack>& handle : GetTracks()) {
-    if (TimelineTrack* track = handle.Get()) track->Resume();
-  }
+  ForEachTrack([&](TimelineTrack& track) { track.Resume(); });
 }
 
 void TrackGroup::Stop() {
-  for (const engine::Handle<TimelineTrack>& handle : GetTracks()) {
-    if (TimelineTrack* track = handle.Get()) track->Stop();
-  }
+  ForEachTrack([&](TimelineTrack& track) { track.Stop(); });
 }
 
 void TrackGroup::SetRunningTime(float time) {
-  for (const engine::Handle<TimelineTrack>& handle : GetTracks()) {
-    if (TimelineTrack* track = handle.Get()) track->SetTime(time);
-  }
+  ForEachTrack([&](TimelineTrack& track) { track.SetTime(time); });
 }
 
 const std::vector<float>& TrackGroup::GetMilestones(float from, float to) {
   _times.clear();
-  for (const engine::Handle<TimelineTrack>& handle : GetTracks()) {
-    if (TimelineTrack* track = handle.Get()) MergeMilestones(_times, track->GetMilestones(from, to));
-  }
+  ForEachTrack([&](TimelineTrack& track) { MergeMilestones(_times, track.GetMilestones(from, to)); });
   return _times;
 }
 

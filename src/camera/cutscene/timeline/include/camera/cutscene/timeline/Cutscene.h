@@ -81,6 +81,12 @@ class Cutscene : public engine::Component {
   void CollectTrackGroups(std::vector<engine::Handle<TrackGroup>>& into) const;
   void Raise(const CutsceneHandler& handler);
   void LogEvent(const char* what);
+  template <class Fn>
+  void ForEachGroup(Fn&& fn) {
+    for (const engine::Handle<TrackGroup>& handle : GetTrackGroups()) {
+      if (TrackGroup* group = handle.Get()) fn(*group);
+    }
+  }
 
   float duration = 30.0f;
   float playbackSpeed = 1.0f;

@@ -47,6 +47,12 @@ class TrackGroup : public engine::Component, public IOptimizable {
 
  private:
   void CollectTracks(std::vector<engine::Handle<TimelineTrack>>& into);
+  template <class Fn>
+  void ForEachTrack(Fn&& fn) {
+    for (const engine::Handle<TimelineTrack>& handle : GetTracks()) {
+      if (TimelineTrack* track = handle.Get()) fn(*track);
+    }
+  }
   std::vector<engine::Handle<TimelineTrack>> freshTracks_;
 };
 
