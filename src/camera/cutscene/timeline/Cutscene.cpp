@@ -88,7 +88,6 @@ void Cutscene::Raise(const CutsceneHandler& handler) {
 void Cutscene::Play() {
   if (state == CutsceneState::Paused) {
     state = CutsceneState::Playing;
-    ForEachGroup([&](TrackGroup& group) { group.Resume(); });
     StartUpdateLoop();
   } else if (state == CutsceneState::Inactive) {
     StartRoutine(FreshPlay());
