@@ -5,6 +5,7 @@
 #include "TimelineFixture.h"
 #include "camera/cutscene/timeline/StoryreelClipCurve.h"
 #include "core/scene/Main.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/physics/Camera.h"
 
 namespace timelinetest {
@@ -117,6 +118,37 @@ TEST_F(CurveClipFixture, PlayingRevertsTheDrivenPose) {
   EXPECT_NE(prop->GetTransform().LocalPosition(), before);
   harness.StepSeconds(3.0f);
   EXPECT_EQ(prop->GetTransform().LocalPosition(), before);
+}
+
+
+// An authored cut-scene: enumerations by number, the actor by reference, a curve clip's records.
+TEST_F(CurveClipFixture, AuthoredTemplateLoadsAndPlays) {
+  const char* json = R"({"name": "Authored", "children": [
+    {"name": "Box", "transform": {"fields": {"localPosition": [0, 1, 0]}}},
+    {"name": "Scene", "components": [{"type": "Cutscene", "fields": {"duration": 1}}], "children": [
+      {"name": "Group", "components": [{"type": "ActorTrackGroup", "fields": {"actor": {"component": "Transform", "object": "Box"}}}],
+       "children": [{"name": "Curves", "components": [{"type": "CurveTrack"}], "children": [
+         {"name": "Grow", "components": [{"type": "StoryreelActorClipCurve", "fields": {"firetime": 0, "duration": 1,
+           "runtimeRevertMode": 1, "curveData": [{"_CurveDataType": 0, "_CurveDataPropertyName": 2, "PropertyType": 8,
+             "Curve1": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 3}]},
+             "Curve2": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 3}]},
+             "Curve3": {"keys": [{"time": 0, "value": 1}, {"time": 1, "value": 3}]}}]}}]}]}]}]}]})";
+  std::string error;
+  const auto authored = engine::ObjectTemplate::Parse(json, error);
+  ASSERT_TRUE(authored) << error;
+  engine::SceneObject& root = authored->Instantiate(harness.Engine());
+  auto* played = root.GetTransform().Find("Scene")->GetSceneObject().GetComponent<Cutscene>();
+  ASSERT_NE(played, nullptr);
+  auto* grow = root.GetTransform().Find("Scene/Group/Curves/Grow")->GetSceneObject().GetComponent<StoryreelActorClipCurve>();
+  ASSERT_NE(grow, nullptr);
+  EXPECT_EQ(grow->runtimeRevertMode, Helpers::RevertMode::Finalize);
+  ASSERT_EQ(grow->curveData.size(), 1u);
+  EXPECT_EQ(grow->curveData[0].PropertyType, PropertyTypeInfo::Vector3);
+  played->Play();
+  harness.StepSeconds(1.5f);
+  EXPECT_EQ(played->State(), Cutscene::CutsceneState::Inactive);
+  // Finalised: the grown scale stays after the end.
+  EXPECT_NEAR(root.GetTransform().Find("Box")->LocalScale().x, 3.0f, 0.2f);
 }
 
 }  // namespace
