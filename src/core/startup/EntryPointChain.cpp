@@ -34,6 +34,8 @@
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "sound/VoiceManager.h"
+#include "sound/WwiseSoundMan.h"
 #include "placeholders/UpdaterPlaceholder.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
@@ -118,6 +120,7 @@ engine::Routine EntryPoint::MainChain() {
   nilo::NILO_DeleteFilesInDirectory(CustomPicDir);
   // The scripts ask whether a received voice file is on disk through VoiceUtil.
   VoiceUtilWrap::SetVoiceDir(VoiceDir);
+  VoiceUtilWrap::SetVoiceModeQuery([] { return static_cast<int>(VoiceManager::Instance().VoiceMode()); });
   co_await engine::NextFrame{};
 
   // M5
@@ -366,7 +369,8 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   // G7
   StartupTrace::Record("ShaderManager.Init");
   co_await ShaderManager::Instance().Init(GameCustomConfigParams.ShaderWarmUp);
-  VoiceManager::Init();
+  StartupTrace::Record("VoiceManager.Init");
+  VoiceManager::Instance().Init(VoiceDir);
   co_await engine::NextFrame{};
   // G8
   HUDTextMan::Init();
@@ -376,8 +380,10 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   co_await engine::NextFrame{};
   // G10
   if (GameCustomConfigParams.UseSound) {
-    SoundMan = &WwiseSoundMan::Instance();
-    co_await WwiseSoundMan::Instance().Init();
+    StartupTrace::Record("WwiseSoundMan.Init");
+    WwiseSoundMan* sound = WwiseSoundMan::Instance();
+    SoundMan = sound;
+    co_await sound->Init();
   }
   DeviceLog("GameInit End");
 }

@@ -17,6 +17,8 @@
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "sound/VoiceManager.h"
+#include "sound/WwiseSoundMan.h"
 #include "placeholders/UpdaterPlaceholder.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
@@ -62,7 +64,7 @@ constexpr TickRow kFrameTicks[] = {
 constexpr TickRow kLateTicks[] = {
     {"LateTimerList.Tick", [](EntryPoint& e, float) { e.LateTimerList.Tick(true); }},
     {"CCamCtrlMan.Tick", [](EntryPoint&, float dt) { CCamCtrlMan::Instance().Tick(dt); }},
-    {"VoiceManager.Tick", [](EntryPoint&, float dt) { VoiceManager::Tick(dt); }},
+    {"VoiceManager.Tick", [](EntryPoint&, float dt) { VoiceManager::Instance().Tick(dt); }},
     {"InputManager.LateTick", [](EntryPoint&, float dt) { InputManager::Instance().LateTick(dt); }},
     {"CFxCacheMan.LateTick", [](EntryPoint&, float dt) { CFxCacheMan::LateTick(dt); }},
     {"TimedPoolManager.LateTick", [](EntryPoint&, float dt) { TimedPoolManager::Instance().LateTick(dt); }},

@@ -7,7 +7,10 @@
 #include "StartupFixture.h"
 #include "templates/TemplateDataManagerCollection.h"
 #include "templates/TemplateFileWriter.h"
+#include "engine/ui/EventData.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "platform/SoundEngine.h"
+#include "ui/GUISound.h"
 
 namespace client::test {
 namespace {
@@ -80,7 +83,7 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
       {"ShaderManager.Init", "GameInit versions: ab 0, client 1.0.0.1", 1},  // G6, then G7
       // The fixture ships no shader bundle: the registry waits one frame for its late load to fail.
       {"HUDTextMan.Init", "ShaderManager.Init", 2},
-      {"GameInit End", "HUDTextMan.Init", 2},  // G8, G9, then G10 ends the routine
+      {"GameInit End", "HUDTextMan.Init", 3},  // G8, G9, then G10: the sound manager starts its engine over one frame
       {"MainChain CleanupUpdateResources", "GameInit End", 0},
       {"VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", "MainChain CleanupUpdateResources", 1},  // the logo
       {"LuaBoot Begin", "VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", 1},
@@ -242,6 +245,18 @@ TEST_F(StartupTest, SoundSwitchDecidesWhetherTheSoundManagerExistsAndTicks) {
     EXPECT_EQ(entry->SoundMan != nullptr, c.expectSound) << c.useSound;
     EXPECT_EQ(StartupTrace::Count("SoundMan.Tick") > 0, c.expectSound) << c.useSound;
     EXPECT_EQ(StartupTrace::Count("CDebugUIMan.Tick") > 0, true);
+    // A panel's click sound reaches the sound engine only through the manager.
+    platform::SoundEngineStandIn().ClearCallLog();
+    auto& click = harness->CreateObject("Btn").AddComponent<GUISound>();
+    click.playType = static_cast<int>(GUISound::PlayType::Custom);
+    click.effectType = static_cast<int>(GUISound::EffectType::Click);
+    click.customClipName = "ui_btn_press";
+    engine::ui::PointerEventData press(nullptr);
+    click.OnPointerClick(press);
+    const auto& calls = platform::SoundEngineStandIn().CallLog();
+    const bool posted = std::any_of(calls.begin(), calls.end(),
+                                    [](const std::string& call) { return call.starts_with("PostEvent ui_btn_press"); });
+    EXPECT_EQ(posted, c.expectSound) << c.useSound;
   }
 }
 
