@@ -80,8 +80,12 @@ function MainPanel.Tick()
   if MainPanel.frames == OPEN_AFTER_FRAMES then
     MainPanel.listener:EnableUIEvent(true)
     say("events on")
+    -- The panel root's shaker takes the timeline's shake; by 0.5 s the root is off its rest pose.
+    MainPanel.listener:AddEvt_Shake("intro", 0.2, 3, 0.5)
     MainPanel.listener:AddEvt_LuaCB("intro", 0.5, function()
       say("timeline 0.5 s")
+      local root = SceneObject.Find("UIRootCanvas/PanelRoot").localPosition
+      say(string.format("panel root shaken to (%.3f, %.3f)", root.x, root.y))
       GameUtil.HidePanel(MainPanel.object, true)
       say("hidden on layer " .. MainPanel.object.layer)
       GameUtil.HidePanel(MainPanel.object, false)

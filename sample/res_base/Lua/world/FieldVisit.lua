@@ -4,6 +4,7 @@
 -- to the NPC and back, then leave the world. The follow camera's pull-in at the wall and the NPC's
 -- visibility are logged.
 local FieldPaths = require("world.FieldPaths")
+local CutsceneDemo = require("world.CutsceneDemo")
 local Graphics = require("world.Graphics")
 local Weather = require("world.Weather")
 local Sounds = require("world.Sounds")
@@ -117,6 +118,7 @@ local function enter(root)
     return
   end
   GameUtil.OnWorldLoaded(root)
+  CutsceneDemo.OnEnterWorld(root)
   FieldPaths.Report()
   local host = GameUtil.GetEntityBaseRes()
   host.name = "HostPlayer"
@@ -149,6 +151,7 @@ end
 -- Called once per frame by the game's frame timer.
 function FieldVisit.Tick()
   Weather.Tick()
+  CutsceneDemo.Tick()
   if FieldVisit.state == "walking" then
     walk()
   elseif FieldVisit.state == "strolling" then
