@@ -191,6 +191,7 @@ void EntryPoint::Awake() {
   ConnectWorld();
   ConnectFx();
   ConnectUi();
+  ConnectEntities();
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);
   app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
@@ -257,6 +258,7 @@ void EntryPoint::OnDestroy() {
   WorldServices::Current() = {};
   DisconnectFx();
   DisconnectUi();
+  DisconnectEntities();
   if (instance_ == this) instance_ = nullptr;
 }
 
