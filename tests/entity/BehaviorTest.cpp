@@ -140,6 +140,37 @@ TEST_F(BehaviorTest, TheHostWalksItsPathAroundTheWallReportingAtMostEveryFifthOf
   EXPECT_TRUE(Sent().ends_with(" true true 30 10 1 0 1 0 30 10") || Sent().find("true true") != std::string::npos) << Sent();
 }
 
+TEST_F(BehaviorTest, OnItsPathTheHostWalksThroughAnNpcAtTheStartAndSidestepsOneFartherOn) {
+  engine::SceneObject& host = Host({5, 2, 5});
+  Entity("near", OBJ_TYPE::NPC, 21, {5.6f, 2, 5});
+  Run("GameUtil.AddMoveBehavior(host, Vector3.New(12, 2, 5), 3, 0, function(r) note('a ' .. r) end, true, false, false)");
+  float drift = 0.0f;
+  for (int i = 0; i < 200 && Calls().empty(); ++i) {
+    Frames(1);
+    drift = std::max(drift, std::abs(host.GetTransform().Position().z - 5.0f));
+  }
+  EXPECT_EQ(Calls(), "a 1");
+  EXPECT_LT(drift, 0.05f) << "an NPC where the path starts is walked through";
+
+  ClearNotes();
+  host.GetTransform().SetPosition({5, 2, 15});
+  Entity("far", OBJ_TYPE::NPC, 22, {9, 2, 15.4f});
+  Run("GameUtil.AddMoveBehavior(host, Vector3.New(14, 2, 15), 3, 0, function(r) note('b ' .. r) end, true, false, false)");
+  drift = 0.0f;
+  int run = 0, longestRun = 0;
+  for (int i = 0; i < 300 && Calls().empty(); ++i) {
+    const int before = MoveReports();
+    Frames(1);
+    run = MoveReports() > before ? run + 1 : 0;
+    longestRun = std::max(longestRun, run);
+    drift = std::max(drift, std::abs(host.GetTransform().Position().z - 15.0f));
+  }
+  EXPECT_EQ(Calls(), "b 1");
+  EXPECT_GT(drift, 0.15f) << "the host stepped aside";
+  EXPECT_GE(longestRun, 3) << "a report every frame while sidestepping";
+  EXPECT_NEAR(host.GetTransform().Position().x, 14.0f, 0.06f) << "a new path took it on to the target";
+}
+
 TEST_F(BehaviorTest, TheHostStopsAtAWallAndWithoutANavigationMesh) {
   engine::SceneObject& host = Host({17.5f, 2, 35});
   // The target lies beyond the mesh's edge: no path, so the host walks straight into the wall's end.

@@ -6,6 +6,8 @@
 
 #include "engine/Object.h"
 #include "entity/Behaviors.h"
+#include "entity/EntityCompanions.h"
+#include "entity/HangPointHolder.h"
 
 namespace client::test {
 namespace {
@@ -229,6 +231,79 @@ TEST_F(EntityComponentTest, ACallbackThatResetsItsEntityLeavesNothingDangling) {
   EXPECT_EQ(c.ActiveBehaviorCount(), 0u);
   EXPECT_EQ(c.ObjType, OBJ_TYPE::NONE);
   EXPECT_FALSE(CLogicObjectMan<ObjectBehaviour>::Instance().Contains(&c));
+}
+
+TEST_F(EntityComponentTest, WeaponTriggersReachTheEntityWithTheOwnerAndTheHitPoint) {
+  engine::SceneObject& m = Entity("m", OBJ_TYPE::MONSTER, 11, {0, 0, 0});
+  m.GetTransform().GetChild(0)->GetSceneObject().GetComponent<engine::SphereCollider>()->SetIsTrigger(true);
+  Run("function ents.m:OnPhysicsTriggerEvent(owner, at) note(string.format('hit by %d at %.1f %.1f %.1f', owner, at.x, at.y, at.z)) end");
+  // Three weapons: marked and tagged with a tip, tagged without a tip, and a stick with no tag.
+  const auto weapon = [&](const char* name, bool tagged, bool tip, float x) -> engine::SceneObject& {
+    engine::SceneObject& w = harness.CreateObject(name);
+    w.GetTransform().SetPosition({x, 0.8f, 6.0f});
+    if (tagged) w.SetTag("Weapon");
+    w.AddComponent<engine::BoxCollider>().SetSize({0.2f, 0.2f, 1.0f});
+    if (tip) harness.CreateObject("JianCe", &w.GetTransform()).GetTransform().SetLocalPosition({0, 0, 0.5f});
+    SetGlobal("_w", &w);
+    Run("GameUtil.EnablePhysicsCollision(_w, true, 55)");
+    return w;
+  };
+  engine::SceneObject& sword = weapon("sword", true, true, 0.0f);
+  engine::SceneObject& club = weapon("club", true, false, 0.1f);
+  engine::SceneObject& stick = weapon("stick", false, true, -0.1f);
+  harness.Step(1);
+  for (engine::SceneObject* w : {&sword, &club, &stick}) {
+    glm::vec3 p = w->GetTransform().Position();
+    p.z = 0.0f;
+    w->GetTransform().SetPosition(p);
+  }
+  harness.Step(1);
+  EXPECT_EQ(Calls(), "hit by 55 at 0.0 0.8 0.5; hit by 55 at 0.0 0.0 0.0");
+  EXPECT_EQ(sword.GetComponent<CWeaponOwnerInfo>()->Owner32BitID, 55);
+}
+
+TEST_F(EntityComponentTest, AttachmentAndColliderRowsChangeTheModel) {
+  engine::SceneObject& m = Entity("m", OBJ_TYPE::MONSTER, 11, {0, 0, 0});
+  auto& holder = m.AddComponent<HangPointHolder>();
+  engine::SceneObject& left = harness.CreateObject("left", &m.GetTransform());
+  engine::SceneObject& right = harness.CreateObject("right", &m.GetTransform());
+  right.GetTransform().SetLocalPosition({1, 1, 0});
+  engine::SceneObject& blade = harness.CreateObject("blade", &left.GetTransform());
+  blade.GetTransform().SetLocalPosition({0, 0.3f, 0});
+  holder.HangPoint_WeaponLeft = &left;
+  holder.HangPoint_WeaponRight = &right;
+  m.GetTransform().SetForward({1, 0, 0});
+
+  Run("GameUtil.ChangeAttach(m, 2, 3)");
+  EXPECT_EQ(blade.GetTransform().Parent(), &right.GetTransform());
+  EXPECT_EQ(blade.GetTransform().LocalPosition(), glm::vec3(0.0f));
+  Run("GameUtil.ChangeAttach(m, 2, 3)");  // the left point is empty now: nothing moves
+  EXPECT_EQ(blade.GetTransform().Parent(), &right.GetTransform());
+  EXPECT_EQ(std::get<std::string>(Value("GameUtil.GetHangPoint(m, 3).name")), "right");
+  EXPECT_EQ(std::get<std::string>(Value("tostring(GameUtil.GetHangPoint(m, 13))")), "nil");
+
+  const auto v = Run("local r = GameUtil.RotateByAngle(90, m) return r.x, r.z");
+  ASSERT_TRUE(v && v->size() == 2);
+  EXPECT_NEAR(std::get<double>((*v)[0]), 0.0, 1e-5);
+  EXPECT_NEAR(std::get<double>((*v)[1]), -1.0, 1e-5) << "forward x turned 90 degrees about up";
+
+  Run("GameUtil.ResizeCollider(m, 1, 2, 3)");
+  auto* box = m.GetComponent<engine::BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->Size(), glm::vec3(1, 2, 3));
+  Run("GameUtil.DisableCollider(m)");
+  EXPECT_FALSE(box->Enabled());
+  Run("GameUtil.ResizeCollider(m, 2, 2, 2)");
+  EXPECT_TRUE(box->Enabled());
+  EXPECT_EQ(m.GetComponents<engine::BoxCollider>().size(), 1u);
+
+  Run("GameUtil.EnableGroundNormal(m, true)");
+  EXPECT_TRUE(Comp(m).UsingGroundNormal);
+  log.Take();
+  Run("GameUtil.EnableGroundNormal(m, 'yes')");
+  const auto lines = log.Take();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "invalid arguments to method: GameUtilWrap.SetGameObjectUseGroundNormal count: 2");
 }
 
 // ---- Reports ----
