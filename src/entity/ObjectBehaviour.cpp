@@ -152,12 +152,17 @@ void ObjectBehaviour::SubobjectCollisionCheck() {
   if (ObjType != OBJ_TYPE::SUBOBJECT || _Radius < 0.001f) return;
   engine::Transform* centre = _SubobjectCollideTrans.Get();
   if (centre == nullptr) return;
-  const std::vector<engine::Collider*> hits =
-      engine::Physics::OverlapSphere(centre->Position(), _Radius, CEngineUtil::LayerMaskObstacle);
+  // Held by handle: a collision callback may destroy what the overlap found.
+  std::vector<engine::Handle<engine::Collider>> hits;
+  for (engine::Collider* c : engine::Physics::OverlapSphere(centre->Position(), _Radius, CEngineUtil::LayerMaskObstacle)) {
+    hits.emplace_back(c);
+  }
   const auto seen = [this](std::int32_t id) { return std::find(_Colliders.begin(), _Colliders.end(), id) != _Colliders.end(); };
   const engine::Handle<ObjectBehaviour> self(this);
-  for (engine::Collider* collider : hits) {
-    if (self.Get() == nullptr || !collider->IsAlive()) break;
+  for (const engine::Handle<engine::Collider>& held : hits) {
+    if (self.Get() == nullptr || ObjType != OBJ_TYPE::SUBOBJECT) break;
+    engine::Collider* collider = held.Get();
+    if (collider == nullptr) continue;
     const int layer = collider->GetSceneObject().Layer();
     if (layer == CEngineUtil::Layer_Player || layer == CEngineUtil::Layer_NPC || layer == CEngineUtil::Layer_HostPlayer) {
       engine::Transform* parent = collider->GetTransform().Parent();

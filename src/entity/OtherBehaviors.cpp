@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "BehaviorGeometry.h"
 #include "entity/Behaviors.h"
 #include "entity/ObjectBehaviour.h"
 #include "world/NavMeshManager.h"
@@ -19,22 +20,13 @@
 namespace client {
 namespace {
 
+using namespace behaviour;
+
 constexpr glm::vec3 kUp(0.0f, 1.0f, 0.0f);
-constexpr glm::vec3 kRaise(0.0f, 0.6f, 0.0f);
 
 float Now() {
   engine::Engine* e = engine::Engine::Current();
   return e != nullptr ? e->GetTime().TimeSinceStart() : 0.0f;
-}
-
-glm::vec3 Flat(glm::vec3 v) {
-  v.y = 0.0f;
-  return v;
-}
-
-float SqrH(const glm::vec3& a, const glm::vec3& b) {
-  const float dx = a.x - b.x, dz = a.z - b.z;
-  return dx * dx + dz * dz;
 }
 
 // The horizontal unit direction, or `fallback` when shorter than 0.02.
@@ -71,23 +63,6 @@ glm::vec3 SlerpVectors(const glm::vec3& a, const glm::vec3& b, float t) {
 }
 
 glm::quat TurnAboutUp(const glm::quat& q, float degrees) { return q * glm::angleAxis(glm::radians(degrees), kUp); }
-
-bool WallAhead(const glm::vec3& from, const glm::vec3& dir, float distance = CEngineUtil::TraceForwardDistance) {
-  return engine::Physics::Raycast(from, dir, distance, CEngineUtil::LayerMaskMovementObstacle);
-}
-
-bool NpcAhead(const glm::vec3& from, const glm::vec3& dir, engine::RaycastHit& hit) {
-  return engine::Physics::SphereCast(from, Main::HostPlayerRadius, dir, hit, CEngineUtil::TraceForwardDistance,
-                                     CEngineUtil::LayerMaskNPC);
-}
-
-bool NearestPushedBack(const glm::vec3& want, glm::vec3& q) {
-  if (!NavMeshManager::HasInstance() || !NavMeshManager::Instance().GetNearestValidPosition(want, q, 1.0f)) return false;
-  const glm::vec3 e = Flat(want - q);
-  const float len = glm::length(e);
-  if (len >= 0.01f) q += e / len * std::min(len, 0.2f);
-  return true;
-}
 
 bool NavValid(const glm::vec3& p, float within) {
   return NavMeshManager::HasInstance() && NavMeshManager::Instance().IsValidPositionStrict(p, false, within);
