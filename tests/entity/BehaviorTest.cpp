@@ -281,6 +281,23 @@ TEST_F(BehaviorTest, HostDashesIntoAWallAndBehindAnEnemy) {
   EXPECT_GT(host.GetTransform().Position().x, 5.0f);
 }
 
+TEST_F(BehaviorTest, ASteerableDashTurnsWithTheStickAndReportsItsNewCourse) {
+  engine::SceneObject& host = Host({5, 2, 5});
+  host.GetTransform().SetForward({1, 0, 0});
+  stick->dir = {0, 0, 1};
+  Run("GameUtil.AddDashBehavior(host, Vector3.New(9, 2, 5), 1, false, false, false, true)");
+  Frames(15);
+  const glm::vec3 f = host.GetTransform().Forward();
+  EXPECT_GT(f.z, 0.9f) << "the dash turned to the stick";
+  EXPECT_GT(host.GetTransform().Position().z, 5.5f);
+  const std::string sent = Sent();
+  int turns = 0;
+  for (std::size_t at = sent.find("turn"); at != std::string::npos; at = sent.find("turn", at + 1)) ++turns;
+  EXPECT_GE(turns, 3) << sent;
+  EXPECT_LE(turns, 6) << "at most one course report every 0.1 s: " << sent;
+  EXPECT_EQ(sent.find("move "), std::string::npos) << "a dash sends no role move";
+}
+
 TEST_F(BehaviorTest, AFollowOnceEndsInTheBand) {
   engine::SceneObject& m = Entity("m", OBJ_TYPE::MONSTER, 11, {5, 2, 5});
   engine::SceneObject& target = harness.CreateObject("target");
