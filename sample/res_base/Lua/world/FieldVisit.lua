@@ -1,8 +1,8 @@
 -- A visit to the sample field: load the world scene, enter it, place the host and the camera,
 -- preload the blocks around the host, walk east across the map and back so the background loop
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
--- to the NPC and back, let the entities move (world/EntityDemo.lua), then leave the world. The follow camera's pull-in at the wall and the NPC's
--- visibility are logged.
+-- to the NPC and back, let the entities move (world/EntityDemo.lua), then leave the world. The
+-- follow camera's pull-in at the wall and the NPC's visibility are logged.
 local FieldPaths = require("world.FieldPaths")
 local Graphics = require("world.Graphics")
 local Weather = require("world.Weather")
