@@ -17,7 +17,7 @@
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
-#include "ui/containers/GNewListBase.h"
+#include "ui/containers/GNewListLoop.h"
 
 namespace client {
 
@@ -45,6 +45,7 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GNewGridBase, GNewUIBase>("GNewGridBase");
     registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
     registry.Register<GNewList, GNewListBase>("GNewList");
+    registry.Register<GNewListLoop, GNewListBase>("GNewListLoop");
     return true;
   }();
   (void)registered;
