@@ -9,6 +9,7 @@
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/SceneObjectWrap.h"
+#include "ui/ContainerWrap.h"
 #include "ui/GButton.h"
 #include "ui/GNewUIBase.h"
 #include "ui/UIEventListener.h"
@@ -105,6 +106,7 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "GBase", {});
   RegisterClass(L, "GNewUIBase", {});
   RegisterClass(L, "GButton", kButtonMethods);
+  ContainerWrap::Register(L);
 }
 
 void UiWrap::Install() {

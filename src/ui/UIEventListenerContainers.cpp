@@ -1,0 +1,106 @@
+// The panel binding's rows for the recycling containers: item clicks, long presses, fills and the
+// buttons inside items reach the panel table as "OnSelectItem", "OnLongPressItem", "OnInitItem"
+// and "OnSelectItemButton".
+#include "scripting/SceneObjectWrap.h"
+#include "ui/InteractableUIHolder.h"
+#include "ui/UIEventListener.h"
+
+namespace client {
+
+namespace {
+
+LuaValue ObjectArg(engine::SceneObject* object) {
+  if (object == nullptr) return std::monostate{};
+  return LuaClassOf<engine::SceneObject>::Wrap(object);
+}
+
+std::string NameOf(const engine::SceneObject* object) { return object != nullptr ? object->Name() : std::string(); }
+
+}  // namespace
+
+void UIEventListener::OnSelectItem(engine::SceneObject* list, engine::SceneObject* item, int index) {
+  if (Gated()) return;
+  const LuaValues args{ObjectArg(item), NameOf(list), static_cast<double>(index)};
+  bool failed = false;
+  CallPanelFunc("OnSelectItem", args, &failed);
+  if (failed) return;
+  NotifyClick(_PanelName);
+  Guide(list, "OnSelectItem", args);
+}
+
+void UIEventListener::OnLongPressItem(engine::SceneObject* list, engine::SceneObject* item, int index) {
+  if (Gated()) return;
+  CallPanelFunc("OnLongPressItem", {ObjectArg(item), NameOf(list), static_cast<double>(index)});
+}
+
+void UIEventListener::OnInitItem(engine::SceneObject* list, engine::SceneObject* item, int index) {
+  // Not gated: a list filled before the panel opens its gate is still initialised.
+  CallPanelFunc("OnInitItem", {ObjectArg(item), NameOf(list), static_cast<double>(index)});
+}
+
+void UIEventListener::OnSelectItemButton(engine::SceneObject* list, engine::SceneObject* button, int index) {
+  if (Gated()) return;
+  const LuaValues args{ObjectArg(button), NameOf(list), NameOf(button), static_cast<double>(index)};
+  bool failed = false;
+  CallPanelFunc("OnSelectItemButton", args, &failed);
+  if (failed) return;
+  NotifyClick(_PanelName);
+  if (button != nullptr) Guide(list, "OnSelectItemButton", args);
+}
+
+void UIEventListener::WireList(GNewListBase& list) {
+  const engine::Handle<UIEventListener> self = Self();
+  list.ClickItemCallBack = [self](engine::SceneObject* l, engine::SceneObject* item, int index) {
+    if (UIEventListener* listener = self.Get()) listener->OnSelectItem(l, item, index);
+  };
+  list.LongPressCallBack = [self](engine::SceneObject* l, engine::SceneObject* item, int index) {
+    if (UIEventListener* listener = self.Get()) listener->OnLongPressItem(l, item, index);
+  };
+  list.InitItemCallBack = [self](engine::SceneObject* l, engine::SceneObject* item, int index) {
+    if (UIEventListener* listener = self.Get()) listener->OnInitItem(l, item, index);
+  };
+  if (list.HasChildButton) {
+    list.ClickItemButtonCallBack = [self](engine::SceneObject* l, engine::SceneObject* button, int index) {
+      if (UIEventListener* listener = self.Get()) listener->OnSelectItemButton(l, button, index);
+    };
+  }
+}
+
+void UIEventListener::RegisterContainers(const engine::SceneObject& root, const InteractableUIHolder* holder) {
+  wiredLists_.clear();
+  if (holder != nullptr) {
+    wiredLists_ = holder->NewLists;
+  } else {
+    for (GNewListBase* list : root.GetComponentsInChildren<GNewListBase>(true)) wiredLists_.emplace_back(list);
+  }
+  for (const auto& l : wiredLists_) {
+    if (GNewListBase* list = l.Get()) WireList(*list);
+  }
+}
+
+void UIEventListener::RemoveContainers() {
+  for (const auto& l : wiredLists_) {
+    GNewListBase* list = l.Get();
+    if (list == nullptr) continue;
+    list->ClickItemCallBack = nullptr;
+    list->LongPressCallBack = nullptr;
+    list->InitItemCallBack = nullptr;
+    list->ClickItemButtonCallBack = nullptr;
+  }
+  wiredLists_.clear();
+}
+
+bool UIEventListener::RegisterSingleContainer(std::string_view kind, engine::SceneObject& control, bool recursion) {
+  if (kind == "GNewListBase" || kind == "GNewList" || kind == "GNewListLoop") {
+    if (recursion) {
+      // The subtree includes the control itself.
+      for (GNewListBase* list : control.GetComponentsInChildren<GNewListBase>(true)) WireList(*list);
+    } else if (GNewListBase* list = control.GetComponent<GNewListBase>()) {
+      WireList(*list);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace client

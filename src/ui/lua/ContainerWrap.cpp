@@ -1,0 +1,106 @@
+#include "ui/ContainerWrap.h"
+
+#include <span>
+#include <string_view>
+
+#include "scripting/BoundClasses.h"
+#include "scripting/LuaGlue.h"
+#include "scripting/LuaScriptMgr.h"
+#include "scripting/SceneObjectWrap.h"
+#include "ui/containers/GNewListLoop.h"
+
+namespace client {
+
+#define CLIENT_CONTAINER_LUA_CLASS_BODY(Cls)                                                   \
+  const HostClass& LuaClassOf<Cls>::Type() { return BoundClasses::Get(#Cls); }                  \
+  HostObject LuaClassOf<Cls>::Wrap(Cls* component) { return ComponentWrap::Wrap(component); }
+CLIENT_CONTAINER_LUA_CLASS_BODY(GNewGridBase)
+CLIENT_CONTAINER_LUA_CLASS_BODY(GNewListBase)
+CLIENT_CONTAINER_LUA_CLASS_BODY(GNewList)
+CLIENT_CONTAINER_LUA_CLASS_BODY(GNewListLoop)
+#undef CLIENT_CONTAINER_LUA_CLASS_BODY
+
+namespace {
+
+// Every list operation is virtual, so one set of functions serves each class that lists it.
+void Repaint(GNewGridBase* self) { self->Repaint(); }
+void SetPageSize(GNewGridBase* self, int cols, int rows) { self->SetPageSize(cols, rows); }
+int GetItemCount(GNewGridBase* self) { return self->ItemCount(); }
+int GetPageWidth(GNewGridBase* self) { return self->PageWidth(); }
+void SetPageWidth(GNewGridBase* self, int v) { self->SetPageWidth(v); }
+int GetPageHeight(GNewGridBase* self) { return self->PageHeight(); }
+void SetPageHeight(GNewGridBase* self, int v) { self->SetPageHeight(v); }
+
+engine::SceneObject* GetItem(GNewListBase* self, int index) { return self->GetItem(index); }
+void SetItemCount(GNewListBase* self, int count) { self->SetItemCount(count); }
+void SetSelection(GNewListBase* self, int index) { self->SetSelection(index); }
+void SetManualSelection(GNewListBase* self, int index, bool on) { self->SetManualSelection(index, on); }
+void EnableScroll(GNewListBase* self, bool enable) { self->EnableScroll(enable); }
+void RefreshItem(GNewListBase* self, int index) { self->RefreshItem(index); }
+void AddItem(GNewListBase* self, int index, int count) { self->AddItem(index, count); }
+void RemoveItem(GNewListBase* self, int index, int count) { self->RemoveItem(index, count); }
+void ScrollToStep(GNewListBase* self, int step) { self->ScrollToStep(step); }
+bool GetSingleSelect(GNewListBase* self) { return self->SingleSelect; }
+void SetSingleSelect(GNewListBase* self, bool v) { self->SingleSelect = v; }
+
+bool IsListItemVisible(GNewListLoop* self, int index, float err) { return self->IsListItemVisible(index, err); }
+float GetPreOutLook(GNewListLoop* self) { return self->PreOutLook; }
+void SetPreOutLook(GNewListLoop* self, float v) { self->PreOutLook = v; }
+
+const LuaMethod kGridMethods[] = {
+    {"Repaint", &LuaGlue::Method<&Repaint>},
+    {"SetPageSize", &LuaGlue::Method<&SetPageSize>},
+};
+const LuaField kGridFields[] = {
+    {"ItemCount", &LuaGlue::Getter<"ItemCount", &GetItemCount>, nullptr},
+    {"PageWidth", &LuaGlue::Getter<"PageWidth", &GetPageWidth>, &LuaGlue::Setter<"PageWidth", &SetPageWidth>},
+    {"PageHeight", &LuaGlue::Getter<"PageHeight", &GetPageHeight>, &LuaGlue::Setter<"PageHeight", &SetPageHeight>},
+};
+const LuaMethod kListBaseMethods[] = {
+    {"GetItem", &LuaGlue::Method<&GetItem>},
+    {"SetItemCount", &LuaGlue::Method<&SetItemCount>},
+    {"SetSelection", &LuaGlue::Method<&SetSelection>},
+    {"SetManualSelection", &LuaGlue::Method<&SetManualSelection>},
+    {"EnableScroll", &LuaGlue::Method<&EnableScroll>},
+    {"RefreshItem", &LuaGlue::Method<&RefreshItem>},
+    {"AddItem", &LuaGlue::Method<&AddItem>},
+    {"RemoveItem", &LuaGlue::Method<&RemoveItem>},
+    {"ScrollToStep", &LuaGlue::Method<&ScrollToStep>},
+};
+const LuaField kListBaseFields[] = {
+    {"SingleSelect", &LuaGlue::Getter<"SingleSelect", &GetSingleSelect>, &LuaGlue::Setter<"SingleSelect", &SetSingleSelect>},
+};
+const LuaMethod kListMethods[] = {
+    {"SetItemCount", &LuaGlue::Method<&SetItemCount>},
+    {"RefreshItem", &LuaGlue::Method<&RefreshItem>},
+    {"AddItem", &LuaGlue::Method<&AddItem>},
+    {"RemoveItem", &LuaGlue::Method<&RemoveItem>},
+};
+const LuaMethod kLoopMethods[] = {
+    {"SetItemCount", &LuaGlue::Method<&SetItemCount>},
+    {"Repaint", &LuaGlue::Method<&Repaint>},
+    {"RefreshItem", &LuaGlue::Method<&RefreshItem>},
+    {"AddItem", &LuaGlue::Method<&AddItem>},
+    {"RemoveItem", &LuaGlue::Method<&RemoveItem>},
+    {"ScrollToStep", &LuaGlue::Method<&ScrollToStep>},
+    {"IsListItemVisible", &LuaGlue::Method<&IsListItemVisible>},
+};
+const LuaField kLoopFields[] = {
+    {"PreOutLook", &LuaGlue::Getter<"PreOutLook", &GetPreOutLook>, &LuaGlue::Setter<"PreOutLook", &SetPreOutLook>},
+};
+
+void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods, std::span<const LuaField> fields) {
+  const HostClass& type = BoundClasses::Get(name);
+  LuaScriptMgr::RegisterLib(L, BoundClasses::LuaPath(type), type, methods, fields, type.base);
+}
+
+}  // namespace
+
+void ContainerWrap::Register(lua_State* L) {
+  RegisterClass(L, "GNewGridBase", kGridMethods, kGridFields);
+  RegisterClass(L, "GNewListBase", kListBaseMethods, kListBaseFields);
+  RegisterClass(L, "GNewList", kListMethods, {});
+  RegisterClass(L, "GNewListLoop", kLoopMethods, kLoopFields);
+}
+
+}  // namespace client

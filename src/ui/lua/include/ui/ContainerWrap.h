@@ -1,0 +1,30 @@
+// The scripts' classes of the recycling containers: the grid base, the lists and the looping list.
+#pragma once
+
+#include "ui/UiWrap.h"
+
+namespace client {
+
+class GNewGridBase;
+class GNewListBase;
+class GNewList;
+class GNewListLoop;
+
+#define CLIENT_CONTAINER_LUA_CLASS(Cls)     \
+  template <>                                \
+  struct LuaClassOf<Cls> {                   \
+    static const HostClass& Type();          \
+    static HostObject Wrap(Cls* component);  \
+  };
+CLIENT_CONTAINER_LUA_CLASS(GNewGridBase)
+CLIENT_CONTAINER_LUA_CLASS(GNewListBase)
+CLIENT_CONTAINER_LUA_CLASS(GNewList)
+CLIENT_CONTAINER_LUA_CLASS(GNewListLoop)
+#undef CLIENT_CONTAINER_LUA_CLASS
+
+class ContainerWrap {
+ public:
+  static void Register(lua_State* L);
+};
+
+}  // namespace client
