@@ -1,6 +1,6 @@
 // The panel binding's rows for the recycling containers: item clicks, long presses, fills and the
 // buttons inside items reach the panel table as "OnSelectItem", "OnLongPressItem", "OnInitItem"
-// and "OnSelectItemButton".
+// and "OnSelectItemButton"; page views also report their current page.
 #include "scripting/SceneObjectWrap.h"
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
@@ -48,6 +48,28 @@ void UIEventListener::OnSelectItemButton(engine::SceneObject* list, engine::Scen
   if (button != nullptr) Guide(list, "OnSelectItemButton", args);
 }
 
+void UIEventListener::OnDragablePageIndexChange(engine::SceneObject* view, engine::SceneObject* page, int index) {
+  if (Gated()) return;
+  CallPanelFunc("OnDragablePageIndexChange", {ObjectArg(page), NameOf(view), static_cast<double>(index)});
+}
+
+void UIEventListener::WirePageView(GDragablePageView& view) {
+  const engine::Handle<UIEventListener> self = Self();
+  view._ClickPageItemCallBack = [self](engine::SceneObject* v, engine::SceneObject* page, int index) {
+    if (UIEventListener* listener = self.Get()) listener->OnSelectItem(v, page, index);
+  };
+  view._PageItemInitCallBack = [self](engine::SceneObject* v, engine::SceneObject* page, int index) {
+    if (UIEventListener* listener = self.Get()) listener->OnInitItem(v, page, index);
+  };
+  // Every page view reports the buttons inside its pages; the view's own flag decides the wiring.
+  view._ClickPageItemButtonCallBack = [self](engine::SceneObject* v, engine::SceneObject* button, int index) {
+    if (UIEventListener* listener = self.Get()) listener->OnSelectItemButton(v, button, index);
+  };
+  view._PageItemIndexChangeCallBack = [self](engine::SceneObject* v, engine::SceneObject* page, int index) {
+    if (UIEventListener* listener = self.Get()) listener->OnDragablePageIndexChange(v, page, index);
+  };
+}
+
 void UIEventListener::WireList(GNewListBase& list) {
   const engine::Handle<UIEventListener> self = Self();
   list.ClickItemCallBack = [self](engine::SceneObject* l, engine::SceneObject* item, int index) {
@@ -76,6 +98,15 @@ void UIEventListener::RegisterContainers(const engine::SceneObject& root, const 
   for (const auto& l : wiredLists_) {
     if (GNewListBase* list = l.Get()) WireList(*list);
   }
+  wiredPageViews_.clear();
+  if (holder != nullptr) {
+    wiredPageViews_ = holder->dragablePageViews;
+  } else {
+    for (GDragablePageView* view : root.GetComponentsInChildren<GDragablePageView>(true)) wiredPageViews_.emplace_back(view);
+  }
+  for (const auto& v : wiredPageViews_) {
+    if (GDragablePageView* view = v.Get()) WirePageView(*view);
+  }
 }
 
 void UIEventListener::RemoveContainers() {
@@ -88,6 +119,15 @@ void UIEventListener::RemoveContainers() {
     list->ClickItemButtonCallBack = nullptr;
   }
   wiredLists_.clear();
+  for (const auto& v : wiredPageViews_) {
+    GDragablePageView* view = v.Get();
+    if (view == nullptr) continue;
+    view->_ClickPageItemCallBack = nullptr;
+    view->_PageItemInitCallBack = nullptr;
+    view->_ClickPageItemButtonCallBack = nullptr;
+    view->_PageItemIndexChangeCallBack = nullptr;
+  }
+  wiredPageViews_.clear();
 }
 
 bool UIEventListener::RegisterSingleContainer(std::string_view kind, engine::SceneObject& control, bool recursion) {

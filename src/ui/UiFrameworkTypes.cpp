@@ -17,6 +17,7 @@
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
+#include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
 
 namespace client {
@@ -46,6 +47,8 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
     registry.Register<GNewList, GNewListBase>("GNewList");
     registry.Register<GNewListLoop, GNewListBase>("GNewListLoop");
+    registry.Register<GDragablePageItem, GBase>("GDragablePageItem");
+    registry.Register<GDragablePageView, GNewUIBase>("GDragablePageView");
     return true;
   }();
   (void)registered;

@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "ui/ContainerWrap.h"
 #include "ui/InteractableUIHolder.h"
+#include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
 
 namespace client::test {
@@ -23,7 +24,8 @@ class ContainerBindingTest : public PanelTest {
     Run(R"(function Panel:OnInitItem(item, list, i) note("OnInitItem " .. item.name .. " " .. list .. " " .. i) end
       function Panel:OnSelectItem(item, list, i) note("OnSelectItem " .. item.name .. " " .. list .. " " .. i) end
       function Panel:OnLongPressItem(item, list, i) note("OnLongPressItem " .. item.name .. " " .. list .. " " .. i) end
-      function Panel:OnSelectItemButton(b, list, name, i) note("OnSelectItemButton " .. list .. " " .. name .. " " .. i) end)");
+      function Panel:OnSelectItemButton(b, list, name, i) note("OnSelectItemButton " .. list .. " " .. name .. " " .. i) end
+      function Panel:OnDragablePageIndexChange(page, view, i) note("OnDragablePageIndexChange " .. page.name .. " " .. view .. " " .. i) end)");
   }
   // A vertical list of one column on a 200 x 300 scroll view at the screen's centre; cells are
   // 200 x 100, so item 0 is the bottom third of the view.
@@ -77,6 +79,27 @@ TEST_F(ContainerBindingTest, ItemEventsReachThePanelTable) {
   panel.RegisterSingleObjHandler(&list.GetSceneObject(), 42, false);
   Run("bag:RefreshItem(0)");
   EXPECT_EQ(Calls(), "OnInitItem item-0 Bag 0");
+}
+
+TEST_F(ContainerBindingTest, PageViewReportsPagesAndTheCurrentPage) {
+  UIEventListener& panel = Panel();
+  auto& view = scene.h.CreateObject("ViewPort", &panel.GetTransform());
+  ui::EnsureRectTransform(view).SetSizeDelta({100, 100});
+  auto& scroll = view.AddComponent<ui::ScrollRect>();
+  auto& content = scene.h.CreateObject("Pages", &view.GetTransform());
+  scroll.SetContent(&ui::EnsureRectTransform(content));
+  ui::EnsureRectTransform(scene.h.CreateObject("Page", &content.GetTransform())).SetSizeDelta({100, 100});
+  content.AddComponent<GDragablePageView>();
+  panel.RegisterHandler();
+  panel.EnableUIEvent(true);
+  Global("pagesObject", content);
+  Run("pages = pagesObject:GetComponent(55) pages:SetPageItemCount(2) pages:ChangePageIndex(1)");
+  EXPECT_EQ(Calls(),
+            "OnInitItem page_item_0 Pages 0\nOnInitItem page_item_1 Pages 1\nOnDragablePageIndexChange page_item_0 Pages 0\n"
+            "OnDragablePageIndexChange page_item_1 Pages 1");
+  panel.EnableUIEvent(false);
+  Run("pages:ChangePageIndexRightNow(0)");
+  EXPECT_EQ(Calls(), "");
 }
 
 TEST_F(ContainerBindingTest, HolderArraysAreUsedAsTheyAre) {

@@ -7,6 +7,7 @@
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/SceneObjectWrap.h"
+#include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
 
 namespace client {
@@ -18,6 +19,7 @@ CLIENT_CONTAINER_LUA_CLASS_BODY(GNewGridBase)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewListBase)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewList)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewListLoop)
+CLIENT_CONTAINER_LUA_CLASS_BODY(GDragablePageView)
 #undef CLIENT_CONTAINER_LUA_CLASS_BODY
 
 namespace {
@@ -47,6 +49,17 @@ bool IsListItemVisible(GNewListLoop* self, int index, float err) { return self->
 float GetPreOutLook(GNewListLoop* self) { return self->PreOutLook; }
 void SetPreOutLook(GNewListLoop* self, float v) { self->PreOutLook = v; }
 
+void SetPageItemCount(GDragablePageView* self, int count) { self->SetPageItemCount(count); }
+void ChangePageIndex(GDragablePageView* self, int index) { self->ChangePageIndex(index); }
+void ChangePageIndexRightNow(GDragablePageView* self, int index) { self->ChangePageIndexRightNow(index); }
+void SetTimeInterval(GDragablePageView* self, float seconds) { self->SetTimeInterval(seconds); }
+
+const LuaMethod kPageViewMethods[] = {
+    {"SetPageItemCount", &LuaGlue::Method<&SetPageItemCount>},
+    {"ChangePageIndex", &LuaGlue::Method<&ChangePageIndex>},
+    {"ChangePageIndexRightNow", &LuaGlue::Method<&ChangePageIndexRightNow>},
+    {"SetTimeInterval", &LuaGlue::Method<&SetTimeInterval>},
+};
 const LuaMethod kGridMethods[] = {
     {"Repaint", &LuaGlue::Method<&Repaint>},
     {"SetPageSize", &LuaGlue::Method<&SetPageSize>},
@@ -101,6 +114,7 @@ void ContainerWrap::Register(lua_State* L) {
   RegisterClass(L, "GNewListBase", kListBaseMethods, kListBaseFields);
   RegisterClass(L, "GNewList", kListMethods, {});
   RegisterClass(L, "GNewListLoop", kLoopMethods, kLoopFields);
+  RegisterClass(L, "GDragablePageView", kPageViewMethods, {});
 }
 
 }  // namespace client

@@ -17,6 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "ui/GButton.h"
 #include "ui/GSlideButton.h"
+#include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListBase.h"
 
 namespace client {
@@ -47,6 +48,7 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<engine::ui::Dropdown>> Dropdowns;
   std::vector<engine::Handle<GSlideButton>> SlideButtons;
   std::vector<engine::Handle<GNewListBase>> NewLists;
+  std::vector<engine::Handle<GDragablePageView>> dragablePageViews;
   std::vector<PanelInfo> PanelInfoList;
 
   // Sorts the panel and its sub-panels and brings the panel under safe-area adaptation.

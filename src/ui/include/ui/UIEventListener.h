@@ -27,6 +27,7 @@
 #include "ui/GButton.h"
 #include "ui/GSlideButton.h"
 #include "ui/GUISchedule.h"
+#include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListBase.h"
 
 namespace client {
@@ -80,6 +81,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnLongPressItem(engine::SceneObject* list, engine::SceneObject* item, int index);
   void OnInitItem(engine::SceneObject* list, engine::SceneObject* item, int index);
   void OnSelectItemButton(engine::SceneObject* list, engine::SceneObject* button, int index);
+  void OnDragablePageIndexChange(engine::SceneObject* view, engine::SceneObject* page, int index);
 
   // The validators of standard input fields, shared by every panel.
   static const engine::ui::InputField::Validator& SingleLineValidator();
@@ -108,6 +110,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void WireToggle(engine::ui::Toggle& toggle);
   void WireSlider(engine::ui::Slider& slider);
   void WireList(GNewListBase& list);
+  void WirePageView(GDragablePageView& view);
   // The containers' part of RegisterHandler, RemoveHandler and RegisterSingleObjHandler.
   void RegisterContainers(const engine::SceneObject& root, const class InteractableUIHolder* holder);
   void RemoveContainers();
@@ -122,6 +125,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   std::unique_ptr<GUISchedule> schedule_;
   std::unique_ptr<Collected> collected_;
   std::vector<engine::Handle<GNewListBase>> wiredLists_;
+  std::vector<engine::Handle<GDragablePageView>> wiredPageViews_;
 };
 
 }  // namespace client

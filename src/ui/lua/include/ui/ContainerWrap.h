@@ -1,4 +1,5 @@
-// The scripts' classes of the recycling containers: the grid base, the lists and the looping list.
+// The scripts' classes of the recycling containers: the grid base, the lists, the looping list and
+// the page view.
 #pragma once
 
 #include "ui/UiWrap.h"
@@ -9,6 +10,7 @@ class GNewGridBase;
 class GNewListBase;
 class GNewList;
 class GNewListLoop;
+class GDragablePageView;
 
 #define CLIENT_CONTAINER_LUA_CLASS(Cls)     \
   template <>                                \
@@ -20,6 +22,7 @@ CLIENT_CONTAINER_LUA_CLASS(GNewGridBase)
 CLIENT_CONTAINER_LUA_CLASS(GNewListBase)
 CLIENT_CONTAINER_LUA_CLASS(GNewList)
 CLIENT_CONTAINER_LUA_CLASS(GNewListLoop)
+CLIENT_CONTAINER_LUA_CLASS(GDragablePageView)
 #undef CLIENT_CONTAINER_LUA_CLASS
 
 class ContainerWrap {
