@@ -38,6 +38,7 @@ void InteractableUIHolder::DeclareFields(engine::FieldList<InteractableUIHolder>
       .Add("Dropdowns", &InteractableUIHolder::Dropdowns)
       .Add("SlideButtons", &InteractableUIHolder::SlideButtons)
       .Add("NewLists", &InteractableUIHolder::NewLists)
+      .Add("NewTabLists", &InteractableUIHolder::NewTabLists)
       .Add("dragablePageViews", &InteractableUIHolder::dragablePageViews)
       .Add("PanelInfoList", &InteractableUIHolder::PanelInfoList);
 }

@@ -70,6 +70,45 @@ void UIEventListener::WirePageView(GDragablePageView& view) {
   };
 }
 
+void UIEventListener::OnTabListSelectItem(engine::SceneObject* list, engine::SceneObject* item, int main, int sub) {
+  if (Gated()) return;
+  const LuaValues args{ObjectArg(list), ObjectArg(item), static_cast<double>(main), static_cast<double>(sub)};
+  bool failed = false;
+  CallPanelFunc("OnTabListSelectItem", args, &failed);
+  if (failed) return;
+  NotifyClick(_PanelName);
+  Guide(list, "OnTabListSelectItem", args);
+}
+
+void UIEventListener::OnTabListInitItem(engine::SceneObject* list, engine::SceneObject* item, int main, int sub) {
+  CallPanelFunc("OnTabListInitItem", {ObjectArg(list), ObjectArg(item), static_cast<double>(main), static_cast<double>(sub)});
+}
+
+void UIEventListener::OnTabListItemButton(engine::SceneObject* list, engine::SceneObject* item, int main, int sub) {
+  if (Gated()) return;
+  bool failed = false;
+  CallPanelFunc("OnTabListItemButton", {ObjectArg(list), ObjectArg(item), static_cast<double>(main), static_cast<double>(sub)}, &failed);
+  if (!failed) NotifyClick(_PanelName);
+}
+
+void UIEventListener::WireTabList(GNewTabList& list) {
+  const engine::Handle<UIEventListener> self = Self();
+  list.ClickItemCallBack = [self](engine::SceneObject* l, engine::SceneObject* item, int main, int sub) {
+    if (UIEventListener* listener = self.Get()) listener->OnTabListSelectItem(l, item, main, sub);
+  };
+  list.InitItemCallBack = [self](engine::SceneObject* l, engine::SceneObject* item, int main, int sub) {
+    if (UIEventListener* listener = self.Get()) listener->OnTabListInitItem(l, item, main, sub);
+  };
+  list.ClickSubListItemButtonCallBack = [self](engine::SceneObject* l, engine::SceneObject* item, int main, int sub) {
+    if (UIEventListener* listener = self.Get()) listener->OnTabListItemButton(l, item, main, sub);
+  };
+  if (list.HasChildButton) {
+    list.ClickItemButtonCallBack = [self](engine::SceneObject* l, engine::SceneObject* button, int index) {
+      if (UIEventListener* listener = self.Get()) listener->OnSelectItemButton(l, button, index);
+    };
+  }
+}
+
 void UIEventListener::WireList(GNewListBase& list) {
   const engine::Handle<UIEventListener> self = Self();
   list.ClickItemCallBack = [self](engine::SceneObject* l, engine::SceneObject* item, int index) {
@@ -107,6 +146,15 @@ void UIEventListener::RegisterContainers(const engine::SceneObject& root, const 
   for (const auto& v : wiredPageViews_) {
     if (GDragablePageView* view = v.Get()) WirePageView(*view);
   }
+  wiredTabLists_.clear();
+  if (holder != nullptr) {
+    wiredTabLists_ = holder->NewTabLists;
+  } else {
+    for (GNewTabList* list : root.GetComponentsInChildren<GNewTabList>(true)) wiredTabLists_.emplace_back(list);
+  }
+  for (const auto& t : wiredTabLists_) {
+    if (GNewTabList* list = t.Get()) WireTabList(*list);
+  }
 }
 
 void UIEventListener::RemoveContainers() {
@@ -128,6 +176,15 @@ void UIEventListener::RemoveContainers() {
     view->_PageItemIndexChangeCallBack = nullptr;
   }
   wiredPageViews_.clear();
+  for (const auto& t : wiredTabLists_) {
+    GNewTabList* list = t.Get();
+    if (list == nullptr) continue;
+    list->ClickItemCallBack = nullptr;
+    list->InitItemCallBack = nullptr;
+    list->ClickSubListItemButtonCallBack = nullptr;
+    list->ClickItemButtonCallBack = nullptr;
+  }
+  wiredTabLists_.clear();
 }
 
 bool UIEventListener::RegisterSingleContainer(std::string_view kind, engine::SceneObject& control, bool recursion) {

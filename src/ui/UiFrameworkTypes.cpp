@@ -21,6 +21,7 @@
 #include "ui/UITemplate.h"
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
+#include "ui/containers/GNewTableBase.h"
 
 namespace client {
 
@@ -58,6 +59,8 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GNewListLoop, GNewListBase>("GNewListLoop");
     registry.Register<GDragablePageItem, GBase>("GDragablePageItem");
     registry.Register<GDragablePageView, GNewUIBase>("GDragablePageView");
+    registry.Register<GNewTableBase, GNewUIBase>("GNewTableBase");
+    registry.Register<GNewTabList, GNewTableBase>("GNewTabList");
     return true;
   }();
   (void)registered;

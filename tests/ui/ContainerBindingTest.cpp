@@ -11,6 +11,7 @@
 #include "ui/InteractableUIHolder.h"
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
+#include "ui/containers/GNewTableBase.h"
 
 namespace client::test {
 namespace {
@@ -25,6 +26,8 @@ class ContainerBindingTest : public PanelTest {
       function Panel:OnSelectItem(item, list, i) note("OnSelectItem " .. item.name .. " " .. list .. " " .. i) end
       function Panel:OnLongPressItem(item, list, i) note("OnLongPressItem " .. item.name .. " " .. list .. " " .. i) end
       function Panel:OnSelectItemButton(b, list, name, i) note("OnSelectItemButton " .. list .. " " .. name .. " " .. i) end
+      function Panel:OnTabListInitItem(list, item, main, sub) note("OnTabListInitItem " .. list.name .. " " .. item.name .. " " .. main .. " " .. sub) end
+      function Panel:OnTabListSelectItem(list, item, main, sub) note("OnTabListSelectItem " .. list.name .. " " .. item.name .. " " .. main .. " " .. sub) end
       function Panel:OnDragablePageIndexChange(page, view, i) note("OnDragablePageIndexChange " .. page.name .. " " .. view .. " " .. i) end)");
   }
   // A vertical list of one column on a 200 x 300 scroll view at the screen's centre; cells are
@@ -100,6 +103,36 @@ TEST_F(ContainerBindingTest, PageViewReportsPagesAndTheCurrentPage) {
   panel.EnableUIEvent(false);
   Run("pages:ChangePageIndexRightNow(0)");
   EXPECT_EQ(Calls(), "");
+}
+
+TEST_F(ContainerBindingTest, TabListReportsMainAndSubRows) {
+  UIEventListener& panel = Panel();
+  auto& tabs = scene.h.CreateObject("Tabs", &panel.GetTransform());
+  ui::EnsureRectTransform(tabs).SetSizeDelta({200, 300});
+  auto& cell = scene.h.CreateObject("Row", &tabs.GetTransform());
+  ui::EnsureRectTransform(cell).SetSizeDelta({200, 50});
+  auto& sub = scene.h.CreateObject("Sub", &tabs.GetTransform());
+  ui::EnsureRectTransform(sub);
+  auto& subList = scene.h.CreateObject("SubList", &sub.GetTransform());
+  ui::EnsureRectTransform(scene.h.CreateObject("SubRow", &subList.GetTransform())).SetSizeDelta({200, 30});
+  tabs.SetActive(false);
+  subList.AddComponent<GNewList>()._Direction = GNewGridBase::Direction::Vertical;
+  auto& tab = tabs.AddComponent<GNewTabList>();
+  tab.CellTemplate = &ui::EnsureRectTransform(cell);
+  tab.SubViewTemplate = &ui::EnsureRectTransform(sub);
+  panel.RegisterHandler();
+  tabs.SetActive(true);
+  panel.EnableUIEvent(true);
+  Global("tabsObject", tabs);
+  Run("tabs = tabsObject:GetComponent(49) tabs:SetItemCount(2)");
+  EXPECT_EQ(Calls(), "OnTabListInitItem Tabs item-0 0 -1\nOnTabListInitItem Tabs item-1 1 -1");
+  tab.OnMainRowClick(tab.GetItem(1), 1);
+  EXPECT_EQ(Calls(), "OnTabListSelectItem Tabs item-1 1 -1\nNotifyClick Panel_Main");
+  const auto values = mgr->DoString("tabs:OpenTab(2) return tabs.MainSelected, tabs.SubSelected");
+  EXPECT_EQ(Calls(), "OnTabListInitItem Tabs item-0 1 0\nOnTabListInitItem Tabs item-1 1 1");
+  ASSERT_TRUE(values.has_value());
+  EXPECT_EQ(std::get<double>(values->at(0)), 1.0);
+  EXPECT_EQ(std::get<double>(values->at(1)), 0.0);
 }
 
 TEST_F(ContainerBindingTest, HolderArraysAreUsedAsTheyAre) {

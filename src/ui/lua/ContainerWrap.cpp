@@ -9,6 +9,7 @@
 #include "scripting/SceneObjectWrap.h"
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
+#include "ui/containers/GNewTableBase.h"
 
 namespace client {
 
@@ -20,6 +21,8 @@ CLIENT_CONTAINER_LUA_CLASS_BODY(GNewListBase)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewList)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewListLoop)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GDragablePageView)
+CLIENT_CONTAINER_LUA_CLASS_BODY(GNewTableBase)
+CLIENT_CONTAINER_LUA_CLASS_BODY(GNewTabList)
 #undef CLIENT_CONTAINER_LUA_CLASS_BODY
 
 namespace {
@@ -54,6 +57,46 @@ void ChangePageIndex(GDragablePageView* self, int index) { self->ChangePageIndex
 void ChangePageIndexRightNow(GDragablePageView* self, int index) { self->ChangePageIndexRightNow(index); }
 void SetTimeInterval(GDragablePageView* self, float seconds) { self->SetTimeInterval(seconds); }
 
+int TableItemCount(GNewTableBase* self) { return self->ItemCount(); }
+void TableScrollToStep(GNewTableBase* self, int index) { self->ScrollToStep(index); }
+void TableSetItemCount(GNewTableBase* self, int count) { self->SetItemCount(count); }
+engine::SceneObject* TableGetItem(GNewTableBase* self, int index) { return self->GetItem(index); }
+void TableEnableScroll(GNewTableBase* self, bool enable) { self->EnableScroll(enable); }
+void TablePlayEffect(GNewTableBase* self) { self->PlayEffect(); }
+int MainSelected(GNewTabList* self) { return self->MainSelected(); }
+int SubSelected(GNewTabList* self) { return self->SubSelected(); }
+int LastMainSelected(GNewTabList* self) { return self->LastMainSelected(); }
+int LastSubSelected(GNewTabList* self) { return self->LastSubSelected(); }
+void OpenTab(GNewTabList* self, int count) { self->OpenTab(count, true); }
+void OpenTabRepositioned(GNewTabList* self, int count, bool needRepos) { self->OpenTab(count, needRepos); }
+void CloseTab(GNewTabList* self) { self->CloseTab(); }
+void TabSelectItem(GNewTabList* self, int main, int sub) { self->SelectItem(main, sub); }
+void TabSetSelection(GNewTabList* self, int main, int sub) { self->SetSelection(main, sub); }
+
+const LuaMethod kTableMethods[] = {
+    {"ScrollToStep", &LuaGlue::Method<&TableScrollToStep>},
+    {"SetItemCount", &LuaGlue::Method<&TableSetItemCount>},
+    {"GetItem", &LuaGlue::Method<&TableGetItem>},
+    {"EnableScroll", &LuaGlue::Method<&TableEnableScroll>},
+    {"PlayEffect", &LuaGlue::Method<&TablePlayEffect>},
+};
+const LuaField kTableFields[] = {
+    {"ItemCount", &LuaGlue::Getter<"ItemCount", &TableItemCount>, nullptr},
+};
+const LuaMethod kTabListMethods[] = {
+    {"SetItemCount", &LuaGlue::Method<&TableSetItemCount>},
+    {"OpenTab", &LuaGlue::Overloads<&OpenTab, &OpenTabRepositioned>},
+    {"CloseTab", &LuaGlue::Method<&CloseTab>},
+    {"SelectItem", &LuaGlue::Method<&TabSelectItem>},
+    {"PlayEffect", &LuaGlue::Method<&TablePlayEffect>},
+    {"SetSelection", &LuaGlue::Method<&TabSetSelection>},
+};
+const LuaField kTabListFields[] = {
+    {"MainSelected", &LuaGlue::Getter<"MainSelected", &MainSelected>, nullptr},
+    {"SubSelected", &LuaGlue::Getter<"SubSelected", &SubSelected>, nullptr},
+    {"LastMainSelected", &LuaGlue::Getter<"LastMainSelected", &LastMainSelected>, nullptr},
+    {"LastSubSelected", &LuaGlue::Getter<"LastSubSelected", &LastSubSelected>, nullptr},
+};
 const LuaMethod kPageViewMethods[] = {
     {"SetPageItemCount", &LuaGlue::Method<&SetPageItemCount>},
     {"ChangePageIndex", &LuaGlue::Method<&ChangePageIndex>},
@@ -115,6 +158,8 @@ void ContainerWrap::Register(lua_State* L) {
   RegisterClass(L, "GNewList", kListMethods, {});
   RegisterClass(L, "GNewListLoop", kLoopMethods, kLoopFields);
   RegisterClass(L, "GDragablePageView", kPageViewMethods, {});
+  RegisterClass(L, "GNewTableBase", kTableMethods, kTableFields);
+  RegisterClass(L, "GNewTabList", kTabListMethods, kTabListFields);
 }
 
 }  // namespace client

@@ -19,6 +19,7 @@
 #include "ui/GSlideButton.h"
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListBase.h"
+#include "ui/containers/GNewTableBase.h"
 
 namespace client {
 
@@ -48,6 +49,7 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<engine::ui::Dropdown>> Dropdowns;
   std::vector<engine::Handle<GSlideButton>> SlideButtons;
   std::vector<engine::Handle<GNewListBase>> NewLists;
+  std::vector<engine::Handle<GNewTabList>> NewTabLists;
   std::vector<engine::Handle<GDragablePageView>> dragablePageViews;
   std::vector<PanelInfo> PanelInfoList;
 

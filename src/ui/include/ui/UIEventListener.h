@@ -29,6 +29,7 @@
 #include "ui/GUISchedule.h"
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListBase.h"
+#include "ui/containers/GNewTableBase.h"
 
 namespace client {
 
@@ -82,6 +83,10 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnInitItem(engine::SceneObject* list, engine::SceneObject* item, int index);
   void OnSelectItemButton(engine::SceneObject* list, engine::SceneObject* button, int index);
   void OnDragablePageIndexChange(engine::SceneObject* view, engine::SceneObject* page, int index);
+  // Tab lists: (tab list object, row object, main index, sub index).
+  void OnTabListSelectItem(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
+  void OnTabListInitItem(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
+  void OnTabListItemButton(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
 
   // The validators of standard input fields, shared by every panel.
   static const engine::ui::InputField::Validator& SingleLineValidator();
@@ -111,6 +116,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void WireSlider(engine::ui::Slider& slider);
   void WireList(GNewListBase& list);
   void WirePageView(GDragablePageView& view);
+  void WireTabList(GNewTabList& list);
   // The containers' part of RegisterHandler, RemoveHandler and RegisterSingleObjHandler.
   void RegisterContainers(const engine::SceneObject& root, const class InteractableUIHolder* holder);
   void RemoveContainers();
@@ -126,6 +132,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   std::unique_ptr<Collected> collected_;
   std::vector<engine::Handle<GNewListBase>> wiredLists_;
   std::vector<engine::Handle<GDragablePageView>> wiredPageViews_;
+  std::vector<engine::Handle<GNewTabList>> wiredTabLists_;
 };
 
 }  // namespace client

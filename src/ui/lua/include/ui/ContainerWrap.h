@@ -1,5 +1,5 @@
-// The scripts' classes of the recycling containers: the grid base, the lists, the looping list and
-// the page view.
+// The scripts' classes of the recycling containers: the grid base, the lists, the looping list, the
+// page view, the table base and the tab list.
 #pragma once
 
 #include "ui/UiWrap.h"
@@ -11,6 +11,8 @@ class GNewListBase;
 class GNewList;
 class GNewListLoop;
 class GDragablePageView;
+class GNewTableBase;
+class GNewTabList;
 
 #define CLIENT_CONTAINER_LUA_CLASS(Cls)     \
   template <>                                \
@@ -23,6 +25,8 @@ CLIENT_CONTAINER_LUA_CLASS(GNewListBase)
 CLIENT_CONTAINER_LUA_CLASS(GNewList)
 CLIENT_CONTAINER_LUA_CLASS(GNewListLoop)
 CLIENT_CONTAINER_LUA_CLASS(GDragablePageView)
+CLIENT_CONTAINER_LUA_CLASS(GNewTableBase)
+CLIENT_CONTAINER_LUA_CLASS(GNewTabList)
 #undef CLIENT_CONTAINER_LUA_CLASS
 
 class ContainerWrap {
