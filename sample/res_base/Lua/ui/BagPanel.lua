@@ -1,8 +1,9 @@
 -- The sample's bag panel: a looping list of 10000 slots in 4 columns, of which only one page of
--- item objects exists at any time, and a page view that turns its 3 pages once a second.
+-- item objects exists at any time, a tab list whose selected main row opens its sub-list, and a
+-- page view that turns its 3 pages once a second.
 local BagPanel = {}
 
-local UI_EVENT_LISTENER, LIST_LOOP, PAGE_VIEW = 38, 44, 55
+local UI_EVENT_LISTENER, LIST_LOOP, TAB_LIST, PAGE_VIEW = 38, 44, 49, 55
 local BAG_SIZE = 10000
 
 local fills = 0
@@ -13,6 +14,16 @@ end
 
 function BagPanel:OnInitItem(item, listName, index)
   if listName == "List_Bag" then fills = fills + 1 end
+end
+
+function BagPanel:OnTabListInitItem(list, item, main, sub)
+  say("OnTabListInitItem " .. list.name .. " " .. item.name .. " " .. main .. " " .. sub)
+end
+
+-- Choosing a main row opens its three sub rows under it.
+function BagPanel:OnTabListSelectItem(list, item, main, sub)
+  say("OnTabListSelectItem " .. list.name .. " " .. item.name .. " " .. main .. " " .. sub)
+  if sub == -1 then BagPanel.tabs:OpenTab(3) end
 end
 
 local pageChanges = 0
@@ -48,6 +59,12 @@ function BagPanel.Open()
   scrollBag(bag, 40)
   say("item 0 visible " .. tostring(bag:IsListItemVisible(0, 0)))
   scrollBag(bag, 44)
+
+  local tabs = panel:FindChild("Tabs"):GetComponent(TAB_LIST)
+  BagPanel.tabs = tabs
+  tabs:SetItemCount(3)
+  tabs:SelectItem(1, -1)
+  say("tab list main " .. tabs.MainSelected .. " sub " .. tabs.SubSelected)
 
   local pages = panel:FindChild("Scroll_Pages/View_Pages"):GetComponent(PAGE_VIEW)
   BagPanel.pages = pages
