@@ -4,11 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/scene/CEngineUtil.h"
+#include "ui/containers/ItemRecycling.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/ui/Button.h"
-#include "ui/GButton.h"
+#include "ui/GListItem.h"
 #include "ui/GNewUITools.h"
 
 namespace client {
@@ -35,20 +34,9 @@ void GDragablePageItem::OnInitPageItem(int newIndex, bool bNeedInit) {
 void GDragablePageItem::InitChildButtons() {
   _buttonsWired = true;
   const engine::Handle<GDragablePageItem> self(this);
-  for (GButton* button : GetSceneObject().GetComponentsInChildren<GButton>(true)) {
-    button->OnClick = [self, previous = button->OnClick](engine::SceneObject* clicked) {
-      if (previous) previous(clicked);
-      if (GDragablePageItem* page = self.Get()) page->OnItemButtonClicked(clicked);
-    };
-  }
-  for (ui::Button* button : GetSceneObject().GetComponentsInChildren<ui::Button>(true)) {
-    const engine::Handle<ui::Button> control(button);
-    button->OnClick().AddListener([self, control] {
-      GDragablePageItem* page = self.Get();
-      ui::Button* b = control.Get();
-      if (page != nullptr && b != nullptr) page->OnItemButtonClicked(&b->GetSceneObject());
-    });
-  }
+  GListItem::WireChildButtons(GetSceneObject(), [self](engine::SceneObject* clicked) {
+    if (GDragablePageItem* page = self.Get()) page->OnItemButtonClicked(clicked);
+  });
 }
 
 void GDragablePageItem::OnItemButtonClicked(engine::SceneObject* button) {
@@ -219,11 +207,8 @@ void GDragablePageView::UpdatePageItem(Pages& pages, int index) {
 GDragablePageItem* GDragablePageView::CreateItem() {
   GDragablePageItem* page = _Pool.TakeOut();
   if (page == nullptr) {
-    ui::RectTransform* cell = _CellItem.Get();
-    if (cell == nullptr) return nullptr;
-    engine::SceneObject* clone = CEngineUtil::Instantiate(&cell->GetSceneObject());
+    engine::SceneObject* clone = CloneTemplate(_CellItem.Get(), Trans());
     if (clone == nullptr) return nullptr;
-    clone->GetTransform().SetParent(&Trans(), false);
     ui::RectTransform& rect = ui::EnsureRectTransform(*clone);
     const glm::vec2 size = rect.GetRect().Size();
     const glm::vec2 pivot = IsVertical() ? glm::vec2(0.5f, 0.0f) : glm::vec2(0.0f, 0.5f);
@@ -256,13 +241,7 @@ GDragablePageItem* GDragablePageView::CreateItem() {
 
 void GDragablePageView::DisPosePageItem(Pages& pages, int index) {
   if (index < 0 || index >= static_cast<int>(pages.size())) return;
-  if (GDragablePageItem* page = pages[static_cast<size_t>(index)].Get()) {
-    if (_Pool.PutIn(page)) {
-      GNewUITools::SetVisible(&page->GetTransform(), false);
-    } else {
-      engine::Object::Destroy(&page->GetSceneObject());
-    }
-  }
+  ParkOrDestroy(_Pool, pages[static_cast<size_t>(index)].Get());
   pages.erase(pages.begin() + index);
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "core/scene/CEngineUtil.h"
+#include "ui/containers/ItemRecycling.h"
 #include "engine/Log.h"
 #include "ui/GNewUITools.h"
 #include "ui/GUISound.h"
@@ -76,25 +76,16 @@ void GNewTableBase::UpdateItem(Rows& rows, int pos) {
 
 void GNewTableBase::DisposeItem(Rows& rows, int index) {
   if (index < 0 || index >= static_cast<int>(rows.size())) return;
-  if (GListItem* row = rows[static_cast<size_t>(index)].Get()) {
-    if (_CellPool.PutIn(row)) {
-      GNewUITools::SetVisible(&row->GetTransform(), false);
-    } else {
-      engine::Object::Destroy(&row->GetSceneObject());
-    }
-  }
+  ParkOrDestroy(_CellPool, rows[static_cast<size_t>(index)].Get());
   rows.erase(rows.begin() + index);
 }
 
 GListItem* GNewTableBase::TryCreateItem() {
   GListItem* row = _CellPool.TakeOut();
   if (row == nullptr) {
-    ui::RectTransform* cell = CellTemplate.Get();
     ui::RectTransform* content = _Content.Get();
-    if (cell == nullptr || content == nullptr) return nullptr;
-    engine::SceneObject* clone = CEngineUtil::Instantiate(&cell->GetSceneObject());
+    engine::SceneObject* clone = content != nullptr ? CloneTemplate(CellTemplate.Get(), *content) : nullptr;
     if (clone == nullptr) return nullptr;
-    clone->GetTransform().SetParent(content, false);
     row = &GListItem::Get(*clone);
     if (HasChildButton && ClickItemButtonCallBack) {
       const engine::Handle<GNewTableBase> self(this);
