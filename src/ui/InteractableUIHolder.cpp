@@ -39,6 +39,7 @@ void InteractableUIHolder::DeclareFields(engine::FieldList<InteractableUIHolder>
       .Add("SlideButtons", &InteractableUIHolder::SlideButtons)
       .Add("NewLists", &InteractableUIHolder::NewLists)
       .Add("NewTabLists", &InteractableUIHolder::NewTabLists)
+      .Add("NewLayoutTables", &InteractableUIHolder::NewLayoutTables)
       .Add("dragablePageViews", &InteractableUIHolder::dragablePageViews)
       .Add("PanelInfoList", &InteractableUIHolder::PanelInfoList);
 }

@@ -109,6 +109,21 @@ void UIEventListener::WireTabList(GNewTabList& list) {
   }
 }
 
+void UIEventListener::WireLayoutTable(GNewLayoutTable& table) {
+  const engine::Handle<UIEventListener> self = Self();
+  table.ClickItemCallBack = [self](engine::SceneObject* t, engine::SceneObject* row, int index) {
+    if (UIEventListener* listener = self.Get()) listener->OnSelectItem(t, row, index);
+  };
+  table.InitItemCallBack = [self](engine::SceneObject* t, engine::SceneObject* row, int index) {
+    if (UIEventListener* listener = self.Get()) listener->OnInitItem(t, row, index);
+  };
+  if (table.HasChildButton) {
+    table.ClickItemButtonCallBack = [self](engine::SceneObject* t, engine::SceneObject* button, int index) {
+      if (UIEventListener* listener = self.Get()) listener->OnSelectItemButton(t, button, index);
+    };
+  }
+}
+
 void UIEventListener::WireList(GNewListBase& list) {
   const engine::Handle<UIEventListener> self = Self();
   list.ClickItemCallBack = [self](engine::SceneObject* l, engine::SceneObject* item, int index) {
@@ -155,6 +170,15 @@ void UIEventListener::RegisterContainers(const engine::SceneObject& root, const 
   for (const auto& t : wiredTabLists_) {
     if (GNewTabList* list = t.Get()) WireTabList(*list);
   }
+  wiredLayoutTables_.clear();
+  if (holder != nullptr) {
+    wiredLayoutTables_ = holder->NewLayoutTables;
+  } else {
+    for (GNewLayoutTable* table : root.GetComponentsInChildren<GNewLayoutTable>(true)) wiredLayoutTables_.emplace_back(table);
+  }
+  for (const auto& t : wiredLayoutTables_) {
+    if (GNewLayoutTable* table = t.Get()) WireLayoutTable(*table);
+  }
 }
 
 void UIEventListener::RemoveContainers() {
@@ -185,6 +209,14 @@ void UIEventListener::RemoveContainers() {
     list->ClickItemButtonCallBack = nullptr;
   }
   wiredTabLists_.clear();
+  for (const auto& t : wiredLayoutTables_) {
+    GNewLayoutTable* table = t.Get();
+    if (table == nullptr) continue;
+    table->ClickItemCallBack = nullptr;
+    table->InitItemCallBack = nullptr;
+    table->ClickItemButtonCallBack = nullptr;
+  }
+  wiredLayoutTables_.clear();
 }
 
 bool UIEventListener::RegisterSingleContainer(std::string_view kind, engine::SceneObject& control, bool recursion) {

@@ -61,6 +61,7 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GDragablePageView, GNewUIBase>("GDragablePageView");
     registry.Register<GNewTableBase, GNewUIBase>("GNewTableBase");
     registry.Register<GNewTabList, GNewTableBase>("GNewTabList");
+    registry.Register<GNewLayoutTable, GNewTableBase>("GNewLayoutTable");
     return true;
   }();
   (void)registered;

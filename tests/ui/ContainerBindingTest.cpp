@@ -135,6 +135,25 @@ TEST_F(ContainerBindingTest, TabListReportsMainAndSubRows) {
   EXPECT_EQ(std::get<double>(values->at(1)), 0.0);
 }
 
+TEST_F(ContainerBindingTest, LayoutTableReportsFillsAndSelection) {
+  UIEventListener& panel = Panel();
+  auto& rows = scene.h.CreateObject("Layout", &panel.GetTransform());
+  ui::EnsureRectTransform(rows).SetSizeDelta({200, 300});
+  auto& cell = scene.h.CreateObject("Row", &rows.GetTransform());
+  ui::EnsureRectTransform(cell).SetSizeDelta({200, 50});
+  rows.SetActive(false);
+  rows.AddComponent<GNewLayoutTable>().CellTemplate = &ui::EnsureRectTransform(cell);
+  rows.SetActive(true);
+  panel.RegisterHandler();
+  panel.EnableUIEvent(true);
+  Global("layoutObject", rows);
+  const auto values = mgr->DoString("local t = layoutObject:GetComponent(50) t:SetItemCount(2) t:SelectItem(1) return t.MainSelected, t.poolNode.name");
+  EXPECT_EQ(Calls(), "OnInitItem item-0 Layout 0\nOnInitItem item-1 Layout 1\nOnSelectItem item-1 Layout 1\nNotifyClick Panel_Main");
+  ASSERT_TRUE(values.has_value());
+  EXPECT_EQ(std::get<double>(values->at(0)), 1.0);
+  EXPECT_EQ(std::get<std::string>(values->at(1)), "Layout");
+}
+
 TEST_F(ContainerBindingTest, HolderArraysAreUsedAsTheyAre) {
   UIEventListener& panel = Panel();
   GNewList& listed = List<GNewList>(panel, "Listed");

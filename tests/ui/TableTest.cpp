@@ -198,4 +198,61 @@ TEST(GNewTabListTest, OpeningKeepsTheSelectedRowInPlaceOnScreen) {
   EXPECT_FLOAT_EQ(s.table->SubViewTemplate.Get()->GetRect().height, 0.0f);
 }
 
+namespace layout {
+
+using client::GNewLayoutTable;
+
+TEST(GNewLayoutTableTest, SelectionFollowsItsRowThroughAddsAndRemoves) {
+  TableScene<GNewLayoutTable> s;
+  std::vector<int> fills;
+  s.table->InitItemCallBack = [&fills](engine::SceneObject*, engine::SceneObject*, int index) { fills.push_back(index); };
+  s.table->SetItemCount(4);
+  ASSERT_EQ(fills, (std::vector<int>{0, 1, 2, 3}));
+  s.table->SetSelection(2);
+  engine::SceneObject* selected = s.table->GetItem(2);
+  fills.clear();
+  s.table->AddItem(0);
+  EXPECT_EQ(fills, (std::vector<int>{0}));
+  EXPECT_EQ(s.table->MainSelected(), 3);
+  EXPECT_EQ(s.table->GetItem(3), selected);
+  EXPECT_EQ(selected->Name(), "item-3");
+  // Rows after the new one follow it in sibling order, so the layout group shows list order.
+  const engine::Transform& content = *s.table->Content();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(&content.GetChild(static_cast<size_t>(i))->GetSceneObject(), s.table->GetItem(i)) << i;
+
+  // Removing a row before the selection moves the selection down with its row.
+  engine::SceneObject* removed = s.table->GetItem(0);
+  s.table->RemoveItem(0);
+  EXPECT_EQ(s.table->MainSelected(), 2);
+  EXPECT_EQ(s.table->GetItem(2), selected);
+  EXPECT_TRUE(s.table->GetListItem(2)->IsOn());
+  // The removed row waits hidden under the pool node, out of the layout.
+  EXPECT_EQ(removed->GetTransform().Parent(), s.table->poolNode.Get());
+  EXPECT_EQ(removed->GetTransform().LocalScale(), glm::vec3(0.0f));
+
+  // Removing the selected row clears the selection.
+  s.table->RemoveItem(2);
+  EXPECT_EQ(s.table->MainSelected(), -1);
+  s.table->AddItem(9);
+  s.table->RemoveItem(3);
+  EXPECT_TRUE(s.h.LogContains("<GNewLayoutTable> AddItem: index out of range! "));
+  EXPECT_TRUE(s.h.LogContains("<GNewLayoutTable> removeItem: index out of range! "));
+}
+
+TEST(GNewLayoutTableTest, ClickAndSelectItemReport) {
+  TableScene<GNewLayoutTable> s;
+  std::vector<int> clicks;
+  s.table->ClickItemCallBack = [&clicks](engine::SceneObject*, engine::SceneObject*, int index) { clicks.push_back(index); };
+  s.table->SetItemCount(3);
+  s.table->OnClickItem(s.table->GetItem(1), 1);
+  EXPECT_EQ(s.table->MainSelected(), 1);
+  s.table->SelectItem(2);
+  s.table->SelectItem(-1);
+  EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+  EXPECT_EQ(s.table->MainSelected(), -1);
+  EXPECT_FALSE(s.table->GetListItem(2)->IsOn());
+}
+
+}  // namespace layout
+
 }  // namespace

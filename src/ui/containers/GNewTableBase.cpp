@@ -8,6 +8,8 @@
 #include "ui/containers/ItemRecycling.h"
 #include "engine/Log.h"
 #include "ui/GNewUITools.h"
+#include "core/NiloDebuger.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "ui/GUISound.h"
 
 namespace client {
@@ -328,6 +330,133 @@ void GNewTabList::OnSubRowFill(engine::SceneObject* row, int index) {
 void GNewTabList::OnSubRowButton(engine::SceneObject* button, int index) {
   if (!IsManualSelect) SetSelection(_MainSelection, index);
   if (ClickSubListItemButtonCallBack) ClickSubListItemButtonCallBack(&GetSceneObject(), button, _MainSelection, index);
+}
+
+}  // namespace client
+
+namespace client {
+
+namespace ui = engine::ui;
+
+// ---- GNewLayoutTable ----
+
+void GNewLayoutTable::DeclareFields(engine::FieldList<GNewLayoutTable>& fields) { fields.Add("poolNode", &GNewLayoutTable::poolNode); }
+
+void GNewLayoutTable::OnSafeInit() {
+  GNewTableBase::OnSafeInit();
+  if (poolNode.Get() == nullptr) poolNode = &RectTrans();
+  if (ui::RectTransform* cell = CellTemplate.Get()) cell->SetParent(poolNode.Get(), false);
+}
+
+void GNewLayoutTable::SetItemCount(int count) {
+  if (count >= 0) _MainSelection = -1;
+  GNewTableBase::SetItemCount(count);
+}
+
+void GNewLayoutTable::ScrollToStep(int index) {
+  if (!IsInited()) return;
+  // Row positions come from the layout group; they must be current before one is read.
+  if (ui::RectTransform* content = _Content.Get()) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(*content);
+  GNewTableBase::ScrollToStep(index);
+}
+
+void GNewLayoutTable::DisposeItem(Rows& rows, int index) {
+  if (index < 0 || index >= static_cast<int>(rows.size())) return;
+  GListItem* row = rows[static_cast<size_t>(index)].Get();
+  if (row != nullptr && _CellPool.Count() < _CellPool.MaxSize() && poolNode.Get() != nullptr) row->GetTransform().SetParent(poolNode.Get(), false);
+  GNewTableBase::DisposeItem(rows, index);
+}
+
+GListItem* GNewLayoutTable::TryCreateItem() {
+  GListItem* row = _CellPool.TakeOut();
+  ui::RectTransform* content = _Content.Get();
+  if (row == nullptr) {
+    engine::SceneObject* clone = content != nullptr ? CloneTemplate(CellTemplate.Get(), *content) : nullptr;
+    if (clone == nullptr) return nullptr;
+    row = &GListItem::Get(*clone);
+    const engine::Handle<GNewLayoutTable> self(this);
+    if (HasChildButton && ClickItemButtonCallBack) {
+      row->SetOnItemClickButton([self](engine::SceneObject* button, int i) {
+        if (GNewLayoutTable* table = self.Get()) table->OnClickItemButton(button, i);
+      });
+    }
+    if (InitItemCallBack) {
+      row->OnItemInit() = [self](engine::SceneObject* o, int i) {
+        if (GNewLayoutTable* table = self.Get()) table->OnShowItem(o, i);
+      };
+    }
+    if (ClickItemCallBack) {
+      row->OnItemClick() = [self](engine::SceneObject* o, int i) {
+        if (GNewLayoutTable* table = self.Get()) table->OnClickItem(o, i);
+      };
+    }
+  }
+  if (content != nullptr) row->GetTransform().SetParent(content, false);
+  GNewUITools::SetVisible(&row->GetTransform(), true);
+  return row;
+}
+
+void GNewLayoutTable::AddItem(int index) {
+  if (index < 0 || index > _ItemCount) {
+    NiloDebuger::LogWarning("<GNewLayoutTable> AddItem: index out of range! " + std::to_string(index));
+    return;
+  }
+  GListItem* row = TryCreateItem();
+  if (row == nullptr) return;
+  const auto at = static_cast<std::ptrdiff_t>(std::min(static_cast<size_t>(index), _ViewItems.size()));
+  _ViewItems.insert(_ViewItems.begin() + at, row);
+  _ItemCount = static_cast<int>(_ViewItems.size());
+  row->UpdateItem(static_cast<int>(at), true);
+  // The layout group shows the rows in sibling order, so the later rows move to the end in turn.
+  for (int pos = static_cast<int>(at) + 1; pos < _ItemCount; ++pos) {
+    if (GListItem* later = _ViewItems[static_cast<size_t>(pos)].Get()) {
+      later->UpdateItem(pos, false);
+      later->GetTransform().SetAsLastSibling();
+    }
+  }
+  if (_MainSelection >= index) ++_MainSelection;
+}
+
+void GNewLayoutTable::RemoveItem(int index) {
+  if (index < 0 || index >= _ItemCount) {
+    NiloDebuger::LogWarning("<GNewLayoutTable> removeItem: index out of range! " + std::to_string(index));
+    return;
+  }
+  if (index == _MainSelection) SetSelection(-1);
+  DisposeItem(_ViewItems, index);
+  _ItemCount = static_cast<int>(_ViewItems.size());
+  for (int pos = index; pos < _ItemCount; ++pos) {
+    if (GListItem* later = _ViewItems[static_cast<size_t>(pos)].Get()) later->UpdateItem(pos, false);
+  }
+  // The selected row moved down one place with the others; the selection follows it.
+  if (_MainSelection > index) --_MainSelection;
+}
+
+void GNewLayoutTable::SetSelection(int index) {
+  if (index == _MainSelection) return;
+  const int old = _MainSelection;
+  _MainSelection = index;
+  if (GListItem* row = GetListItem(old)) row->SetIsOn(false);
+  if (GListItem* row = GetListItem(index)) row->SetIsOn(true);
+}
+
+void GNewLayoutTable::SelectItem(int index) {
+  SetSelection(index);
+  if (index == -1) return;
+  if (GListItem* row = GetListItem(index); row != nullptr && ClickItemCallBack) ClickItemCallBack(&GetSceneObject(), &row->GetSceneObject(), index);
+}
+
+void GNewLayoutTable::RefreshItem(int index) {
+  if (GListItem* row = GetListItem(index)) row->UpdateItem(index, true);
+}
+
+void GNewLayoutTable::OnClickItem(engine::SceneObject* row, int index) {
+  SetSelection(index);
+  if (ClickItemCallBack) ClickItemCallBack(&GetSceneObject(), row, index);
+}
+
+void GNewLayoutTable::OnShowItem(engine::SceneObject* row, int index) {
+  if (InitItemCallBack) InitItemCallBack(&GetSceneObject(), row, index);
 }
 
 }  // namespace client

@@ -7,6 +7,7 @@
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/SceneObjectWrap.h"
+#include "scripting/UiClassesWrap.h"
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
 #include "ui/containers/GNewTableBase.h"
@@ -23,6 +24,7 @@ CLIENT_CONTAINER_LUA_CLASS_BODY(GNewListLoop)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GDragablePageView)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewTableBase)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewTabList)
+CLIENT_CONTAINER_LUA_CLASS_BODY(GNewLayoutTable)
 #undef CLIENT_CONTAINER_LUA_CLASS_BODY
 
 namespace {
@@ -73,6 +75,26 @@ void CloseTab(GNewTabList* self) { self->CloseTab(); }
 void TabSelectItem(GNewTabList* self, int main, int sub) { self->SelectItem(main, sub); }
 void TabSetSelection(GNewTabList* self, int main, int sub) { self->SetSelection(main, sub); }
 
+engine::ui::RectTransform* GetPoolNode(GNewLayoutTable* self) { return self->poolNode.Get(); }
+void SetPoolNode(GNewLayoutTable* self, engine::ui::RectTransform* node) { self->poolNode = node; }
+int LayoutMainSelected(GNewLayoutTable* self) { return self->MainSelected(); }
+void LayoutAddItem(GNewLayoutTable* self, int index) { self->AddItem(index); }
+void LayoutRemoveItem(GNewLayoutTable* self, int index) { self->RemoveItem(index); }
+void LayoutSelectItem(GNewLayoutTable* self, int index) { self->SelectItem(index); }
+void LayoutRefreshItem(GNewLayoutTable* self, int index) { self->RefreshItem(index); }
+
+const LuaMethod kLayoutTableMethods[] = {
+    {"AddItem", &LuaGlue::Method<&LayoutAddItem>},
+    {"RemoveItem", &LuaGlue::Method<&LayoutRemoveItem>},
+    {"SelectItem", &LuaGlue::Method<&LayoutSelectItem>},
+    {"RefreshItem", &LuaGlue::Method<&LayoutRefreshItem>},
+    {"SetItemCount", &LuaGlue::Method<&TableSetItemCount>},
+    {"ScrollToStep", &LuaGlue::Method<&TableScrollToStep>},
+};
+const LuaField kLayoutTableFields[] = {
+    {"poolNode", &LuaGlue::Getter<"poolNode", &GetPoolNode>, &LuaGlue::Setter<"poolNode", &SetPoolNode>},
+    {"MainSelected", &LuaGlue::Getter<"MainSelected", &LayoutMainSelected>, nullptr},
+};
 const LuaMethod kTableMethods[] = {
     {"ScrollToStep", &LuaGlue::Method<&TableScrollToStep>},
     {"SetItemCount", &LuaGlue::Method<&TableSetItemCount>},
@@ -160,6 +182,7 @@ void ContainerWrap::Register(lua_State* L) {
   RegisterClass(L, "GDragablePageView", kPageViewMethods, {});
   RegisterClass(L, "GNewTableBase", kTableMethods, kTableFields);
   RegisterClass(L, "GNewTabList", kTabListMethods, kTabListFields);
+  RegisterClass(L, "GNewLayoutTable", kLayoutTableMethods, kLayoutTableFields);
 }
 
 }  // namespace client

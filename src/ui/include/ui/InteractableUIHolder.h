@@ -50,6 +50,7 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<GSlideButton>> SlideButtons;
   std::vector<engine::Handle<GNewListBase>> NewLists;
   std::vector<engine::Handle<GNewTabList>> NewTabLists;
+  std::vector<engine::Handle<GNewLayoutTable>> NewLayoutTables;
   std::vector<engine::Handle<GDragablePageView>> dragablePageViews;
   std::vector<PanelInfo> PanelInfoList;
 

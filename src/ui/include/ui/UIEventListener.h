@@ -117,6 +117,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void WireList(GNewListBase& list);
   void WirePageView(GDragablePageView& view);
   void WireTabList(GNewTabList& list);
+  void WireLayoutTable(GNewLayoutTable& table);
   // The containers' part of RegisterHandler, RemoveHandler and RegisterSingleObjHandler.
   void RegisterContainers(const engine::SceneObject& root, const class InteractableUIHolder* holder);
   void RemoveContainers();
@@ -133,6 +134,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   std::vector<engine::Handle<GNewListBase>> wiredLists_;
   std::vector<engine::Handle<GDragablePageView>> wiredPageViews_;
   std::vector<engine::Handle<GNewTabList>> wiredTabLists_;
+  std::vector<engine::Handle<GNewLayoutTable>> wiredLayoutTables_;
 };
 
 }  // namespace client

@@ -114,4 +114,35 @@ class GNewTabList : public GNewTableBase {
   int _LastSubSelection = -1;
 };
 
+// Rows whose positions the toolkit's layout group on the content decides; keeps one selection.
+class GNewLayoutTable : public GNewTableBase {
+ public:
+  static void DeclareFields(engine::FieldList<GNewLayoutTable>& fields);
+
+  // Where pooled rows wait; the table's own rect when not authored.
+  engine::Handle<engine::ui::RectTransform> poolNode;
+  ItemDelegate InitItemCallBack;
+  ItemDelegate ClickItemCallBack;
+
+  int MainSelected() const { return _MainSelection; }
+
+  void ScrollToStep(int index) override;
+  void SetItemCount(int count) override;
+  void DisposeItem(Rows& rows, int index) override;
+  GListItem* TryCreateItem() override;
+  void AddItem(int index);
+  void RemoveItem(int index);
+  void SelectItem(int index);
+  void SetSelection(int index);
+  void RefreshItem(int index);
+  void OnClickItem(engine::SceneObject* row, int index);
+  void OnShowItem(engine::SceneObject* row, int index);
+
+ protected:
+  void OnSafeInit() override;
+
+ private:
+  int _MainSelection = -1;
+};
+
 }  // namespace client

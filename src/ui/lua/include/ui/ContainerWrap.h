@@ -1,5 +1,5 @@
 // The scripts' classes of the recycling containers: the grid base, the lists, the looping list, the
-// page view, the table base and the tab list.
+// page view, the table base, the tab list and the layout table.
 #pragma once
 
 #include "ui/UiWrap.h"
@@ -13,6 +13,7 @@ class GNewListLoop;
 class GDragablePageView;
 class GNewTableBase;
 class GNewTabList;
+class GNewLayoutTable;
 
 #define CLIENT_CONTAINER_LUA_CLASS(Cls)     \
   template <>                                \
@@ -27,6 +28,7 @@ CLIENT_CONTAINER_LUA_CLASS(GNewListLoop)
 CLIENT_CONTAINER_LUA_CLASS(GDragablePageView)
 CLIENT_CONTAINER_LUA_CLASS(GNewTableBase)
 CLIENT_CONTAINER_LUA_CLASS(GNewTabList)
+CLIENT_CONTAINER_LUA_CLASS(GNewLayoutTable)
 #undef CLIENT_CONTAINER_LUA_CLASS
 
 class ContainerWrap {
