@@ -16,6 +16,8 @@ void GNewBtnExpress::DeclareFields(engine::FieldList<GNewBtnExpress>& fields) {
           "btnType", [](const GNewBtnExpress& b) { return static_cast<int>(b.btnType); },
           [](GNewBtnExpress& b, const int& v) { b.btnType = v >= 0 && v <= 2 ? static_cast<Type>(v) : Type::None; })
       .Add("ChangeColors", &GNewBtnExpress::ChangeColors);
+  ui::AddEventField(fields, "CallEvent", &GNewBtnExpress::CallEvent);
+  ui::AddEventField(fields, "CallEventNot", &GNewBtnExpress::CallEventNot);
 }
 
 void GNewBtnExpress::_ChnageValue(bool on, bool isInstant) {
