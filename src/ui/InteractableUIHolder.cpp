@@ -40,6 +40,7 @@ void InteractableUIHolder::DeclareFields(engine::FieldList<InteractableUIHolder>
       .Add("NewLists", &InteractableUIHolder::NewLists)
       .Add("NewTabLists", &InteractableUIHolder::NewTabLists)
       .Add("NewLayoutTables", &InteractableUIHolder::NewLayoutTables)
+      .Add("ScrollDrags", &InteractableUIHolder::ScrollDrags)
       .Add("dragablePageViews", &InteractableUIHolder::dragablePageViews)
       .Add("PanelInfoList", &InteractableUIHolder::PanelInfoList);
 }

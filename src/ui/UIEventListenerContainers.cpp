@@ -109,6 +109,11 @@ void UIEventListener::WireTabList(GNewTabList& list) {
   }
 }
 
+void UIEventListener::OnScrollWatched(engine::SceneObject* view, float value) {
+  if (Gated()) return;
+  CallPanelFunc("OnScroll", {NameOf(view), static_cast<double>(value)});
+}
+
 void UIEventListener::WireLayoutTable(GNewLayoutTable& table) {
   const engine::Handle<UIEventListener> self = Self();
   table.ClickItemCallBack = [self](engine::SceneObject* t, engine::SceneObject* row, int index) {
@@ -179,6 +184,20 @@ void UIEventListener::RegisterContainers(const engine::SceneObject& root, const 
   for (const auto& t : wiredLayoutTables_) {
     if (GNewLayoutTable* table = t.Get()) WireLayoutTable(*table);
   }
+  wiredWatchers_.clear();
+  if (holder != nullptr) {
+    wiredWatchers_ = holder->ScrollDrags;
+  } else {
+    for (GScrollWatcher* watcher : root.GetComponentsInChildren<GScrollWatcher>(true)) wiredWatchers_.emplace_back(watcher);
+  }
+  const engine::Handle<UIEventListener> self = Self();
+  for (const auto& w : wiredWatchers_) {
+    if (GScrollWatcher* watcher = w.Get()) {
+      watcher->SetHandler([self](engine::SceneObject* view, float value) {
+        if (UIEventListener* listener = self.Get()) listener->OnScrollWatched(view, value);
+      });
+    }
+  }
 }
 
 void UIEventListener::RemoveContainers() {
@@ -217,6 +236,10 @@ void UIEventListener::RemoveContainers() {
     table->ClickItemButtonCallBack = nullptr;
   }
   wiredLayoutTables_.clear();
+  for (const auto& w : wiredWatchers_) {
+    if (GScrollWatcher* watcher = w.Get()) watcher->SetHandler(nullptr);
+  }
+  wiredWatchers_.clear();
 }
 
 bool UIEventListener::RegisterSingleContainer(std::string_view kind, engine::SceneObject& control, bool recursion) {

@@ -22,6 +22,7 @@
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
 #include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScrollWatcher.h"
 
 namespace client {
 
@@ -62,6 +63,7 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GNewTableBase, GNewUIBase>("GNewTableBase");
     registry.Register<GNewTabList, GNewTableBase>("GNewTabList");
     registry.Register<GNewLayoutTable, GNewTableBase>("GNewLayoutTable");
+    registry.Register<GScrollWatcher>("GScrollWatcher");
     return true;
   }();
   (void)registered;

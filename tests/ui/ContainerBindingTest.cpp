@@ -12,6 +12,7 @@
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
 #include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScrollWatcher.h"
 
 namespace client::test {
 namespace {
@@ -161,6 +162,19 @@ TEST_F(ContainerBindingTest, HolderArraysAreUsedAsTheyAre) {
   panel.GetSceneObject().AddComponent<InteractableUIHolder>().NewLists.emplace_back(&listed);
   panel.RegisterHandler();
   EXPECT_TRUE(static_cast<bool>(listed.InitItemCallBack));
+  // Without a holder every watcher of the subtree is wired; with one, only the listed ones.
+  auto& watcher = scene.h.Find("Listed")->GetTransform().Parent()->GetSceneObject().AddComponent<GScrollWatcher>();
+  EXPECT_FALSE(static_cast<bool>(watcher.GetHandler()));
+  panel.RemoveHandler();
+  panel.GetSceneObject().GetComponent<InteractableUIHolder>()->ScrollDrags.emplace_back(&watcher);
+  panel.RegisterHandler();
+  ASSERT_TRUE(static_cast<bool>(watcher.GetHandler()));
+  Run("function Panel:OnScroll(name, v) note('OnScroll ' .. name .. ' ' .. v) end");
+  watcher.GetHandler()(&watcher.GetSceneObject(), 12.5f);
+  EXPECT_EQ(Calls(), "");
+  panel.EnableUIEvent(true);
+  watcher.GetHandler()(&watcher.GetSceneObject(), 12.5f);
+  EXPECT_EQ(Calls(), "OnScroll View 12.5");
   auto* unlisted = scene.h.Find("Unlisted")->GetComponent<GNewList>();
   EXPECT_FALSE(static_cast<bool>(unlisted->InitItemCallBack));
 }

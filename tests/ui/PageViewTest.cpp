@@ -1,5 +1,7 @@
 // The paged carousel: page placement, the page picked from a scroll position or a drag, the glide
-// and its exact snap, the auto-advance with its wrap, and the one-page and no-page views.
+// and its exact snap, the auto-advance with its wrap, and the one-page and no-page views; and the
+// scroll watcher's reports.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 
 #include "ContainerFixture.h"
 #include "ui/containers/GDragablePageView.h"
+#include "ui/containers/GScrollWatcher.h"
 
 namespace {
 
@@ -164,5 +167,50 @@ TEST(GDragablePageViewTest, OnePageNeverMovesAndAVerticalViewStacksUpwards) {
   EXPECT_NEAR(page[0].y, port[0].y, 1e-3f);
   EXPECT_NEAR(page[1].y, port[1].y, 1e-3f);
 }
+
+namespace watcher {
+
+using client::GScrollWatcher;
+
+TEST(GScrollWatcherTest, ReportsOnlyNoticeableMovesWhileScrolling) {
+  uitest::ContainerScene s;
+  auto& content = s.ScrollView({100, 100});
+  content.SetActive(true);
+  s.scroll->SetMovementType(ui::MovementType::Unrestricted);
+  s.scroll->SetHorizontal(false);
+  auto& watcher = s.scroll->GetSceneObject().AddComponent<GScrollWatcher>();
+  std::vector<float> reports;
+  watcher.SetHandler([&reports](engine::SceneObject*, float v) { reports.push_back(v); });
+  auto& rect = ui::EnsureRectTransform(content);
+  // A still view reports nothing, however its content is moved.
+  for (int i = 0; i < 4; ++i) {
+    rect.SetAnchoredPosition(rect.AnchoredPosition() + glm::vec2(0, 0.5f));
+    s.h.Step();
+  }
+  EXPECT_TRUE(reports.empty());
+  float last = watcher.Offset();
+  for (int i = 0; i < 8; ++i) {
+    s.scroll->SetVelocity({0, 1});
+    rect.SetAnchoredPosition(rect.AnchoredPosition() + glm::vec2(0, 0.5f));
+    s.h.Step();
+  }
+  ASSERT_FALSE(reports.empty());
+  EXPECT_LT(reports.size(), 8u);
+  for (float v : reports) {
+    EXPECT_GT(std::fabs(v - last), 0.9f);
+    last = v;
+  }
+}
+
+TEST(GScrollWatcherTest, WithoutAContentItStops) {
+  uitest::ContainerScene s;
+  auto& object = s.h.CreateObject("Bare", &s.canvas->GetTransform());
+  object.AddComponent<ui::ScrollRect>();
+  auto& watcher = object.AddComponent<GScrollWatcher>();
+  s.h.Step();
+  EXPECT_FALSE(watcher.Enabled());
+}
+
+}  // namespace watcher
 
 }  // namespace

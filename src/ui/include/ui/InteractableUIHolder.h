@@ -20,6 +20,7 @@
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListBase.h"
 #include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScrollWatcher.h"
 
 namespace client {
 
@@ -51,6 +52,7 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<GNewListBase>> NewLists;
   std::vector<engine::Handle<GNewTabList>> NewTabLists;
   std::vector<engine::Handle<GNewLayoutTable>> NewLayoutTables;
+  std::vector<engine::Handle<GScrollWatcher>> ScrollDrags;
   std::vector<engine::Handle<GDragablePageView>> dragablePageViews;
   std::vector<PanelInfo> PanelInfoList;
 

@@ -30,6 +30,7 @@
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListBase.h"
 #include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScrollWatcher.h"
 
 namespace client {
 
@@ -87,6 +88,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnTabListSelectItem(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
   void OnTabListInitItem(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
   void OnTabListItemButton(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
+  void OnScrollWatched(engine::SceneObject* view, float value);
 
   // The validators of standard input fields, shared by every panel.
   static const engine::ui::InputField::Validator& SingleLineValidator();
@@ -135,6 +137,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   std::vector<engine::Handle<GDragablePageView>> wiredPageViews_;
   std::vector<engine::Handle<GNewTabList>> wiredTabLists_;
   std::vector<engine::Handle<GNewLayoutTable>> wiredLayoutTables_;
+  std::vector<engine::Handle<GScrollWatcher>> wiredWatchers_;
 };
 
 }  // namespace client
