@@ -11,6 +11,7 @@ local MainPanel = require("ui.MainPanel")
 local BagPanel = require("ui.BagPanel")
 local Sdk = require("sdk.Sdk")
 local Content = require("Content")
+local Sounds = require("world.Sounds")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -61,6 +62,7 @@ function StartGame()
   MotorDemo.Start()
   MainPanel.Open()
   BagPanel.Open()
+  Sounds.OnLogin()
   Sdk.Start()
   -- The login screen's lists from the sample update server of tools/run-sample.sh.
   Login.Start("demo")
