@@ -16,6 +16,16 @@ LuaValue ObjectArg(engine::SceneObject* object) {
 
 std::string NameOf(const engine::SceneObject* object) { return object != nullptr ? object->Name() : std::string(); }
 
+// The holder's array as it is, or, without a holder, every such widget of the subtree.
+template <class T>
+std::vector<engine::Handle<T>> Gather(const engine::SceneObject& root, const InteractableUIHolder* holder,
+                                      std::vector<engine::Handle<T>> InteractableUIHolder::*listed) {
+  if (holder != nullptr) return holder->*listed;
+  std::vector<engine::Handle<T>> found;
+  for (T* widget : root.GetComponentsInChildren<T>(true)) found.emplace_back(widget);
+  return found;
+}
+
 }  // namespace
 
 void UIEventListener::OnSelectItem(engine::SceneObject* list, engine::SceneObject* item, int index) {
@@ -148,48 +158,23 @@ void UIEventListener::WireList(GNewListBase& list) {
 }
 
 void UIEventListener::RegisterContainers(const engine::SceneObject& root, const InteractableUIHolder* holder) {
-  wiredLists_.clear();
-  if (holder != nullptr) {
-    wiredLists_ = holder->NewLists;
-  } else {
-    for (GNewListBase* list : root.GetComponentsInChildren<GNewListBase>(true)) wiredLists_.emplace_back(list);
-  }
+  wiredLists_ = Gather(root, holder, &InteractableUIHolder::NewLists);
   for (const auto& l : wiredLists_) {
     if (GNewListBase* list = l.Get()) WireList(*list);
   }
-  wiredPageViews_.clear();
-  if (holder != nullptr) {
-    wiredPageViews_ = holder->dragablePageViews;
-  } else {
-    for (GDragablePageView* view : root.GetComponentsInChildren<GDragablePageView>(true)) wiredPageViews_.emplace_back(view);
-  }
+  wiredPageViews_ = Gather(root, holder, &InteractableUIHolder::dragablePageViews);
   for (const auto& v : wiredPageViews_) {
     if (GDragablePageView* view = v.Get()) WirePageView(*view);
   }
-  wiredTabLists_.clear();
-  if (holder != nullptr) {
-    wiredTabLists_ = holder->NewTabLists;
-  } else {
-    for (GNewTabList* list : root.GetComponentsInChildren<GNewTabList>(true)) wiredTabLists_.emplace_back(list);
-  }
+  wiredTabLists_ = Gather(root, holder, &InteractableUIHolder::NewTabLists);
   for (const auto& t : wiredTabLists_) {
     if (GNewTabList* list = t.Get()) WireTabList(*list);
   }
-  wiredLayoutTables_.clear();
-  if (holder != nullptr) {
-    wiredLayoutTables_ = holder->NewLayoutTables;
-  } else {
-    for (GNewLayoutTable* table : root.GetComponentsInChildren<GNewLayoutTable>(true)) wiredLayoutTables_.emplace_back(table);
-  }
+  wiredLayoutTables_ = Gather(root, holder, &InteractableUIHolder::NewLayoutTables);
   for (const auto& t : wiredLayoutTables_) {
     if (GNewLayoutTable* table = t.Get()) WireLayoutTable(*table);
   }
-  wiredWatchers_.clear();
-  if (holder != nullptr) {
-    wiredWatchers_ = holder->ScrollDrags;
-  } else {
-    for (GScrollWatcher* watcher : root.GetComponentsInChildren<GScrollWatcher>(true)) wiredWatchers_.emplace_back(watcher);
-  }
+  wiredWatchers_ = Gather(root, holder, &InteractableUIHolder::ScrollDrags);
   const engine::Handle<UIEventListener> self = Self();
   for (const auto& w : wiredWatchers_) {
     if (GScrollWatcher* watcher = w.Get()) {
