@@ -20,7 +20,10 @@
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
-#include "ui/containers/GNewListBase.h"
+#include "ui/containers/GDragablePageView.h"
+#include "ui/containers/GNewListLoop.h"
+#include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScrollWatcher.h"
 
 namespace client {
 
@@ -56,6 +59,13 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GNewGridBase, GNewUIBase>("GNewGridBase");
     registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
     registry.Register<GNewList, GNewListBase>("GNewList");
+    registry.Register<GNewListLoop, GNewListBase>("GNewListLoop");
+    registry.Register<GDragablePageItem, GBase>("GDragablePageItem");
+    registry.Register<GDragablePageView, GNewUIBase>("GDragablePageView");
+    registry.Register<GNewTableBase, GNewUIBase>("GNewTableBase");
+    registry.Register<GNewTabList, GNewTableBase>("GNewTabList");
+    registry.Register<GNewLayoutTable, GNewTableBase>("GNewLayoutTable");
+    registry.Register<GScrollWatcher>("GScrollWatcher");
     return true;
   }();
   (void)registered;
