@@ -39,19 +39,23 @@ void GListItem::SetPosition(float x, float y) { RectTrans().SetAnchoredPosition(
 void GListItem::InitChildButtons() {
   _childButtonsWired = true;
   const engine::Handle<GListItem> self(this);
-  for (GButton* button : GetSceneObject().GetComponentsInChildren<GButton>(true)) {
+  WireChildButtons(GetSceneObject(), [self](engine::SceneObject* clicked) {
+    if (GListItem* item = self.Get()) item->OnItemButtonClicked(clicked);
+  });
+}
+
+void GListItem::WireChildButtons(engine::SceneObject& root, const std::function<void(engine::SceneObject*)>& clicked) {
+  for (GButton* button : root.GetComponentsInChildren<GButton>(true)) {
     // Appended to whatever the button already does.
-    button->OnClick = [self, previous = button->OnClick](engine::SceneObject* clicked) {
-      if (previous) previous(clicked);
-      if (GListItem* item = self.Get()) item->OnItemButtonClicked(clicked);
+    button->OnClick = [clicked, previous = button->OnClick](engine::SceneObject* object) {
+      if (previous) previous(object);
+      clicked(object);
     };
   }
-  for (ui::Button* button : GetSceneObject().GetComponentsInChildren<ui::Button>(true)) {
+  for (ui::Button* button : root.GetComponentsInChildren<ui::Button>(true)) {
     const engine::Handle<ui::Button> control(button);
-    button->OnClick().AddListener([self, control] {
-      GListItem* item = self.Get();
-      ui::Button* b = control.Get();
-      if (item != nullptr && b != nullptr) item->OnItemButtonClicked(&b->GetSceneObject());
+    button->OnClick().AddListener([clicked, control] {
+      if (ui::Button* b = control.Get()) clicked(&b->GetSceneObject());
     });
   }
 }

@@ -37,6 +37,11 @@ void InteractableUIHolder::DeclareFields(engine::FieldList<InteractableUIHolder>
       .Add("InputFields", &InteractableUIHolder::InputFields)
       .Add("Dropdowns", &InteractableUIHolder::Dropdowns)
       .Add("SlideButtons", &InteractableUIHolder::SlideButtons)
+      .Add("NewLists", &InteractableUIHolder::NewLists)
+      .Add("NewTabLists", &InteractableUIHolder::NewTabLists)
+      .Add("NewLayoutTables", &InteractableUIHolder::NewLayoutTables)
+      .Add("ScrollDrags", &InteractableUIHolder::ScrollDrags)
+      .Add("dragablePageViews", &InteractableUIHolder::dragablePageViews)
       .Add("PanelInfoList", &InteractableUIHolder::PanelInfoList);
 }
 

@@ -346,6 +346,7 @@ void UIEventListener::RegisterHandler() {
       };
     }
   }
+  RegisterContainers(root, holder);
   _PanelName = root.Name();
   schedule_->SetTag(_PanelName);
   _HasRegistered = true;
@@ -385,6 +386,7 @@ void UIEventListener::RemoveHandler() {
       if (GSlideButton* slide = s.Get()) slide->OnSlide = nullptr;
     }
   }
+  RemoveContainers();
   collected_.reset();
   _HasRegistered = false;
 }
@@ -418,6 +420,7 @@ void UIEventListener::RegisterSingleObjHandler(engine::SceneObject* control, int
       // The subtree includes the control itself, so its own slider is wired once, not twice.
       for (ui::Slider* slider : control->GetComponentsInChildren<ui::Slider>(true)) WireSlider(*slider);
     }
+  } else if (RegisterSingleContainer(name, *control, recursion)) {
   } else {
     NiloDebuger::LogError("<RegisterUIEventHandler>WrapClassID not supported!" + std::to_string(kind));
   }

@@ -14,12 +14,16 @@
 #include "ui/GSlideButton.h"
 #include "ui/GUILinkHolder.h"
 #include "ui/UIGuideMask.h"
+#include "camera/shake/CameraShaker.h"
 #include "ui/UISizeAdapter.h"
 #include "ui/GUISound.h"
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
-#include "ui/containers/GNewListBase.h"
+#include "ui/containers/GDragablePageView.h"
+#include "ui/containers/GNewListLoop.h"
+#include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScrollWatcher.h"
 
 namespace client {
 
@@ -34,6 +38,7 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GBase, engine::ui::UIBehaviour>("GBase");
     registry.Register<UIEventListener, engine::ui::UIBehaviour>("UIEventListener");
     GButton::RegisterType();
+    Jolter::CameraShaker::RegisterType();
     registry.Register<GButtonColor, GButton>("GButtonColor");
     registry.Register<GButtonColorElastic, GButtonColor>("GButtonColorElastic");
     registry.Register<GPolygonButton, GButton>("GPolygonButton");
@@ -54,6 +59,13 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GNewGridBase, GNewUIBase>("GNewGridBase");
     registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
     registry.Register<GNewList, GNewListBase>("GNewList");
+    registry.Register<GNewListLoop, GNewListBase>("GNewListLoop");
+    registry.Register<GDragablePageItem, GBase>("GDragablePageItem");
+    registry.Register<GDragablePageView, GNewUIBase>("GDragablePageView");
+    registry.Register<GNewTableBase, GNewUIBase>("GNewTableBase");
+    registry.Register<GNewTabList, GNewTableBase>("GNewTabList");
+    registry.Register<GNewLayoutTable, GNewTableBase>("GNewLayoutTable");
+    registry.Register<GScrollWatcher>("GScrollWatcher");
     return true;
   }();
   (void)registered;

@@ -1,5 +1,6 @@
 // The grid's packing and placement, and the simple list's item life: fills, moves, pooling,
 // selection, scrolling, alignment pinning and the short-list centring.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,7 +9,7 @@
 
 #include "ContainerFixture.h"
 #include "engine/ui/Image.h"
-#include "ui/containers/GNewListBase.h"
+#include "ui/containers/GNewListLoop.h"
 
 namespace {
 
@@ -117,12 +118,13 @@ TEST(GNewGridBaseTest, MissingTemplateAndZeroCounts) {
 
 // A vertical list of `cols` columns on a 200 x 450 scroll view, cells 100 x 50 with no spacing;
 // records every fill as "index@object".
-struct ListScene : uitest::ContainerScene {
-  explicit ListScene(int cols = 1, bool wake = true, int poolSize = -1) {
+template <class L>
+struct ListSceneOf : uitest::ContainerScene {
+  explicit ListSceneOf(int cols = 1, bool wake = true, int poolSize = -1, glm::vec2 cellSize = {100, 50}) {
     content = &ScrollView({200, 450});
-    cell = &Template(*content, {100, 50});
+    cell = &Template(*content, cellSize);
     cell->GetSceneObject().AddComponent<ui::Image>();
-    list = &content->AddComponent<GNewList>();
+    list = &content->AddComponent<L>();
     list->_Direction = Dir::Vertical;
     list->_Spacing = {0, 0};
     list->PoolSize = poolSize;
@@ -136,7 +138,7 @@ struct ListScene : uitest::ContainerScene {
   }
   std::vector<engine::SceneObject*> Items() const {
     std::vector<engine::SceneObject*> out;
-    for (int i = 0; i < list->ViewItemCount(); ++i) out.push_back(list->GetItem(i));
+    for (int i = 0; i < list->ItemCount(); ++i) out.push_back(list->GetItem(i));
     return out;
   }
   glm::vec2 At(int i) const { return list->GetListItem(i)->RectTrans().AnchoredPosition(); }
@@ -147,10 +149,12 @@ struct ListScene : uitest::ContainerScene {
 
   engine::SceneObject* content = nullptr;
   ui::RectTransform* cell = nullptr;
-  GNewList* list = nullptr;
+  L* list = nullptr;
   std::vector<int> fills;
   std::vector<engine::SceneObject*> filled;
 };
+
+using ListScene = ListSceneOf<GNewList>;
 
 TEST(GNewListTest, SetItemCountFillsInOrderAndClearsSelection) {
   ListScene s;
@@ -357,5 +361,153 @@ TEST(GNewListTest, ItemEventsReachTheCallbacksSetBeforeTheFirstClone) {
   }
   EXPECT_EQ(late, (std::vector<int>{2}));
 }
+
+namespace looping {
+
+using client::GNewListLoop;
+using LoopScene = ListSceneOf<GNewListLoop>;
+
+// Data index shown by each live item object.
+std::vector<std::pair<int, engine::SceneObject*>> Shown(LoopScene& s) {
+  std::vector<std::pair<int, engine::SceneObject*>> out;
+  for (int i = 0; i < s.list->ItemCount(); ++i) {
+    if (engine::SceneObject* item = s.list->GetItem(i)) out.emplace_back(i, item);
+  }
+  return out;
+}
+
+void ScrollTo(LoopScene& s, float pos) {
+  s.list->ScrollToPosition(pos);
+  s.list->UpdateContents();
+}
+
+TEST(GNewListLoopTest, WindowFollowsTheScrollPosition) {
+  LoopScene s(1, true, -1, {100, 100});
+  s.list->SetItemCount(20);
+  EXPECT_EQ(s.list->PageHeight(), 8);  // ceil(450 / 100 + 2) + 1
+  EXPECT_EQ(s.fills, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  ScrollTo(s, 250);
+  EXPECT_EQ(s.list->ViewRange(), (GNewListLoop::IntPack2{1, 8}));
+  EXPECT_EQ(s.list->SlotCount(), 8);
+  EXPECT_EQ(s.list->GetItem(8)->Name(), "item-8");
+
+  // Few items: the start is clamped to 0 and there are only as many slots as items.
+  LoopScene few(1, true, -1, {100, 100});
+  few.list->SetItemCount(5);
+  ScrollTo(few, 250);
+  EXPECT_EQ(few.list->ViewRange()._a, 0);
+  EXPECT_EQ(few.list->SlotCount(), 5);
+  // A standing window does no refilling, frame after frame.
+  few.Clear();
+  few.h.Step(5);
+  EXPECT_TRUE(few.fills.empty());
+}
+
+TEST(GNewListLoopTest, ScrollingRefillsOnlyTheRowsThatComeIntoView) {
+  LoopScene s(3, true, -1, {100, 100});
+  s.list->SetItemCount(100);
+  ASSERT_EQ(s.list->PageSize(), 24);
+  ASSERT_EQ(s.fills.size(), 24u);
+  const auto before = Shown(s);
+  s.Clear();
+  ScrollTo(s, 200);  // window starts at row 1
+  EXPECT_EQ(s.fills, (std::vector<int>{24, 25, 26}));
+  // The rows that stay keep their objects, and so their content.
+  const auto after = Shown(s);
+  for (const auto& [index, object] : before) {
+    if (index < 3) continue;
+    const auto found = std::find_if(after.begin(), after.end(), [index](const auto& p) { return p.first == index; });
+    ASSERT_NE(found, after.end()) << index;
+    EXPECT_EQ(found->second, object) << index;
+  }
+  s.Clear();
+  ScrollTo(s, 100);
+  EXPECT_EQ(s.fills, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(s.content->GetTransform().ChildCount(), 25u);  // never more objects than one page
+
+  // A jump with no overlap refills every slot, each with an index of the new window.
+  s.Clear();
+  ScrollTo(s, 2000);
+  EXPECT_EQ(s.fills.size(), 24u);
+  for (int index : s.fills) EXPECT_GE(index, 3 * s.list->ViewRange()._a);
+
+  // An item index scrolls to its row.
+  s.list->ScrollToStep(7);
+  EXPECT_FLOAT_EQ(s.list->CurDirectionPos(), 200.0f);
+}
+
+TEST(GNewListLoopTest, IndicesOutsideTheWindowHaveNoItem) {
+  LoopScene s(1, true, -1, {100, 100});
+  s.list->SingleSelect = true;
+  s.list->SetItemCount(50);
+  ScrollTo(s, 2000);
+  s.Clear();
+  EXPECT_EQ(s.list->GetListItem(0), nullptr);
+  s.list->RefreshItem(0);
+  EXPECT_TRUE(s.fills.empty());
+  s.list->SetSelection(0);
+  EXPECT_EQ(s.list->SingleSelectIndex(), -1);
+  EXPECT_FALSE(s.list->IsListItemVisible(0, 1000));
+  const int inside = s.list->ViewRange()._a + 2;
+  s.list->RefreshItem(inside);
+  EXPECT_EQ(s.fills, (std::vector<int>{inside}));
+}
+
+TEST(GNewListLoopTest, VisibilityWithTolerance) {
+  LoopScene s(1, true, -1, {100, 100});
+  s.list->SetItemCount(20);
+  ScrollTo(s, 50);  // item 0 is cut by 50 at the viewport's bottom edge
+  EXPECT_FALSE(s.list->IsListItemVisible(0, 0));
+  EXPECT_TRUE(s.list->IsListItemVisible(0, 60));
+  EXPECT_TRUE(s.list->IsListItemVisible(1, 0));
+  EXPECT_FALSE(s.list->IsListItemVisible(5, 0));  // 500..600 against a view that ends at 500
+}
+
+TEST(GNewListLoopTest, AddAndRemoveRefillFromTheChangedIndex) {
+  LoopScene s(1, true, -1, {100, 100});
+  s.list->SetItemCount(20);
+  s.Clear();
+  s.list->RemoveItem(5, 1);
+  EXPECT_EQ(s.list->ItemCount(), 19);
+  EXPECT_EQ(s.fills, (std::vector<int>{5, 6, 7}));
+  s.Clear();
+  s.list->AddItem(6, 2);
+  EXPECT_EQ(s.fills, (std::vector<int>{6, 7}));
+  EXPECT_EQ(s.list->ItemCount(), 21);
+  s.list->AddItem(30, 1);
+  s.list->RemoveItem(21, 1);
+  EXPECT_EQ(s.Count("<GNewListLoop> AddItem: index out of range! "), 1);
+  EXPECT_EQ(s.Count("<GNewListLoop> RemoveItem: index out of range! "), 1);
+  // Removing down to a short list drops the extra slots.
+  s.list->RemoveItem(2, 100);
+  EXPECT_EQ(s.list->ItemCount(), 2);
+  EXPECT_EQ(s.list->SlotCount(), 2);
+}
+
+TEST(GNewListLoopTest, WithoutAScrollViewItLogsOnceAndStops) {
+  uitest::ContainerScene scene;
+  auto& object = scene.Plain("Bag");
+  uitest::ContainerScene::Template(object, {100, 100});
+  auto& list = object.AddComponent<GNewListLoop>();
+  list._Direction = Dir::Vertical;
+  object.SetActive(true);
+  list.SetItemCount(5);
+  scene.h.Step(3);
+  EXPECT_EQ(scene.Count("GNewListLoop wont work without a ScrollRect!!!Bag"), 1);
+  EXPECT_FALSE(list.Enabled());
+  EXPECT_EQ(list.SlotCount(), 0);
+}
+
+TEST(GNewListLoopTest, NoStepLengthLaysOutNothing) {
+  LoopScene s(1, false, -1, {100, 0});
+  s.list->_Spacing = {0, 0};
+  s.content->SetActive(true);
+  s.list->SetItemCount(10);
+  s.h.Step(3);
+  EXPECT_EQ(s.Count("GNewListLoop needs a positive cell size"), 1);
+  EXPECT_TRUE(s.fills.empty());
+}
+
+}  // namespace looping
 
 }  // namespace

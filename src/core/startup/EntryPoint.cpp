@@ -192,6 +192,7 @@ void EntryPoint::Awake() {
   ConnectWorld();
   ConnectFx();
   ConnectUi();
+  ConnectEntities();
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);
   app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
@@ -258,6 +259,7 @@ void EntryPoint::OnDestroy() {
   WorldServices::Current() = {};
   DisconnectFx();
   DisconnectUi();
+  DisconnectEntities();
   if (instance_ == this) instance_ = nullptr;
 }
 

@@ -44,7 +44,9 @@ void ScrollRect::RegisterType() {
 }
 
 void ScrollRect::DeclareFields(FieldList<ScrollRect>& fields) {
-    fields.Add("horizontal", &ScrollRect::horizontal_)
+    fields.Add("content", &ScrollRect::content_)
+        .Add("viewport", &ScrollRect::viewport_)
+        .Add("horizontal", &ScrollRect::horizontal_)
         .Add("vertical", &ScrollRect::vertical_)
         .Add<int>("movementType", [](const ScrollRect& s) { return static_cast<int>(s.movementType_); },
                   [](ScrollRect& s, const int& v) { s.movementType_ = static_cast<MovementType>(std::clamp(v, 0, 2)); })

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/NiloDebuger.h"
-#include "core/scene/CEngineUtil.h"
+#include "ui/containers/ItemRecycling.h"
 #include "engine/Log.h"
 
 namespace client {
@@ -225,24 +225,15 @@ void GNewListBase::AdjustItemAnchor(ui::RectTransform& rect) const {
 
 void GNewListBase::DisposeItem(ItemSlots& items, int index) {
   if (index < 0 || index >= static_cast<int>(items.size())) return;
-  if (GListItem* item = items[static_cast<size_t>(index)].Get()) {
-    if (_Pool.PutIn(item)) {
-      GNewUITools::SetVisible(&item->GetTransform(), false);
-    } else {
-      engine::Object::Destroy(&item->GetSceneObject());
-    }
-  }
+  ParkOrDestroy(_Pool, items[static_cast<size_t>(index)].Get());
   items.erase(items.begin() + index);
 }
 
 GListItem* GNewListBase::TryCreateItem() {
   GListItem* item = _Pool.TakeOut();
   if (item == nullptr) {
-    ui::RectTransform* cell = _CellRect.Get();
-    if (cell == nullptr) return nullptr;
-    engine::SceneObject* clone = CEngineUtil::Instantiate(&cell->GetSceneObject());
+    engine::SceneObject* clone = CloneTemplate(_CellRect.Get(), Trans());
     if (clone == nullptr) return nullptr;
-    clone->GetTransform().SetParent(&Trans(), false);
     item = &GListItem::Get(*clone);
     // The item calls through the virtual slots, so a subclass's override is what runs.
     const engine::Handle<GNewListBase> self(this);

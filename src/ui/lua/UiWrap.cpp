@@ -11,6 +11,7 @@
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/SceneObjectWrap.h"
 #include "scripting/UiClassesWrap.h"
+#include "ui/ContainerWrap.h"
 #include "ui/GButton.h"
 #include "ui/GNewUIBase.h"
 #include "ui/UIEventListener.h"
@@ -157,6 +158,7 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "GBase", {});
   RegisterClass(L, "GNewUIBase", {});
   RegisterClass(L, "GButton", kButtonMethods);
+  ContainerWrap::Register(L);
 }
 
 void UiWrap::Install() {

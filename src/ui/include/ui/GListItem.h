@@ -44,6 +44,9 @@ class GListItem : public GBase,
   void PlayTween(float delay) { (void)delay; }
   void StopTween() {}
   void InitChildButtons();
+  // Every client and engine button below `root`, inactive ones included, also reports its clicks
+  // to `clicked` with its own object.
+  static void WireChildButtons(engine::SceneObject& root, const std::function<void(engine::SceneObject*)>& clicked);
   void OnItemButtonClicked(engine::SceneObject* button);
   bool IsTimingPress() const { return _press.IsTiming(); }
 

@@ -17,6 +17,10 @@
 #include "engine/ui/Toggle.h"
 #include "ui/GButton.h"
 #include "ui/GSlideButton.h"
+#include "ui/containers/GDragablePageView.h"
+#include "ui/containers/GNewListBase.h"
+#include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScrollWatcher.h"
 
 namespace client {
 
@@ -45,6 +49,11 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<engine::ui::InputField>> InputFields;
   std::vector<engine::Handle<engine::ui::Dropdown>> Dropdowns;
   std::vector<engine::Handle<GSlideButton>> SlideButtons;
+  std::vector<engine::Handle<GNewListBase>> NewLists;
+  std::vector<engine::Handle<GNewTabList>> NewTabLists;
+  std::vector<engine::Handle<GNewLayoutTable>> NewLayoutTables;
+  std::vector<engine::Handle<GScrollWatcher>> ScrollDrags;
+  std::vector<engine::Handle<GDragablePageView>> dragablePageViews;
   std::vector<PanelInfo> PanelInfoList;
 
   // Sorts the panel and its sub-panels and brings the panel under safe-area adaptation.

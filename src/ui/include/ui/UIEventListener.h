@@ -27,6 +27,10 @@
 #include "ui/GButton.h"
 #include "ui/GSlideButton.h"
 #include "ui/GUISchedule.h"
+#include "ui/containers/GDragablePageView.h"
+#include "ui/containers/GNewListBase.h"
+#include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScrollWatcher.h"
 
 namespace client {
 
@@ -74,6 +78,17 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnButtonSlide(engine::SceneObject* object);
   void OnSceneEvent(const std::string& name, const std::string& value);
   void OnPointerClick(engine::ui::PointerEventData& eventData) override;
+  // Container items: (container object, item or button object, data index).
+  void OnSelectItem(engine::SceneObject* list, engine::SceneObject* item, int index);
+  void OnLongPressItem(engine::SceneObject* list, engine::SceneObject* item, int index);
+  void OnInitItem(engine::SceneObject* list, engine::SceneObject* item, int index);
+  void OnSelectItemButton(engine::SceneObject* list, engine::SceneObject* button, int index);
+  void OnDragablePageIndexChange(engine::SceneObject* view, engine::SceneObject* page, int index);
+  // Tab lists: (tab list object, row object, main index, sub index).
+  void OnTabListSelectItem(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
+  void OnTabListInitItem(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
+  void OnTabListItemButton(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
+  void OnScrollWatched(engine::SceneObject* view, float value);
 
   // The validators of standard input fields, shared by every panel.
   static const engine::ui::InputField::Validator& SingleLineValidator();
@@ -101,6 +116,14 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void WireButton(engine::ui::Button& button);
   void WireToggle(engine::ui::Toggle& toggle);
   void WireSlider(engine::ui::Slider& slider);
+  void WireList(GNewListBase& list);
+  void WirePageView(GDragablePageView& view);
+  void WireTabList(GNewTabList& list);
+  void WireLayoutTable(GNewLayoutTable& table);
+  // The containers' part of RegisterHandler, RemoveHandler and RegisterSingleObjHandler.
+  void RegisterContainers(const engine::SceneObject& root, const class InteractableUIHolder* holder);
+  void RemoveContainers();
+  bool RegisterSingleContainer(std::string_view kind, engine::SceneObject& control, bool recursion);
   engine::Handle<UIEventListener> Self() { return engine::Handle<UIEventListener>(this); }
 
   bool _HasRegistered = false;
@@ -110,6 +133,11 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   bool _CanDispatchEvents = false;
   std::unique_ptr<GUISchedule> schedule_;
   std::unique_ptr<Collected> collected_;
+  std::vector<engine::Handle<GNewListBase>> wiredLists_;
+  std::vector<engine::Handle<GDragablePageView>> wiredPageViews_;
+  std::vector<engine::Handle<GNewTabList>> wiredTabLists_;
+  std::vector<engine::Handle<GNewLayoutTable>> wiredLayoutTables_;
+  std::vector<engine::Handle<GScrollWatcher>> wiredWatchers_;
 };
 
 }  // namespace client

@@ -1,0 +1,88 @@
+// The looping list's promise: scrolling one row a frame costs the same whatever the item count,
+// refills one row's worth of items and keeps one page of item objects; beside it, filling a simple
+// list of the same counts, which grows with the count.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <algorithm>
+
+#include "RatioReporter.h"
+#include "UiFixture.h"
+#include "engine/ui/ScrollRect.h"
+#include "ui/UiFrameworkTypes.h"
+#include "ui/containers/GNewListLoop.h"
+
+namespace {
+
+namespace ui = engine::ui;
+using Dir = client::GNewGridBase::Direction;
+
+// A 400 x 300 scroll view with a 4-column list of 100 x 100 cells on its content.
+template <class L>
+struct Bag {
+  Bag() {
+    client::RegisterUiFrameworkTypes();
+    auto& view = scene.h.CreateObject("View", &scene.canvas->GetTransform());
+    ui::EnsureRectTransform(view).SetSizeDelta({400, 300});
+    auto& scroll = view.AddComponent<ui::ScrollRect>();
+    content = &scene.h.CreateObject("List", &view.GetTransform());
+    scroll.SetContent(&ui::EnsureRectTransform(*content));
+    ui::EnsureRectTransform(scene.h.CreateObject("Cell", &content->GetTransform())).SetSizeDelta({100, 100});
+    content->SetActive(false);
+    list = &content->AddComponent<L>();
+    list->_Direction = Dir::Vertical;
+    list->_Spacing = {0, 0};
+    list->SetPageSize(4, 1);
+    list->InitItemCallBack = [this](engine::SceneObject*, engine::SceneObject*, int) { ++fills; };
+    content->SetActive(true);
+  }
+  uitest::UiScene scene;
+  engine::SceneObject* content = nullptr;
+  L* list = nullptr;
+  long fills = 0;
+};
+
+void BM_LoopScrollOneRowAFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Bag<client::GNewListLoop> bag;
+  bag.list->SetItemCount(count);
+  const int rows = (count + 3) / 4;
+  // Back and forth over the first rows, so every frame moves exactly one row at any count.
+  const int span = std::min(rows - 4, 400);
+  int row = 0;
+  int step = 1;
+  bag.fills = 0;
+  for (auto _ : state) {
+    if (row + step < 0 || row + step > span) step = -step;
+    row += step;
+    bag.list->ScrollToPosition(100.0f * static_cast<float>(row) + 100.0f);
+    bag.list->UpdateContents();
+  }
+  state.counters["refills_per_frame"] = static_cast<double>(bag.fills) / static_cast<double>(state.iterations());
+  state.counters["item_objects"] = static_cast<double>(bag.content->GetTransform().ChildCount() - 1);
+  state.counters["page_size"] = bag.list->PageSize();
+}
+
+void BM_ListSetItemCount(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Bag<client::GNewList> bag;
+  for (auto _ : state) {
+    bag.list->SetItemCount(count);
+    benchmark::DoNotOptimize(bag.list->ViewItemCount());
+  }
+}
+
+BENCHMARK(BM_LoopScrollOneRowAFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListSetItemCount)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void PrintRatios(const bench::RatioReporter& report) {
+  const double small = report.Get("BM_LoopScrollOneRowAFrame/1000");
+  bench::RatioReporter::PrintRatio("loop list frame, 10,000 / 1,000 items", report.Get("BM_LoopScrollOneRowAFrame/10000"), small);
+  bench::RatioReporter::PrintRatio("loop list frame, 100,000 / 1,000 items (aim 1.2)", report.Get("BM_LoopScrollOneRowAFrame/100000"), small);
+  bench::RatioReporter::PrintRatio("simple list fill, 10,000 / 1,000 items", report.Get("BM_ListSetItemCount/10000"),
+                                   report.Get("BM_ListSetItemCount/1000"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }

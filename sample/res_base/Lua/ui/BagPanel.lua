@@ -1,0 +1,75 @@
+-- The sample's bag panel: a looping list of 10000 slots in 4 columns, of which only one page of
+-- item objects exists at any time, a tab list whose selected main row opens its sub-list, and a
+-- page view that turns its 3 pages once a second.
+local BagPanel = {}
+
+local UI_EVENT_LISTENER, LIST_LOOP, TAB_LIST, PAGE_VIEW = 38, 44, 49, 55
+local BAG_SIZE = 10000
+
+local fills = 0
+
+local function say(text)
+  print("sample game: Panel_Bag " .. text)
+end
+
+function BagPanel:OnInitItem(item, listName, index)
+  if listName == "List_Bag" then fills = fills + 1 end
+end
+
+function BagPanel:OnTabListInitItem(list, item, main, sub)
+  say("OnTabListInitItem " .. list.name .. " " .. item.name .. " " .. main .. " " .. sub)
+end
+
+-- Choosing a main row opens its three sub rows under it.
+function BagPanel:OnTabListSelectItem(list, item, main, sub)
+  say("OnTabListSelectItem " .. list.name .. " " .. item.name .. " " .. main .. " " .. sub)
+  if sub == -1 then BagPanel.tabs:OpenTab(3) end
+end
+
+local pageChanges = 0
+
+function BagPanel:OnDragablePageIndexChange(page, viewName, index)
+  say("OnDragablePageIndexChange " .. viewName .. " " .. index)
+  pageChanges = pageChanges + 1
+  -- One full turn is enough for the sample: back on the first page, the carousel stops.
+  if index == 0 and pageChanges > 1 then BagPanel.pages:SetTimeInterval(0) end
+end
+
+local function scrollBag(bag, index)
+  fills = 0
+  bag:ScrollToStep(index)
+  say("ScrollToStep(" .. index .. ") refilled " .. fills .. " slots")
+end
+
+function BagPanel.Open()
+  local panel = GameUtil.SyncLoadPanel("Panel_Bag", false)
+  if not panel then
+    say("not loaded")
+    return
+  end
+  panel:SetParent(SceneObject.Find("UIRootCanvas/PanelRoot"), false)
+  local listener = panel:GetComponent(UI_EVENT_LISTENER)
+  listener:SetLuaHandlerLink(BagPanel)
+  listener:RegisterHandler()
+  listener:EnableUIEvent(true)
+
+  local bag = panel:FindChild("Scroll_Bag/List_Bag"):GetComponent(LIST_LOOP)
+  bag:SetItemCount(BAG_SIZE)
+  say("bag of " .. bag.ItemCount .. " filled " .. fills .. " slots")
+  scrollBag(bag, 40)
+  say("item 0 visible " .. tostring(bag:IsListItemVisible(0, 0)))
+  scrollBag(bag, 44)
+
+  local tabs = panel:FindChild("Tabs"):GetComponent(TAB_LIST)
+  BagPanel.tabs = tabs
+  tabs:SetItemCount(3)
+  tabs:SelectItem(1, -1)
+  say("tab list main " .. tabs.MainSelected .. " sub " .. tabs.SubSelected)
+
+  local pages = panel:FindChild("Scroll_Pages/View_Pages"):GetComponent(PAGE_VIEW)
+  BagPanel.pages = pages
+  pages:SetPageItemCount(3)
+  pages:SetTimeInterval(1)
+end
+
+return BagPanel
