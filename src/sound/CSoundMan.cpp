@@ -334,13 +334,15 @@ std::string CSoundMan::PlaySFX(AudioType kind, const std::string& path, const gl
   }
   voice->isLoading = 1;
   voice->audioName = path;
+  const std::uint32_t ticket = ++voice->loadTicket;
   const std::weak_ptr<EffectAudioSourceItem> waiting = _effectAudioSourceList[static_cast<std::size_t>(voice->id)];
   const engine::Handle<CSoundMan> self(this);
   const engine::Handle<engine::Transform> followed(follow);
-  Load(path, [self, waiting, kind, path, pos, followed, sortId, isLoop](std::shared_ptr<engine::AudioClip> clip) {
+  Load(path, [self, waiting, ticket, kind, path, pos, followed, sortId,
+              isLoop](std::shared_ptr<engine::AudioClip> clip) {
     CSoundMan* man = self.Get();
     const std::shared_ptr<EffectAudioSourceItem> voice = waiting.lock();
-    if (man == nullptr || voice == nullptr) return;
+    if (man == nullptr || voice == nullptr || voice->loadTicket != ticket) return;
     if (!man->_IsEffectAudioEnabled || clip == nullptr) {
       voice->isLoading = 0;
       voice->audioName.clear();

@@ -253,6 +253,19 @@ TEST_F(CSoundManTest, StopCancelsALoadingVoiceAndHandlesOnlyTheFirstMatch) {
   Finish("fx/a.wav");
   EXPECT_FALSE(Voice(0).IsPlaying());
 
+  // Cancelled and asked for again elsewhere: only the newer request's load places the voice.
+  ASSERT_EQ(man->Play3DAudio("fx/b.wav", {1, 0, 0}, 0, false), "effect0");
+  man->Stop3DAudio("fx/b.wav", "");
+  ASSERT_EQ(man->Play3DAudio("fx/b.wav", {5, 0, 0}, 0, true), "effect0");
+  Finish("fx/b.wav");
+  EXPECT_FALSE(Voice(0).IsPlaying());
+  EXPECT_EQ(man->EffectPool()[0]->isLoading, 1);
+  Finish("fx/b.wav");
+  EXPECT_TRUE(Voice(0).IsPlaying());
+  EXPECT_TRUE(Voice(0).Loop());
+  EXPECT_EQ(Voice(0).GetSceneObject().GetTransform().Position(), glm::vec3(5, 0, 0));
+  man->Stop3DAudio("fx/b.wav", "");
+
   // Both play from the cache once the channel has the clip.
   PlayingBackground("fx/loop.wav");
   ASSERT_EQ(man->Play2DAudio("fx/loop.wav", 0, true), "effect0");

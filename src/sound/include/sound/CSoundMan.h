@@ -43,6 +43,9 @@ class CSoundMan final : public engine::Component,
     std::string audioName;
     engine::Handle<engine::Transform> attachedPos;
     std::uint8_t isLoading = 0;
+    // Which request's load the voice waits for: a load cancelled by a stop and asked for again
+    // must not finish with the older request's place and loop.
+    std::uint32_t loadTicket = 0;
 
     engine::AudioSource* Source() const { return audioSource.Get(); }
     bool IsPlaying() const { return Source() != nullptr && Source()->IsPlaying(); }
