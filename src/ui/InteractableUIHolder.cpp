@@ -37,6 +37,7 @@ void InteractableUIHolder::DeclareFields(engine::FieldList<InteractableUIHolder>
       .Add("InputFields", &InteractableUIHolder::InputFields)
       .Add("Dropdowns", &InteractableUIHolder::Dropdowns)
       .Add("SlideButtons", &InteractableUIHolder::SlideButtons)
+      .Add("newTweenAnims", &InteractableUIHolder::newTweenAnims)
       .Add("PanelInfoList", &InteractableUIHolder::PanelInfoList);
 }
 

@@ -55,6 +55,7 @@ struct UIEventListener::Collected {
   Wired<ui::InputField> inputFields;
   Wired<ui::Dropdown> dropdowns;
   Wired<GSlideButton> slideButtons;
+  Wired<TweenAnimation> tweenAnims;
 };
 
 UIEventListener::UIEventListener() : schedule_(std::make_unique<GUISchedule>()) {}
@@ -204,6 +205,10 @@ void UIEventListener::OnButtonSlide(engine::SceneObject* object) {
   CallPanelFunc("OnButtonSlide", {object->Name()});
 }
 
+void UIEventListener::OnTweenDone(const std::string& objectName, const std::string& tweenId) {
+  CallPanelFunc("OnTweenDone", {objectName, tweenId});
+}
+
 void UIEventListener::OnSceneEvent(const std::string& name, const std::string& value) {
   if (Gated()) return;
   CallPanelFunc("OnSceneEvent", {name, value});
@@ -287,6 +292,7 @@ void UIEventListener::RegisterHandler() {
   c.inputFields = Collect<ui::InputField>(root, holder != nullptr ? &holder->InputFields : nullptr);
   c.dropdowns = Collect<ui::Dropdown>(root, holder != nullptr ? &holder->Dropdowns : nullptr);
   c.slideButtons = Collect<GSlideButton>(root, holder != nullptr ? &holder->SlideButtons : nullptr);
+  c.tweenAnims = Collect<TweenAnimation>(root, holder != nullptr ? &holder->newTweenAnims : nullptr);
 
   const engine::Handle<UIEventListener> self = Self();
   for (const auto& b : c.gButtons) {
@@ -340,6 +346,13 @@ void UIEventListener::RegisterHandler() {
       };
     }
   }
+  for (const auto& t : c.tweenAnims) {
+    TweenAnimation* anim = t.Get();
+    if (anim == nullptr || !anim->IsCallLuaOnComplete) continue;
+    anim->OnComplete2Lua = [self](const std::string& objectName, const std::string& tweenId) {
+      if (UIEventListener* l = self.Get()) l->OnTweenDone(objectName, tweenId);
+    };
+  }
   _PanelName = root.Name();
   schedule_->SetTag(_PanelName);
   _HasRegistered = true;
@@ -377,6 +390,10 @@ void UIEventListener::RemoveHandler() {
     }
     for (const auto& s : collected_->slideButtons) {
       if (GSlideButton* slide = s.Get()) slide->OnSlide = nullptr;
+    }
+    for (const auto& t : collected_->tweenAnims) {
+      TweenAnimation* anim = t.Get();
+      if (anim != nullptr && anim->IsCallLuaOnComplete) anim->OnComplete2Lua = nullptr;
     }
   }
   collected_.reset();

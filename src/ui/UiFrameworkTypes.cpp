@@ -17,6 +17,8 @@
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
+#include "ui/widgets/TweenAnimation.h"
+#include "ui/widgets/TweenGroupPlayer.h"
 
 namespace client {
 
@@ -41,6 +43,8 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GNewUICallBack, GBase>("GNewUICallBack");
     registry.Register<GRayCastRect, engine::ui::Graphic>("GRayCastRect");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
+    registry.Register<TweenAnimation>("TweenAnimation");
+    registry.Register<TweenGroupPlayer>("TweenGroupPlayer");
     return true;
   }();
   (void)registered;

@@ -14,6 +14,8 @@
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
 #include "ui/UiFrameworkTypes.h"
+#include "ui/widgets/TweenAnimation.h"
+#include "ui/widgets/TweenGroupPlayer.h"
 
 namespace client {
 
@@ -25,6 +27,8 @@ CLIENT_UI_LUA_CLASS_BODY(UITemplate)
 CLIENT_UI_LUA_CLASS_BODY(GBase)
 CLIENT_UI_LUA_CLASS_BODY(GNewUIBase)
 CLIENT_UI_LUA_CLASS_BODY(GButton)
+CLIENT_UI_LUA_CLASS_BODY(TweenAnimation)
+CLIENT_UI_LUA_CLASS_BODY(TweenGroupPlayer)
 #undef CLIENT_UI_LUA_CLASS_BODY
 
 namespace {
@@ -61,6 +65,9 @@ int AddEvtPlaySound(UIEventListener* self, Key key, float time, std::string path
 int AddEvtShake(UIEventListener* self, Key key, float time, float mag, float lifeTime) {
   return ScheduleOf(self).AddShake(key, time, mag, lifeTime);
 }
+int AddEvtPlayTween(UIEventListener* self, Key key, float time, TweenGroupPlayer* player, std::string id) {
+  return ScheduleOf(self).AddPlayTween(key, time, player, std::move(id));
+}
 void KillEvt(UIEventListener* self, int id) { ScheduleOf(self).CloseEvent(id); }
 void KillEvts(UIEventListener* self, Key key) { ScheduleOf(self).CloseSchedule(key); }
 
@@ -76,6 +83,7 @@ const LuaMethod kListenerMethods[] = {
     {"UnregisterGuideObject", &LuaGlue::Method<&UnregisterGuideObject>},
     {"EnableUIEvent", &LuaGlue::Method<&EnableUIEvent>},
     {"AddEvt_PlayAnim", &LuaGlue::Method<&AddEvtPlayAnim>},
+    {"AddEvt_PlayTween", &LuaGlue::Method<&AddEvtPlayTween>},
     {"AddEvt_SetActive", &LuaGlue::Method<&AddEvtSetActive>},
     {"AddEvt_LuaCB", &LuaGlue::Method<&AddEvtLuaCB>},
     {"AddEvt_PlayFx", &LuaGlue::Method<&AddEvtPlayFx>},
@@ -92,6 +100,28 @@ const LuaMethod kButtonMethods[] = {
     {"IsPointerOverThis", &LuaGlue::Method<&IsPointerOverThis>},
 };
 
+void GroupRestart(TweenGroupPlayer* self, std::string id) { self->Restart(id); }
+void GroupStop(TweenGroupPlayer* self, std::string id) { self->Stop(id); }
+void GroupGoToStartPos(TweenGroupPlayer* self, std::string id) { self->GoToStartPos(id); }
+void GroupGoToEndPos(TweenGroupPlayer* self, std::string id) { self->GoToEndPos(id); }
+void GroupFindAndDoRestart(TweenGroupPlayer* self, std::string id) { self->FindAndDoRestart(id); }
+void GroupFindAndDoKill(TweenGroupPlayer* self, std::string id) { self->FindAndDoKill(id); }
+const LuaMethod kGroupPlayerMethods[] = {
+    {"Restart", &LuaGlue::Method<&GroupRestart>},
+    {"Stop", &LuaGlue::Method<&GroupStop>},
+    {"GoToStartPos", &LuaGlue::Method<&GroupGoToStartPos>},
+    {"GoToEndPos", &LuaGlue::Method<&GroupGoToEndPos>},
+    {"FindAndDoRestart", &LuaGlue::Method<&GroupFindAndDoRestart>},
+    {"FindAndDoKill", &LuaGlue::Method<&GroupFindAndDoKill>},
+};
+
+void AnimationPause(TweenAnimation* self) { self->TweenPause(); }
+void AnimationRestart(TweenAnimation* self, bool fromHere) { self->TweenRestart(fromHere); }
+const LuaMethod kTweenAnimationMethods[] = {
+    {"TweenPause", &LuaGlue::Method<&AnimationPause>},
+    {"TweenRestart", &LuaGlue::Method<&AnimationRestart>},
+};
+
 void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods) {
   const HostClass& type = BoundClasses::Get(name);
   LuaScriptMgr::RegisterLib(L, BoundClasses::LuaPath(type), type, methods, {}, type.base);
@@ -105,6 +135,8 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "GBase", {});
   RegisterClass(L, "GNewUIBase", {});
   RegisterClass(L, "GButton", kButtonMethods);
+  RegisterClass(L, "TweenGroupPlayer", kGroupPlayerMethods);
+  RegisterClass(L, "TweenAnimation", kTweenAnimationMethods);
 }
 
 void UiWrap::Install() {

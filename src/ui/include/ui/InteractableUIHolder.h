@@ -17,6 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "ui/GButton.h"
 #include "ui/GSlideButton.h"
+#include "ui/widgets/TweenAnimation.h"
 
 namespace client {
 
@@ -45,6 +46,7 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<engine::ui::InputField>> InputFields;
   std::vector<engine::Handle<engine::ui::Dropdown>> Dropdowns;
   std::vector<engine::Handle<GSlideButton>> SlideButtons;
+  std::vector<engine::Handle<TweenAnimation>> newTweenAnims;
   std::vector<PanelInfo> PanelInfoList;
 
   // Sorts the panel and its sub-panels and brings the panel under safe-area adaptation.

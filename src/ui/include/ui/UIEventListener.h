@@ -27,6 +27,7 @@
 #include "ui/GButton.h"
 #include "ui/GSlideButton.h"
 #include "ui/GUISchedule.h"
+#include "ui/widgets/TweenAnimation.h"
 
 namespace client {
 
@@ -73,6 +74,8 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnSliderChanged(engine::ui::Slider& slider, float value);
   void OnButtonSlide(engine::SceneObject* object);
   void OnSceneEvent(const std::string& name, const std::string& value);
+  // Not gated: a tween that ends while the panel is closed still reports, as authored.
+  void OnTweenDone(const std::string& objectName, const std::string& tweenId);
   void OnPointerClick(engine::ui::PointerEventData& eventData) override;
 
   // The validators of standard input fields, shared by every panel.

@@ -1,5 +1,6 @@
 // The scripts' classes of the widget layer: the panel listener (`UIEventListener`), the numbered
-// template (`UITemplate`), the two widget bases and `GButton`.
+// template (`UITemplate`), the two widget bases, `GButton`, and the template tweens with their
+// group player.
 #pragma once
 
 #include "scripting/ComponentWrap.h"
@@ -13,6 +14,8 @@ class UITemplate;
 class GBase;
 class GNewUIBase;
 class GButton;
+class TweenAnimation;
+class TweenGroupPlayer;
 
 template <class T>
 struct LuaClassOf;
@@ -28,6 +31,8 @@ CLIENT_UI_LUA_CLASS(UITemplate)
 CLIENT_UI_LUA_CLASS(GBase)
 CLIENT_UI_LUA_CLASS(GNewUIBase)
 CLIENT_UI_LUA_CLASS(GButton)
+CLIENT_UI_LUA_CLASS(TweenAnimation)
+CLIENT_UI_LUA_CLASS(TweenGroupPlayer)
 #undef CLIENT_UI_LUA_CLASS
 
 class UiWrap {
