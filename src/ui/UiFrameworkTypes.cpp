@@ -17,6 +17,7 @@
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
+#include "ui/widgets/GTweenUI.h"
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenGroupPlayer.h"
 
@@ -44,6 +45,12 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GRayCastRect, engine::ui::Graphic>("GRayCastRect");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     registry.Register<TweenAnimation>("TweenAnimation");
+    registry.Register<GTweenUIBase, GNewUIBase>("GTweenUIBase");
+    registry.Register<GTweenUIAlpha, GTweenUIBase>("GTweenUIAlpha");
+    registry.Register<GTweenUIFill, GTweenUIBase>("GTweenUIFill");
+    registry.Register<GTweenUIPos, GTweenUIBase>("GTweenUIPos");
+    registry.Register<GTweenUIRot, GTweenUIBase>("GTweenUIRot");
+    registry.Register<GTweenUIScale, GTweenUIBase>("GTweenUIScale");
     registry.Register<TweenGroupPlayer>("TweenGroupPlayer");
     return true;
   }();

@@ -22,6 +22,7 @@ void TweenAnimation::DeclareFields(engine::FieldList<TweenAnimation>& f) {
   f.Add("delay", &TweenAnimation::delay)
       .Add("duration", &TweenAnimation::duration)
       .Add("easeType", &TweenAnimation::easeType)
+      .Add("easeCurve", &TweenAnimation::easeCurve)
       .Add("loopType", &TweenAnimation::loopType)
       .Add("loops", &TweenAnimation::loops)
       .Add("id", &TweenAnimation::id)
@@ -32,15 +33,9 @@ void TweenAnimation::DeclareFields(engine::FieldList<TweenAnimation>& f) {
       .Add("isActive", &TweenAnimation::isActive)
       .Add("isValid", &TweenAnimation::isValid)
       .Add("target", &TweenAnimation::target)
-      .Add<int>(
-          "animationType", [](const TweenAnimation& t) { return static_cast<int>(t.animationType); },
-          [](TweenAnimation& t, const int& v) { t.animationType = static_cast<Kind>(v); })
-      .Add<int>(
-          "targetType", [](const TweenAnimation& t) { return static_cast<int>(t.targetType); },
-          [](TweenAnimation& t, const int& v) { t.targetType = static_cast<TweenTargetType>(v); })
-      .Add<int>(
-          "forcedTargetType", [](const TweenAnimation& t) { return static_cast<int>(t.forcedTargetType); },
-          [](TweenAnimation& t, const int& v) { t.forcedTargetType = static_cast<TweenTargetType>(v); })
+      .Add("animationType", &TweenAnimation::animationType)
+      .Add("targetType", &TweenAnimation::targetType)
+      .Add("forcedTargetType", &TweenAnimation::forcedTargetType)
       .Add("autoPlay", &TweenAnimation::autoPlay)
       .Add("useTargetAsV3", &TweenAnimation::useTargetAsV3)
       .Add("endValueFloat", &TweenAnimation::endValueFloat)

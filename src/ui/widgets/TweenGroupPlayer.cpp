@@ -7,7 +7,10 @@ namespace client {
 using Action = TweenGroup::ActionType;
 
 void TweenGroup::DeclareFields(engine::RecordFieldList<TweenGroup>& f) {
-  f.Add("ID", &TweenGroup::ID).Add("AllComps", &TweenGroup::AllComps);
+  f.Add("ID", &TweenGroup::ID)
+      .Add("onEnableBehaviour", &TweenGroup::onEnableBehaviour)
+      .Add("onDisableBehaviour", &TweenGroup::onDisableBehaviour)
+      .Add("AllComps", &TweenGroup::AllComps);
 }
 
 void TweenGroup::Play(ActionType action) {

@@ -148,6 +148,20 @@ struct FieldCodec<int> {
     }
 };
 
+// Enumerations are authored as their numbers.
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr FieldKind kKind = FieldKind::Int;
+    static ComponentTypeId ReferencedType() { return kNoComponentType; }
+    static nlohmann::json Write(E v, FieldWriter&) { return static_cast<long long>(v); }
+    static bool Read(const nlohmann::json& j, FieldReader& r, E& out) {
+        int v = 0;
+        if (!FieldCodec<int>::Read(j, r, v)) return false;
+        out = static_cast<E>(v);
+        return true;
+    }
+};
+
 template <>
 struct FieldCodec<float> {
     static constexpr FieldKind kKind = FieldKind::Float;

@@ -19,6 +19,7 @@
 #include "engine/FieldList.h"
 #include "engine/Handle.h"
 #include "engine/tween/AnimationCurve.h"
+#include "engine/tween/CurveFields.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
 
