@@ -205,6 +205,11 @@ void UIEventListener::OnButtonSlide(engine::SceneObject* object) {
   CallPanelFunc("OnButtonSlide", {object->Name()});
 }
 
+void UIEventListener::OnDropDownInitItem(engine::SceneObject* list, engine::SceneObject* item, int index) {
+  CallPanelFunc("OnInitItem", {ObjectValue(item), list != nullptr ? LuaValue(list->Name()) : LuaValue(std::monostate{}),
+                               static_cast<double>(index)});
+}
+
 void UIEventListener::OnTweenDone(const std::string& objectName, const std::string& tweenId) {
   CallPanelFunc("OnTweenDone", {objectName, tweenId});
 }
@@ -338,6 +343,11 @@ void UIEventListener::RegisterHandler() {
       UIEventListener* l = self.Get();
       if (l != nullptr && d.Get() != nullptr) l->OnDropDown(*d.Get(), index);
     });
+    if (auto* reporting = dynamic_cast<GNewDropDown*>(dropdown)) {
+      reporting->OnInitItem = [self](engine::SceneObject* list, engine::SceneObject* item, int index) {
+        if (UIEventListener* l = self.Get()) l->OnDropDownInitItem(list, item, index);
+      };
+    }
   }
   for (const auto& s : c.slideButtons) {
     if (GSlideButton* slide = s.Get()) {
@@ -386,7 +396,10 @@ void UIEventListener::RemoveHandler() {
       }
     }
     for (const auto& d : collected_->dropdowns) {
-      if (ui::Dropdown* dropdown = d.Get()) dropdown->OnValueChanged().RemoveAllListeners();
+      ui::Dropdown* dropdown = d.Get();
+      if (dropdown == nullptr) continue;
+      dropdown->OnValueChanged().RemoveAllListeners();
+      if (auto* reporting = dynamic_cast<GNewDropDown*>(dropdown)) reporting->OnInitItem = nullptr;
     }
     for (const auto& s : collected_->slideButtons) {
       if (GSlideButton* slide = s.Get()) slide->OnSlide = nullptr;
@@ -428,6 +441,18 @@ void UIEventListener::RegisterSingleObjHandler(engine::SceneObject* control, int
     } else {
       // The subtree includes the control itself, so its own slider is wired once, not twice.
       for (ui::Slider* slider : control->GetComponentsInChildren<ui::Slider>(true)) WireSlider(*slider);
+    }
+  } else if (name == "GNewIOSToggle") {
+    const engine::Handle<UIEventListener> self = Self();
+    const auto wire = [self](GNewIOSToggle& toggle) {
+      toggle.OnClick = [self](engine::SceneObject* o) {
+        if (UIEventListener* l = self.Get()) l->OnButtonClick(o);
+      };
+    };
+    if (!recursion) {
+      if (auto* toggle = control->GetComponent<GNewIOSToggle>()) wire(*toggle);
+    } else {
+      for (GNewIOSToggle* toggle : control->GetComponentsInChildren<GNewIOSToggle>(true)) wire(*toggle);
     }
   } else {
     NiloDebuger::LogError("<RegisterUIEventHandler>WrapClassID not supported!" + std::to_string(kind));

@@ -18,6 +18,7 @@
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
 #include "ui/widgets/GTweenUI.h"
+#include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenGroupPlayer.h"
 
@@ -46,6 +47,9 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     registry.Register<TweenAnimation>("TweenAnimation");
     registry.Register<GTweenUIBase, GNewUIBase>("GTweenUIBase");
+    registry.Register<GNewIOSToggle, engine::ui::Selectable>("GNewIOSToggle");
+    registry.Register<GNewDropDown, engine::ui::Dropdown>("GNewDropDown");
+    registry.Register<GInputField, engine::ui::InputField>("GInputField");
     registry.Register<GTweenUIAlpha, GTweenUIBase>("GTweenUIAlpha");
     registry.Register<GTweenUIFill, GTweenUIBase>("GTweenUIFill");
     registry.Register<GTweenUIPos, GTweenUIBase>("GTweenUIPos");

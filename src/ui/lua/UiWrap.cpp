@@ -14,6 +14,7 @@
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
 #include "ui/UiFrameworkTypes.h"
+#include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenGroupPlayer.h"
 
@@ -29,6 +30,7 @@ CLIENT_UI_LUA_CLASS_BODY(GNewUIBase)
 CLIENT_UI_LUA_CLASS_BODY(GButton)
 CLIENT_UI_LUA_CLASS_BODY(TweenAnimation)
 CLIENT_UI_LUA_CLASS_BODY(TweenGroupPlayer)
+CLIENT_UI_LUA_CLASS_BODY(GNewIOSToggle)
 #undef CLIENT_UI_LUA_CLASS_BODY
 
 namespace {
@@ -122,9 +124,22 @@ const LuaMethod kTweenAnimationMethods[] = {
     {"TweenRestart", &LuaGlue::Method<&AnimationRestart>},
 };
 
-void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods) {
+bool ToggleGetValue(GNewIOSToggle* self) { return self->Value(); }
+void ToggleSetValueProperty(GNewIOSToggle* self, bool on) { self->SetValue(on); }
+void ToggleToggleValue(GNewIOSToggle* self) { self->ToggleValue(); }
+void ToggleSetValue(GNewIOSToggle* self, bool on, bool instant) { self->SetValue(on, instant); }
+const LuaMethod kIOSToggleMethods[] = {
+    {"ToggleValue", &LuaGlue::Method<&ToggleToggleValue>},
+    {"SetValue", &LuaGlue::Method<&ToggleSetValue>},
+};
+const LuaField kIOSToggleFields[] = {
+    {"Value", &LuaGlue::Getter<"Value", &ToggleGetValue>, &LuaGlue::Setter<"Value", &ToggleSetValueProperty>},
+};
+
+void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods,
+                   std::span<const LuaField> fields = {}) {
   const HostClass& type = BoundClasses::Get(name);
-  LuaScriptMgr::RegisterLib(L, BoundClasses::LuaPath(type), type, methods, {}, type.base);
+  LuaScriptMgr::RegisterLib(L, BoundClasses::LuaPath(type), type, methods, fields, type.base);
 }
 
 }  // namespace
@@ -137,6 +152,7 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "GButton", kButtonMethods);
   RegisterClass(L, "TweenGroupPlayer", kGroupPlayerMethods);
   RegisterClass(L, "TweenAnimation", kTweenAnimationMethods);
+  RegisterClass(L, "GNewIOSToggle", kIOSToggleMethods, kIOSToggleFields);
 }
 
 void UiWrap::Install() {

@@ -27,6 +27,7 @@
 #include "ui/GButton.h"
 #include "ui/GSlideButton.h"
 #include "ui/GUISchedule.h"
+#include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
 
 namespace client {
@@ -74,6 +75,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnSliderChanged(engine::ui::Slider& slider, float value);
   void OnButtonSlide(engine::SceneObject* object);
   void OnSceneEvent(const std::string& name, const std::string& value);
+  void OnDropDownInitItem(engine::SceneObject* list, engine::SceneObject* item, int index);
   // Not gated: a tween that ends while the panel is closed still reports, as authored.
   void OnTweenDone(const std::string& objectName, const std::string& tweenId);
   void OnPointerClick(engine::ui::PointerEventData& eventData) override;

@@ -1,5 +1,5 @@
 // The scripts' classes of the widget layer: the panel listener (`UIEventListener`), the numbered
-// template (`UITemplate`), the two widget bases, `GButton`, and the template tweens with their
+// template (`UITemplate`), the two widget bases, `GButton`, the sliding switch, and the template tweens with their
 // group player.
 #pragma once
 
@@ -16,6 +16,7 @@ class GNewUIBase;
 class GButton;
 class TweenAnimation;
 class TweenGroupPlayer;
+class GNewIOSToggle;
 
 template <class T>
 struct LuaClassOf;
@@ -33,6 +34,7 @@ CLIENT_UI_LUA_CLASS(GNewUIBase)
 CLIENT_UI_LUA_CLASS(GButton)
 CLIENT_UI_LUA_CLASS(TweenAnimation)
 CLIENT_UI_LUA_CLASS(TweenGroupPlayer)
+CLIENT_UI_LUA_CLASS(GNewIOSToggle)
 #undef CLIENT_UI_LUA_CLASS
 
 class UiWrap {
