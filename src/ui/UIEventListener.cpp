@@ -454,6 +454,18 @@ void UIEventListener::RegisterSingleObjHandler(engine::SceneObject* control, int
     } else {
       for (GNewIOSToggle* toggle : control->GetComponentsInChildren<GNewIOSToggle>(true)) wire(*toggle);
     }
+  } else if (name == "GBlood") {
+    const engine::Handle<UIEventListener> self = Self();
+    const auto wire = [self](GBlood& bar) {
+      bar.OnTweenFinishCallBack = [self](const std::string& objectName, const std::string& kind) {
+        if (UIEventListener* l = self.Get()) l->OnTweenDone(objectName, kind);
+      };
+    };
+    if (!recursion) {
+      if (auto* bar = control->GetComponent<GBlood>()) wire(*bar);
+    } else {
+      for (GBlood* bar : control->GetComponentsInChildren<GBlood>(true)) wire(*bar);
+    }
   } else {
     NiloDebuger::LogError("<RegisterUIEventHandler>WrapClassID not supported!" + std::to_string(kind));
   }

@@ -17,6 +17,7 @@
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
+#include "ui/widgets/Bars.h"
 #include "ui/widgets/GTweenUI.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
@@ -47,6 +48,11 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     registry.Register<TweenAnimation>("TweenAnimation");
     registry.Register<GTweenUIBase, GNewUIBase>("GTweenUIBase");
+    registry.Register<GBlood, GBase>("GBlood");
+    registry.Register<GCircleProgress, GBase>("GCircleProgress");
+    registry.Register<GGradient, engine::ui::UIBehaviour>("GGradient");
+    registry.Register<GInExtremis>("GInExtremis");
+    registry.Register<GFlyAndFade, GBase>("GFlyAndFade");
     registry.Register<GNewIOSToggle, engine::ui::Selectable>("GNewIOSToggle");
     registry.Register<GNewDropDown, engine::ui::Dropdown>("GNewDropDown");
     registry.Register<GInputField, engine::ui::InputField>("GInputField");

@@ -107,5 +107,24 @@ TEST_F(WidgetBindingTest, TheTimelineRestartsAGroupWhoseTweenReportsDone) {
   EXPECT_FALSE(anim.OnComplete2Lua);
 }
 
+TEST_F(WidgetBindingTest, AHealthBarRegisteredByKindReportsItsFollowFromLua) {
+  UIEventListener& panel = Panel();
+  panel.RegisterHandler();
+  auto& object = scene.h.CreateObject("Hp", &panel.GetTransform());
+  object.SetActive(false);
+  auto& bar = object.AddComponent<GBlood>();
+  bar._UseFilled = true;
+  bar._FrontImg = scene.Box("Front", {0, 0}, {100, 10}, &object).GetComponent<ui::Image>();
+  bar._BackImg = scene.Box("Back", {0, 0}, {100, 10}, &object).GetComponent<ui::Image>();
+  object.SetActive(true);
+  panel.RegisterSingleObjHandler(&panel.GetSceneObject(), ClassId("GBlood"), true);
+  SetGlobal("bar", &bar);
+  Run("bar:SetParam(0.1, 0.2) bar:SetValue(0.5)");
+  EXPECT_FLOAT_EQ(bar._FrontImg->FillAmount(), 0.5f);
+  scene.h.StepSeconds(0.4f);
+  EXPECT_FLOAT_EQ(bar._BackImg->FillAmount(), 0.5f);
+  EXPECT_EQ(Calls(), "OnTweenDone Hp GBlood");
+}
+
 }  // namespace
 }  // namespace client::test

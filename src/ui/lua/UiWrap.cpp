@@ -14,6 +14,7 @@
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
 #include "ui/UiFrameworkTypes.h"
+#include "ui/widgets/Bars.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenGroupPlayer.h"
@@ -31,6 +32,7 @@ CLIENT_UI_LUA_CLASS_BODY(GButton)
 CLIENT_UI_LUA_CLASS_BODY(TweenAnimation)
 CLIENT_UI_LUA_CLASS_BODY(TweenGroupPlayer)
 CLIENT_UI_LUA_CLASS_BODY(GNewIOSToggle)
+CLIENT_UI_LUA_CLASS_BODY(GBlood)
 #undef CLIENT_UI_LUA_CLASS_BODY
 
 namespace {
@@ -136,6 +138,21 @@ const LuaField kIOSToggleFields[] = {
     {"Value", &LuaGlue::Getter<"Value", &ToggleGetValue>, &LuaGlue::Setter<"Value", &ToggleSetValueProperty>},
 };
 
+void BloodSetParam(GBlood* self, float delay, float time) { self->SetParam(delay, time); }
+void BloodSetValue(GBlood* self, float value) { self->SetValue(value); }
+void BloodSetGuardValue(GBlood* self, float value) { self->SetGuardValue(value); }
+void BloodMakeInvalid(GBlood* self) { self->MakeInvalid(); }
+void BloodSetValueImmediately(GBlood* self, float value) { self->SetValueImmediately(value); }
+void BloodSetLineStyle(GBlood* self, int line) { self->SetLineStyle(line); }
+const LuaMethod kBloodMethods[] = {
+    {"SetParam", &LuaGlue::Method<&BloodSetParam>},
+    {"SetValue", &LuaGlue::Method<&BloodSetValue>},
+    {"SetGuardValue", &LuaGlue::Method<&BloodSetGuardValue>},
+    {"MakeInvalid", &LuaGlue::Method<&BloodMakeInvalid>},
+    {"SetValueImmediately", &LuaGlue::Method<&BloodSetValueImmediately>},
+    {"SetLineStyle", &LuaGlue::Method<&BloodSetLineStyle>},
+};
+
 void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods,
                    std::span<const LuaField> fields = {}) {
   const HostClass& type = BoundClasses::Get(name);
@@ -153,6 +170,7 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "TweenGroupPlayer", kGroupPlayerMethods);
   RegisterClass(L, "TweenAnimation", kTweenAnimationMethods);
   RegisterClass(L, "GNewIOSToggle", kIOSToggleMethods, kIOSToggleFields);
+  RegisterClass(L, "GBlood", kBloodMethods);
 }
 
 void UiWrap::Install() {

@@ -27,6 +27,7 @@
 #include "ui/GButton.h"
 #include "ui/GSlideButton.h"
 #include "ui/GUISchedule.h"
+#include "ui/widgets/Bars.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
 

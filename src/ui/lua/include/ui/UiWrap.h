@@ -1,5 +1,5 @@
 // The scripts' classes of the widget layer: the panel listener (`UIEventListener`), the numbered
-// template (`UITemplate`), the two widget bases, `GButton`, the sliding switch, and the template tweens with their
+// template (`UITemplate`), the two widget bases, `GButton`, the sliding switch, the health bar, and the template tweens with their
 // group player.
 #pragma once
 
@@ -17,6 +17,7 @@ class GButton;
 class TweenAnimation;
 class TweenGroupPlayer;
 class GNewIOSToggle;
+class GBlood;
 
 template <class T>
 struct LuaClassOf;
@@ -35,6 +36,7 @@ CLIENT_UI_LUA_CLASS(GButton)
 CLIENT_UI_LUA_CLASS(TweenAnimation)
 CLIENT_UI_LUA_CLASS(TweenGroupPlayer)
 CLIENT_UI_LUA_CLASS(GNewIOSToggle)
+CLIENT_UI_LUA_CLASS(GBlood)
 #undef CLIENT_UI_LUA_CLASS
 
 class UiWrap {
