@@ -8,6 +8,7 @@
 #include "session/GameUtilSession.h"
 #include "templates/GameUtilTemplates.h"
 #include "ui/GameUtilUi.h"
+#include "ui/GameUtilWidgets.h"
 #include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
@@ -22,6 +23,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
+  GameUtilWrap::AddRows(GameUtilWidgets::Rows());
   HostModules::Install();
 }
 

@@ -18,9 +18,11 @@
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
 #include "ui/widgets/Bars.h"
+#include "ui/widgets/CooldownComponent.h"
 #include "ui/widgets/GTweenUI.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
+#include "ui/widgets/TweenComponent.h"
 #include "ui/widgets/TweenGroupPlayer.h"
 
 namespace client {
@@ -47,6 +49,8 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GRayCastRect, engine::ui::Graphic>("GRayCastRect");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     registry.Register<TweenAnimation>("TweenAnimation");
+    registry.Register<TweenComponent>("TweenComponent");
+    registry.Register<CooldownComponent>("CooldownComponent");
     registry.Register<GTweenUIBase, GNewUIBase>("GTweenUIBase");
     registry.Register<GBlood, GBase>("GBlood");
     registry.Register<GCircleProgress, GBase>("GCircleProgress");

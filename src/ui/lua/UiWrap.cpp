@@ -10,6 +10,7 @@
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/SceneObjectWrap.h"
 #include "ui/GButton.h"
+#include "ui/GameUtilWidgets.h"
 #include "ui/GNewUIBase.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
@@ -176,6 +177,8 @@ void UiWrap::Register(lua_State* L) {
 void UiWrap::Install() {
   RegisterUiFrameworkTypes();
   LuaScriptMgr::AddManualBinder(&UiWrap::Register);
+  GUIWrap::Install();
+  GUIWrap::PrepareRows();
 }
 
 }  // namespace client
