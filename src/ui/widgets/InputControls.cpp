@@ -72,6 +72,13 @@ void GNewIOSToggle::OnEnable() {
   PlayEffect(true);
 }
 
+void GNewDropDown::DeclareFields(engine::FieldList<GNewDropDown>& f) {
+  // The list template, authored with the drop-down it opens under.
+  f.Add<engine::Handle<ui::RectTransform>>(
+      "template", [](const GNewDropDown& d) { return engine::Handle<ui::RectTransform>(d.Template()); },
+      [](GNewDropDown& d, const engine::Handle<ui::RectTransform>& t) { d.SetTemplate(t.Get()); });
+}
+
 int GNewDropDown::ItemIndexOf(std::string_view name) {
   constexpr std::string_view kPrefix = "Item ";
   if (name.substr(0, kPrefix.size()) != kPrefix) return 0;

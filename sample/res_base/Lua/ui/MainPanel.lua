@@ -1,6 +1,7 @@
 -- The sample's main panel: loaded from the "interfaces" bundle, linked to this table, sorted and
 -- then opened to events. Every handler the panel's controls reach writes one line.
 local MainPanel = {}
+local Widgets = require("ui.Widgets")
 
 local UI_EVENT_LISTENER, SLIDER = 38, 15
 local OPEN_AFTER_FRAMES = 20
@@ -37,6 +38,8 @@ function MainPanel:HandlePointerClick(go)
   say("HandlePointerClick " .. (go and go.name or "nothing"))
 end
 
+Widgets.Extend(MainPanel)
+
 function NotifyClick(panelName)
   say("NotifyClick " .. panelName)
 end
@@ -63,6 +66,7 @@ function MainPanel.Open()
   say("sorting order " .. GameUtil.GetPanelSortingOrder(panel))
   local slider = panel:FindChild("Slider_Zoom")
   GameUtil.RegisterUIEventHandler(panel, slider, SLIDER)
+  Widgets.Open(panel)
   MainPanel.frames = 0
 end
 
@@ -73,6 +77,7 @@ function MainPanel.Tick()
   if MainPanel.frames == OPEN_AFTER_FRAMES then
     MainPanel.listener:EnableUIEvent(true)
     say("events on")
+    Widgets.Start(MainPanel.listener)
     MainPanel.listener:AddEvt_LuaCB("intro", 0.5, function()
       say("timeline 0.5 s")
       GameUtil.HidePanel(MainPanel.object, true)

@@ -63,6 +63,8 @@ class GNewDropDown : public engine::ui::Dropdown {
   void OnPointerClick(engine::ui::PointerEventData& eventData) override;
   // The option's position in a list item's name ("Item 2: C" is 2), 0 when it cannot be read.
   static int ItemIndexOf(std::string_view name);
+
+  static void DeclareFields(engine::FieldList<GNewDropDown>& fields);
 };
 
 class GInputField : public engine::ui::InputField {
