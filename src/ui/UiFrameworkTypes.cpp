@@ -4,6 +4,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
 #include "ui/GButton.h"
+#include "ui/GButtonColor.h"
+#include "ui/GNewBtnExpress.h"
 #include "ui/GNewUIBase.h"
 #include "ui/GIACanvFixer.h"
 #include "ui/GListItem.h"
@@ -24,6 +26,7 @@
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenComponent.h"
 #include "ui/widgets/TweenGroupPlayer.h"
+#include "ui/containers/GNewListBase.h"
 
 namespace client {
 
@@ -38,6 +41,11 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GBase, engine::ui::UIBehaviour>("GBase");
     registry.Register<UIEventListener, engine::ui::UIBehaviour>("UIEventListener");
     GButton::RegisterType();
+    registry.Register<GButtonColor, GButton>("GButtonColor");
+    registry.Register<GButtonColorElastic, GButtonColor>("GButtonColorElastic");
+    registry.Register<GPolygonButton, GButton>("GPolygonButton");
+    registry.Register<GNewBtnExpress, GNewUIBase>("GNewBtnExpress");
+    registry.Register<UIImgMover, engine::ui::UIBehaviour>("UIImgMover");
     registry.Register<GUISound, GNewUIBase>("GUISound");
     registry.Register<UISizeAdapter, GNewUIBase>("UISizeAdapter");
     registry.Register<UIGuideMaskTrsSet, engine::ui::UIBehaviour>("UIGuideMaskTrsSet");
@@ -47,6 +55,8 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GCommonUI, GBase>("GCommonUI");
     registry.Register<GNewUICallBack, GBase>("GNewUICallBack");
     registry.Register<GRayCastRect, engine::ui::Graphic>("GRayCastRect");
+    engine::PolygonCollider2D::RegisterType();
+    registry.Register<GRayCastPoly, GRayCastRect>("GRayCastPoly");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     registry.Register<TweenAnimation>("TweenAnimation");
     registry.Register<TweenComponent>("TweenComponent");
@@ -66,6 +76,9 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GTweenUIRot, GTweenUIBase>("GTweenUIRot");
     registry.Register<GTweenUIScale, GTweenUIBase>("GTweenUIScale");
     registry.Register<TweenGroupPlayer>("TweenGroupPlayer");
+    registry.Register<GNewGridBase, GNewUIBase>("GNewGridBase");
+    registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
+    registry.Register<GNewList, GNewListBase>("GNewList");
     return true;
   }();
   (void)registered;
