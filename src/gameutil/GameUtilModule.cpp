@@ -6,6 +6,7 @@
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
+#include "sound/GameUtilSound.h"
 #include "templates/GameUtilTemplates.h"
 #include "ui/GameUtilUi.h"
 #include "ui/GameUtilWidgets.h"
@@ -24,6 +25,8 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilFx::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
+  GameUtilWrap::AddRows(GameUtilSound::Rows());
+  GameUtilWrap::AddRows(GameUtilFootstep::Rows());
   HostModules::Install();
 }
 

@@ -1,4 +1,4 @@
-// Placeholder of the configuration records other subsystems own (promotions, sound banks, close-up camera settings): keeps each child element of the root as
+// Placeholder of the configuration records other subsystems own (promotions, close-up camera settings): keeps each child element of the root as
 // name -> its "value" attribute (or its text). Malformed XML raises std::runtime_error, as the
 // owners' parsers do, so the readers' error paths run.
 #pragma once
@@ -25,8 +25,6 @@ class XmlTextRecord {
 };
 
 class UpdatePromotionParams : public XmlTextRecord {};
-class WwiseBankConfigParams : public XmlTextRecord {};
-class WwiseSoundConfigParams : public XmlTextRecord {};
 
 // Near-camera settings per profession: the child "<Prof{n}>" holds the keys of profession n.
 class PlayerNearCameraConfig {
