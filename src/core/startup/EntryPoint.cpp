@@ -21,7 +21,7 @@
 #include "fx/post/GFXConfig.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
-#include "placeholders/UpdaterPlaceholder.h"
+#include "update/GameUpdateMan.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/modules/TimerUtilWrap.h"
@@ -189,6 +189,7 @@ void EntryPoint::Awake() {
   Outcome() = StartupOutcome{};
   DeviceLog("EntryPoint Awake Begin");
   ConnectWorld();
+  ConnectUpdateFlow();
   ConnectFx();
   ConnectUi();
   engine::Application& app = GetEngine().GetApplication();
@@ -257,7 +258,12 @@ void EntryPoint::OnDestroy() {
   WorldServices::Current() = {};
   DisconnectFx();
   DisconnectUi();
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_ == this) {
+    // The driver's routines run on this component; it goes with it.
+    GameUpdateMan::ClearInstance();
+    DisconnectUpdateFlow();
+    instance_ = nullptr;
+  }
 }
 
 void EntryPoint::CleanupUpdateResources() {

@@ -17,7 +17,7 @@
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
-#include "placeholders/UpdaterPlaceholder.h"
+#include "update/GameUpdateMan.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "session/CGameSession.h"
