@@ -29,7 +29,16 @@ constexpr std::int64_t kDownloadReserve = 104857600;  // 100 MiB beside the pack
 // A phase that ended without handing back a code.
 constexpr UpdateRetCode kNoCode = static_cast<UpdateRetCode>(-1);
 
-std::string Text(UPDATE_STATE state) { return UpdateInfoUtil::GetStateString(state).value_or(std::string()); }
+// The driver's texts by key: the numbered look-up covers only the status texts, so the others
+// are read from the record by their key's name.
+std::string Text(UPDATE_STATE state) {
+  std::string text = UpdateInfoUtil::GetStateString(state).value_or(std::string());
+  if (!text.empty()) return text;
+  for (const UpdateStringConfigParams::Key& key : UpdateStringConfigParams::Keys()) {
+    if (key.state == static_cast<int>(state)) return UpdateInfoUtil::GetKeyString(key.name);
+  }
+  return text;
+}
 
 const UpdateFlowHost& Host() { return UpdateFlowHost::Current(); }
 
@@ -142,7 +151,7 @@ engine::Routine GameUpdateMan::RunInstallStage(std::string srcDir, std::string d
   }
   const std::vector<std::string>* list = Host().ListFilesToCopy ? Host().ListFilesToCopy() : nullptr;
   bool succeeded = true;
-  if (list != nullptr && total >= 1) {
+  if (list != nullptr && !list->empty() && total >= 1) {
     std::int64_t finished = 0;
     float shown = 0.0f;
     for (const std::string& name : *list) {
