@@ -18,6 +18,7 @@
 #include "scripting/LuaTable.h"
 #include "scripting/SceneObjectWrap.h"
 #include "scripting/WrapClassID.h"
+#include "ui/GNewBtnExpress.h"
 #include "ui/InteractableUIHolder.h"
 
 namespace client {
@@ -139,16 +140,17 @@ void UIEventListener::UnregisterGuideObject(engine::SceneObject* object) {
 void UIEventListener::OnButtonClick(engine::SceneObject* object) {
   if (Gated()) return;
   Select(object);
-  const std::string name = object != nullptr ? object->Name() : std::string();
+  // One argument list for the panel and the guide: a click is the hottest way into Lua.
+  const LuaValues nameArg{LuaValue(object != nullptr ? object->Name() : std::string())};
   bool failed = false;
-  CallPanelFunc("OnClick", {name}, &failed);
+  CallPanelFunc("OnClick", nameArg, &failed);
   if (failed) return;
   NotifyClick(_PanelName);
   if (object != nullptr) {
     CallPanelFunc("OnClickGameObject", {ObjectValue(object)}, &failed);
     if (failed) return;
   }
-  Guide(object, "OnClick", {name});
+  Guide(object, "OnClick", nameArg);
 }
 
 void UIEventListener::OnButtonPointer(std::string_view function, engine::SceneObject* object) {
@@ -296,7 +298,11 @@ void UIEventListener::RegisterHandler() {
     if (ui::Button* button = b.Get()) WireButton(*button);
   }
   for (const auto& t : c.toggles) {
-    if (ui::Toggle* toggle = t.Get()) WireToggle(*toggle);
+    ui::Toggle* toggle = t.Get();
+    if (toggle == nullptr) continue;
+    WireToggle(*toggle);
+    // After the wiring, which clears the toggle's code listeners.
+    if (auto* express = toggle->GetComponent<GNewBtnExpress>()) express->RegisterToToggle(toggle);
   }
   for (const auto& s : c.scrollbars) {
     ui::Scrollbar* bar = s.Get();

@@ -6,6 +6,7 @@
 
 #include "core/scene/Main.h"
 #include "engine/Engine.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/VertexHelper.h"
 #include "ui/GNewUITools.h"
@@ -124,6 +125,56 @@ void UIGuideMask::OnPopulateMesh(ui::VertexHelper& vh) {
   vh.AddVert({1, -1, 0}, color, {1, 0});
   vh.AddTriangle(0, 1, 2);
   vh.AddTriangle(2, 3, 0);
+}
+
+// ---- UIImgMover --------------------------------------------------------------------------------
+
+namespace {
+
+glm::vec4 RectVec(const engine::ui::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+engine::ui::Rect VecRect(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
+
+}  // namespace
+
+void UIImgMover::DeclareFields(engine::FieldList<UIImgMover>& fields) {
+  fields
+      .Add<glm::vec4>(
+          "StartValue", [](const UIImgMover& m) { return RectVec(m.StartValue); },
+          [](UIImgMover& m, const glm::vec4& v) { m.StartValue = VecRect(v); })
+      .Add<glm::vec4>(
+          "EndValue", [](const UIImgMover& m) { return RectVec(m.EndValue); },
+          [](UIImgMover& m, const glm::vec4& v) { m.EndValue = VecRect(v); })
+      .Add("Duration", &UIImgMover::Duration)
+      .Add<int>(
+          "LoopEType", [](const UIImgMover& m) { return static_cast<int>(m.LoopEType); },
+          [](UIImgMover& m, const int& v) {
+            m.LoopEType = v >= 0 && v <= 2 ? static_cast<engine::tween::LoopType>(v) : engine::tween::LoopType::Restart;
+          });
+}
+
+void UIImgMover::Stop() {
+  tween_.Kill(false);
+  tween_ = {};
+}
+
+void UIImgMover::StartUp(engine::tween::LoopType loop, const engine::ui::Rect& start, const engine::ui::Rect& end,
+                         float duration) {
+  Stop();
+  if (!imageLooked_) {
+    image_ = GetComponent<engine::ui::RawImage>();
+    imageLooked_ = true;
+  }
+  if (image_.Get() == nullptr) return;
+  image_->SetUvRect(start);
+  const engine::Handle<engine::ui::RawImage> image = image_;
+  tween_ = engine::tween::TweenManager::Of(GetEngine())
+               .ToRect([image] { return image ? RectVec(image->UvRect()) : glm::vec4(0.0f); },
+                       [image](const glm::vec4& v) {
+                         if (image) image->SetUvRect(VecRect(v));
+                       },
+                       RectVec(end), duration)
+               .SetLoops(-1, loop)
+               .SetTarget(engine::ObjectRef(&GetSceneObject()));
 }
 
 }  // namespace client

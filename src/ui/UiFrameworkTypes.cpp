@@ -4,6 +4,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
 #include "ui/GButton.h"
+#include "ui/GButtonColor.h"
+#include "ui/GNewBtnExpress.h"
 #include "ui/GNewUIBase.h"
 #include "ui/GIACanvFixer.h"
 #include "ui/GListItem.h"
@@ -17,6 +19,7 @@
 #include "ui/InteractableUIHolder.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
+#include "ui/containers/GNewListBase.h"
 
 namespace client {
 
@@ -31,6 +34,11 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GBase, engine::ui::UIBehaviour>("GBase");
     registry.Register<UIEventListener, engine::ui::UIBehaviour>("UIEventListener");
     GButton::RegisterType();
+    registry.Register<GButtonColor, GButton>("GButtonColor");
+    registry.Register<GButtonColorElastic, GButtonColor>("GButtonColorElastic");
+    registry.Register<GPolygonButton, GButton>("GPolygonButton");
+    registry.Register<GNewBtnExpress, GNewUIBase>("GNewBtnExpress");
+    registry.Register<UIImgMover, engine::ui::UIBehaviour>("UIImgMover");
     registry.Register<GUISound, GNewUIBase>("GUISound");
     registry.Register<UISizeAdapter, GNewUIBase>("UISizeAdapter");
     registry.Register<UIGuideMaskTrsSet, engine::ui::UIBehaviour>("UIGuideMaskTrsSet");
@@ -40,7 +48,12 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GCommonUI, GBase>("GCommonUI");
     registry.Register<GNewUICallBack, GBase>("GNewUICallBack");
     registry.Register<GRayCastRect, engine::ui::Graphic>("GRayCastRect");
+    engine::PolygonCollider2D::RegisterType();
+    registry.Register<GRayCastPoly, GRayCastRect>("GRayCastPoly");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
+    registry.Register<GNewGridBase, GNewUIBase>("GNewGridBase");
+    registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
+    registry.Register<GNewList, GNewListBase>("GNewList");
     return true;
   }();
   (void)registered;

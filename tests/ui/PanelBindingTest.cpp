@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "ui/GNewBtnExpress.h"
+#include "ui/UITemplate.h"
 #include "ui/GButton.h"
 #include "ui/InteractableUIHolder.h"
 
@@ -110,14 +112,22 @@ TEST_F(PanelBindingTest, CallFuncIsProtectedAndTakesUpToSixArguments) {
 
 TEST_F(PanelBindingTest, OnlyTogglesTheUserChangedReachLua) {
   UIEventListener& panel = Panel();
-  auto& toggle = scene.Box("Tog_Sound", {300, 300}, {60, 60}, &panel.GetSceneObject()).AddComponent<ui::Toggle>();
+  auto& object = scene.Box("Tog_Sound", {300, 300}, {60, 60}, &panel.GetSceneObject());
+  auto& toggle = object.AddComponent<ui::Toggle>();
+  // Its two-state look is tied to the toggle by the same registration, and survives the wiring.
+  auto& look = object.AddComponent<GNewBtnExpress>();
+  auto* image = object.GetComponent<ui::Image>();
+  look.ChangeColors = {{image, glm::vec4(0, 1, 0, 1), glm::vec4(1, 0, 0, 1)}};
   panel.RegisterHandler();
+  EXPECT_EQ(look.btnType, GNewBtnExpress::Type::Toggle);
+  EXPECT_EQ(image->Color(), toggle.IsOn() ? glm::vec4(0, 1, 0, 1) : glm::vec4(1, 0, 0, 1));
   panel.EnableUIEvent(true);
   toggle.SetIsOn(!toggle.IsOn());
   EXPECT_EQ(Calls(), "");
   const bool before = toggle.IsOn();
   scene.Tap({300, 300});
   EXPECT_EQ(Calls(), std::string("OnToggle Tog_Sound ") + (before ? "false" : "true") + "\nNotifyClick Panel_Main");
+  EXPECT_EQ(image->Color(), before ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
 }
 
 TEST_F(PanelBindingTest, SingleObjectRegistrationByKind) {
@@ -204,6 +214,24 @@ TEST_F(PanelBindingTest, TipClosesOnClicksOutsideThePanel) {
   panel.HandleClick4Tip(&other);
   panel.HandleClick4Tip(nullptr);
   EXPECT_EQ(Calls(), "CloseThisTip\nCloseThisTip");
+}
+
+TEST_F(PanelBindingTest, TemplateItemListCrossesAsACopyReadAndWrittenWhole) {
+  auto& root = scene.h.CreateObject("Numbered");
+  auto& numbered = root.AddComponent<UITemplate>();
+  auto& a = ui::EnsureRectTransform(scene.h.CreateObject("A", &root.GetTransform()));
+  auto& b = ui::EnsureRectTransform(scene.h.CreateObject("B", &root.GetTransform()));
+  numbered.ItemList = {{1, &a}, {2, &b}};
+  Run(R"(local t = SceneObject.Find("Numbered"):GetComponent(47)
+    local list = t.ItemList
+    note(#list .. " " .. list[1].ID .. " " .. list[2].Object.gameObject.name)
+    list[1].ID = 5
+    note(tostring(t:GetControl(5)))
+    t.ItemList = {list[2], list[1], {ID = 9}}
+    note(t:GetLength() .. " " .. t:GetControl(5).name .. " " .. tostring(t:GetControl(9)))
+    note(tostring(pcall(function() t.ItemList = {list[1], 3} end)) .. " " .. t:GetLength()))");
+  EXPECT_EQ(Calls(), "2 1 B\nnil\n3 A nil\nfalse 3");
+  EXPECT_EQ(numbered.GetControl(2), &b.GetSceneObject());
 }
 
 }  // namespace

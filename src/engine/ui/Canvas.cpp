@@ -8,6 +8,7 @@
 #include "engine/FieldList.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/Camera.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayers.h"
 
@@ -228,13 +229,16 @@ CanvasGroup::Effect CanvasGroup::Of(const SceneObject& object) {
     Effect effect;
     for (const SceneObject* o = &object; o != nullptr; o = o->ParentObject()) {
         bool stop = false;
-        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->IsActiveAndEnabled()) continue;
+        // Every press and hover asks this of each ancestor: no list copies, and the remembered
+        // cast rather than a dynamic_cast per component.
+        o->ForEachComponent([&](const Component* c) {
+            const CanvasGroup* g = ComponentCast<const CanvasGroup>(c);
+            if (g == nullptr || !g->IsActiveAndEnabled()) return;
             effect.alpha *= g->alpha_;
             effect.interactable = effect.interactable && g->interactable_;
             effect.blocksRaycasts = effect.blocksRaycasts && g->blocksRaycasts_;
             stop = stop || g->ignoreParentGroups_;
-        }
+        });
         if (stop) break;
     }
     return effect;

@@ -63,6 +63,7 @@ void Dropdown::DeclareFields(FieldList<Dropdown>& fields) {
                 d.ClearOptions();
                 d.AddOptions(texts);
             });
+    AddEventField(fields, "onValueChanged", &Dropdown::onValueChanged_);
 }
 
 void Dropdown::SetOptions(std::vector<OptionData> options) {

@@ -68,6 +68,8 @@ void InputField::DeclareFields(FieldList<InputField>& fields) {
         .Add<int>("lineType", [](const InputField& f) { return static_cast<int>(f.lineType_); },
                   [](InputField& f, const int& v) { f.lineType_ = static_cast<LineType>(std::clamp(v, 0, 2)); })
         .Add<int>("characterLimit", &InputField::CharacterLimit, &InputField::SetCharacterLimit);
+    AddEventField(fields, "onValueChanged", &InputField::onValueChanged_);
+    AddEventField(fields, "onEndEdit", &InputField::onEndEdit_);
 }
 
 void InputField::SetTextComponent(Text* text) {

@@ -26,6 +26,7 @@ void Scrollbar::DeclareFields(FieldList<Scrollbar>& fields) {
         .Add<int>("numberOfSteps", &Scrollbar::NumberOfSteps, &Scrollbar::SetNumberOfSteps)
         .Add<int>("direction", [](const Scrollbar& s) { return static_cast<int>(s.direction_); },
                   [](Scrollbar& s, const int& v) { s.SetDirection(static_cast<ScrollbarDirection>(std::clamp(v, 0, 3))); });
+    AddEventField(fields, "onValueChanged", &Scrollbar::onValueChanged_);
 }
 
 float Scrollbar::Value() const {

@@ -27,6 +27,7 @@ void Slider::DeclareFields(FieldList<Slider>& fields) {
         .Add<float>("value", &Slider::Value, [](Slider& s, const float& v) { s.SetValueWithoutNotify(v); })
         .Add<int>("direction", [](const Slider& s) { return static_cast<int>(s.direction_); },
                   [](Slider& s, const int& v) { s.SetDirection(static_cast<SliderDirection>(std::clamp(v, 0, 3))); });
+    AddEventField(fields, "onValueChanged", &Slider::onValueChanged_);
 }
 
 float Slider::ClampValue(float v) const {

@@ -21,6 +21,7 @@ void Toggle::RegisterType() {
 
 void Toggle::DeclareFields(FieldList<Toggle>& fields) {
     fields.Add<bool>("isOn", &Toggle::IsOn, [](Toggle& t, const bool& v) { t.SetIsOnWithoutNotify(v); });
+    AddEventField(fields, "onValueChanged", &Toggle::onValueChanged_);
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {

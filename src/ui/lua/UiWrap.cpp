@@ -3,12 +3,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/animation/Animation.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/SceneObjectWrap.h"
+#include "scripting/UiClassesWrap.h"
 #include "ui/GButton.h"
 #include "ui/GNewUIBase.h"
 #include "ui/UIEventListener.h"
@@ -67,6 +69,52 @@ void KillEvts(UIEventListener* self, Key key) { ScheduleOf(self).CloseSchedule(k
 engine::SceneObject* GetControl(UITemplate* self, int id) { return self->GetControl(id); }
 int GetLength(UITemplate* self) { return self->GetLength(); }
 
+// The list crosses as a copy: an array of {ID = number, Object = rect transform}, read and
+// written whole, as the scripts swap a template's controls in one go.
+int GetItemList(lua_State* L) {
+  auto* self = LuaScriptMgr::GetEngineObjectSelf(L, 1, LuaClassOf<UITemplate>::Type()).As<UITemplate>();
+  return glue_detail::Guarded(L, [&]() -> int {
+    lua_createtable(L, static_cast<int>(self->ItemList.size()), 0);
+    int index = 0;
+    for (const UIControl& item : self->ItemList) {
+      lua_createtable(L, 0, 2);
+      lua_pushinteger(L, item.ID);
+      lua_setfield(L, -2, "ID");
+      LuaStack<engine::ui::RectTransform*>::Push(L, item.Object.Get());
+      lua_setfield(L, -2, "Object");
+      lua_rawseti(L, -2, ++index);
+    }
+    return 1;
+  });
+}
+
+int SetItemList(lua_State* L) {
+  auto* self = LuaScriptMgr::GetEngineObjectSelf(L, 1, LuaClassOf<UITemplate>::Type()).As<UITemplate>();
+  if (!lua_istable(L, 3)) return luaL_error(L, "UITemplate.ItemList expects an array of {ID, Object}");
+  const int count = static_cast<int>(lua_objlen(L, 3));
+  // Every check that may raise runs before anything is held, so a raise (a long jump under PUC
+  // Lua) leaves nothing behind and the old list stands.
+  for (int i = 1; i <= count; ++i) {
+    lua_rawgeti(L, 3, i);
+    if (!lua_istable(L, -1)) return luaL_error(L, "UITemplate.ItemList entry %d is not a table", i);
+    lua_getfield(L, -1, "Object");
+    (void)LuaStack<engine::ui::RectTransform*>::Read(L, -1);
+    lua_pop(L, 2);
+  }
+  std::vector<UIControl> items(static_cast<std::size_t>(count));
+  for (int i = 1; i <= count; ++i) {
+    lua_rawgeti(L, 3, i);
+    lua_getfield(L, -1, "ID");
+    lua_getfield(L, -2, "Object");
+    UIControl& item = items[static_cast<std::size_t>(i - 1)];
+    item.ID = static_cast<int>(lua_tointeger(L, -2));
+    item.Object = LuaStack<engine::ui::RectTransform*>::Read(L, -1);
+    lua_pop(L, 3);
+  }
+  self->ItemList = std::move(items);
+  return 0;
+}
+
 bool IsPointerOverThis(GButton* self) { return self->IsPointerOverThis(); }
 
 const LuaMethod kListenerMethods[] = {
@@ -88,20 +136,24 @@ const LuaMethod kTemplateMethods[] = {
     {"GetControl", &LuaGlue::Method<&GetControl>},
     {"GetLength", &LuaGlue::Method<&GetLength>},
 };
+const LuaField kTemplateFields[] = {
+    {"ItemList", &GetItemList, &SetItemList},
+};
 const LuaMethod kButtonMethods[] = {
     {"IsPointerOverThis", &LuaGlue::Method<&IsPointerOverThis>},
 };
 
-void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods) {
+void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods,
+                   std::span<const LuaField> fields = {}) {
   const HostClass& type = BoundClasses::Get(name);
-  LuaScriptMgr::RegisterLib(L, BoundClasses::LuaPath(type), type, methods, {}, type.base);
+  LuaScriptMgr::RegisterLib(L, BoundClasses::LuaPath(type), type, methods, fields, type.base);
 }
 
 }  // namespace
 
 void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "UIEventListener", kListenerMethods);
-  RegisterClass(L, "UITemplate", kTemplateMethods);
+  RegisterClass(L, "UITemplate", kTemplateMethods, kTemplateFields);
   RegisterClass(L, "GBase", {});
   RegisterClass(L, "GNewUIBase", {});
   RegisterClass(L, "GButton", kButtonMethods);

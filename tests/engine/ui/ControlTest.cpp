@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
@@ -275,4 +276,51 @@ TEST(UiTypes, EveryTypeCanBeMadeByName) {
     EXPECT_EQ(engine::ComponentTypeRegistry::Instance().Name(
                   engine::ComponentTypeRegistry::Instance().Base(engine::ComponentTypeRegistry::Instance().Find("Button"))),
               "Selectable");
+}
+
+TEST(ControlEvent, TemplatesAuthorCallsBoundToTheirOwnObjects) {
+    RegisterUiTypes();
+    UiScene ui;
+    std::string error;
+    // Two instances of one panel: each button drives the toggle of its own instance; the path
+    // target is looked up when the event fires.
+    const auto panel = engine::ObjectTemplate::Parse(R"({"name": "Pop", "children": [
+        {"name": "Ok", "transform": {"type": "RectTransform", "fields": {"sizeDelta": [100, 50]}},
+         "components": [{"type": "Image"}, {"type": "Button", "fields": {"onClick": [
+            {"target": {"object": "Sound"}, "type": "Toggle", "method": "set_isOn", "argument": true},
+            {"target": "Canvas/Mirror", "type": "Toggle", "method": "set_isOn", "argument": true}]}}]},
+        {"name": "Sound", "components": [{"type": "Toggle", "fields": {"onValueChanged": [
+            {"target": {"object": "Sound"}, "type": "Toggle", "method": "set_isOn", "dynamic": true}]}}]}]})",
+                                                     error);
+    ASSERT_TRUE(panel.has_value()) << error;
+    auto& first = panel->Instantiate(ui.h.Engine(), &ui.canvas->GetTransform());
+    auto& second = panel->Instantiate(ui.h.Engine(), &ui.canvas->GetTransform());
+    Toggle& mirror = ui.Box("Mirror", {200, 100}, {10, 10}).AddComponent<Toggle>();
+    const auto toggleOf = [](engine::SceneObject& root) { return root.GetTransform().Find("Sound")->GetSceneObject().GetComponent<Toggle>(); };
+    auto* ok = first.GetTransform().Find("Ok")->GetSceneObject().GetComponent<Button>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->OnClick().GetPersistentEventCount(), 2);
+    int codeCalls = 0;
+    ok->OnClick().AddListener([&] { ++codeCalls; });
+    ok->OnClick().Invoke();
+    EXPECT_TRUE(toggleOf(first)->IsOn());
+    EXPECT_FALSE(toggleOf(second)->IsOn());
+    EXPECT_TRUE(mirror.IsOn());
+    EXPECT_EQ(codeCalls, 1);
+
+    // Written back out, the reference stays a reference.
+    const std::string json = engine::ObjectTemplate::FromObject(second).ToJson();
+    EXPECT_NE(json.find(R"("method": "set_isOn")"), std::string::npos);
+    EXPECT_NE(json.find(R"("target": "Canvas/Mirror")"), std::string::npos);
+    EXPECT_EQ(json.find(R"("target": "Sound")"), std::string::npos);
+
+    // A call without a method or with a target that names nothing is refused, not half read.
+    for (const char* bad : {R"([{"target": "X", "type": "Toggle"}])", R"([{"target": {"object": "Nowhere"}, "type": "Toggle", "method": "set_isOn"}])",
+                            R"([{"target": "X", "type": "Toggle", "method": "set_isOn", "argument": [1]}])"}) {
+        const std::string text = std::string(R"({"name": "B", "components": [{"type": "Button", "fields": {"onClick": )") + bad + "}}]}";
+        const auto parsed = engine::ObjectTemplate::Parse(text, error);
+        ASSERT_TRUE(parsed.has_value()) << error;
+        auto& b = parsed->Instantiate(ui.h.Engine(), &ui.canvas->GetTransform());
+        EXPECT_EQ(b.GetComponent<Button>()->OnClick().GetPersistentEventCount(), 0) << bad;
+    }
 }

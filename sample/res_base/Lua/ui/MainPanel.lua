@@ -17,8 +17,15 @@ function MainPanel:OnClickGameObject(go)
   say("OnClickGameObject " .. go.name)
 end
 
+local IMAGE = 16
+
 function MainPanel:OnToggle(name, isOn)
   say("OnToggle " .. name .. " " .. tostring(isOn))
+  -- The toggle's two-state look listens after this panel, so it is read a moment later.
+  MainPanel.listener:AddEvt_LuaCB("look", 0, function()
+    local look = MainPanel.object:FindChild(name):GetComponent(IMAGE).color
+    say(string.format("%s look %.1f %.1f %.1f", name, look.r, look.g, look.b))
+  end)
 end
 
 function MainPanel:OnValueChanged(name, text)

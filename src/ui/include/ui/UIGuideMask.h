@@ -2,6 +2,7 @@
 // must touch next, optionally closing in on it from the whole screen; UIGuideMask is a full-screen
 // mask graphic whose visible rectangle is authored as edge offsets and which never takes a touch,
 // so the controls beneath it still work. Both hand the mask shader its rectangle as "_Rect".
+// UIImgMover scrolls the texture of a raw image endlessly, for sweeps and glints on the art.
 #pragma once
 
 #include <memory>
@@ -11,7 +12,10 @@
 
 #include "engine/FieldList.h"
 #include "engine/bundles/Material.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace client {
@@ -64,6 +68,32 @@ class UIGuideMask : public engine::ui::Graphic {
 
   std::shared_ptr<engine::Material> material_;
   bool RectDirtyFlag = true;
+};
+
+class UIImgMover : public engine::ui::UIBehaviour {
+ public:
+  bool TicksEachFrame() const override { return false; }
+
+  engine::ui::Rect StartValue{1.0f, 0.0f, 1.0f, 1.0f};
+  engine::ui::Rect EndValue{-1.0f, 0.0f, 1.0f, 1.0f};
+  float Duration = 2.0f;
+  engine::tween::LoopType LoopEType = engine::tween::LoopType::Restart;
+
+  void StartUp(engine::tween::LoopType loop, const engine::ui::Rect& start, const engine::ui::Rect& end, float duration);
+  void Stop();
+  bool IsMoving() const { return tween_.IsActive(); }
+
+  static void DeclareFields(engine::FieldList<UIImgMover>& fields);
+
+ protected:
+  void OnEnable() override { StartUp(LoopEType, StartValue, EndValue, Duration); }
+  void OnDisable() override { Stop(); }
+  void OnDestroy() override { Stop(); }
+
+ private:
+  engine::Handle<engine::ui::RawImage> image_;
+  bool imageLooked_ = false;
+  engine::tween::Tween tween_;
 };
 
 }  // namespace client

@@ -1,5 +1,6 @@
 // The engine's quality settings the graphics options reach: the real-time shadow distance and
-// resolution and the bone weights a skinned vertex takes.
+// resolution, the bone weights a skinned vertex takes and the display's vertical-sync count (0 on
+// the desktop build: frames are not tied to the display).
 #pragma once
 
 namespace engine {
@@ -11,6 +12,7 @@ struct QualitySettings {
     static inline float shadowDistance = 150.0f;
     static inline ShadowResolution shadowResolution = ShadowResolution::Medium;
     static inline SkinWeights skinWeights = SkinWeights::FourBones;
+    static inline int vSyncCount = 0;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void OnSubmit(BaseEventData& eventData) override;
     static void RegisterType();
+    static void DeclareFields(FieldList<Button>& fields) { AddEventField(fields, "onClick", &Button::onClick_); }
 
 protected:
     virtual void Press();

@@ -2,6 +2,13 @@
 // control (a target object path, a component type, one of the methods that type declares, and a
 // fixed argument or the event's own) run first, then the listeners code added. Removing all
 // listeners removes only the code ones: the authored ones belong to the control's design.
+// Templates author them as a field holding a list of calls:
+//
+//   "onClick": [{"target": {"object": "Tog_Sound"}, "type": "Toggle", "method": "SetIsOn",
+//                "argument": true}]
+//
+// A target given as a reference is bound to that object of the instance; one given as a text is
+// an object path looked up when the event fires. "dynamic": true passes the event's own value.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,6 +17,8 @@
 #include <variant>
 #include <vector>
 #include "engine/Component.h"
+#include "engine/FieldList.h"
+#include "engine/Handle.h"
 
 namespace engine::ui {
 
@@ -21,6 +30,9 @@ struct PersistentCall {
     std::string method;
     bool dynamic = false;  // true: the event's own argument; false: `argument`
     EventArgument argument;
+    // Set when the call was authored against an object of its template rather than a path.
+    bool byReference = false;
+    Handle<SceneObject> targetObject{};
 };
 
 // Methods that authored listeners may call, declared by each type beside its fields.
@@ -60,6 +72,8 @@ public:
     }
     void RemoveAllListeners() { runtime_.clear(); }
     void AddPersistentListener(PersistentCall call) { persistent_.push_back(std::move(call)); }
+    const std::vector<PersistentCall>& PersistentCalls() const { return persistent_; }
+    void SetPersistentCalls(std::vector<PersistentCall> calls) { persistent_ = std::move(calls); }
     int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
     int ListenerCount() const { return static_cast<int>(runtime_.size()); }
 
@@ -81,3 +95,41 @@ private:
 };
 
 }  // namespace engine::ui
+
+namespace engine {
+
+namespace detail {
+bool ReadPersistentCalls(const nlohmann::json& j, FieldReader& r, std::vector<ui::PersistentCall>& out);
+nlohmann::json WritePersistentCalls(const std::vector<ui::PersistentCall>& calls, FieldWriter& w);
+}  // namespace detail
+
+// An event field carries only its authored calls; listeners added by code stay as they are.
+template <class... Args>
+struct FieldCodec<ui::ControlEvent<Args...>, void> {
+    static constexpr FieldKind kKind = FieldKind::RecordList;
+    static ComponentTypeId ReferencedType() { return kNoComponentType; }
+    static nlohmann::json Write(const ui::ControlEvent<Args...>& v, FieldWriter& w) {
+        return detail::WritePersistentCalls(v.PersistentCalls(), w);
+    }
+    static bool Read(const nlohmann::json& j, FieldReader& r, ui::ControlEvent<Args...>& out) {
+        std::vector<ui::PersistentCall> calls;
+        if (!detail::ReadPersistentCalls(j, r, calls)) return false;
+        out.SetPersistentCalls(std::move(calls));
+        return true;
+    }
+};
+
+namespace ui {
+
+// Declares an event member as a template field. Reading replaces only the authored calls, so
+// listeners code has already added are kept.
+template <class T, class... Args>
+void AddEventField(FieldList<T>& fields, std::string name, ControlEvent<Args...> T::*member) {
+    fields.template Add<ControlEvent<Args...>>(
+        std::move(name), [member](const T& owner) { return owner.*member; },
+        [member](T& owner, const ControlEvent<Args...>& read) { (owner.*member).SetPersistentCalls(read.PersistentCalls()); });
+}
+
+}  // namespace ui
+
+}  // namespace engine
