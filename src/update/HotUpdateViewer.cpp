@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "ui/GButton.h"
+#include "ui/containers/GNewListBase.h"
 #include "NumberText.h"
 #include "update/UpdateInfoUtil.h"
 #include "update/UpdatePromotionParams.h"
@@ -71,35 +72,6 @@ std::shared_ptr<const engine::Sprite> LoadPackagedSprite(const std::string& path
 
 }  // namespace
 
-void PromotionPageList::SetItemCount(int count) {
-  count_ = std::max(count, 0);
-  engine::SceneObject* list = list_.Get();
-  if (list == nullptr) return;
-  engine::Transform& root = list->GetTransform();
-  if (root.ChildCount() == 0) return;
-  // The first item is the look every further item copies.
-  engine::Engine* engine = engine::Engine::Current();
-  while (engine != nullptr && static_cast<int>(root.ChildCount()) < count_) {
-    engine->Clone(root.GetChild(0)->GetSceneObject(), &root);
-  }
-  for (std::size_t i = 0; i < root.ChildCount(); ++i) {
-    root.GetChild(i)->GetSceneObject().SetActive(static_cast<int>(i) < count_);
-  }
-  if (selection_ >= count_) selection_ = -1;
-}
-
-void PromotionPageList::SetSelection(int index) {
-  selection_ = index >= 0 && index < count_ ? index : -1;
-  engine::SceneObject* list = list_.Get();
-  if (list == nullptr) return;
-  engine::Transform& root = list->GetTransform();
-  for (int i = 0; i < std::min(count_, static_cast<int>(root.ChildCount())); ++i) {
-    if (engine::SceneObject* mark = Child(&root.GetChild(i)->GetSceneObject(), "Img_Select")) {
-      mark->SetActive(i == selection_);
-    }
-  }
-}
-
 HotUpdateViewer::HotUpdateViewer(const UpdatePromotionParams* promotion) : promotion_(promotion) {
   const UpdateScreenHost& host = UpdateScreenHost::Current();
   engine::SceneObject* root = host.PanelHotUpdate ? host.PanelHotUpdate() : nullptr;
@@ -132,7 +104,7 @@ HotUpdateViewer::HotUpdateViewer(const UpdatePromotionParams* promotion) : promo
   pToggleVideo = Widget<engine::ui::Toggle>(promotionArea, "RdoGroup_TopTabs/Rdo_Video");
   pTogglePicture = Widget<engine::ui::Toggle>(promotionArea, "RdoGroup_TopTabs/Rdo_Picture");
   goListProgress = Child(promotionArea, "List_Progress");
-  pListProgress.Bind(goListProgress.Get());
+  pListProgress = Widget<GNewList>(promotionArea, "List_Progress");
   pRawImageVideo = Widget<engine::ui::RawImage>(promotionArea, "Img_Video");
   pImagePicture = Widget<engine::ui::Image>(promotionArea, "Img_Picture");
   goBtnSwitchLeft = Child(promotionArea, "Btn_SwitchLeft");
@@ -328,7 +300,7 @@ void HotUpdateViewer::StopPictureRotation() {
 void HotUpdateViewer::SwitchPromotion(bool isVideo) {
   _IsShowingVideo = isVideo;
   const auto* list = ShownList();
-  pListProgress.SetItemCount(list != nullptr ? static_cast<int>(list->size()) : 0);
+  if (GNewList* pages = pListProgress.Get()) pages->SetItemCount(list != nullptr ? static_cast<int>(list->size()) : 0);
   if (engine::ui::RawImage* video = pRawImageVideo.Get()) ShowObject(&video->GetSceneObject(), isVideo);
   if (engine::ui::Image* picture = pImagePicture.Get()) ShowObject(&picture->GetSceneObject(), !isVideo);
   _CurShowIndex = 0;
@@ -375,7 +347,7 @@ void HotUpdateViewer::SelectVideo(int index) {
   if (promotion_ == nullptr || index < 0 || index >= static_cast<int>(promotion_->VideoPaths.size())) return;
   _CurShowIndex = index;
   UpdateSwitchBtn(promotion_->VideoPaths.size() < 2);
-  pListProgress.SetSelection(index);
+  if (GNewList* pages = pListProgress.Get()) pages->SetSelection(index);
   const UpdateScreenHost& host = UpdateScreenHost::Current();
   if (host.PlayVideo) {
     const engine::Engine* engine = engine::Engine::Current();
@@ -395,7 +367,7 @@ void HotUpdateViewer::SelectPicture(int index) {
   if (promotion_ == nullptr || index < 0 || index >= static_cast<int>(promotion_->PicturePaths.size())) return;
   _CurShowIndex = index;
   UpdateSwitchBtn(promotion_->PicturePaths.size() < 2);
-  pListProgress.SetSelection(index);
+  if (GNewList* pages = pListProgress.Get()) pages->SetSelection(index);
   if (engine::ui::Image* picture = pImagePicture.Get()) {
     picture->SetSprite(LoadPackagedSprite(PicturePathWithoutExtension(promotion_->PicturePaths[index].value_or(""))));
   }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "ui/containers/GNewListBase.h"
 #include "update/GameUpdateMan.h"
 #include "update/HotUpdateViewer.h"
 #include "update/UpdatePromotionParams.h"
@@ -242,7 +243,7 @@ TEST_F(UpdateScreensTest, PicturesTurnEveryFifteenSecondsAndTheSwitchesStepThem)
   HotUpdateViewer view(&params);
   view.StartPromotion();
   EXPECT_EQ(At(hot, "Frame_Info/Frame_Promotion/Btn_SwitchLeft")->GetTransform().LocalScale(), glm::vec3(1.0f));
-  EXPECT_EQ(view.PageList().ItemCount(), 2);
+  EXPECT_EQ(view.PageList()->ItemCount(), 2);
   Press(*At(hot, "Frame_Info/Frame_Promotion/Btn_SwitchLeft")->GetComponent<GButton>());
   EXPECT_EQ(view.CurShowIndex(), 1);
   EXPECT_EQ(video.played, (std::vector<std::string>{"a.mp4", "b.mp4"})) << "a switch stops a without moving on";
@@ -250,15 +251,15 @@ TEST_F(UpdateScreensTest, PicturesTurnEveryFifteenSecondsAndTheSwitchesStepThem)
   EXPECT_EQ(video.played.back(), "a.mp4");
 
   view.SwitchPromotion(false);
-  EXPECT_EQ(view.PageList().ItemCount(), 3);
-  EXPECT_EQ(view.PageList().Selection(), 0);
+  EXPECT_EQ(view.PageList()->ItemCount(), 3);
+  EXPECT_EQ(view.PageList()->SingleSelectIndex(), 0);
   harness->StepSeconds(14.5f);
   EXPECT_EQ(view.CurShowIndex(), 0);
   harness->StepSeconds(1.0f);
   EXPECT_EQ(view.CurShowIndex(), 1);
   harness->StepSeconds(15.0f);
   EXPECT_EQ(view.CurShowIndex(), 2);
-  EXPECT_EQ(view.PageList().Selection(), 2);
+  EXPECT_EQ(view.PageList()->SingleSelectIndex(), 2);
   harness->StepSeconds(15.0f);
   EXPECT_EQ(view.CurShowIndex(), 0);
   // A picture that cannot be loaded leaves the surface empty; the turning goes on.

@@ -13,6 +13,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Routine.h"
+#include "ui/containers/GNewListBase.h"
 #include "update/PatcherScreen.h"
 
 namespace engine {
@@ -29,23 +30,6 @@ class Image;
 namespace client {
 
 class UpdatePromotionParams;
-
-// The page indicator under the promotion: one item per entry, one of them selected. Its items
-// are the children of the indicator object; the first one is the look copied for more items.
-class PromotionPageList {
- public:
-  void Bind(engine::SceneObject* list) { list_ = list; }
-  void SetItemCount(int count);
-  // Selects the item at `index`; -1 (nothing selected) when there is none.
-  void SetSelection(int index);
-  int ItemCount() const { return count_; }
-  int Selection() const { return selection_; }
-
- private:
-  engine::Handle<engine::SceneObject> list_;
-  int count_ = 0;
-  int selection_ = -1;
-};
 
 class HotUpdateViewer final : public PatcherScreen {
  public:
@@ -96,7 +80,8 @@ class HotUpdateViewer final : public PatcherScreen {
   bool IsShowingVideo() const { return _IsShowingVideo; }
   int CurShowIndex() const { return _CurShowIndex; }
   bool IsAutoEnd() const { return _IsAutoEnd; }
-  const PromotionPageList& PageList() const { return pListProgress; }
+  // The page indicator, one item per entry; null when the screen has none.
+  GNewList* PageList() const { return pListProgress.Get(); }
 
  private:
   const std::vector<std::optional<std::string>>* ShownList() const;
@@ -114,7 +99,7 @@ class HotUpdateViewer final : public PatcherScreen {
   engine::Handle<engine::SceneObject> Frame_Message, Frame_Info, Frame_Progress, Frame_Promotion;
   engine::Handle<engine::SceneObject> pFrameVideoU, pFrameVideoD, pFramePictureU, pFramePictureD;
   engine::Handle<engine::ui::Toggle> pToggleVideo, pTogglePicture;
-  PromotionPageList pListProgress;
+  engine::Handle<GNewList> pListProgress;
   engine::Handle<engine::SceneObject> goListProgress;
   engine::Handle<engine::ui::RawImage> pRawImageVideo;
   engine::Handle<engine::ui::Image> pImagePicture;
