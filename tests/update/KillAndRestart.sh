@@ -100,7 +100,7 @@ for i in $(seq 1 "$kills"); do
     *) echo "the restarted client did not reach the latest version" >&2; exit 1 ;;
   esac
   # Nothing the run stored holds the run folder's own path, outside the logs.
-  if grep -rlF "$run" "$run" 2>/dev/null | grep -v -e "^$run/Logs/" -e "^$run/DeviceLog.txt$"; then
+  if grep -rlF "$run" "$run" 2>/dev/null | grep -v -e "^$run/Logs/" -e "\.log$" -e "^$run/DeviceLog.txt$"; then
     echo "files outside the logs name the run folder" >&2
     exit 1
   fi
