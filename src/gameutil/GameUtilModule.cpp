@@ -6,6 +6,7 @@
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
+#include "sound/GameUtilSound.h"
 #include "templates/GameUtilTemplates.h"
 #include "ui/GameUtilUi.h"
 #include "world/GameUtilNavigation.h"
@@ -22,6 +23,8 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
+  GameUtilWrap::AddRows(GameUtilSound::Rows());
+  GameUtilWrap::AddRows(GameUtilFootstep::Rows());
   HostModules::Install();
 }
 

@@ -10,6 +10,7 @@ local Settings = require("ui.Settings")
 local MainPanel = require("ui.MainPanel")
 local Sdk = require("sdk.Sdk")
 local Content = require("Content")
+local Sounds = require("world.Sounds")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -59,6 +60,7 @@ function StartGame()
   GameUtil.PreloadGameData()
   MotorDemo.Start()
   MainPanel.Open()
+  Sounds.OnLogin()
   Sdk.Start()
   -- The login screen's lists from the sample update server of tools/run-sample.sh.
   Login.Start("demo")

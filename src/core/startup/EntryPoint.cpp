@@ -12,6 +12,7 @@
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/Main.h"
+#include "core/startup/GamePersistentConfigParams.h"
 #include "core/startup/StartupTrace.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
@@ -25,6 +26,8 @@
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/modules/TimerUtilWrap.h"
+#include "camera/input/InputManager.h"
+#include "session/sdk/VideoPlayerManager.h"
 #include "update/UpdateInfoUtil.h"
 #include "world/WorldServices.h"
 
@@ -84,15 +87,7 @@ void EntryPoint::DeviceLog(std::string_view text) const {
 engine::SceneObject* EntryPoint::InstantiatePanel(std::string_view path, bool stretch) {
   engine::SceneObject* panel = GetEngine().GetResources().Instantiate(path, Main::PanelRoot.Get());
   if (panel == nullptr) return nullptr;
-  if (stretch) {
-    // Laid over the whole parent: anchored to its corners with no offsets of its own, unit scale.
-    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(*panel);
-    rect.SetAnchorMin(glm::vec2(0.0f));
-    rect.SetAnchorMax(glm::vec2(1.0f));
-    rect.SetSizeDelta(glm::vec2(0.0f));
-    rect.SetAnchoredPosition(glm::vec2(0.0f));
-    rect.SetLocalScale(glm::vec3(1.0f));
-  }
+  if (stretch) engine::ui::EnsureRectTransform(*panel).StretchOverParent();
   return panel;
 }
 
@@ -146,8 +141,14 @@ void EntryPoint::EnablePanelLogo(bool enable) {
 }
 
 void EntryPoint::InitVideoManager() {
-  VideoManager = &VideoPlayerManager::Instance();
-  VideoManager->Init();
+  VideoPlayerManager::SetTouchQuery([] { return InputManager::HasTouch(); });
+  VideoPlayerManager::SetMusicVolumeQuery([]() -> std::optional<float> {
+    client::GamePersistentConfigParams settings;
+    if (!settings.ReadFromFile()) return std::nullopt;
+    return settings.BGMVolume;
+  });
+  VideoManager = VideoPlayerManager::Instance();
+  if (VideoManager != nullptr) VideoManager->Init();
 }
 
 void EntryPoint::CGCallLuaFunction(std::string_view name) {

@@ -35,7 +35,10 @@
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "update/GameUpdateMan.h"
+#include "sound/VoiceManager.h"
+#include "sound/WwiseSoundMan.h"
 #include "scripting/LuaException.h"
+#include "session/sdk/VideoPlayerManager.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaStatic.h"
 #include "gameutil/GameUtilModule.h"
@@ -118,6 +121,7 @@ engine::Routine EntryPoint::MainChain() {
   nilo::NILO_DeleteFilesInDirectory(CustomPicDir);
   // The scripts ask whether a received voice file is on disk through VoiceUtil.
   VoiceUtilWrap::SetVoiceDir(VoiceDir);
+  VoiceUtilWrap::SetVoiceModeQuery([] { return static_cast<int>(VoiceManager::Instance().VoiceMode()); });
   co_await engine::NextFrame{};
 
   // M5
@@ -203,7 +207,8 @@ engine::Routine EntryPoint::MainChain() {
   // M16
   if (VideoManager != nullptr) {
     const std::string video = (GetEngine().GetApplication().StreamingAssetsPath() / "ELUM_BackgroundStory.mp4").string();
-    VideoManager->PlayVideo(video, nullptr, true, false, VideoSizeMode::CG);
+    StartupTrace::Call("VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4");
+    VideoManager->PlayVideo(video, nullptr, nullptr, nullptr, true, false, false, SizeMode::CG);
   }
   co_await engine::NextFrame{};
 
@@ -242,16 +247,17 @@ engine::Routine EntryPoint::PreStart() {
   sdk.SetBreakPoint(SDK::Game_Start);
   InitVideoManager();
 
-  // The opening video; a player that cannot play it ends it at once, so start-up never waits on
-  // a missing video.
+  // The opening video; one that cannot play still ends, so start-up never waits on a missing
+  // video.
   videoFinished_ = false;
   const std::string video = (GetEngine().GetApplication().StreamingAssetsPath() / "ELUM_Open.mp4").string();
+  StartupTrace::Call("VideoPlayerManager.PlayVideo ELUM_Open.mp4");
   VideoManager->PlayVideo(
-      video,
+      video, nullptr, nullptr,
       [self] {
         if (self) self->videoFinished_ = true;
       },
-      false, true, VideoSizeMode::CG);
+      false, false, true, SizeMode::CG);
   while (!videoFinished_) {
     VideoManager->Tick(GetEngine().GetTime().DeltaTime());
     co_await engine::NextFrame{};
@@ -376,7 +382,8 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   // G7
   StartupTrace::Record("ShaderManager.Init");
   co_await ShaderManager::Instance().Init(GameCustomConfigParams.ShaderWarmUp);
-  VoiceManager::Init();
+  StartupTrace::Record("VoiceManager.Init");
+  VoiceManager::Instance().Init(VoiceDir);
   co_await engine::NextFrame{};
   // G8
   HUDTextMan::Init();
@@ -386,8 +393,10 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   co_await engine::NextFrame{};
   // G10
   if (GameCustomConfigParams.UseSound) {
-    SoundMan = &WwiseSoundMan::Instance();
-    co_await WwiseSoundMan::Instance().Init();
+    StartupTrace::Record("WwiseSoundMan.Init");
+    WwiseSoundMan* sound = WwiseSoundMan::Instance();
+    SoundMan = sound;
+    co_await sound->Init();
   }
   DeviceLog("GameInit End");
 }

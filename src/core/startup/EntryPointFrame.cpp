@@ -18,9 +18,12 @@
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
 #include "update/GameUpdateMan.h"
+#include "sound/VoiceManager.h"
+#include "sound/WwiseSoundMan.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "session/CGameSession.h"
+#include "session/sdk/VideoPlayerManager.h"
 #include "world/DynamicEffectManager.h"
 #include "world/NavMeshManager.h"
 #include "world/ScenesManager.h"
@@ -54,7 +57,10 @@ constexpr TickRow kFrameTicks[] = {
     {"CFxCacheMan.Tick", [](EntryPoint&, float dt) { CFxCacheMan::Tick(dt); }},
     {"DynamicEffectManager.Tick", [](EntryPoint&, float dt) { DynamicEffectManager::Instance().Tick(dt); }},
     {"SoundMan.Tick", [](EntryPoint& e, float dt) { e.SoundMan->Tick(dt); }},
-    {"VideoPlayerManager.Tick", [](EntryPoint&, float dt) { VideoPlayerManager::Instance().Tick(dt); }},
+    {"VideoPlayerManager.Tick",
+     [](EntryPoint&, float dt) {
+       if (VideoPlayerManager* video = VideoPlayerManager::Instance()) video->Tick(dt);
+     }},
     {"CDebugUIMan.Tick", [](EntryPoint&, float dt) { CDebugUIMan::Tick(dt); }},
 };
 
@@ -62,7 +68,7 @@ constexpr TickRow kFrameTicks[] = {
 constexpr TickRow kLateTicks[] = {
     {"LateTimerList.Tick", [](EntryPoint& e, float) { e.LateTimerList.Tick(true); }},
     {"CCamCtrlMan.Tick", [](EntryPoint&, float dt) { CCamCtrlMan::Instance().Tick(dt); }},
-    {"VoiceManager.Tick", [](EntryPoint&, float dt) { VoiceManager::Tick(dt); }},
+    {"VoiceManager.Tick", [](EntryPoint&, float dt) { VoiceManager::Instance().Tick(dt); }},
     {"InputManager.LateTick", [](EntryPoint&, float dt) { InputManager::Instance().LateTick(dt); }},
     {"CFxCacheMan.LateTick", [](EntryPoint&, float dt) { CFxCacheMan::LateTick(dt); }},
     {"TimedPoolManager.LateTick", [](EntryPoint&, float dt) { TimedPoolManager::Instance().LateTick(dt); }},

@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "sound/ISoundMan.h"
 #include "session/sdk/AndroidUtil.h"
 #include "ui/GNewUITools.h"
 #include "ui/GUISound.h"

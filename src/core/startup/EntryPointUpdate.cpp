@@ -6,6 +6,8 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "nilo/Nilo.h"
+#include "engine/ui/Image.h"
+#include "session/sdk/IVideoManager.h"
 #include "session/sdk/OSUtility.h"
 #include "update/GameUpdateMan.h"
 #include "update/Patcher.h"
@@ -20,9 +22,15 @@ void EntryPoint::ConnectUpdateFlow() {
   screens.PanelMessageBox = [self] { return self ? self->PanelMessageBox() : nullptr; };
   screens.PanelCircle = [self] { return self ? self->PanelCirle() : nullptr; };
   screens.RoutineOwner = [self]() -> engine::Component* { return self.Get(); };
-  // No video player reaches the promotion yet: the surface stays empty and nothing ends.
-  screens.PlayVideo = nullptr;
-  screens.StopVideo = nullptr;
+  screens.PlayVideo = [self](const std::string& path, engine::SceneObject* surface, std::function<void()> onEnd) {
+    IVideoManager* videos = self ? self->VideoManager : nullptr;
+    if (videos == nullptr) return;
+    auto* image = surface != nullptr ? surface->GetComponent<engine::ui::RawImage>() : nullptr;
+    videos->PlayVideo(path, image, nullptr, std::move(onEnd), false, false, false, SizeMode::Custom);
+  };
+  screens.StopVideo = [self] {
+    if (IVideoManager* videos = self ? self->VideoManager : nullptr) videos->StopVideo();
+  };
 
   UpdateFlowHost& flow = UpdateFlowHost::Current();
   flow.GetDirectories = [self] {

@@ -13,6 +13,10 @@
 #include "session/sdk/CScreenShotMan.h"
 #include "core/startup/StartupTrace.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "platform/SoundEngine.h"
+#include "sound/ISoundMan.h"
+#include "sound/WwiseSoundMan.h"
+#include "core/Util.h"
 #include "scripting/LuaScriptMgr.h"
 #include "world/CEnvTransparentEffectMan.h"
 #include "world/DynamicEffectManager.h"
@@ -118,6 +122,24 @@ void EntryPoint::ConnectWorld() {
   world.sound.onWorldRelease = sound(&ISoundMan::OnWorldRelease);
   world.sound.onFinishEnterWorld = sound(&ISoundMan::OnFinishEnterWorld);
   world.sound.onLoadingShow = sound(&ISoundMan::OnLoadingShow);
+  ConnectSound();
+}
+
+void EntryPoint::ConnectSound() {
+  // Block templates may carry static sounds, whether or not sound is on.
+  RegisterSoundTypes();
+  SoundServices& services = SoundServices::Current();
+  services.soundMan = [this] { return SoundMan; };
+  services.bankConfig = [this] { return &WwiseBankConfigParams; };
+  services.soundConfig = [this] { return &WwiseSoundConfigParams; };
+  services.isUseDetailFootStepSound = [] { return GFXConfig::Instance().IsUseDetailFootStepSound; };
+  services.voiceDir = [this] { return VoiceDir; };
+  // The engine's banks are packed files below the resources.
+  platform::SoundEngineStandIn().SetFileReader([this](const std::string& path) -> std::optional<std::string> {
+    const auto bytes = Util::ReadFile(ResPath + "/" + path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+  });
 }
 
 void EntryPoint::ConnectFx() {

@@ -1,8 +1,10 @@
 #include "engine/animation/Animation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/SceneObject.h"
 
 namespace engine {
 
@@ -182,7 +184,9 @@ void Animation::Step(AnimationState& state, float dt) {
             }
         }
     }
+    const float before = state.time;
     state.time += state.speed * dt;
+    if (!state.events.empty()) FireEvents(state, before);
     if (state.wrapMode == WrapMode::Loop) return;
     const bool clamp = state.wrapMode == WrapMode::ClampForever;
     if (state.time >= state.length) {
@@ -192,6 +196,26 @@ void Animation::Step(AnimationState& state, float dt) {
         state.time = 0.0f;
         if (!clamp && state.speed < 0.0f) state.enabled = false;
     }
+}
+
+void Animation::FireEvents(const AnimationState& state, float before) {
+    const float after = state.time;
+    if (after <= before) return;
+    const bool loops = state.wrapMode == WrapMode::Loop && state.length > 0.0f;
+    // Gathered first: a handler may change the states.
+    std::vector<std::string> due;
+    for (const AnimationState::Event& event : state.events) {
+        if (!loops) {
+            if (event.time > before && event.time <= after) due.push_back(event.functionName);
+            continue;
+        }
+        // A looping clip's time keeps growing: the event recurs once per length.
+        const long first = static_cast<long>(std::floor((before - event.time) / state.length)) + 1;
+        for (long k = std::max(first, 0L); event.time + static_cast<float>(k) * state.length <= after; ++k) {
+            due.push_back(event.functionName);
+        }
+    }
+    for (const std::string& name : due) GetSceneObject().SendMessage(name);
 }
 
 void Animation::Update() {

@@ -28,6 +28,11 @@ ScreenState& ScreenTarget() {
     return state;
 }
 
+uint64_t NextSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
+}
+
 uint8_t Channel(float value) {
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -35,7 +40,8 @@ uint8_t Channel(float value) {
 }  // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format, std::string name)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), depth_(depth), format_(format), name_(std::move(name)),
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), depth_(depth), format_(format), serial_(NextSerial()),
+      name_(std::move(name)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {}
 
 uint32_t RenderTexture::Pack(const glm::vec4& color) {
@@ -96,6 +102,22 @@ void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
 size_t RenderTexture::TemporaryHeldCount() { return Pool().held.size(); }
 size_t RenderTexture::TemporaryPoolSize() { return Pool().held.size() + Pool().free.size(); }
 void RenderTexture::ReleaseFreeTemporaries() { Pool().free.clear(); }
+
+bool RenderTexture::IsPooled(const RenderTexture* texture) {
+    const auto same = [texture](const auto& t) { return t.get() == texture; };
+    const TemporaryPool& pool = Pool();
+    return std::any_of(pool.held.begin(), pool.held.end(), same) || std::any_of(pool.free.begin(), pool.free.end(), same);
+}
+
+RenderTextureRef::RenderTextureRef(RenderTexture* texture)
+    : texture_(texture), serial_(texture != nullptr ? texture->Serial() : 0), pooled_(RenderTexture::IsPooled(texture)) {}
+
+RenderTexture* RenderTextureRef::Get() const {
+    if (texture_ == nullptr) return nullptr;
+    // Only the pool's own entries are looked at before the texture is touched.
+    if (pooled_ && !RenderTexture::IsPooled(texture_)) return nullptr;
+    return texture_->Serial() == serial_ ? texture_ : nullptr;
+}
 
 RenderTexture* RenderTexture::Active() { return ScreenTarget().active; }
 void RenderTexture::SetActive(RenderTexture* texture) { ScreenTarget().active = texture; }

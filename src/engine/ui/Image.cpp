@@ -355,6 +355,13 @@ void RawImage::DeclareFields(FieldList<RawImage>& fields) {
 
 void RawImage::SetTexture(std::shared_ptr<const Texture2D> texture) {
     texture_ = std::move(texture);
+    if (texture_) renderTexture_ = RenderTextureRef();
+    SetAllDirty();
+}
+
+void RawImage::SetRenderTexture(RenderTexture* texture) {
+    renderTexture_ = RenderTextureRef(texture);
+    if (texture != nullptr) texture_.reset();
     SetAllDirty();
 }
 

@@ -121,6 +121,14 @@ void RectTransform::SetAnchorMin(const glm::vec2& v) { Reshape([&] { anchorMin_ 
 void RectTransform::SetAnchorMax(const glm::vec2& v) { Reshape([&] { anchorMax_ = v; }); }
 void RectTransform::SetSizeDelta(const glm::vec2& v) { Reshape([&] { sizeDelta_ = v; }); }
 
+void RectTransform::StretchOverParent() {
+    SetAnchorMin(glm::vec2(0.0f));
+    SetAnchorMax(glm::vec2(1.0f));
+    SetSizeDelta(glm::vec2(0.0f));
+    SetAnchoredPosition(glm::vec2(0.0f));
+    SetLocalScale(glm::vec3(1.0f));
+}
+
 void RectTransform::SetPivot(const glm::vec2& v) { Reshape([&] { pivot_ = v; }); }
 
 glm::vec2 RectTransform::AnchoredPosition() const {

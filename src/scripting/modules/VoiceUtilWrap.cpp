@@ -21,6 +21,15 @@ void Fixed(lua_State* L, const ModuleCall&) {
 
 void Zero(lua_State* L, const ModuleCall&) { LuaDLL::lua_pushinteger(L, 0); }
 
+int (*&VoiceModeQuery())() {
+  static int (*query)() = nullptr;
+  return query;
+}
+
+void GetVoiceMode(lua_State* L, const ModuleCall&) {
+  LuaDLL::lua_pushinteger(L, VoiceModeQuery() != nullptr ? VoiceModeQuery()() : 0);
+}
+
 // The voice mode never changes: there is no voice module to switch to.
 void SwitchToVoiceMode(lua_State* L, const ModuleCall& call) {
   (void)call.Number(1);
@@ -44,7 +53,7 @@ void IsVoiceFileExist(lua_State* L, const ModuleCall& call) {
 
 constexpr ModuleFunction kIsVoiceEnabled{"IsVoiceEnabled", {"*"}, "f", 1, &Fixed<false>};
 constexpr ModuleFunction kIsMicrophoneAvailable{"IsMicrophoneAvailable", {"*"}, "f", 1, &Fixed<false>};
-constexpr ModuleFunction kGetVoiceMode{"GetVoiceMode", {"*"}, "0", 1, &Zero};
+constexpr ModuleFunction kGetVoiceMode{"GetVoiceMode", {"*"}, "0", 1, &GetVoiceMode};
 constexpr ModuleFunction kSwitchToVoiceMode{"SwitchToVoiceMode", {"n"}, "f", 1, &SwitchToVoiceMode};
 constexpr ModuleFunction kIsVoiceFileExist{"OffLine_IsVoiceFileExist", {"s"}, "f", 1, &IsVoiceFileExist};
 constexpr ModuleFunction kOffLineSeconds{"OffLine_GetVoiceFileSeconds", {"*"}, "f", 1, &Fixed<false>};
@@ -95,6 +104,7 @@ ModuleRows& List() {
 
 void VoiceUtilWrap::SetVoiceDir(std::filesystem::path directory) { VoiceDir() = std::move(directory); }
 std::span<const LuaMethod> VoiceUtilWrap::Rows() { return kRows; }
+void VoiceUtilWrap::SetVoiceModeQuery(int (*query)()) { VoiceModeQuery() = query; }
 void VoiceUtilWrap::Register(lua_State* L) { List().Register(L, "VoiceUtil"); }
 void VoiceUtilWrap::PrepareRows() { List().Prepare(); }
 

@@ -244,8 +244,8 @@ TEST_F(EntryPointConfigTest, ConfigReadersKeepDefaultsForMissingOrBadFiles) {
 
   WriteText(configs / "WwiseBankConfig.xml", "<broken");
   entry->ReadWwiseBankConfigParams();
-  EXPECT_TRUE(harness->LogContains("ReadWwiseBankConfigParams raise an Exception, "));
-  EXPECT_EQ(entry->WwiseBankConfigParams.Size(), 0u);
+  EXPECT_TRUE(harness->LogContains("WwiseBankConfig Xml Parse Exception! "));
+  EXPECT_TRUE(entry->WwiseBankConfigParams.AlwaysLoadingBankList.empty());
 
   EXPECT_FALSE(entry->ReadPlayerNearCameraConfig(2));
   WriteText(configs / "PlayerNearCameraConfig.xml", R"(<c><Prof2><Fov value="40"/></Prof2></c>)");

@@ -7,7 +7,11 @@
 #include "StartupFixture.h"
 #include "templates/TemplateDataManagerCollection.h"
 #include "templates/TemplateFileWriter.h"
+#include "engine/ui/EventData.h"
+#include "engine/video/Mp4Header.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "platform/SoundEngine.h"
+#include "ui/GUISound.h"
 
 namespace client::test {
 namespace {
@@ -62,7 +66,9 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
   const Step steps[] = {
       {"Splash End", "MainChain Begin", 90},
       {"PVPlatform InitSDK ...", "Splash End", 2},                // two yields after the splash
-      {"MainChain SetupPath", "PVPlatform InitSDK ...", 2},       // listfile, then the two configurations
+      // The player reports the missing opening video a frame later; then listfile and the two
+      // configurations.
+      {"MainChain SetupPath", "PVPlatform InitSDK ...", 3},
       {"MainChain NILO_Init", "MainChain SetupPath", 2},          // M2, M3
       {"MainChain UserLanguage TW", "MainChain NILO_Init", 1},    // M4
       {"GameUpdateMan.InitUpdateUI", "MainChain UserLanguage TW", 1},
@@ -80,7 +86,7 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
       {"ShaderManager.Init", "GameInit versions: ab 0, client 1.0.0.1", 1},  // G6, then G7
       // The fixture ships no shader bundle: the registry waits one frame for its late load to fail.
       {"HUDTextMan.Init", "ShaderManager.Init", 2},
-      {"GameInit End", "HUDTextMan.Init", 2},  // G8, G9, then G10 ends the routine
+      {"GameInit End", "HUDTextMan.Init", 3},  // G8, G9, then G10: the sound manager starts its engine over one frame
       {"MainChain CleanupUpdateResources", "GameInit End", 0},
       {"VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", "MainChain CleanupUpdateResources", 1},  // the logo
       {"LuaBoot Begin", "VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", 1},
@@ -99,6 +105,24 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
     ASSERT_GE(from, 0) << step.after;
     EXPECT_EQ(at - from, step.frames);
   }
+}
+
+// The opening video is played through: prepared in the frame after the call, shown in the next,
+// then 1.5 s at 30 frames a second, before the chain goes on as it does without a video.
+TEST_F(StartupTest, TheOpeningVideoHoldsStartUpUntilItsEnd) {
+  std::filesystem::create_directories(streaming);
+  const auto movie = engine::video::WriteMp4MovieHeader({1000, 1500});
+  for (const char* name : {"ELUM_Open.mp4", "ELUM_BackgroundStory.mp4"}) {
+    std::ofstream(streaming / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
+  }
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  EXPECT_EQ(StartupTrace::FrameOf("MainChain SetupPath") - StartupTrace::FrameOf("PVPlatform InitSDK ..."), 2 + 2 + 45);
+  EXPECT_TRUE(harness->LogContains("VideoPlayerManager ended ELUM_Open.mp4"));
+  EXPECT_TRUE(harness->LogContains("VideoPlayerManager playing ELUM_BackgroundStory.mp4"));
+  EXPECT_FALSE(harness->LogContains("VideoPlayer got error"));
 }
 
 TEST_F(StartupTest, SdkAnswerEndsTheWaitInTheFrameItArrives) {
@@ -247,6 +271,18 @@ TEST_F(StartupTest, SoundSwitchDecidesWhetherTheSoundManagerExistsAndTicks) {
     EXPECT_EQ(entry->SoundMan != nullptr, c.expectSound) << c.useSound;
     EXPECT_EQ(StartupTrace::Count("SoundMan.Tick") > 0, c.expectSound) << c.useSound;
     EXPECT_EQ(StartupTrace::Count("CDebugUIMan.Tick") > 0, true);
+    // A panel's click sound reaches the sound engine only through the manager.
+    platform::SoundEngineStandIn().ClearCallLog();
+    auto& click = harness->CreateObject("Btn").AddComponent<GUISound>();
+    click.playType = static_cast<int>(GUISound::PlayType::Custom);
+    click.effectType = static_cast<int>(GUISound::EffectType::Click);
+    click.customClipName = "ui_btn_press";
+    engine::ui::PointerEventData press(nullptr);
+    click.OnPointerClick(press);
+    const auto& calls = platform::SoundEngineStandIn().CallLog();
+    const bool posted = std::any_of(calls.begin(), calls.end(),
+                                    [](const std::string& call) { return call.starts_with("PostEvent ui_btn_press"); });
+    EXPECT_EQ(posted, c.expectSound) << c.useSound;
   }
 }
 

@@ -6,6 +6,7 @@
 local FieldPaths = require("world.FieldPaths")
 local Graphics = require("world.Graphics")
 local Weather = require("world.Weather")
+local Sounds = require("world.Sounds")
 
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, done, failed
@@ -95,6 +96,7 @@ local function stroll()
   host.position = Vector3.New(x, 0, 0)
   FieldVisit.strollFrames = FieldVisit.strollFrames + 1
   if FieldVisit.strollFrames % 10 == 0 then logCamera() end
+  if FieldVisit.strollFrames == 1 then Sounds.OnNearWall() end
   if x >= kStrollEnd then startGlide() end
 end
 
@@ -121,6 +123,8 @@ local function enter(root)
   host.position = Vector3.New(kStart, 0, 0)
   GameUtil.OnHostPlayerCreate(host)
   GameUtil.OnMainCameraCreate()
+  GameUtil.OnFinishEnterWorld()
+  Sounds.OnEnterField(host)
   Graphics.OnEnterWorld()
   GameUtil.SetCameraParams(2)
   GameUtil.SetGameCamHeightOffsetInterval(1.25, 1.25, true)

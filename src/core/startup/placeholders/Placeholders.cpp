@@ -27,21 +27,6 @@ void LocalNotification::RegisterNotificationMessage(std::string_view title, std:
                      " at " + std::to_string(hour) + ":" + std::to_string(minute) + (repeatDaily ? " daily" : ""));
 }
 
-VideoPlayerManager& VideoPlayerManager::Instance() {
-  static VideoPlayerManager instance;
-  return instance;
-}
-
-void VideoPlayerManager::Init() { StartupTrace::Call("VideoPlayerManager.Init"); }
-
-void VideoPlayerManager::PlayVideo(std::string_view path, std::function<void()> onEnd, bool /*loop*/,
-                                   bool /*stopOnTap*/, VideoSizeMode /*mode*/) {
-  const std::string file = std::filesystem::path(path).filename().string();
-  StartupTrace::Call("VideoPlayerManager.PlayVideo " + file);
-  if (onEnd) onEnd();
-}
-
-void VideoPlayerManager::Tick(float /*dt*/) {}
 
 engine::SceneObject* UISfxBehaviour::Play(const std::string& path, engine::SceneObject& /*target*/, engine::SceneObject& /*hook*/,
                                           engine::SceneObject* /*clipper*/, float /*duration*/, float /*cacheStay*/,
@@ -71,39 +56,6 @@ void CFxCacheMan::LateTick(float /*dt*/) {}
 void CFxCacheMan::Cleanup() {}
 
 void UISfxBehaviour::Tick(float /*dt*/) {}
-
-// ---- Sound ----
-
-engine::Routine WwiseSoundMan::Init() {
-  StartupTrace::Call("WwiseSoundMan.Init");
-  co_return;
-}
-
-void WwiseSoundMan::Tick(float /*dt*/) {}
-
-void ISoundMan::Reset() { StartupTrace::Call("SoundMan.Reset"); }
-
-void ISoundMan::OnEnterGameWorld() { StartupTrace::Call("SoundMan.OnEnterGameWorld"); }
-
-void ISoundMan::OnLeaveGameWorld() { StartupTrace::Call("SoundMan.OnLeaveGameWorld"); }
-
-void ISoundMan::OnFinishEnterWorld(const std::string& navmeshBaseName) {
-  StartupTrace::Call("SoundMan.OnFinishEnterWorld " + navmeshBaseName);
-}
-
-void ISoundMan::OnLoadingShow(bool show) { StartupTrace::Call(show ? "SoundMan.OnLoadingShow true" : "SoundMan.OnLoadingShow false"); }
-
-void ISoundMan::Play2DAudio(const std::string& path, int /*sortId*/, bool /*loop*/) {
-  StartupTrace::Call("SoundMan.Play2DAudio " + path);
-  // Shown in the run's output too: no audio plays here, so the log is where a click is heard.
-  engine::Log::Info("SoundMan.Play2DAudio " + path);
-}
-
-void ISoundMan::OnWorldRelease() { StartupTrace::Call("SoundMan.OnWorldRelease"); }
-
-void VoiceManager::Init() { StartupTrace::Call("VoiceManager.Init"); }
-
-void VoiceManager::Tick(float /*dt*/) {}
 
 // ---- Diagnostics ----
 

@@ -1,4 +1,4 @@
-// Placeholders of the world, entity, camera and input, UI, effect, sound and diagnostics services
+// Placeholders of the world, entity, camera and input, UI, effect and diagnostics services
 // that the start-up chain and the frame loop call, until each subsystem lands: every call is
 // recorded in the start-up trace under its name (which is also where a test makes one fail) and
 // otherwise does nothing, or answers what the subsystem answers with nothing loaded. The ticks and
@@ -68,32 +68,6 @@ class UISfxBehaviour {
   // A panel's UI effect, recorded; nothing plays until the effects land.
   static engine::SceneObject* Play(const std::string& path, engine::SceneObject& target, engine::SceneObject& hook,
                                    engine::SceneObject* clipper, float duration, float cacheStay, int orderOffset);
-};
-
-// ---- Sound ----
-class ISoundMan {
- public:
-  virtual ~ISoundMan() = default;
-  virtual void Tick(float dt) = 0;
-  // The world hooks, recorded until the sound manager lands.
-  void Reset();
-  void OnEnterGameWorld();
-  void OnLeaveGameWorld();
-  void OnFinishEnterWorld(const std::string& navmeshBaseName);
-  void OnLoadingShow(bool show);
-  void OnWorldRelease();
-  // The panels' sounds, recorded.
-  void Play2DAudio(const std::string& path, int sortId, bool loop);
-};
-class WwiseSoundMan : public ISoundMan, public Singleton<WwiseSoundMan> {
- public:
-  engine::Routine Init();
-  void Tick(float dt) override;
-};
-class VoiceManager {
- public:
-  static void Init();
-  static void Tick(float dt);
 };
 
 // ---- Diagnostics ----

@@ -25,6 +25,7 @@
 #include "engine/SceneObject.h"
 #include "placeholders/XmlTextRecord.h"
 #include "update/UpdatePromotionParams.h"
+#include "sound/SoundConfigFiles.h"
 #include "update/AccountRoleInfo.h"
 #include "update/ServerConfigParams.h"
 #include "update/ServerInfo.h"
@@ -209,6 +210,8 @@ class EntryPoint : public engine::Component {
   void CleanupUpdateResources();
   // Hands the world the paths, the tuning and the placeholders of the services it calls.
   void ConnectWorld();
+  // The sound layer's hooks and component types, and where the sound engine reads its banks.
+  void ConnectSound();
   // Hands the effects layer the services it calls, and starts the cameras' render.
   void ConnectFx();
   void DisconnectFx();

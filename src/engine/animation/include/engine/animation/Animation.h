@@ -59,6 +59,7 @@ public:
 
 protected:
     void Update() override;
+    void FireEvents(const AnimationState& state, float before);
 
 private:
     struct Queued {

@@ -30,6 +30,13 @@ struct AnimationState {
     bool enabled = false;  // the engine advances it and counts it as playing
     float sampledTime = -1.0f;  // the time it had at the last Sample, -1 before any
     std::vector<MixingTransform> mixing;
+    // Calls by name on the animated object's components when playback crosses `time` (a
+    // footfall, a hit frame); each crossing calls once, a looping clip once per loop.
+    struct Event {
+        float time = 0.0f;
+        std::string functionName;
+    };
+    std::vector<Event> events;
 
     void AddMixingTransform(Transform& bone, bool recursive = true);
     void RemoveMixingTransform(Transform& bone);

@@ -17,12 +17,13 @@
 namespace engine {
 
 // By the engine's numbers.
-enum class RenderTextureFormat : int { ARGB32 = 0, Default = 7, DefaultHDR = 9, RHalf = 15 };
+enum class RenderTextureFormat : int { ARGB32 = 0, RGB565 = 4, Default = 7, DefaultHDR = 9, RHalf = 15 };
 
 class RenderTexture {
 public:
     RenderTexture(int width, int height, int depth, RenderTextureFormat format, std::string name = {});
 
+    uint64_t Serial() const { return serial_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Depth() const { return depth_; }
@@ -53,6 +54,8 @@ public:
     static size_t TemporaryPoolSize();
     // Drops the free targets (a low-memory answer; tests start from an empty pool).
     static void ReleaseFreeTemporaries();
+    // Whether `texture` is one the pool made and still keeps (held or free).
+    static bool IsPooled(const RenderTexture* texture);
 
     // The target draws go to when none is given; null is the screen.
     static RenderTexture* Active();
@@ -66,8 +69,25 @@ private:
     int height_;
     int depth_;
     RenderTextureFormat format_;
+    uint64_t serial_;
     std::string name_;
     std::vector<uint32_t> pixels_;
+};
+
+// What a component keeps of a texture it shows or draws into without owning it. A temporary
+// texture reads as null once the pool has dropped it (and a new one made at the same address is
+// not taken for it); a texture from elsewhere is its owner's to keep alive.
+class RenderTextureRef {
+public:
+    RenderTextureRef() = default;
+    RenderTextureRef(RenderTexture* texture);
+    RenderTexture* Get() const;
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    RenderTexture* texture_ = nullptr;
+    uint64_t serial_ = 0;
+    bool pooled_ = false;
 };
 
 // Reads the rectangle (x, y, width, height) of the active target (the screen when none) into a new

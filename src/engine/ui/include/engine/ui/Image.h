@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include "engine/bundles/Sprite.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -85,6 +86,10 @@ public:
     RawImage() { RegisterType(); }
     const std::shared_ptr<const Texture2D>& Texture() const { return texture_; }
     void SetTexture(std::shared_ptr<const Texture2D> texture);
+    // A video or a camera drawing into a render texture shows it here in place of a texture;
+    // setting either one clears the other.
+    RenderTexture* GetRenderTexture() const { return renderTexture_.Get(); }
+    void SetRenderTexture(RenderTexture* texture);
     const Rect& UvRect() const { return uvRect_; }
     void SetUvRect(const Rect& rect);
     void SetNativeSize();
@@ -96,6 +101,7 @@ protected:
 
 private:
     std::shared_ptr<const Texture2D> texture_;
+    RenderTextureRef renderTexture_;
     Rect uvRect_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 

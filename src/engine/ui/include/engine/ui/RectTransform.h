@@ -31,6 +31,9 @@ public:
     void SetAnchoredPosition3D(const glm::vec3& v);
     const glm::vec2& SizeDelta() const { return sizeDelta_; }
     void SetSizeDelta(const glm::vec2& v);
+    // Laid over the whole parent: anchored to its corners with no offsets of its own, unit scale
+    // (how full-screen panels are placed).
+    void StretchOverParent();
     // The corners of the rectangle relative to the anchor corners.
     glm::vec2 OffsetMin() const;
     void SetOffsetMin(const glm::vec2& v);

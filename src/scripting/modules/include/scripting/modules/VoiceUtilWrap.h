@@ -17,6 +17,8 @@ class VoiceUtilWrap {
  public:
   // The voice manager's voice directory, where OffLine_IsVoiceFileExist looks.
   static void SetVoiceDir(std::filesystem::path directory);
+  // The voice manager's mode, asked by GetVoiceMode; None (0) while none is installed.
+  static void SetVoiceModeQuery(int (*query)());
 
   static std::span<const LuaMethod> Rows();
   // Registers the global table "VoiceUtil" (once; see ModuleRows).

@@ -1,0 +1,61 @@
+// An effect request while every voice of the 3D pool plays (the pool is searched, the farthest
+// voice stopped and the event posted on it), against the sound engine's own stop and post of the
+// same event on one fixed object. Reported as "vs_raw_post", the ratio of the two in the same run,
+// with the allocations of the requests.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "AllocationCounter.h"
+#include "platform/SoundEngine.h"
+#include "sound/CWwiseBankMan.h"
+#include "sound/WwiseSoundMan.h"
+#include "support/FrameHarness.h"
+
+namespace {
+
+void BM_EffectRequestFullPool(benchmark::State& state) {
+  support::FrameHarness harness;
+  client::RegisterSoundTypes();
+  platform::StandInSoundEngine& sound = platform::SoundEngineStandIn();
+  sound.Reset();
+  sound.SetFileReader([](const std::string&) -> std::optional<std::string> {
+    return std::string(R"({"events": {"Fx_Hit": {"duration": 100000}}})");
+  });
+  client::CWwiseBankMan::Instance().LoadBank("Fx.bnk", false);
+  client::WwiseSoundMan& man = *client::WwiseSoundMan::Instance();
+  man.StartRoutine(man.Init());
+  harness.Step(2);
+  for (int i = 0; i < 12; ++i) man.Play3DAudio("Fx_Hit", {static_cast<float>(i), 0, 0}, 1, false);
+  sound.SetRecording(false);
+  const platform::AkGameObjectID fixed = 1u << 30;
+
+  using Clock = std::chrono::steady_clock;
+  double requestSeconds = 0, rawSeconds = 0;
+  long long allocations = 0;
+  const glm::vec3 at(0.5f, 0, 0);
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    const auto t0 = Clock::now();
+    std::string id = man.Play3DAudio("Fx_Hit", at, 1, false);
+    benchmark::DoNotOptimize(id);
+    const auto t1 = Clock::now();
+    allocations += bench::Allocations() - before;
+    sound.StopAll(fixed);
+    benchmark::DoNotOptimize(sound.PostEvent("Fx_Hit", fixed, platform::AK_EndOfEvent, nullptr, nullptr));
+    const auto t2 = Clock::now();
+    requestSeconds += std::chrono::duration<double>(t1 - t0).count();
+    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["vs_raw_post"] = rawSeconds > 0 ? requestSeconds / rawSeconds : 0;
+  state.counters["allocs_per_request"] =
+      state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0;
+  if (allocations > 0) state.SkipWithError("an effect request allocated");
+  engine::Object::DestroyImmediate(&man.GetSceneObject());
+  client::CWwiseBankMan::ClearInstance();
+  sound.Reset();
+  sound.SetFileReader({});
+}
+BENCHMARK(BM_EffectRequestFullPool)->Unit(benchmark::kNanosecond);
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include "sound/SoundConfigFiles.h"
+
+#include <cctype>
+#include <charconv>
+#include <exception>
+#include <limits>
+#include <optional>
+
+#include <pugixml.hpp>
+
+#include "core/NiloDebuger.h"
+#include "core/scene/Main.h"
+
+namespace client {
+
+namespace {
+
+// The shared parser is left empty on every way out, so the next reader never sees this text.
+struct ParserClearGuard {
+  ~ParserClearGuard() { Main::XMLParser.Clear(); }
+};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+// Decimal with an optional sign and surrounding blanks; the whole text must be the number.
+std::optional<std::int64_t> ParseInteger(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+template <class T>
+std::optional<T> ParseAs(std::string_view text) {
+  const auto value = ParseInteger(text);
+  if (!value || *value < std::numeric_limits<T>::min() || *value > std::numeric_limits<T>::max()) return std::nullopt;
+  return static_cast<T>(*value);
+}
+
+std::optional<bool> ParseBool(std::string_view text) {
+  text = Trim(text);
+  auto equals = [text](std::string_view word) {
+    if (text.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
+    }
+    return true;
+  };
+  if (equals("true")) return true;
+  if (equals("false")) return false;
+  return std::nullopt;
+}
+
+std::vector<CBankConfigEntry> ReadBanks(const pugi::xml_node& list) {
+  std::vector<CBankConfigEntry> banks;
+  for (const pugi::xml_node bank : list.children("bank")) {
+    const pugi::xml_attribute name = bank.attribute("name");
+    // A nameless bank cannot be loaded; the others in the list still are.
+    if (name.empty()) {
+      NiloDebuger::LogErrorFormat("WwiseBankConfig: a bank of {0} has no name", list.name());
+      continue;
+    }
+    CBankConfigEntry entry;
+    entry.Name = name.value();
+    entry.NavmeshName = bank.attribute("navmesh").value();
+    entry.Localized = ParseAs<std::int32_t>(bank.attribute("localize").value()).value_or(0) != 0;
+    banks.push_back(std::move(entry));
+  }
+  return banks;
+}
+
+// One "item"-shaped child: the first entry of a type wins, also across elements.
+void ReadItem(const pugi::xml_node& item, WwiseSoundConfigParams::AudioMap& map) {
+  const auto type = ParseAs<std::int32_t>(item.attribute("type").value());
+  const std::string_view wwise = item.attribute("wwise").value();
+  if (!type || wwise.empty() || map.contains(*type)) return;
+  map.emplace(*type, std::string(wwise));
+}
+
+}  // namespace
+
+void WwiseBankConfigParams::DefaultValue() {
+  UseAsyncLoad = true;
+  AlwaysLoadingBankList.clear();
+  NonMapBankList.clear();
+  MapBankList.clear();
+  DungeonBankList.clear();
+}
+
+bool WwiseBankConfigParams::ParseFromXmlString(std::string_view content) {
+  const ParserClearGuard guard;
+  try {
+    std::string error;
+    if (!Main::XMLParser.LoadXml(content, error)) {
+      NiloDebuger::LogErrorFormat("WwiseBankConfig Xml Parse Exception! {0}", error);
+      return false;
+    }
+    for (const pugi::xml_node child : Main::XMLParser.ToXml().children()) {
+      if (child.type() != pugi::node_element) continue;
+      const std::string_view tag = child.name();
+      if (tag == "AsyncLoad") {
+        if (const auto value = ParseBool(child.attribute("value").value())) UseAsyncLoad = *value;
+      } else if (tag == "AlwaysLoad") {
+        AlwaysLoadingBankList = ReadBanks(child);
+      } else if (tag == "NonMap") {
+        NonMapBankList = ReadBanks(child);
+      } else if (tag == "Map") {
+        MapBankList = ReadBanks(child);
+      } else if (tag == "Dungeon") {
+        DungeonBankList = ReadBanks(child);
+      }
+    }
+    return true;
+  } catch (const std::exception& exception) {
+    NiloDebuger::LogErrorFormat("WwiseBankConfig Xml Parse Exception! {0}", exception.what());
+    return false;
+  }
+}
+
+void WwiseSoundConfigParams::DefaultValue() { *this = WwiseSoundConfigParams(); }
+
+bool WwiseSoundConfigParams::ParseFromXmlString(std::string_view content) {
+  using P = WwiseSoundConfigParams;
+  struct UnsignedKey {
+    std::string_view tag;
+    std::uint32_t P::*field;
+  };
+  struct SignedKey {
+    std::string_view tag;
+    std::int32_t P::*field;
+  };
+  static constexpr UnsignedKey kUnsigned[] = {
+      {"WwiseBGMVolume", &P::WwiseBGMVolume},   {"WwiseSFXVolume", &P::WwiseSFXVolume},
+      {"WwiseCutsceneVolume", &P::WwiseCutsceneVolume}, {"WwiseUIVolume", &P::WwiseUIVolume},
+      {"WwiseTimeOfDay", &P::WwiseTimeOfDay},   {"WwiseBGEffect", &P::WwiseBGEffect},
+      {"WwiseMaxNumPools", &P::WwiseMaxNumPools}, {"WwiseNumSamplePerFrame", &P::WwiseNumSamplePerFrame},
+  };
+  static constexpr SignedKey kSigned[] = {
+      {"WwiseDefaultPoolSize", &P::WwiseDefaultPoolSize},
+      {"WwiseLowerPoolSize", &P::WwiseLowerPoolSize},
+      {"WwiseStreamingPoolSize", &P::WwiseStreamingPoolSize},
+  };
+  struct FootKind {
+    const char* tag;  // pugixml keeps the name it is given while a named range is walked
+    AudioMap P::*map;
+  };
+  static constexpr FootKind kFootKinds[] = {
+      {"Male", &P::Dic_FootStepAudioMap_Male},       {"Female", &P::Dic_FootStepAudioMap_Female},
+      {"Hoofed", &P::Dic_FootStepAudioMap_Hoofed},   {"Dragon", &P::Dic_FootStepAudioMap_Dragon},
+      {"Felidae", &P::Dic_FootStepAudioMap_Felidae}, {"Dunk", &P::Dic_FootStepAudioMap_Dunk},
+      {"Pig", &P::Dic_FootStepAudioMap_Pig},         {"Lion", &P::Dic_FootStepAudioMap_Lion},
+      {"Wolf", &P::Dic_FootStepAudioMap_Wolf},       {"BDragon", &P::Dic_FootStepAudioMap_BDragon},
+  };
+
+  const ParserClearGuard guard;
+  try {
+    std::string error;
+    if (!Main::XMLParser.LoadXml(content, error)) {
+      NiloDebuger::LogErrorFormat("WwiseSoundConfig Xml Parse Exception! {0}", error);
+      return false;
+    }
+    for (const pugi::xml_node child : Main::XMLParser.ToXml().children()) {
+      if (child.type() != pugi::node_element) continue;
+      const std::string_view tag = child.name();
+      const std::string_view value = child.attribute("value").value();
+      if (tag == "WeatherSound") {
+        for (const pugi::xml_node item : child.children("item")) ReadItem(item, Dic_WeatherAudioMap);
+        continue;
+      }
+      if (tag == "FootStepSound") {
+        for (const FootKind& kind : kFootKinds) {
+          for (const pugi::xml_node item : child.children(kind.tag)) ReadItem(item, this->*kind.map);
+        }
+        continue;
+      }
+      if (tag == "WwiseBGEffectSound") {
+        WwiseBGEffectSound = std::string(value);
+        continue;
+      }
+      bool known = false;
+      for (const UnsignedKey& key : kUnsigned) {
+        if (key.tag != tag) continue;
+        known = true;
+        if (const auto parsed = ParseAs<std::uint32_t>(value)) this->*key.field = *parsed;
+        else NiloDebuger::LogWarning(std::string(tag) + " Parse Error!");
+      }
+      for (const SignedKey& key : kSigned) {
+        if (key.tag != tag || known) continue;
+        if (const auto parsed = ParseAs<std::int32_t>(value)) this->*key.field = *parsed;
+        else NiloDebuger::LogWarning(std::string(tag) + " Parse Error!");
+      }
+    }
+    return true;
+  } catch (const std::exception& exception) {
+    NiloDebuger::LogErrorFormat("WwiseSoundConfig Xml Parse Exception! {0}", exception.what());
+    return false;
+  }
+}
+
+}  // namespace client

@@ -1,0 +1,640 @@
+#include "sound/WwiseSoundMan.h"
+
+#include <cmath>
+#include <set>
+
+#include <glm/geometric.hpp>
+
+#include "core/NiloDebuger.h"
+#include "core/Util.h"
+#include "core/scene/CEngineUtil.h"
+#include "core/scene/Main.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Routine.h"
+#include "engine/physics/Camera.h"
+#include "platform/SoundEngine.h"
+#include "sound/CWwiseBankMan.h"
+#include "sound/SoundConfigFiles.h"
+#include "world/DynamicEffectManager.h"
+#include "world/ScenesManager.h"
+
+namespace client {
+
+namespace {
+
+constexpr const char* kPoolNames[8] = {"effect3d",   "attachedeffect3d", "effect2d",   "static",
+                                       "footstep",   "npcvoice3d",       "npcshout3d", "heartbeat"};
+
+// Voices alive now: a notification whose voice has gone is dropped.
+std::set<const EffectAudioSourceItem*>& LiveVoices() {
+  static std::set<const EffectAudioSourceItem*> voices;
+  return voices;
+}
+
+float GroundDistSqr(const glm::vec3& a, const glm::vec3& b) {
+  const float dx = a.x - b.x, dz = a.z - b.z;
+  return dx * dx + dz * dz;
+}
+
+float DistSqr(const glm::vec3& a, const glm::vec3& b) {
+  const glm::vec3 d = a - b;
+  return glm::dot(d, d);
+}
+
+// Positive when a is nearer the listener than b, negative when farther, 0 within 1e-6.
+int CompareDistance(float aSqr, float bSqr) {
+  if (std::fabs(aSqr - bSqr) < 0.000001f) return 0;
+  return aSqr < bSqr ? 1 : -1;
+}
+
+const WwiseSoundConfigParams& SoundConfig() {
+  static const WwiseSoundConfigParams defaults;
+  const WwiseSoundConfigParams* config = SoundServices::Current().SoundConfig();
+  return config != nullptr ? *config : defaults;
+}
+
+}  // namespace
+
+SoundServices& SoundServices::Current() {
+  static SoundServices services;
+  return services;
+}
+
+// ---- Voices ----
+
+EffectAudioSourceItem::EffectAudioSourceItem() { LiveVoices().insert(this); }
+
+EffectAudioSourceItem::~EffectAudioSourceItem() { LiveVoices().erase(this); }
+
+void EffectAudioSourceItem::Post() {
+  const platform::AkPlayingID id =
+      platform::ISoundEngine::Current().PostEvent(audioName, WwiseSoundMan::GameObjectOf(Object()),
+                                                  platform::AK_EndOfEvent, &BgmEventCallback, this);
+  playingId = id != platform::AK_INVALID_PLAYING_ID ? std::to_string(id) : std::string();
+  postRefused = id == platform::AK_INVALID_PLAYING_ID;
+}
+
+void EffectAudioSourceItem::Play(const std::string& audio_name) {
+  audioName = audio_name;
+  switchGroup.clear();
+  switchState.clear();
+  Post();
+}
+
+void EffectAudioSourceItem::PlayWithSwitch(const std::string& audio_name, const std::string& switch_group,
+                                           const std::string& switch_state) {
+  switchGroup = switch_group;
+  switchState = switch_state;
+  if (HaveSwitch()) {
+    platform::ISoundEngine::Current().SetSwitch(switchGroup, switchState, WwiseSoundMan::GameObjectOf(Object()));
+  }
+  if (audio_name == audioName && !postRefused) return;
+  audioName = audio_name;
+  Post();
+}
+
+void EffectAudioSourceItem::Stop() {
+  if (Object() != nullptr) platform::ISoundEngine::Current().StopAll(WwiseSoundMan::GameObjectOf(Object()));
+  playingId.clear();
+  audioName.clear();
+  switchGroup.clear();
+  switchState.clear();
+  postRefused = false;
+}
+
+void EffectAudioSourceItem::Reset() {
+  id = -1;
+  priority = 0;
+  attachedObj = {};
+  attachedPos = {};
+  worldPos.reset();
+  audioName.clear();
+  playingId.clear();
+  postRefused = false;
+}
+
+void EffectAudioSourceItem::BgmEventCallback(void* cookie, std::uint32_t type, std::uint32_t playingId) {
+  auto* voice = static_cast<EffectAudioSourceItem*>(cookie);
+  if (type != platform::AK_EndOfEvent || !LiveVoices().contains(voice)) return;
+  // Only the event now playing frees the voice; a late notice of an earlier one does not.
+  if (voice->playingId == std::to_string(playingId)) voice->playingId.clear();
+}
+
+// ---- Components ----
+
+void StaticObjectAudio::DeclareFields(engine::FieldList<StaticObjectAudio>& fields) {
+  fields.Add("AudioName", &StaticObjectAudio::AudioName);
+}
+
+void AkInitializer::LateUpdate() { platform::ISoundEngine::Current().RenderAudio(); }
+
+void AkInitializer::OnDestroy() {
+  // The engine goes with its initializer, and its banks with it.
+  if (CWwiseBankMan::HasInstance()) CWwiseBankMan::Instance().ClearAllBanks();
+}
+
+void RegisterSoundTypes() {
+  static const bool registered = [] {
+    auto& registry = engine::ComponentTypeRegistry::Instance();
+    registry.Register<StaticObjectAudio>("StaticObjectAudio");
+    registry.Register<AkInitializer>("AkInitializer");
+    registry.Register<AkAudioListener>("AkAudioListener");
+    registry.Register<WwiseSoundMan>("WwiseSoundMan");
+    return true;
+  }();
+  (void)registered;
+}
+
+// ---- The manager ----
+
+WwiseSoundMan::WwiseSoundMan() = default;
+
+WwiseSoundMan::~WwiseSoundMan() = default;
+
+void WwiseSoundMan::OnDestroy() {
+  // Nothing may notify a voice of a manager that is gone.
+  for (CSoundEntry* entry : {&_BgmSoundEntry, &_EnvironmentSoundEntry, &_WeatherSoundEntry}) entry->Item.Stop();
+  for (Pool_& pool : pools_) {
+    for (auto& voice : pool) voice->Stop();
+  }
+}
+
+std::uint64_t WwiseSoundMan::GameObjectOf(const engine::SceneObject* object) {
+  return object != nullptr ? static_cast<std::uint64_t>(static_cast<std::uint32_t>(object->InstanceId())) : 0u;
+}
+
+engine::Transform* WwiseSoundMan::BanksRoot() {
+  if (!HasInstance()) return nullptr;
+  engine::SceneObject* banks = Instance()->BanksLoaded_.Get();
+  return banks != nullptr ? &banks->GetTransform() : nullptr;
+}
+
+engine::SceneObject* WwiseSoundMan::MakeChild(const char* name, engine::Transform& parent, bool keepWorld) {
+  engine::SceneObject& child = GetSceneObject().GetEngine().CreateObject(name);
+  child.GetTransform().SetParent(&parent, keepWorld);
+  return &child;
+}
+
+bool WwiseSoundMan::CanPlayEffect() const { return !_IsInGameWorld || (_IsInWorld && !_IsLoadingShow); }
+
+engine::Routine WwiseSoundMan::Init() {
+  engine::Transform& self = GetSceneObject().GetTransform();
+  if (!BanksLoaded_.Get()) BanksLoaded_ = engine::Handle<engine::SceneObject>(MakeChild("Banks", self, false));
+  if (!AudioItems_.Get()) AudioItems_ = engine::Handle<engine::SceneObject>(MakeChild("AudioItems", self, false));
+  AkInitializer* initializer = GetSceneObject().GetComponent<AkInitializer>();
+  if (initializer == nullptr) initializer = &GetSceneObject().AddComponent<AkInitializer>();
+  _AkInitializerComp = engine::Handle<AkInitializer>(initializer);
+  co_await engine::NextFrame{};
+  GetAudioListener();
+  if (const WwiseBankConfigParams* banks = SoundServices::Current().BankConfig()) {
+    LoadList(banks->AlwaysLoadingBankList);
+    LoadList(banks->NonMapBankList);
+  }
+}
+
+AkAudioListener* WwiseSoundMan::GetAudioListener() {
+  if (AkAudioListener* listener = _AudioListener.Get()) return listener;
+  if (!_ListenerRoot.Get()) _ListenerRoot = engine::Handle<engine::Transform>(&GetSceneObject().GetTransform());
+  engine::SceneObject* object = MakeChild("AkListener", *_ListenerRoot.Get(), false);
+  _AudioListener = engine::Handle<AkAudioListener>(&object->AddComponent<AkAudioListener>());
+  return _AudioListener.Get();
+}
+
+glm::vec3 WwiseSoundMan::ListenerPosition() const {
+  const AkAudioListener* listener = _AudioListener.Get();
+  if (listener == nullptr) return glm::vec3(0.0f);
+  const engine::Transform& at = listener->GetSceneObject().GetTransform();
+  // The listener sits at its root's origin: the root's position is the answer without a matrix.
+  if (at.LocalPosition() == glm::vec3(0.0f) && at.Parent() != nullptr && at.Parent() == _ListenerRoot.Get()) {
+    return at.Parent()->Position();
+  }
+  return at.Position();
+}
+
+void WwiseSoundMan::SetLanguage(const std::string& language) { platform::ISoundEngine::Current().SetCurrentLanguage(language); }
+
+void WwiseSoundMan::SetRtpc(std::uint32_t id, float value) { platform::ISoundEngine::Current().SetRTPCValue(id, value); }
+
+void WwiseSoundMan::ChangeBGMVolume(bool /*immediately*/) {
+  SetRtpc(SoundConfig().WwiseBGMVolume, BGMVolume_ * BGMSysVolume_ * 100.0f);
+}
+void WwiseSoundMan::ChangeEffectVolume() { SetRtpc(SoundConfig().WwiseSFXVolume, EffectSysVolume_ * EffectVolume_ * 100.0f); }
+void WwiseSoundMan::ChangeCutSceneVolume() {
+  SetRtpc(SoundConfig().WwiseCutsceneVolume, CutsceneSysVolume_ * CutsceneVolume_ * 100.0f);
+}
+void WwiseSoundMan::ChangeUIVolume() { SetRtpc(SoundConfig().WwiseUIVolume, UISysVolume_ * UIVolume_ * 100.0f); }
+void WwiseSoundMan::SetTimeOfDay(float value) { SetRtpc(SoundConfig().WwiseTimeOfDay, value); }
+void WwiseSoundMan::ChangeBgEffect(float value) { SetRtpc(SoundConfig().WwiseBGEffect, value); }
+
+// ---- Music channels ----
+
+void WwiseSoundMan::StopChannel(CSoundEntry& entry) { entry.Item.Stop(); }
+
+void WwiseSoundMan::ResetChannel(CSoundEntry& entry) {
+  entry.Item.Stop();
+  if (engine::SceneObject* object = entry.Item.Object()) engine::Object::Destroy(object);
+  entry.Item.attachedObj = {};
+  entry.Item.Reset();
+}
+
+bool WwiseSoundMan::PlayMusic(CSoundEntry& entry, const char* objectName, const std::string& name) {
+  if (!CEngineUtil::IsWwiseAudioName(name)) return false;
+  std::string event, group, state;
+  CEngineUtil::GetWwiseAudioName(name, event, group, state);
+  if (!entry.IsEnabled) return true;
+  GetAudioListener();
+  EffectAudioSourceItem& item = entry.Item;
+  if (item.Object() == nullptr && AudioItems_.Get() != nullptr) {
+    item.attachedObj = engine::Handle<engine::SceneObject>(MakeChild(objectName, AudioItems_.Get()->GetTransform(), false));
+    item.id = 0;
+  }
+  // A track the engine refused (its bank was not loaded yet) is posted again when asked again;
+  // one that ended by itself stays ended.
+  if (event == item.audioName && group == item.switchGroup && state == item.switchState && !item.postRefused) return true;
+  if (event.empty()) {
+    StopChannel(entry);
+    return true;
+  }
+  if (event != item.audioName) StopChannel(entry);
+  item.PlayWithSwitch(event, group, state);
+  return true;
+}
+
+bool WwiseSoundMan::PlayBackgroundMusic(const std::string& bgmName, float /*fadeInTime*/) {
+  return PlayMusic(_BgmSoundEntry, "background", bgmName);
+}
+bool WwiseSoundMan::PlayEnvironmentMusic(const std::string& envName, float /*fadeInTime*/) {
+  return PlayMusic(_EnvironmentSoundEntry, "environment", envName);
+}
+bool WwiseSoundMan::PlayWeatherMusic(const std::string& name, float /*fadeInTime*/) {
+  return PlayMusic(_WeatherSoundEntry, "weather", name);
+}
+
+void WwiseSoundMan::EnableBackgroundMusic(bool bOn) {
+  for (CSoundEntry* entry : {&_BgmSoundEntry, &_EnvironmentSoundEntry, &_WeatherSoundEntry}) {
+    entry->IsEnabled = bOn;
+    engine::SceneObject* object = entry->Item.Object();
+    if (object == nullptr) continue;
+    if (!bOn) {
+      StopChannel(*entry);
+    } else if (!entry->Item.IsPlaying() && entry->Item.HaveSwitch()) {
+      platform::ISoundEngine::Current().SetSwitch(entry->Item.switchGroup, entry->Item.switchState, GameObjectOf(object));
+    }
+  }
+}
+
+// ---- Effect voices ----
+
+void WwiseSoundMan::ClearPool(Pool_& pool, bool destroyObjects) {
+  for (auto& voice : pool) {
+    voice->Stop();
+    if (destroyObjects) {
+      if (engine::SceneObject* object = voice->Object()) engine::Object::Destroy(object);
+    }
+    voice->Reset();
+  }
+  pool.clear();
+}
+
+void WwiseSoundMan::EnableEffectAudio(bool bOn) {
+  _IsEffectAudioEnabled = bOn;
+  if (!bOn) return;
+  for (EffectSoundType type : {EffectSoundType::Effect3D, EffectSoundType::AttachEffect3D, EffectSoundType::Effect2D,
+                               EffectSoundType::Static3D, EffectSoundType::FootStep3D}) {
+    ClearPool(pools_[static_cast<std::size_t>(type)], true);
+  }
+}
+
+void WwiseSoundMan::Reset() {
+  _IsLoadingShow = false;
+  for (CSoundEntry* entry : {&_BgmSoundEntry, &_EnvironmentSoundEntry, &_WeatherSoundEntry}) ResetChannel(*entry);
+  for (Pool_& pool : pools_) ClearPool(pool, true);
+  GetAudioListener();
+}
+
+void WwiseSoundMan::BuildPools() {
+  if (AudioItems_.Get() == nullptr) return;
+  engine::Transform& items = AudioItems_.Get()->GetTransform();
+  for (std::size_t type = 0; type < pools_.size(); ++type) {
+    Pool_& pool = pools_[type];
+    if (!pool.empty()) continue;
+    for (int i = 0; i < kPoolSizes[type]; ++i) {
+      auto voice = std::make_unique<EffectAudioSourceItem>();
+      voice->id = i;
+      const std::string name = std::string(kPoolNames[type]) + std::to_string(i);
+      voice->attachedObj = engine::Handle<engine::SceneObject>(MakeChild(name.c_str(), items, true));
+      pool.push_back(std::move(voice));
+    }
+  }
+}
+
+EffectAudioSourceItem* WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind, const glm::vec3& requestPos,
+                                                  int sortId) {
+  Pool_& pool = pools_[static_cast<std::size_t>(type)];
+  if (pool.empty()) return nullptr;
+  const bool is3D = kind != AudioType::S2D;
+  const glm::vec3 listener = ListenerPosition();
+  // Each voice's distance is read once, from where it was started when it keeps that place:
+  // asking the object walks its parents.
+  std::array<float, 12> distance{};
+  if (is3D) {
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+      const EffectAudioSourceItem& voice = *pool[i];
+      const engine::SceneObject* object = voice.Object();
+      if (object == nullptr) continue;
+      distance[i] = DistSqr(voice.worldPos ? *voice.worldPos : object->GetTransform().Position(), listener);
+    }
+  }
+  auto compare = [&](std::size_t a, std::size_t b) {
+    const EffectAudioSourceItem& va = *pool[a];
+    const EffectAudioSourceItem& vb = *pool[b];
+    if (va.IsPlaying() != vb.IsPlaying()) return va.IsPlaying() ? 1 : -1;
+    if (!va.IsPlaying()) return 0;
+    if (va.priority != vb.priority) return va.priority > vb.priority ? 1 : -1;
+    return is3D ? CompareDistance(distance[a], distance[b]) : 0;
+  };
+  std::size_t chosen = 0;
+  for (std::size_t i = 1; i < pool.size(); ++i) {
+    if (compare(chosen, i) > 0) chosen = i;
+  }
+  EffectAudioSourceItem* candidate = pool[chosen].get();
+  const bool alwaysTaken = static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
+  if (alwaysTaken || candidate->Object() == nullptr || !candidate->IsPlaying()) return candidate;
+  if (sortId < candidate->priority) return nullptr;
+  if (sortId == candidate->priority && is3D &&
+      CompareDistance(distance[chosen], DistSqr(requestPos, listener)) > 0) {
+    return nullptr;
+  }
+  return candidate;
+}
+
+EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType kind, const std::string& name,
+                                              const glm::vec3& pos, engine::Transform* follow, int sortId) {
+  if (name.empty() || !_IsEffectAudioEnabled) return nullptr;
+  GetAudioListener();
+  BuildPools();
+  // An attached request is judged where its node is, not at the world origin.
+  const glm::vec3 requestPos = kind == AudioType::AttS3D && follow != nullptr ? follow->Position() : pos;
+  EffectAudioSourceItem* voice = ChooseVoice(type, kind, requestPos, sortId);
+  if (voice == nullptr) return nullptr;
+  voice->audioName = name;
+  if (voice->id == -1 || voice->Object() == nullptr) return nullptr;
+  const bool alwaysStopped = type == EffectSoundType::Static3D ||
+                             static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
+  if (alwaysStopped || voice->IsPlaying()) voice->Stop();
+  voice->audioName = name;
+  voice->priority = sortId;
+  voice->attachedPos = {};
+  voice->worldPos.reset();
+  engine::Transform& transform = voice->Object()->GetTransform();
+  transform.SetLocalPosition(glm::vec3(0.0f));
+  if (kind == AudioType::S3D) {
+    transform.SetPosition(pos);
+    voice->worldPos = pos;
+  } else if (kind == AudioType::AttS3D && follow != nullptr) {
+    voice->attachedPos = engine::Handle<engine::Transform>(follow);
+    transform.SetPosition(follow->Position());
+  }
+  voice->Play(name);
+  return voice;
+}
+
+std::string WwiseSoundMan::PlayResult(EffectSoundType type, AudioType kind, const std::string& name,
+                                      const glm::vec3& pos, engine::Transform* follow, int sortId) {
+  const EffectAudioSourceItem* voice = PlaySFX(type, kind, name, pos, follow, sortId);
+  return voice != nullptr ? voice->playingId : std::string();
+}
+
+std::string WwiseSoundMan::Play3DAudio(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
+  if (const engine::Transform* host = Main::HostPalyer.Get()) {
+    if (GroundDistSqr(host->Position(), pos) > MaxEffectAudioDistSqr) return {};
+  }
+  return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
+}
+
+std::string WwiseSoundMan::PlayAttached3DAudio(const std::string& audioName, engine::Transform* trans, int sortId,
+                                               bool /*isLoop*/) {
+  return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, Util::FixPathString(audioName), glm::vec3(0.0f),
+                    trans, sortId);
+}
+
+std::string WwiseSoundMan::Play3DNpcVoice(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
+  const std::string name = Util::FixPathString(audioName);
+  Pool_& voices = pools_[static_cast<std::size_t>(EffectSoundType::NpcVoice3D)];
+  if (name.empty()) {
+    for (auto& voice : voices) voice->Stop();
+    return {};
+  }
+  StopAllNpcShout();
+  return PlayResult(EffectSoundType::NpcVoice3D, AudioType::S3D, name, pos, nullptr, sortId);
+}
+
+std::string WwiseSoundMan::Play3DNpcShout(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
+  if (IsNpcVoicePlaying()) return {};
+  return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
+}
+
+std::string WwiseSoundMan::Play2DAudio(const std::string& audioName, int sortId, bool /*isLoop*/) {
+  return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, Util::FixPathString(audioName), glm::vec3(0.0f), nullptr,
+                    sortId);
+}
+
+std::string WwiseSoundMan::Play2DHeartBeat(const std::string& audioName, int sortId, bool /*isLoop*/) {
+  const std::string name = Util::FixPathString(audioName);
+  if (name.empty()) {
+    for (auto& voice : pools_[static_cast<std::size_t>(EffectSoundType::Heartbeat2D)]) voice->Stop();
+    return {};
+  }
+  return PlayResult(EffectSoundType::Heartbeat2D, AudioType::S2D, name, glm::vec3(0.0f), nullptr, sortId);
+}
+
+std::string WwiseSoundMan::PlayFootStepAudio(const std::string& audioName, const glm::vec3& pos, int sortId,
+                                             bool /*isLoop*/) {
+  return PlayResult(EffectSoundType::FootStep3D, AudioType::S3D, audioName, pos, nullptr, sortId);
+}
+
+std::string WwiseSoundMan::PlayStatic3DAudio(const std::string& audioName, const glm::vec3& pos, int sortId,
+                                             bool /*isLoop*/) {
+  return PlayResult(EffectSoundType::Static3D, AudioType::S3D, audioName, pos, nullptr, sortId);
+}
+
+void WwiseSoundMan::StopMatching(Pool_& pool, const std::string& name, const std::string& source, bool firstOnly) {
+  if (name.empty()) return;
+  for (auto& voice : pool) {
+    if (voice->Object() == nullptr || voice->audioName != name) continue;
+    if (!source.empty() && source != voice->playingId) continue;
+    voice->Stop();
+    if (firstOnly) return;
+  }
+}
+
+void WwiseSoundMan::Stop3DAudio(const std::string& audioName, const std::string& audio_source) {
+  const std::string name = Util::FixPathString(audioName);
+  StopMatching(pools_[static_cast<std::size_t>(EffectSoundType::Effect3D)], name, audio_source, false);
+  StopMatching(pools_[static_cast<std::size_t>(EffectSoundType::AttachEffect3D)], name, audio_source, false);
+}
+
+void WwiseSoundMan::Stop2DAudio(const std::string& audioName, const std::string& audio_source) {
+  StopMatching(pools_[static_cast<std::size_t>(EffectSoundType::Effect2D)], Util::FixPathString(audioName), audio_source,
+               false);
+}
+
+void WwiseSoundMan::StopStatic3DAudio(const std::string& audioName, const std::string& audio_source) {
+  StopMatching(pools_[static_cast<std::size_t>(EffectSoundType::Static3D)], audioName, audio_source, true);
+}
+
+bool WwiseSoundMan::IsStaticAudioPlaying(const std::string& audioName) const {
+  for (const auto& voice : Pool(EffectSoundType::Static3D)) {
+    if (voice->IsPlaying() && voice->audioName == audioName) return true;
+  }
+  return false;
+}
+
+bool WwiseSoundMan::IsNpcVoicePlaying() const {
+  for (const auto& voice : Pool(EffectSoundType::NpcVoice3D)) {
+    if (voice->IsPlaying()) return true;
+  }
+  return false;
+}
+
+void WwiseSoundMan::StopAllNpcShout() {
+  for (auto& voice : pools_[static_cast<std::size_t>(EffectSoundType::NpcShout3D)]) {
+    if (voice->Object() != nullptr) voice->Stop();
+  }
+}
+
+// ---- Worlds and banks ----
+
+void WwiseSoundMan::LoadList(const std::vector<CBankConfigEntry>& list) {
+  for (const CBankConfigEntry& bank : list) CWwiseBankMan::Instance().LoadBank(bank.Name, bank.Localized);
+}
+
+void WwiseSoundMan::UnloadList(const std::vector<CBankConfigEntry>& list) {
+  for (const CBankConfigEntry& bank : list) CWwiseBankMan::Instance().UnloadBank(bank.Name);
+}
+
+void WwiseSoundMan::OnEnterGameWorld() {
+  _IsInGameWorld = true;
+  if (const WwiseBankConfigParams* banks = SoundServices::Current().BankConfig()) UnloadList(banks->NonMapBankList);
+}
+
+void WwiseSoundMan::OnLeaveGameWorld() {
+  _IsInGameWorld = false;
+  if (const WwiseBankConfigParams* banks = SoundServices::Current().BankConfig()) {
+    UnloadList(banks->MapBankList);
+    UnloadList(banks->DungeonBankList);
+    LoadList(banks->NonMapBankList);
+  }
+}
+
+void WwiseSoundMan::OnFinishEnterWorld(const std::string& navmeshName) {
+  _IsInWorld = true;
+  bankToLoad_.clear();
+  bankOrder_.clear();
+  const WwiseBankConfigParams* banks = SoundServices::Current().BankConfig();
+  if (banks == nullptr) return;
+  auto choose = [this](const CBankConfigEntry& bank) {
+    if (bankToLoad_.emplace(bank.Name, bank.Localized).second) bankOrder_.push_back(bank.Name);
+  };
+  for (const CBankConfigEntry& bank : banks->MapBankList) {
+    if (bank.NavmeshName == navmeshName) choose(bank);
+  }
+  if (bankToLoad_.empty()) {
+    for (const CBankConfigEntry& bank : banks->DungeonBankList) choose(bank);
+  }
+  for (const auto* list : {&banks->MapBankList, &banks->DungeonBankList}) {
+    for (const CBankConfigEntry& bank : *list) {
+      if (!bankToLoad_.contains(bank.Name)) CWwiseBankMan::Instance().UnloadBank(bank.Name);
+    }
+  }
+  for (const std::string& name : bankOrder_) CWwiseBankMan::Instance().LoadBank(name, bankToLoad_.at(name));
+}
+
+void WwiseSoundMan::OnWorldRelease() {
+  _IsInWorld = false;
+  for (Pool_& pool : pools_) {
+    for (auto& voice : pool) {
+      if (voice->Object() != nullptr) voice->Stop();
+    }
+  }
+}
+
+void WwiseSoundMan::OnLoadingShow(bool show) { _IsLoadingShow = show; }
+
+// ---- Each frame ----
+
+void WwiseSoundMan::UpdateStaticObjectAudio() {
+  const engine::Transform* host = Main::HostPalyer.Get();
+  if (host == nullptr) return;
+  std::vector<const StaticObjectAudio*> sounds;
+  if (staticAudioSource_) {
+    sounds = staticAudioSource_();
+  } else if (ScenesManager::HasInstance()) {
+    for (const auto& [block, handle] : ScenesManager::Instance()->GetStaticObjectAudioList()) {
+      if (const auto* audio = dynamic_cast<const StaticObjectAudio*>(handle.Get())) sounds.push_back(audio);
+    }
+  }
+  const glm::vec3 hostPos = host->Position();
+  for (const StaticObjectAudio* audio : sounds) {
+    const glm::vec3 at = audio->GetSceneObject().GetTransform().Position();
+    if (GroundDistSqr(hostPos, at) < MaxStaticObjectDistSqr) {
+      if (!IsStaticAudioPlaying(audio->AudioName)) PlayStatic3DAudio(audio->AudioName, at, 0, true);
+    } else if (IsStaticAudioPlaying(audio->AudioName)) {
+      StopStatic3DAudio(audio->AudioName, {});
+    }
+  }
+}
+
+void WwiseSoundMan::UpdateWeatherAudio() {
+  if (Main::HostPalyer.Get() == nullptr || !_IsInWorld || _IsLoadingShow) return;
+  if (!DynamicEffectManager::HasInstance()) {
+    UpdateWeatherAudio(WeatherAudioType::None);
+    return;
+  }
+  const DynamicEffectManager& weather = DynamicEffectManager::Instance();
+  UpdateWeatherAudio(ChooseWeatherType(weather.CurrentEffectType(), weather.LerpToData(), weather.CurrentWeatherData()));
+}
+
+void WwiseSoundMan::UpdateWeatherAudio(WeatherAudioType type) {
+  PlayWeatherMusic(SoundConfig().GetWeatherAudio(type), 0.0f);
+}
+
+WeatherAudioType WwiseSoundMan::ChooseWeatherType(DynamicEffectType phase, const WeatherData* lerpTo,
+                                                  const WeatherData* current) {
+  std::string path;
+  if (lerpTo != nullptr && lerpTo->_SfxPath && !lerpTo->_SfxPath->empty()) path = *lerpTo->_SfxPath;
+  else if (current != nullptr && current->_SfxPath) path = *current->_SfxPath;
+  if (path.find("rain") != std::string::npos) return WeatherAudioType::Rain;
+  if (path.find("snow") != std::string::npos) return WeatherAudioType::Snow;
+  if (phase == DynamicEffectType::None) return WeatherAudioType::None;
+  if (phase == DynamicEffectType::Night) return WeatherAudioType::Night;
+  return WeatherAudioType::Day;
+}
+
+void WwiseSoundMan::Tick(float /*dt*/) {
+  engine::Transform& self = GetSceneObject().GetTransform();
+  const engine::Transform* host = Main::HostPalyer.Get();
+  self.SetPosition(host != nullptr ? host->Position() : glm::vec3(0.0f));
+  const engine::Camera* camera = Main::Main3DCamera.Get();
+  self.SetRotation(engine::Transform::LookRotation(
+      camera != nullptr ? camera->GetSceneObject().GetTransform().Forward() : glm::vec3(0.0f, 0.0f, 1.0f)));
+  // Only the listener follows the player: voices keep where they were started, or follow their node.
+  for (const Pool_& pool : pools_) {
+    for (const auto& voice : pool) {
+      engine::SceneObject* object = voice->Object();
+      if (object == nullptr) continue;
+      if (const engine::Transform* node = voice->attachedPos.Get()) object->GetTransform().SetPosition(node->Position());
+      else if (voice->worldPos) object->GetTransform().SetPosition(*voice->worldPos);
+    }
+  }
+  const engine::Engine* engine = engine::Engine::Current();
+  const double now = engine != nullptr ? engine->GetTime().GameTimeExact() : 0.0;
+  if (now - _LastTime > 2.0) {
+    _LastTime = now;
+    UpdateStaticObjectAudio();
+    UpdateWeatherAudio();
+  }
+}
+
+}  // namespace client

@@ -1,0 +1,243 @@
+// The sound manager over the sound engine: three music channels, effect voices in eight fixed
+// pools (stolen by priority, then by distance from the listener), the volume game parameters,
+// the banks of each world, and every 2 s the static scene sounds near the player and the
+// weather's sound.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "core/scene/ComponentSingleton.h"
+#include "engine/Component.h"
+#include "engine/FieldList.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "sound/ISoundMan.h"
+#include "sound/SoundConfigFiles.h"
+#include "world/WeatherData.h"
+
+namespace client {
+
+enum class PlayState : int { Resume = 0, Pause = 1, Stop = 2 };
+enum class AudioType : int { S2D = 0, S3D = 1, AttS3D = 2 };
+enum class EffectSoundType : int {
+  Effect3D = 0,
+  AttachEffect3D = 1,
+  Effect2D = 2,
+  Static3D = 3,
+  FootStep3D = 4,
+  NpcVoice3D = 5,
+  NpcShout3D = 6,
+  Heartbeat2D = 7,
+};
+
+// One voice: the object its events are posted on and what plays there.
+class EffectAudioSourceItem {
+ public:
+  EffectAudioSourceItem();
+  ~EffectAudioSourceItem();
+  EffectAudioSourceItem(const EffectAudioSourceItem&) = delete;
+  EffectAudioSourceItem& operator=(const EffectAudioSourceItem&) = delete;
+
+  std::int32_t id = -1;
+  std::int32_t priority = 0;
+  std::string audioName;
+  std::string switchGroup;
+  std::string switchState;
+  engine::Handle<engine::SceneObject> attachedObj;
+  engine::Handle<engine::Transform> attachedPos;
+  std::string playingId;
+  // Where a voice started at a world position stays while the listener moves.
+  std::optional<glm::vec3> worldPos;
+  // The last post was refused by the engine (music channels post again when asked again).
+  bool postRefused = false;
+
+  void Play(const std::string& audio_name);
+  void PlayWithSwitch(const std::string& audio_name, const std::string& switch_group, const std::string& switch_state);
+  void Stop();
+  void Reset();
+  bool IsPlaying() const { return !playingId.empty(); }
+  bool HaveSwitch() const { return !switchGroup.empty() && !switchState.empty(); }
+  engine::SceneObject* Object() const { return attachedObj.Get(); }
+  // The end-of-event notification the engine sends with the voice as cookie.
+  static void BgmEventCallback(void* cookie, std::uint32_t type, std::uint32_t playingId);
+
+ private:
+  void Post();
+};
+
+class CSoundEntry {
+ public:
+  EffectAudioSourceItem Item;
+  bool IsEnabled = true;
+};
+
+// A sound placed on a scene block: plays while the host player is within 50 m on the ground.
+class StaticObjectAudio : public engine::Component {
+ public:
+  static void DeclareFields(engine::FieldList<StaticObjectAudio>& fields);
+  std::string AudioName;
+};
+
+// The sound engine's start-up and listener components of the integration.
+class AkInitializer : public engine::Component {
+ public:
+  void Update() override {}
+  // The engine's late per-frame step: ended events notify their voices here.
+  void LateUpdate() override;
+  void OnDestroy() override;
+};
+class AkAudioListener : public engine::Component {};
+
+class WwiseSoundMan final : public engine::Component, public ISoundMan, public ComponentSingleton<WwiseSoundMan> {
+ public:
+  static constexpr float MaxEffectAudioDistSqr = 10000.0f;
+  static constexpr float MaxStaticObjectDistSqr = 2500.0f;
+  static constexpr std::array<int, 8> kPoolSizes = {12, 12, 4, 2, 5, 1, 3, 1};
+
+  WwiseSoundMan();
+  ~WwiseSoundMan() override;
+  bool TicksEachFrame() const override { return false; }
+  void OnDestroy() override;
+
+  // ---- ISoundMan ----
+  float Volume() const override { return _Volume; }
+  void SetBGMSysVolume(float v) override { BGMSysVolume_ = v; }
+  float BGMSysVolume() const override { return BGMSysVolume_; }
+  float BGMVolume() const override { return BGMVolume_; }
+  void SetBGMVolume(float v) override { BGMVolume_ = v; }
+  bool IsBGMEnabled() const override { return _BgmSoundEntry.IsEnabled; }
+  void SetEffectSysVolume(float v) override { EffectSysVolume_ = v; }
+  float EffectSysVolume() const override { return EffectSysVolume_; }
+  void SetEffectVolume(float v) override { EffectVolume_ = v; }
+  float EffectVolume() const override { return EffectVolume_; }
+  bool IsEffectAudioEnabled() const override { return _IsEffectAudioEnabled; }
+  float CutsceneSysVolume() const override { return CutsceneSysVolume_; }
+  void SetCutsceneSysVolume(float v) override { CutsceneSysVolume_ = v; }
+  float CutsceneVolume() const override { return CutsceneVolume_; }
+  void SetCutsceneVolume(float v) override { CutsceneVolume_ = v; }
+  float UISysVolume() const override { return UISysVolume_; }
+  void SetUISysVolume(float v) override { UISysVolume_ = v; }
+  float UIVolume() const override { return UIVolume_; }
+  void SetUIVolume(float v) override { UIVolume_ = v; }
+  bool CanPlayEffect() const override;
+  engine::Routine Init() override;
+  void SetLanguage(const std::string& language) override;
+  void EnableBackgroundMusic(bool bOn) override;
+  void EnableEffectAudio(bool bOn) override;
+  void Reset() override;
+  void ChangeBGMVolume(bool immediately) override;
+  void ChangeEffectVolume() override;
+  void ChangeCutSceneVolume() override;
+  void ChangeUIVolume() override;
+  bool PlayBackgroundMusic(const std::string& bgmName, float fadeInTime) override;
+  bool PlayEnvironmentMusic(const std::string& envName, float fadeInTime) override;
+  std::string Play3DAudio(const std::string& audioName, const glm::vec3& pos, int sortId, bool isLoop) override;
+  std::string PlayAttached3DAudio(const std::string& audioName, engine::Transform* trans, int sortId,
+                                  bool isLoop) override;
+  std::string Play3DNpcVoice(const std::string& audioName, const glm::vec3& pos, int sortId, bool isLoop) override;
+  std::string Play3DNpcShout(const std::string& audioName, const glm::vec3& pos, int sortId, bool isLoop) override;
+  std::string Play2DAudio(const std::string& audioName, int sortId, bool isLoop) override;
+  void Stop3DAudio(const std::string& audioName, const std::string& audio_source) override;
+  void Stop2DAudio(const std::string& audioName, const std::string& audio_source) override;
+  std::string Play2DHeartBeat(const std::string& audioName, int sortId, bool isLoop) override;
+  std::string PlayFootStepAudio(const std::string& audioName, const glm::vec3& pos, int sortId, bool isLoop) override;
+  void OnEnterGameWorld() override;
+  void OnLeaveGameWorld() override;
+  void OnFinishEnterWorld(const std::string& navmeshName) override;
+  void OnWorldRelease() override;
+  void OnLoadingShow(bool show) override;
+  void Tick(float dt) override;
+
+  // ---- Further operations ----
+  bool PlayWeatherMusic(const std::string& name, float fadeInTime);
+  glm::vec3 ListenerPosition() const;
+  AkAudioListener* GetAudioListener();
+  void SetTimeOfDay(float value);
+  void ChangeBgEffect(float value);
+  std::string PlayStatic3DAudio(const std::string& audioName, const glm::vec3& pos, int sortId, bool isLoop);
+  void StopStatic3DAudio(const std::string& audioName, const std::string& audio_source);
+  bool IsStaticAudioPlaying(const std::string& audioName) const;
+  bool IsNpcVoicePlaying() const;
+  void StopAllNpcShout();
+  float BGMFinalVolume() const { return BGMVolume_ * BGMSysVolume_; }
+  float EffectFinalVolume() const { return EffectVolume_ * EffectSysVolume_; }
+  float CutsceneFinalVolume() const { return CutsceneVolume_ * CutsceneSysVolume_; }
+  float UIFinalVolume() const { return UIVolume_ * UISysVolume_; }
+
+  // ---- State, for the bank manager, debug views and tests ----
+  static engine::Transform* BanksRoot();
+  engine::SceneObject* AudioItems() const { return AudioItems_.Get(); }
+  const std::vector<std::unique_ptr<EffectAudioSourceItem>>& Pool(EffectSoundType type) const {
+    return pools_[static_cast<std::size_t>(type)];
+  }
+  const CSoundEntry& BackgroundChannel() const { return _BgmSoundEntry; }
+  const CSoundEntry& EnvironmentChannel() const { return _EnvironmentSoundEntry; }
+  const CSoundEntry& WeatherChannel() const { return _WeatherSoundEntry; }
+  const std::map<std::string, bool>& BankToLoad() const { return bankToLoad_; }
+  bool IsInWorld() const { return _IsInWorld; }
+  bool IsInGameWorld() const { return _IsInGameWorld; }
+  // The game parameter id of a game object (the voice's scene object).
+  static std::uint64_t GameObjectOf(const engine::SceneObject* object);
+  // The 2 s step's two halves: the weather channel from the weather blender's state, and the
+  // static scene sounds of the loaded blocks (the scene manager's registry unless replaced).
+  void UpdateWeatherAudio();
+  void UpdateWeatherAudio(WeatherAudioType type);
+  static WeatherAudioType ChooseWeatherType(DynamicEffectType phase, const WeatherData* lerpTo,
+                                            const WeatherData* current);
+  void UpdateStaticObjectAudio();
+  using StaticAudioSource = std::function<std::vector<const StaticObjectAudio*>()>;
+  void SetStaticAudioSource(StaticAudioSource source) { staticAudioSource_ = std::move(source); }
+
+ private:
+  using Pool_ = std::vector<std::unique_ptr<EffectAudioSourceItem>>;
+
+  bool PlayMusic(CSoundEntry& entry, const char* objectName, const std::string& name);
+  void StopChannel(CSoundEntry& entry);
+  void ResetChannel(CSoundEntry& entry);
+  void BuildPools();
+  void ClearPool(Pool_& pool, bool destroyObjects);
+  EffectAudioSourceItem* ChooseVoice(EffectSoundType type, AudioType kind, const glm::vec3& requestPos, int sortId);
+  EffectAudioSourceItem* PlaySFX(EffectSoundType type, AudioType kind, const std::string& name, const glm::vec3& pos,
+                                 engine::Transform* follow, int sortId);
+  std::string PlayResult(EffectSoundType type, AudioType kind, const std::string& name, const glm::vec3& pos,
+                         engine::Transform* follow, int sortId);
+  void StopMatching(Pool_& pool, const std::string& name, const std::string& source, bool firstOnly);
+  void LoadList(const std::vector<struct CBankConfigEntry>& list);
+  void UnloadList(const std::vector<struct CBankConfigEntry>& list);
+  void SetRtpc(std::uint32_t id, float value);
+  engine::SceneObject* MakeChild(const char* name, engine::Transform& parent, bool keepWorld);
+
+  engine::Handle<engine::SceneObject> BanksLoaded_;
+  engine::Handle<engine::SceneObject> AudioItems_;
+  engine::Handle<AkAudioListener> _AudioListener;
+  engine::Handle<engine::Transform> _ListenerRoot;
+  engine::Handle<AkInitializer> _AkInitializerComp;
+  bool _IsInWorld = false;
+  bool _IsInGameWorld = false;
+  bool _IsLoadingShow = false;
+  float _Volume = 1.0f;
+  double _LastTime = 0.0;
+  CSoundEntry _BgmSoundEntry, _EnvironmentSoundEntry, _WeatherSoundEntry;
+  std::array<Pool_, 8> pools_;
+  bool _IsEffectAudioEnabled = true;
+  float BGMSysVolume_ = 0, BGMVolume_ = 0, EffectSysVolume_ = 0, EffectVolume_ = 0, CutsceneSysVolume_ = 0,
+        CutsceneVolume_ = 0, UISysVolume_ = 0, UIVolume_ = 0;
+  // Insertion order matters for loading; the map answers "already chosen".
+  std::map<std::string, bool> bankToLoad_;
+  std::vector<std::string> bankOrder_;
+  StaticAudioSource staticAudioSource_;
+};
+
+void RegisterSoundTypes();
+
+}  // namespace client

@@ -1,0 +1,157 @@
+// The effect voice pools: free voices first, then stealing by priority and distance.
+#include "SoundFixture.h"
+
+namespace soundtest {
+namespace {
+
+using client::EffectSoundType;
+
+class VoicePoolTest : public SoundFixture {
+ protected:
+  void SetUp() override {
+    SoundFixture::SetUp();
+    banks.AlwaysLoadingBankList = {Bank("Fx.bnk")};
+    AddBank("Fx.bnk", {"Hit", "Beat", "Voice", "Shout", "loop:Long"}, 5.0f);
+    Start();
+  }
+  // Positions of the voices of a pool that play, by index.
+  std::vector<int> Playing(EffectSoundType type) const {
+    std::vector<int> ids;
+    for (const auto& voice : man->Pool(type)) {
+      if (voice->IsPlaying()) ids.push_back(voice->id);
+    }
+    return ids;
+  }
+  const client::EffectAudioSourceItem& Voice(EffectSoundType type, int index) const {
+    return *man->Pool(type)[static_cast<std::size_t>(index)];
+  }
+};
+
+TEST_F(VoicePoolTest, AThirteenthEqualRequestTakesTheFarthestVoiceUnlessItIsFartherStill) {
+  for (int i = 0; i < 12; ++i) ASSERT_NE(man->Play3DAudio("Hit", {float(i + 1), 0, 0}, 1, false), "") << i;
+  EXPECT_EQ(man->Pool(EffectSoundType::Effect3D).size(), 12u);
+  // Voice 11 is the farthest (12 m); a request at 13 m is farther still and refused.
+  EXPECT_EQ(man->Play3DAudio("Hit", {13, 0, 0}, 1, false), "");
+  const std::string old = Voice(EffectSoundType::Effect3D, 11).playingId;
+  const std::string taken = man->Play3DAudio("Hit", {12, 0, 0}, 1, false);
+  ASSERT_NE(taken, "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 11).playingId, taken);
+  EXPECT_NE(taken, old);
+  // The replaced sound was stopped on its object.
+  EXPECT_EQ(sound->LiveEventsOn(client::WwiseSoundMan::GameObjectOf(Voice(EffectSoundType::Effect3D, 11).Object())).size(), 1u);
+}
+
+TEST_F(VoicePoolTest, PriorityDecidesBeforeDistance) {
+  for (int i = 0; i < 12; ++i) man->Play3DAudio("Hit", {float(i + 1), 0, 0}, 2, false);
+  EXPECT_EQ(man->Play3DAudio("Hit", {0, 0, 0}, 1, false), "");
+  man->Play3DAudio("Hit", {0.5f, 0, 0}, 3, false);  // takes voice 11, the farthest
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 11).priority, 3);
+  // Now the lowest priority wins over distance: voice 10 (11 m) at priority 2, not voice 11.
+  man->Play3DAudio("Hit", {0.5f, 0, 0}, 3, false);
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 10).priority, 3);
+}
+
+TEST_F(VoicePoolTest, ThreeDRequestsBeyondOneHundredMetresOfTheHostAreRefused) {
+  Host({0, 0, 0});
+  EXPECT_EQ(man->Play3DAudio("Hit", {100.1f, 0, 0}, 0, false), "");
+  EXPECT_NE(man->Play3DAudio("Hit", {100.0f, 500.0f, 0}, 0, false), "");
+  client::Main::HostPalyer = {};
+  EXPECT_NE(man->Play3DAudio("Hit", {1000.0f, 0, 0}, 0, false), "");
+}
+
+TEST_F(VoicePoolTest, HeartbeatVoiceAndShoutRules) {
+  const std::string first = man->Play2DHeartBeat("Beat", 0, false);
+  const std::string second = man->Play2DHeartBeat("Beat", 0, false);
+  ASSERT_NE(second, "");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(sound->LiveEventsOn(client::WwiseSoundMan::GameObjectOf(Voice(EffectSoundType::Heartbeat2D, 0).Object())).size(), 1u);
+  EXPECT_EQ(man->Play2DHeartBeat("", 0, false), "");
+  EXPECT_TRUE(Playing(EffectSoundType::Heartbeat2D).empty());
+
+  for (int i = 0; i < 3; ++i) ASSERT_NE(man->Play3DNpcShout("Shout", {0, 0, 0}, 0, false), "");
+  EXPECT_EQ(Playing(EffectSoundType::NpcShout3D).size(), 3u);
+  ASSERT_NE(man->Play3DNpcVoice("Voice", {0, 0, 0}, 0, false), "");
+  EXPECT_TRUE(Playing(EffectSoundType::NpcShout3D).empty());
+  EXPECT_EQ(man->Play3DNpcShout("Shout", {0, 0, 0}, 0, false), "");
+  EXPECT_EQ(man->Play3DNpcVoice("", {0, 0, 0}, 0, false), "");
+  EXPECT_FALSE(man->IsNpcVoicePlaying());
+  EXPECT_NE(man->Play3DNpcShout("\u200BShout", {0, 0, 0}, 0, false), "");
+}
+
+TEST_F(VoicePoolTest, StopByNameOrByPlayingId) {
+  const std::string a = man->Play3DAudio("Hit", {1, 0, 0}, 0, false);
+  const std::string b = man->Play3DAudio("Hit", {2, 0, 0}, 0, false);
+  engine::SceneObject& node = h.CreateObject("node");
+  const std::string c = man->PlayAttached3DAudio("Hit", &node.GetTransform(), 0, false);
+  man->Play3DAudio("Long", {3, 0, 0}, 0, false);
+  man->Stop3DAudio("Hit", b);
+  EXPECT_EQ(Playing(EffectSoundType::Effect3D), (std::vector<int>{0, 2}));
+  man->Stop3DAudio("", "");
+  EXPECT_EQ(Playing(EffectSoundType::Effect3D).size(), 2u);
+  man->Stop3DAudio("Hit", "");
+  EXPECT_EQ(Playing(EffectSoundType::Effect3D), std::vector<int>{2});
+  EXPECT_TRUE(Playing(EffectSoundType::AttachEffect3D).empty());
+  EXPECT_NE(c, "");
+  EXPECT_NE(a, "");
+}
+
+TEST_F(VoicePoolTest, EndedVoicesComeFirstAndEqualTwoDVoicesGiveIndexZero) {
+  for (int i = 0; i < 12; ++i) man->Play3DAudio(i == 5 ? "Hit" : "Long", {float(i + 1), 0, 0}, 9, false);
+  h.StepSeconds(5.5f);  // "Hit" lasts 5 s
+  EXPECT_FALSE(Voice(EffectSoundType::Effect3D, 5).IsPlaying());
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 5).audioName, "Hit");
+  man->Play3DAudio("Hit", {20, 0, 0}, 0, false);
+  EXPECT_TRUE(Voice(EffectSoundType::Effect3D, 5).IsPlaying());
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 5).priority, 0);
+
+  for (int i = 0; i < 4; ++i) man->Play2DAudio("Long", 1, false);
+  const std::string fifth = man->Play2DAudio("Long", 1, false);
+  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).playingId, fifth);
+  const std::string sixth = man->Play2DAudio("Long", 1, false);
+  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).playingId, sixth);
+  EXPECT_EQ(Playing(EffectSoundType::Effect2D).size(), 4u);
+}
+
+TEST_F(VoicePoolTest, VoicesKeepTheirPlaceWhileTheListenerFollowsTheHost) {
+  engine::Transform& host = Host({0, 0, 0});
+  engine::SceneObject& node = h.CreateObject("node");
+  node.GetTransform().SetPosition({5, 0, 5});
+  man->Play3DAudio("Long", {10, 0, 0}, 0, false);
+  man->PlayAttached3DAudio("Long", &node.GetTransform(), 0, false);
+  host.SetPosition({30, 0, 0});
+  node.GetTransform().SetPosition({7, 1, 7});
+  man->Tick(0);
+  EXPECT_EQ(man->ListenerPosition(), glm::vec3(30, 0, 0));
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 0).Object()->GetTransform().Position(), glm::vec3(10, 0, 0));
+  EXPECT_EQ(Voice(EffectSoundType::AttachEffect3D, 0).Object()->GetTransform().Position(), glm::vec3(7, 1, 7));
+
+  // Attached requests are judged where their node is: one beside the listener takes the farthest
+  // voice (24 m away) although the world origin is 30 m away.
+  for (int i = 1; i < 12; ++i) man->PlayAttached3DAudio("Long", &host, 0, false);
+  engine::SceneObject& near = h.CreateObject("near");
+  near.GetTransform().SetPosition({29, 0, 0});
+  EXPECT_NE(man->PlayAttached3DAudio("Long", &near.GetTransform(), 0, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::AttachEffect3D, 0).attachedPos.Get(), &near.GetTransform());
+}
+
+TEST_F(VoicePoolTest, DisablingEffectsAndResetting) {
+  man->Play3DAudio("Long", {1, 0, 0}, 0, false);
+  man->EnableEffectAudio(false);
+  EXPECT_EQ(man->Play3DAudio("Hit", {1, 0, 0}, 0, false), "");
+  EXPECT_EQ(Playing(EffectSoundType::Effect3D), std::vector<int>{0});  // plays on to its end
+  man->EnableEffectAudio(true);
+  EXPECT_TRUE(man->Pool(EffectSoundType::Effect3D).empty());
+  EXPECT_EQ(man->Pool(EffectSoundType::NpcVoice3D).size(), 1u);
+  EXPECT_NE(man->Play3DAudio("Hit", {1, 0, 0}, 0, false), "");
+
+  man->PlayBackgroundMusic("Long", 0);
+  man->Reset();
+  h.Step();
+  for (int type = 0; type < 8; ++type) EXPECT_TRUE(man->Pool(static_cast<EffectSoundType>(type)).empty());
+  EXPECT_EQ(man->BackgroundChannel().Item.Object(), nullptr);
+  EXPECT_TRUE(sound->LiveEvents().empty());
+  EXPECT_EQ(h.Describe().find("effect3d0"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace soundtest
