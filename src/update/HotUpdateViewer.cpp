@@ -135,7 +135,7 @@ HotUpdateViewer::HotUpdateViewer(const UpdatePromotionParams* promotion) : promo
 }
 
 HotUpdateViewer::~HotUpdateViewer() {
-  StopPictureRotation();
+  StopSideRoutines();
   for (const auto& unbind : unbind_) unbind();
 }
 
@@ -290,11 +290,13 @@ void HotUpdateViewer::StartPromotion() {
   SwitchPromotion(true);
 }
 
-void HotUpdateViewer::StopPictureRotation() {
-  if (_PictureRoutine == 0) return;
+void HotUpdateViewer::StopSideRoutines() {
   const UpdateScreenHost& host = UpdateScreenHost::Current();
-  if (engine::Component* owner = host.RoutineOwner ? host.RoutineOwner() : nullptr) owner->StopRoutine(_PictureRoutine);
-  _PictureRoutine = 0;
+  engine::Component* owner = host.RoutineOwner ? host.RoutineOwner() : nullptr;
+  for (engine::RoutineId* id : {&_PictureRoutine, &_NextVideoRoutine}) {
+    if (*id != 0 && owner != nullptr) owner->StopRoutine(*id);
+    *id = 0;
+  }
 }
 
 void HotUpdateViewer::SwitchPromotion(bool isVideo) {
@@ -306,7 +308,7 @@ void HotUpdateViewer::SwitchPromotion(bool isVideo) {
   _CurShowIndex = 0;
   _IsAutoEnd = false;
   if (const auto& stop = UpdateScreenHost::Current().StopVideo) stop();
-  StopPictureRotation();
+  StopSideRoutines();
   if (isVideo) {
     SelectVideo(0);
   } else {
@@ -360,7 +362,20 @@ void HotUpdateViewer::SelectVideo(int index) {
 }
 
 void HotUpdateViewer::OnVideoEnded() {
-  if (_IsAutoEnd) SelectVideo(GetPromotionIndex(false));
+  if (!_IsAutoEnd) return;
+  const UpdateScreenHost& host = UpdateScreenHost::Current();
+  engine::Component* owner = host.RoutineOwner ? host.RoutineOwner() : nullptr;
+  if (owner == nullptr) {
+    SelectVideo(GetPromotionIndex(false));
+    return;
+  }
+  // The next video starts on the next frame: the player is still inside its end when it tells.
+  if (_NextVideoRoutine != 0) owner->StopRoutine(_NextVideoRoutine);
+  _NextVideoRoutine = owner->StartRoutine([](HotUpdateViewer* view) -> engine::Routine {
+    co_await engine::NextFrame{};
+    view->_NextVideoRoutine = 0;
+    if (view->_IsAutoEnd) view->SelectVideo(view->GetPromotionIndex(false));
+  }(this));
 }
 
 void HotUpdateViewer::SelectPicture(int index) {
@@ -371,7 +386,7 @@ void HotUpdateViewer::SelectPicture(int index) {
   if (engine::ui::Image* picture = pImagePicture.Get()) {
     picture->SetSprite(LoadPackagedSprite(PicturePathWithoutExtension(promotion_->PicturePaths[index].value_or(""))));
   }
-  StopPictureRotation();
+  StopSideRoutines();
   const UpdateScreenHost& host = UpdateScreenHost::Current();
   engine::Component* owner = host.RoutineOwner ? host.RoutineOwner() : nullptr;
   if (owner == nullptr) return;
@@ -398,7 +413,7 @@ void HotUpdateViewer::UpdateSwitchBtn(bool hide) {
 void HotUpdateViewer::Destroy() {
   _IsAutoEnd = false;
   if (const auto& stop = UpdateScreenHost::Current().StopVideo) stop();
-  StopPictureRotation();
+  StopSideRoutines();
 }
 
 }  // namespace client

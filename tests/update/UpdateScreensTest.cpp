@@ -220,6 +220,7 @@ TEST_F(UpdateScreensTest, OneVideoHidesTheSwitchesAndPlaysAgainAfterItEnds) {
   EXPECT_EQ(At(hot, "Frame_Info/Frame_Promotion/List_Progress")->GetTransform().LocalScale(), glm::vec3(0.0f));
   ASSERT_EQ(video.played, std::vector<std::string>{"intro.mp4"});
   video.End();
+  harness->Step();
   EXPECT_EQ(video.played, (std::vector<std::string>{"intro.mp4", "intro.mp4"}));
   // Switching to the pictures stops the video; that stop plays nothing more.
   auto* pictureTab = At(hot, "Frame_Info/Frame_Promotion/RdoGroup_TopTabs/Rdo_Picture")->GetComponent<engine::ui::Toggle>();
@@ -248,6 +249,7 @@ TEST_F(UpdateScreensTest, PicturesTurnEveryFifteenSecondsAndTheSwitchesStepThem)
   EXPECT_EQ(view.CurShowIndex(), 1);
   EXPECT_EQ(video.played, (std::vector<std::string>{"a.mp4", "b.mp4"})) << "a switch stops a without moving on";
   video.End();
+  harness->Step();
   EXPECT_EQ(video.played.back(), "a.mp4");
 
   view.SwitchPromotion(false);

@@ -85,7 +85,7 @@ class HotUpdateViewer final : public PatcherScreen {
 
  private:
   const std::vector<std::optional<std::string>>* ShownList() const;
-  void StopPictureRotation();
+  void StopSideRoutines();
   void ShowObject(engine::SceneObject* object, bool show);
   void SetLabel(const engine::Handle<engine::ui::Text>& text, const std::string& value);
   void ShowLabel(const engine::Handle<engine::ui::Text>& text, bool show);
@@ -109,7 +109,7 @@ class HotUpdateViewer final : public PatcherScreen {
   bool _IsShowingVideo = false;
   int _CurShowIndex = -1;
   bool _IsAutoEnd = false;
-  engine::RoutineId _PictureRoutine = 0;
+  engine::RoutineId _PictureRoutine = 0, _NextVideoRoutine = 0;
   std::string _InstallInfo;
   float _InstallPercent = -1.0f;
   std::int64_t finishedSize = 0, totalSize = 0;
