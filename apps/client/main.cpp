@@ -17,6 +17,7 @@
 
 #include "ClientOptions.h"
 #include "camera/input/Joystick.h"
+#include "camera/shake/CameraShaker.h"
 #include "camera/input/NewStandaloneInputModule.h"
 #include "core/DeviceLogger.h"
 #include "core/startup/EntryPoint.h"
@@ -208,6 +209,8 @@ void BuildUiRoots(engine::Engine& engine) {
     engine::SceneObject& panelRoot = StretchedChild(engine, "PanelRoot", rootCanvas);
     // The safe area of the panels sorted under the root.
     panelRoot.AddComponent<client::UISizeAdapter>();
+    // The panel timeline's shake event and the scripts' screen shake move the root through this.
+    panelRoot.AddComponent<client::Jolter::CameraShaker>();
     StretchedChild(engine, "BlockCanvas", panelRoot);
     BuildJoystick(engine, StretchedChild(engine, "Panel_HUD", rootCanvas));
     StretchedChild(engine, "Panel_FPS", rootCanvas);

@@ -13,7 +13,9 @@
 #include "entity/CMutantBezierMotor.h"
 #include "entity/CParabolicMotor.h"
 #include "entity/CTargetMotor.h"
+#include "entity/EntityCompanions.h"
 #include "entity/HangPointHolder.h"
+#include "entity/ObjectBehaviour.h"
 #include "entity/SMRInfos.h"
 
 namespace client {
@@ -36,6 +38,10 @@ void EntityTypes::Register() {
     registry.Register<BodyPartCollector>("BodyPartCollector");
     registry.Register<SMRInfos>("SMRInfos");
     registry.Register<AnimationInfo>("AnimationInfo");
+    registry.Register<ObjectBehaviour>("ObjectBehaviour");
+    registry.Register<CPhysicsEventTransfer>("CPhysicsEventTransfer");
+    registry.Register<CWeaponOwnerInfo>("CWeaponOwnerInfo");
+    registry.Register<LockRotationComponent>("LockRotationComponent");
     return true;
   }();
   (void)registered;

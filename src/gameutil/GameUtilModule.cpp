@@ -2,6 +2,7 @@
 
 #include "camera/GameUtilCamera.h"
 #include "camera/input/GameUtilInput.h"
+#include "entity/GameUtilEntity.h"
 #include "fx/GameUtilFx.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
@@ -19,6 +20,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilSession::Rows());
   GameUtilWrap::AddRows(GameUtilWorld::Rows());
   GameUtilWrap::AddRows(GameUtilNavigation::Rows());
+  GameUtilWrap::AddRows(GameUtilEntity::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());

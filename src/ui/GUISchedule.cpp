@@ -5,7 +5,9 @@
 #include <exception>
 #include <string>
 
+#include "camera/shake/CameraShaker.h"
 #include "core/NiloDebuger.h"
+#include "core/scene/Main.h"
 #include "engine/animation/Animation.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
@@ -40,7 +42,9 @@ struct UEvtShake : TLEvent {
   UEvtShake() : TLEvent(UEEventType::ShakeScreen) {}
   float Mag = 0.0f, LifeTime = 0.0f;
   void Run() override {
-    if (UiServices::ShakePanelRoot) UiServices::ShakePanelRoot(Mag, LifeTime);
+    engine::Transform* root = Main::PanelRoot.Get();
+    auto* shaker = root != nullptr ? root->GetSceneObject().GetComponent<Jolter::CameraShaker>() : nullptr;
+    if (shaker != nullptr) shaker->ShakeOnce(Mag, 10.0f, 0.15f, 0.15f, LifeTime, "ui");
   }
 };
 

@@ -14,6 +14,7 @@
 #include "ui/GSlideButton.h"
 #include "ui/GUILinkHolder.h"
 #include "ui/UIGuideMask.h"
+#include "camera/shake/CameraShaker.h"
 #include "ui/UISizeAdapter.h"
 #include "ui/GUISound.h"
 #include "ui/InteractableUIHolder.h"
@@ -34,6 +35,7 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GBase, engine::ui::UIBehaviour>("GBase");
     registry.Register<UIEventListener, engine::ui::UIBehaviour>("UIEventListener");
     GButton::RegisterType();
+    Jolter::CameraShaker::RegisterType();
     registry.Register<GButtonColor, GButton>("GButtonColor");
     registry.Register<GButtonColorElastic, GButtonColor>("GButtonColorElastic");
     registry.Register<GPolygonButton, GButton>("GPolygonButton");

@@ -64,7 +64,9 @@ function StartGame()
   Sdk.Start()
   -- The login screen's lists from the sample update server of tools/run-sample.sh.
   Login.Start("demo")
-  -- The sample game server of tools/gameserver: log in, walk two steps, close.
+  -- The sample game server of tools/gameserver: log in, walk two steps, then carry the field's
+  -- movement reports until the visit is over.
+  NetSession.keepOpen = true
   NetSession.Start("127.0.0.1", 7001, "hero", { { 1, 10.5, 20.0 }, { 1, 12.0, 22.5 } })
   local startedAt = os.time()
   -- A repeating frame timer plays the game until the visit to the server is over (or has
@@ -81,6 +83,7 @@ function StartGame()
     -- Once the login is under way the host visits the sample field.
     if FieldVisit.state == "idle" then FieldVisit.Start() end
     FieldVisit.Tick()
+    if FieldVisit.IsOver() and NetSession.state == "walked" then NetSession.Close() end
     InputDemo.Tick(FieldVisit.state)
     visitOver = visitOver and FieldVisit.IsOver()
     local projectilesDone = MotorDemo.landed >= 4

@@ -193,6 +193,7 @@ void EntryPoint::Awake() {
   ConnectUpdateFlow();
   ConnectFx();
   ConnectUi();
+  ConnectEntities();
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);
   app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);
@@ -259,6 +260,7 @@ void EntryPoint::OnDestroy() {
   WorldServices::Current() = {};
   DisconnectFx();
   DisconnectUi();
+  DisconnectEntities();
   if (instance_ == this) {
     // The driver's routines run on this component; it goes with it.
     GameUpdateMan::ClearInstance();

@@ -367,8 +367,13 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   CFxCacheMan::Init();
   co_await engine::NextFrame{};
   // G4
-  CLogicObjectMan<ObjectBehaviour>::ConnectRecycleCallback();
-  CLogicObjectMan<EntityEffectComponent>::ConnectRecycleCallback();
+  // A recycled model's components leave their registries before they are reset.
+  StartupTrace::Call("CLogicObjectMan<ObjectBehaviour>.ConnectRecycleCallback");
+  ObjectBehaviour::OnRecycleCallback = [](ObjectBehaviour& c) { CLogicObjectMan<ObjectBehaviour>::Instance().Remove(&c); };
+  StartupTrace::Call("CLogicObjectMan<EntityEffectComponent>.ConnectRecycleCallback");
+  EntityEffectComponent::OnRecycleCallback = [](EntityEffectComponent& c) {
+    CLogicObjectMan<EntityEffectComponent>::Instance().Remove(&c);
+  };
   co_await engine::NextFrame{};
   // G5
   DeviceLog("GameInit CAssetBundleManager Init");

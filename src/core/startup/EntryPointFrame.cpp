@@ -45,9 +45,9 @@ constexpr TickRow kFrameTicks[] = {
     {"TimerList.Tick", [](EntryPoint& e, float) { e.TimerList.Tick(true); }},
     {"Main.Tick", [](EntryPoint&, float dt) { Main::Tick(dt); }},
     {"InputManager.Tick", [](EntryPoint&, float dt) { InputManager::Instance().Tick(dt); }},
-    {"CLogicObjectMan<ObjectBehaviour>.Tick", [](EntryPoint&, float dt) { CLogicObjectMan<ObjectBehaviour>::Tick(dt); }},
+    {"CLogicObjectMan<ObjectBehaviour>.Tick", [](EntryPoint&, float dt) { CLogicObjectMan<ObjectBehaviour>::Instance().Tick(dt); }},
     {"CLogicObjectMan<EntityEffectComponent>.Tick",
-     [](EntryPoint&, float dt) { CLogicObjectMan<EntityEffectComponent>::Tick(dt); }},
+     [](EntryPoint&, float dt) { CLogicObjectMan<EntityEffectComponent>::Instance().Tick(dt); }},
     {"LuaScriptMgr.Tick",
      [](EntryPoint&, float dt) {
        if (LuaScriptMgr::HasInstance()) LuaScriptMgr::Instance().Tick(dt);
@@ -115,9 +115,9 @@ constexpr QuitRow kQuitSteps[] = {
     {"Quit.NotInited", [](EntryPoint& e) { e.IsInited = false; }},
     {"TimerList.Clear", [](EntryPoint& e) { e.TimerList.Clear(); }},
     {"LateTimerList.Clear", [](EntryPoint& e) { e.LateTimerList.Clear(); }},
-    {"CLogicObjectMan<ObjectBehaviour>.Cleanup", [](EntryPoint&) { CLogicObjectMan<ObjectBehaviour>::Cleanup(); }},
+    {"CLogicObjectMan<ObjectBehaviour>.Cleanup", [](EntryPoint&) { CLogicObjectMan<ObjectBehaviour>::Instance().Cleanup(); }},
     {"CLogicObjectMan<EntityEffectComponent>.Cleanup",
-     [](EntryPoint&) { CLogicObjectMan<EntityEffectComponent>::Cleanup(); }},
+     [](EntryPoint&) { CLogicObjectMan<EntityEffectComponent>::Instance().Cleanup(); }},
     {"ResCacheMan.Cleanup", [](EntryPoint&) { ResCacheMan::Instance().Cleanup(); }},
     {"CFxCacheMan.Cleanup", [](EntryPoint&) { CFxCacheMan::Cleanup(); }},
     {"CLogFile.Release", [](EntryPoint&) { CLogFile::Release(); }},

@@ -2,6 +2,7 @@
 #include "core/startup/EntryPoint.h"
 
 #include "camera/input/InputManager.h"
+#include "camera/shake/CameraShaker.h"
 #include "core/scene/Main.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -20,6 +21,7 @@ namespace client {
 void EntryPoint::ConnectUi() {
   // Panel templates name the widget types before the scripts run.
   RegisterUiFrameworkTypes();
+  Jolter::RegisterShakeTypes();
   Main::SetVisibleSwitch = [](engine::Transform& target, bool visible) { GNewUITools::SetVisible(&target, visible); };
   // Sounds are skipped while there is no sound manager.
   UiServices::Play2DAudio = [this](const std::string& path) {

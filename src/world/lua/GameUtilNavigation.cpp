@@ -268,7 +268,11 @@ void GetCurrentTotalDistance(lua_State* L, const ModuleCall&) {
 }
 
 // The host has no move behaviour to ask until the entities give it one.
-void GetCurrentTargetPos(lua_State* L, const ModuleCall&) { LuaDLL::lua_pushnil(L); }
+void GetCurrentTargetPos(lua_State* L, const ModuleCall&) {
+  const std::optional<glm::vec3> target =
+      GameUtilNavigation::CurrentTargetPos ? GameUtilNavigation::CurrentTargetPos() : std::nullopt;
+  PushVectorOrNil(L, target.has_value(), target.value_or(glm::vec3(0.0f)));
+}
 
 // ---- The current map and the weather looks ----
 

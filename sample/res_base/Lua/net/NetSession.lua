@@ -3,7 +3,8 @@
 local Protocol = require("net.Protocol")
 
 local NetSession = {
-  state = "idle",    -- idle, connecting, logging_in, walking, done, failed, lost
+  state = "idle",    -- idle, connecting, logging_in, walking, walked, done, failed, lost
+  keepOpen = false,  -- stay connected after the route until Close
   userName = "",
   roleId = nil,
   route = {},        -- the steps to walk, each { mapId, x, z }
@@ -27,6 +28,16 @@ local function sendNextStep()
     send(Protocol.C2S_RoleMove, Protocol.EncodeRoleMove(step[1], step[2], step[3]))
     return
   end
+  if NetSession.keepOpen then
+    -- The field's entities report their moves on the same session.
+    NetSession.state = "walked"
+    say("walked " .. #NetSession.moved .. " steps; the session stays open for the field")
+    return
+  end
+  NetSession.Close()
+end
+
+function NetSession.Close()
   NetSession.state = "done"
   say("walked " .. #NetSession.moved .. " steps; closing the session")
   CGameSession.Instance:Close()

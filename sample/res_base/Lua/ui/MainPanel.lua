@@ -21,11 +21,8 @@ local IMAGE = 16
 
 function MainPanel:OnToggle(name, isOn)
   say("OnToggle " .. name .. " " .. tostring(isOn))
-  -- The toggle's two-state look listens after this panel, so it is read a moment later.
-  MainPanel.listener:AddEvt_LuaCB("look", 0, function()
-    local look = MainPanel.object:FindChild(name):GetComponent(IMAGE).color
-    say(string.format("%s look %.1f %.1f %.1f", name, look.r, look.g, look.b))
-  end)
+  -- The toggle's two-state look listens after this panel, so it is read on the next frame.
+  MainPanel.lookPending = name
 end
 
 function MainPanel:OnValueChanged(name, text)
@@ -77,11 +74,21 @@ end
 function MainPanel.Tick()
   if not MainPanel.listener then return end
   MainPanel.frames = MainPanel.frames + 1
+  if MainPanel.lookPending then
+    local name = MainPanel.lookPending
+    MainPanel.lookPending = nil
+    local look = MainPanel.object:FindChild(name):GetComponent(IMAGE).color
+    say(string.format("%s look %.1f %.1f %.1f", name, look.r, look.g, look.b))
+  end
   if MainPanel.frames == OPEN_AFTER_FRAMES then
     MainPanel.listener:EnableUIEvent(true)
     say("events on")
+    -- The panel root's shaker takes the timeline's shake; by 0.5 s the root is off its rest pose.
+    MainPanel.listener:AddEvt_Shake("intro", 0.2, 3, 0.5)
     MainPanel.listener:AddEvt_LuaCB("intro", 0.5, function()
       say("timeline 0.5 s")
+      local root = SceneObject.Find("UIRootCanvas/PanelRoot").localPosition
+      say(string.format("panel root shaken to (%.3f, %.3f)", root.x, root.y))
       GameUtil.HidePanel(MainPanel.object, true)
       say("hidden on layer " .. MainPanel.object.layer)
       GameUtil.HidePanel(MainPanel.object, false)

@@ -1,15 +1,17 @@
 -- A visit to the sample field: load the world scene, enter it, place the host and the camera,
 -- preload the blocks around the host, walk east across the map and back so the background loop
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
--- to the NPC and back, then leave the world. The follow camera's pull-in at the wall and the NPC's
--- visibility are logged.
+-- to the NPC and back, let the entities move (world/EntityDemo.lua), then leave the world. The
+-- follow camera's pull-in at the wall and the NPC's visibility are logged.
 local FieldPaths = require("world.FieldPaths")
+local CutsceneDemo = require("world.CutsceneDemo")
 local Graphics = require("world.Graphics")
 local Weather = require("world.Weather")
+local EntityDemo = require("world.EntityDemo")
 local Sounds = require("world.Sounds")
 
 local FieldVisit = {
-  state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, done, failed
+  state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, entities, done, failed
   preloaded = false,
   frames = 0,
 }
@@ -84,7 +86,8 @@ local function startGlide()
     GameUtil.SetCameraParams(4, FieldVisit.npc, 2, function()
       say("camera: back from the npc after " .. FieldVisit.glideFrames .. " frames")
       GameUtil.SetCameraParams(2)
-      leave()
+      FieldVisit.state = "entities"
+      EntityDemo.Start(FieldVisit.host, FieldVisit.npc)
     end)
   end)
 end
@@ -117,6 +120,7 @@ local function enter(root)
     return
   end
   GameUtil.OnWorldLoaded(root)
+  CutsceneDemo.OnEnterWorld(root)
   FieldPaths.Report()
   local host = GameUtil.GetEntityBaseRes()
   host.name = "HostPlayer"
@@ -149,12 +153,16 @@ end
 -- Called once per frame by the game's frame timer.
 function FieldVisit.Tick()
   Weather.Tick()
+  CutsceneDemo.Tick()
   if FieldVisit.state == "walking" then
     walk()
   elseif FieldVisit.state == "strolling" then
     stroll()
   elseif FieldVisit.state == "gliding" then
     glide()
+  elseif FieldVisit.state == "entities" then
+    EntityDemo.Tick()
+    if EntityDemo.IsOver() then leave() end
   end
 end
 

@@ -5,13 +5,17 @@
 // clean-ups are recorded by the frame loop and quit that call them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/Singleton.h"
 #include "core/startup/StartupTrace.h"
+#include "engine/Component.h"
 #include "engine/Handle.h"
+#include "entity/CLogicObjectMan.h"
+#include "entity/ObjectBehaviour.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/bundles/Texture2D.h"
@@ -24,21 +28,12 @@ class SceneObject;
 namespace client {
 
 // ---- Entities ----
-class ObjectBehaviour {
+// The entity effect component, until the entity appearance lands: nothing makes one, so its
+// registry stays empty.
+class EntityEffectComponent : public engine::Component {
  public:
-  static constexpr std::string_view kRegistryName = "CLogicObjectMan<ObjectBehaviour>";
-};
-class EntityEffectComponent {
- public:
-  static constexpr std::string_view kRegistryName = "CLogicObjectMan<EntityEffectComponent>";
-};
-template <class T>
-class CLogicObjectMan {
- public:
-  static void Tick(float /*dt*/) {}
-  static void Cleanup() {}
-  // The components' recycle hook becomes the removal from this registry.
-  static void ConnectRecycleCallback() { StartupTrace::Call(std::string(T::kRegistryName) + ".ConnectRecycleCallback"); }
+  static inline std::function<void(EntityEffectComponent&)> OnRecycleCallback;
+  void Tick(float /*dt*/) {}
 };
 
 // ---- UI ----

@@ -148,6 +148,21 @@ struct FieldCodec<int> {
     }
 };
 
+// Enumerations are authored by their numbers, as the engine's inspector stores them.
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static constexpr FieldKind kKind = FieldKind::Int;
+    static ComponentTypeId ReferencedType() { return kNoComponentType; }
+    static nlohmann::json Write(E v, FieldWriter&) { return static_cast<long long>(v); }
+    static bool Read(const nlohmann::json& j, FieldReader&, E& out) {
+        if (!j.is_number_integer()) return false;
+        const auto v = j.get<long long>();
+        if (v < INT32_MIN || v > INT32_MAX) return false;
+        out = static_cast<E>(v);
+        return true;
+    }
+};
+
 template <>
 struct FieldCodec<float> {
     static constexpr FieldKind kKind = FieldKind::Float;

@@ -1,5 +1,5 @@
 // What the widget layer needs of owners that stand above it (the sound manager, the effect
-// players, the camera shake): start-up fills these in; an unset hook skips its step.
+// players): start-up fills these in; an unset hook skips its step.
 #pragma once
 
 #include <functional>
@@ -23,8 +23,6 @@ struct UiServices {
   static inline std::function<engine::SceneObject*(const std::string& path, engine::Transform& hook, engine::Transform* anchor,
                                                    float lifeTime)>
       PlayWorldFx;
-  // One shake of the panel root, when it carries a shaker.
-  static inline std::function<void(float magnitude, float lifeTime)> ShakePanelRoot;
 
   // Whether the start-up component reports the client initialised; unset counts as yes.
   static inline std::function<bool()> IsClientInited;
@@ -47,7 +45,6 @@ struct UiServices {
     Play2DAudio = nullptr;
     PlayUIFx = nullptr;
     PlayWorldFx = nullptr;
-    ShakePanelRoot = nullptr;
   }
 };
 

@@ -4,7 +4,11 @@
 // remembered and forced weather looks.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
+
+#include <glm/vec3.hpp>
 
 #include "scripting/LuaScriptMgr.h"
 
@@ -13,6 +17,8 @@ namespace client {
 class GameUtilNavigation {
  public:
   static std::span<const LuaMethod> Rows();
+  // The host's active walk target, answered by the entities; nil while unset or walking nowhere.
+  static inline std::function<std::optional<glm::vec3>()> CurrentTargetPos;
 };
 
 }  // namespace client

@@ -214,6 +214,8 @@ class EntryPoint : public engine::Component {
   void ConnectSound();
   // Hands the effects layer the services it calls, and starts the cameras' render.
   void ConnectFx();
+  static void ConnectEntities();
+  static void DisconnectEntities();
   void DisconnectFx();
   void ConnectUi();
   static void DisconnectUi();
