@@ -70,7 +70,7 @@ done
 status=0
 # The Android paths, with the scripted Java side of sample/app/JavaAnswers.json answering the SDK.
 ./build/apps/client/client --data build/sample --run-dir "$run_dir" --ca-file "$update_dir/certs/ca.pem" \
-  --platform android --java-answers sample/app/JavaAnswers.json "$@" || status=$?
+  --platform android --java-answers sample/app/JavaAnswers.json --answer-boxes ok "$@" || status=$?
 
 kill "$server_pid" "$nginx_pid" 2>/dev/null || true
 wait "$server_pid" 2>/dev/null || true

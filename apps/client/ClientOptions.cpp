@@ -32,7 +32,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 const char* ClientUsage() {
     return "usage: client [--data DIR] [--run-dir DIR] [--frames N | --seconds S] [--realtime]\n"
            "              [--platform windows|android] [--java-answers FILE] [--ca-file FILE]\n"
-           "              [--input FILE] [--skip-update] [--help]\n"
+           "              [--input FILE] [--skip-update] [--answer-boxes ok|cancel] [--help]\n"
            "  --data DIR        the resource root holding app/ and streaming/ (default: the bundled sample)\n"
            "  --run-dir DIR     where persistent data, documents and logs go (default: a fresh temporary folder)\n"
            "  --frames N        run N frames, then quit\n"
@@ -43,6 +43,7 @@ const char* ClientUsage() {
            "  --java-answers F  with --platform android: the JSON file of answers the Java side gives\n"
            "  --ca-file FILE    also trust the PEM certificates of FILE for HTTPS (a private update server)\n"
            "  --skip-update     developers' runs: start without asking the update servers\n"
+           "  --answer-boxes A  developers' runs: press OK (ok) or Cancel (cancel) one frame after each message box\n"
            "  --input FILE      JSON pointer and text events to play, frame by frame\n"
            "  --help            show this text\n"
            "exit status:\n"
@@ -80,6 +81,9 @@ ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {
             options.dataDir = v;
         } else if (arg == "--skip-update") {
             options.skipUpdate = true;
+        } else if (arg == "--answer-boxes") {
+            if (!value(v) || (v != "ok" && v != "cancel")) return fail("--answer-boxes needs ok or cancel");
+            options.answerBoxes = v == "ok" ? 1 : 0;
         } else if (arg == "--ca-file") {
             if (!value(v) || v.empty()) return fail("--ca-file needs a file");
             options.caFile = v;

@@ -22,6 +22,7 @@ struct ClientOptions {
     std::filesystem::path caFile;  // extra trusted roots for HTTPS, beside the system's
     std::filesystem::path javaAnswers;  // the scripted Java side of --platform android
     bool skipUpdate = false;  // developers' runs: no update servers are asked
+    int answerBoxes = -1;     // developers' runs: 1 presses OK, 0 Cancel on every message box
     bool help = false;
 };
 

@@ -1,7 +1,12 @@
 // The client program: lays out the run's directories, builds the first scene and runs frames
 // until the game quits or the given frames or seconds have run.
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +21,8 @@
 #include "camera/input/NewStandaloneInputModule.h"
 #include "core/DeviceLogger.h"
 #include "core/startup/EntryPoint.h"
+#include "session/sdk/AndroidUtil.h"
+#include "update/WaitForUserClick.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -61,6 +68,15 @@ bool InstallJavaBridge(const client::ClientOptions& options, engine::Engine& eng
     java->MaskResult("com.velmarstudio.applauncher.OpenUDID", "GetOpenUDID", "<device id>");
     java->MaskResult("com.velmarstudio.quen1.MainActivity", "getMAC", "<MAC>");
     java->SetCallLog([](const std::string& line) { client::DeviceLogger::Instance().WriteLog(line); });
+    // The launcher's first-run copy really copies: what it copies is this machine's package.
+    java->SetAnswer(client::AndroidUtil::kWrapperClass, "CopyAssetFileToPath", [](const platform::JavaArgs& args) {
+        platform::JavaAnswer answer;
+        const auto* name = args.size() == 4 ? std::get_if<std::string>(&args[1]) : nullptr;
+        const auto* from = args.size() == 4 ? std::get_if<std::string>(&args[2]) : nullptr;
+        const auto* to = args.size() == 4 ? std::get_if<std::string>(&args[3]) : nullptr;
+        answer.result = name && from && to ? client::AndroidUtil::CopyPackagedFileHere(*name, *from, *to) : int64_t{-1};
+        return answer;
+    });
     platform::JavaBridge::Install(std::move(java));
     return true;
 }
@@ -239,6 +255,30 @@ void BuildFirstScene(engine::Engine& engine) {
     engine.GetSceneManager().LoadScene("Main");
 }
 
+// Starts this program again in place of the process, with the same arguments and the same run
+// folder (a fresh temporary one would lose what the run installed).
+void RestartSelf(const std::vector<std::string>& args, const fs::path& runDir, int delayMs) {
+    std::fflush(nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    std::vector<std::string> again{"client"};
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--run-dir") {
+            ++i;
+            continue;
+        }
+        again.push_back(args[i]);
+    }
+    again.push_back("--run-dir");
+    again.push_back(fs::absolute(runDir).string());
+    std::vector<char*> argv;
+    for (std::string& arg : again) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::printf("client: restarting\n");
+    std::fflush(nullptr);
+    execv("/proc/self/exe", argv.data());
+    std::fprintf(stderr, "client: the restart failed: %s\n", std::strerror(errno));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -285,6 +325,7 @@ int main(int argc, char** argv) {
     // The sample game's application version, which the update servers' base version is held against.
     app.SetVersion("1.0.0");
     client::EntryPoint::SkipUpdateByDefault = options.skipUpdate;
+    client::WaitForUserClick::AutoAnswer = options.answerBoxes;
     app.SetPlatform(options.platform == client::ClientPlatform::Android ? engine::RuntimePlatform::Android
                                                                         : engine::RuntimePlatform::WindowsPlayer);
     if (!InstallJavaBridge(options, engine, error)) {
@@ -322,5 +363,9 @@ int main(int argc, char** argv) {
                 static_cast<double>(engine.GetTime().TimeSinceStart()),
                 engine::Application::PlatformName(app.Platform()), options.runDir.string().c_str(),
                 quitByGame ? ", quit by the game" : "");
+    if (const int delayMs = client::AndroidUtil::RestartRequestedMs(); delayMs >= 0) {
+        RestartSelf(args, options.runDir, delayMs);
+        return client::kExitGameNotStarted;  // reached only when the program could not start again
+    }
     return status;
 }

@@ -10,6 +10,7 @@
 #include "sound/GameUtilSound.h"
 #include "templates/GameUtilTemplates.h"
 #include "ui/GameUtilUi.h"
+#include "ui/GameUtilWidgets.h"
 #include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
@@ -25,6 +26,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
+  GameUtilWrap::AddRows(GameUtilWidgets::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());
   GameUtilWrap::AddRows(GameUtilFootstep::Rows());
   HostModules::Install();

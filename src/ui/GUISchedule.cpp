@@ -13,9 +13,19 @@
 #include "scripting/LuaFunction.h"
 #include "ui/GNewUITools.h"
 #include "ui/UiServices.h"
+#include "ui/widgets/TweenGroupPlayer.h"
 
 namespace client {
 namespace {
+
+struct UEvtTween : TLEvent {
+  UEvtTween() : TLEvent(UEEventType::PlayTween) {}
+  engine::Handle<TweenGroupPlayer> TweenPlayer;
+  std::string Id;
+  void Run() override {
+    if (TweenGroupPlayer* player = TweenPlayer.Get()) player->Restart(Id);
+  }
+};
 
 struct UEvtUIFx : TLEvent {
   UEvtUIFx() : TLEvent(UEEventType::UIFx) {}
@@ -89,6 +99,14 @@ int GUISchedule::Add(const std::optional<std::string>& key, float delay, std::un
   event->KeyName = key;
   _AllEvents.push_back(std::move(event));
   return uniID;
+}
+
+int GUISchedule::AddPlayTween(const std::optional<std::string>& key, float delay, TweenGroupPlayer* player, std::string id) {
+  if (player == nullptr) return -1;
+  auto event = std::make_unique<UEvtTween>();
+  event->TweenPlayer = player;
+  event->Id = std::move(id);
+  return Add(key, delay, std::move(event));
 }
 
 int GUISchedule::AddPlayFx(const std::optional<std::string>& key, float delay, std::string path, engine::Transform* holder,

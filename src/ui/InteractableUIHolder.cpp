@@ -42,6 +42,7 @@ void InteractableUIHolder::DeclareFields(engine::FieldList<InteractableUIHolder>
       .Add("NewLayoutTables", &InteractableUIHolder::NewLayoutTables)
       .Add("ScrollDrags", &InteractableUIHolder::ScrollDrags)
       .Add("dragablePageViews", &InteractableUIHolder::dragablePageViews)
+      .Add("newTweenAnims", &InteractableUIHolder::newTweenAnims)
       .Add("PanelInfoList", &InteractableUIHolder::PanelInfoList);
 }
 

@@ -56,6 +56,7 @@ struct UIEventListener::Collected {
   Wired<ui::InputField> inputFields;
   Wired<ui::Dropdown> dropdowns;
   Wired<GSlideButton> slideButtons;
+  Wired<TweenAnimation> tweenAnims;
 };
 
 UIEventListener::UIEventListener() : schedule_(std::make_unique<GUISchedule>()) {}
@@ -206,6 +207,15 @@ void UIEventListener::OnButtonSlide(engine::SceneObject* object) {
   CallPanelFunc("OnButtonSlide", {object->Name()});
 }
 
+void UIEventListener::OnDropDownInitItem(engine::SceneObject* list, engine::SceneObject* item, int index) {
+  CallPanelFunc("OnInitItem", {ObjectValue(item), list != nullptr ? LuaValue(list->Name()) : LuaValue(std::monostate{}),
+                               static_cast<double>(index)});
+}
+
+void UIEventListener::OnTweenDone(const std::string& objectName, const std::string& tweenId) {
+  CallPanelFunc("OnTweenDone", {objectName, tweenId});
+}
+
 void UIEventListener::OnSceneEvent(const std::string& name, const std::string& value) {
   if (Gated()) return;
   CallPanelFunc("OnSceneEvent", {name, value});
@@ -289,6 +299,7 @@ void UIEventListener::RegisterHandler() {
   c.inputFields = Collect<ui::InputField>(root, holder != nullptr ? &holder->InputFields : nullptr);
   c.dropdowns = Collect<ui::Dropdown>(root, holder != nullptr ? &holder->Dropdowns : nullptr);
   c.slideButtons = Collect<GSlideButton>(root, holder != nullptr ? &holder->SlideButtons : nullptr);
+  c.tweenAnims = Collect<TweenAnimation>(root, holder != nullptr ? &holder->newTweenAnims : nullptr);
 
   const engine::Handle<UIEventListener> self = Self();
   for (const auto& b : c.gButtons) {
@@ -338,6 +349,11 @@ void UIEventListener::RegisterHandler() {
       UIEventListener* l = self.Get();
       if (l != nullptr && d.Get() != nullptr) l->OnDropDown(*d.Get(), index);
     });
+    if (auto* reporting = dynamic_cast<GNewDropDown*>(dropdown)) {
+      reporting->OnInitItem = [self](engine::SceneObject* list, engine::SceneObject* item, int index) {
+        if (UIEventListener* l = self.Get()) l->OnDropDownInitItem(list, item, index);
+      };
+    }
   }
   for (const auto& s : c.slideButtons) {
     if (GSlideButton* slide = s.Get()) {
@@ -347,6 +363,13 @@ void UIEventListener::RegisterHandler() {
     }
   }
   RegisterContainers(root, holder);
+  for (const auto& t : c.tweenAnims) {
+    TweenAnimation* anim = t.Get();
+    if (anim == nullptr || !anim->IsCallLuaOnComplete) continue;
+    anim->OnComplete2Lua = [self](const std::string& objectName, const std::string& tweenId) {
+      if (UIEventListener* l = self.Get()) l->OnTweenDone(objectName, tweenId);
+    };
+  }
   _PanelName = root.Name();
   schedule_->SetTag(_PanelName);
   _HasRegistered = true;
@@ -380,10 +403,17 @@ void UIEventListener::RemoveHandler() {
       }
     }
     for (const auto& d : collected_->dropdowns) {
-      if (ui::Dropdown* dropdown = d.Get()) dropdown->OnValueChanged().RemoveAllListeners();
+      ui::Dropdown* dropdown = d.Get();
+      if (dropdown == nullptr) continue;
+      dropdown->OnValueChanged().RemoveAllListeners();
+      if (auto* reporting = dynamic_cast<GNewDropDown*>(dropdown)) reporting->OnInitItem = nullptr;
     }
     for (const auto& s : collected_->slideButtons) {
       if (GSlideButton* slide = s.Get()) slide->OnSlide = nullptr;
+    }
+    for (const auto& t : collected_->tweenAnims) {
+      TweenAnimation* anim = t.Get();
+      if (anim != nullptr && anim->IsCallLuaOnComplete) anim->OnComplete2Lua = nullptr;
     }
   }
   RemoveContainers();
@@ -421,6 +451,30 @@ void UIEventListener::RegisterSingleObjHandler(engine::SceneObject* control, int
       for (ui::Slider* slider : control->GetComponentsInChildren<ui::Slider>(true)) WireSlider(*slider);
     }
   } else if (RegisterSingleContainer(name, *control, recursion)) {
+  } else if (name == "GNewIOSToggle") {
+    const engine::Handle<UIEventListener> self = Self();
+    const auto wire = [self](GNewIOSToggle& toggle) {
+      toggle.OnClick = [self](engine::SceneObject* o) {
+        if (UIEventListener* l = self.Get()) l->OnButtonClick(o);
+      };
+    };
+    if (!recursion) {
+      if (auto* toggle = control->GetComponent<GNewIOSToggle>()) wire(*toggle);
+    } else {
+      for (GNewIOSToggle* toggle : control->GetComponentsInChildren<GNewIOSToggle>(true)) wire(*toggle);
+    }
+  } else if (name == "GBlood") {
+    const engine::Handle<UIEventListener> self = Self();
+    const auto wire = [self](GBlood& bar) {
+      bar.OnTweenFinishCallBack = [self](const std::string& objectName, const std::string& kind) {
+        if (UIEventListener* l = self.Get()) l->OnTweenDone(objectName, kind);
+      };
+    };
+    if (!recursion) {
+      if (auto* bar = control->GetComponent<GBlood>()) wire(*bar);
+    } else {
+      for (GBlood* bar : control->GetComponentsInChildren<GBlood>(true)) wire(*bar);
+    }
   } else {
     NiloDebuger::LogError("<RegisterUIEventHandler>WrapClassID not supported!" + std::to_string(kind));
   }

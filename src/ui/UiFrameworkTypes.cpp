@@ -24,6 +24,14 @@
 #include "ui/containers/GNewListLoop.h"
 #include "ui/containers/GNewTableBase.h"
 #include "ui/containers/GScrollWatcher.h"
+#include "ui/widgets/Bars.h"
+#include "ui/widgets/CooldownComponent.h"
+#include "ui/widgets/GTweenUI.h"
+#include "ui/widgets/InputControls.h"
+#include "ui/widgets/TweenAnimation.h"
+#include "ui/widgets/TweenComponent.h"
+#include "ui/widgets/TweenGroupPlayer.h"
+#include "ui/containers/GNewListBase.h"
 
 namespace client {
 
@@ -56,6 +64,24 @@ void RegisterUiFrameworkTypes() {
     engine::PolygonCollider2D::RegisterType();
     registry.Register<GRayCastPoly, GRayCastRect>("GRayCastPoly");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
+    registry.Register<TweenAnimation>("TweenAnimation");
+    registry.Register<TweenComponent>("TweenComponent");
+    registry.Register<CooldownComponent>("CooldownComponent");
+    registry.Register<GTweenUIBase, GNewUIBase>("GTweenUIBase");
+    registry.Register<GBlood, GBase>("GBlood");
+    registry.Register<GCircleProgress, GBase>("GCircleProgress");
+    registry.Register<GGradient, engine::ui::UIBehaviour>("GGradient");
+    registry.Register<GInExtremis>("GInExtremis");
+    registry.Register<GFlyAndFade, GBase>("GFlyAndFade");
+    registry.Register<GNewIOSToggle, engine::ui::Selectable>("GNewIOSToggle");
+    registry.Register<GNewDropDown, engine::ui::Dropdown>("GNewDropDown");
+    registry.Register<GInputField, engine::ui::InputField>("GInputField");
+    registry.Register<GTweenUIAlpha, GTweenUIBase>("GTweenUIAlpha");
+    registry.Register<GTweenUIFill, GTweenUIBase>("GTweenUIFill");
+    registry.Register<GTweenUIPos, GTweenUIBase>("GTweenUIPos");
+    registry.Register<GTweenUIRot, GTweenUIBase>("GTweenUIRot");
+    registry.Register<GTweenUIScale, GTweenUIBase>("GTweenUIScale");
+    registry.Register<TweenGroupPlayer>("TweenGroupPlayer");
     registry.Register<GNewGridBase, GNewUIBase>("GNewGridBase");
     registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
     registry.Register<GNewList, GNewListBase>("GNewList");

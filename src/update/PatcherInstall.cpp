@@ -95,8 +95,8 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
   }
   const std::int32_t count = reader.GetFileCount();
   if (count > 0) {
-    InstallIndex = 1;
     InstallCount = count;
+    SetInstallIndex(1);
   }
   co_await engine::NextFrame{};
 
@@ -146,10 +146,10 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
   UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
   UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::Total, static_cast<float>(done) / static_cast<float>(overall));
   if (count == 0) {
-    InstallIndex = -1;
+    SetInstallIndex(-1);
   } else {
-    InstallIndex = 1;
     InstallCount = count;
+    SetInstallIndex(1);
   }
   co_await engine::NextFrame{};
 
@@ -159,7 +159,7 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
   journal.target = m_currentNewVer;
   journal.base = BaseVersion();
   for (std::int32_t i = 0; i < count; ++i) {
-    InstallIndex = i + 1;
+    SetInstallIndex(i + 1);
     co_await engine::NextFrame{};
     if (reader.IsDir(i)) continue;
     const std::string name = reader.GetFileName(i);
@@ -173,7 +173,7 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
       UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::Total,
                                   (fileProgress * static_cast<float>(next - done) + static_cast<float>(done)) /
                                       static_cast<float>(overall));
-      InstallIndex = count;
+      SetInstallIndex(count);
       co_await engine::NextFrame{};
       continue;
     }
@@ -264,7 +264,7 @@ engine::Routine Patcher::UpdateFileFromPack(std::string strPackFile, TORVEN_VER 
   }
   UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
   UpdateInfoUtil::SetPrepareWritingPack();
-  InstallIndex = -1;
+  SetInstallIndex(-1);
   co_await engine::NextFrame{};
 
   UpdateRetCode code = UpdateRetCode::success;

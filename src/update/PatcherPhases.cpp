@@ -32,6 +32,8 @@ constexpr int kNetRetries = 10;
 constexpr int kMaxDownloadAttempts = 12;
 constexpr double kRetryGapSeconds = 6.0;
 
+std::string StateText(UPDATE_STATE state) { return UpdateInfoUtil::GetStateString(state).value_or(std::string()); }
+
 std::string NormalizeDir(std::string dir) {
   std::replace(dir.begin(), dir.end(), '\\', '/');
   if (!dir.empty() && dir.back() != '/') dir.push_back('/');
@@ -521,6 +523,9 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
   UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::Total, static_cast<float>(done) / static_cast<float>(overall));
   UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
   UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_BeginUpdate);
+  if (Screen != nullptr) {
+    Screen->SetPackageNum(m_VersionMan.CalcPackCount(verBegin, pack.VerTo), m_VersionMan.CalcPackCount(verBegin, verLatest));
+  }
   co_await engine::NextFrame{};
 
   UpdateRetCode ret = UpdateRetCode::success;
@@ -585,6 +590,7 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
       if (!FileOperate::MakeDir(localPath)) LogString("[UpdateAutoCoroutine] MakeDir " + localPath + " Failed!");
       UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
       UpdateInfoUtil::SetDownStatusString(0);
+      if (Screen != nullptr) Screen->SetDownloadInfo_TextUpate(StateText(UPDATE_STATE::UpdateString_TextUpdate));
       co_await engine::NextFrame{};
       ret = UpdateRetCode::success;
       if (!bObbTry) {
@@ -621,7 +627,11 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
     co_await engine::NextFrame{};
     UpdateInfoUtil::SetStateString(bObbUnpacked ? UPDATE_STATE::UpdateStatus_WritingOBB
                                                 : UPDATE_STATE::UpdateStatus_WritingPack);
-    InstallIndex = -1;
+    if (Screen != nullptr) {
+      Screen->SetInstallInfo(StateText(bObbUnpacked ? UPDATE_STATE::UpdateStatus_WritingOBB : UPDATE_STATE::UpdateStatus_WritingPack));
+      Screen->SetInstallPercent(-1);
+    }
+    SetInstallIndex(-1);
     co_await UpdateFileFromPack(localPath, verBegin, verLatest, &ret);
     FileOperate::DeleteFile(localPath);
     strLocalPackFileName.clear();
@@ -703,6 +713,11 @@ engine::Routine Patcher::FetchPackByUrl(DownloadMan& downloadMan, std::string ur
     }
     downloadMan.UpdateDownloadSpeedKBS(info.finishedSize - lastFinished, static_cast<int>(elapsed));
     lastFinished = info.finishedSize;
+    if (p.Screen != nullptr) {
+      const CUpdateInfo& record = UpdateInfoUtil::GetUpdateInfo();
+      p.Screen->SetFileDownloadInfo(record.curUpdateFileSize + info.finishedSize, record.totalUpdateFileSize,
+                                    downloadMan.GetDownloadSpeedKBS());
+    }
     const float progress = static_cast<float>(info.finishedSize) / static_cast<float>(info.totalSize);
     UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, progress);
     if (progress < 1.0f) {

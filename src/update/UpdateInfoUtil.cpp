@@ -26,6 +26,11 @@ std::optional<std::string> UpdateInfoUtil::GetStateString(UPDATE_STATE state) {
   return texts->Field(state);
 }
 
+std::string UpdateInfoUtil::GetKeyString(std::string_view key) {
+  const UpdateStringConfigParams* texts = Source() ? Source()() : nullptr;
+  return texts != nullptr ? texts->Get(key) : std::string();
+}
+
 void UpdateInfoUtil::SetStatus(const std::string& strMsg) { GetUpdateInfo().strUpdateInfo = strMsg; }
 
 void UpdateInfoUtil::SetStateString(UPDATE_STATE state) { SetStatus(TextOf(state)); }

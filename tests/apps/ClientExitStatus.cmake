@@ -3,7 +3,8 @@
 # WORK (a scratch folder).
 file(REMOVE_RECURSE "${WORK}")
 
-# Game data without any resources: the first-run install has nothing to install.
+# Game data without any resources: the first-run install has nothing to install, start-up goes
+# on (the next start copies again) and Lua finds no scripts.
 file(MAKE_DIRECTORY "${WORK}/no-resources/app")
 # The application data but resources without Lua: the install works, Lua cannot boot.
 file(COPY "${SAMPLE}/app" DESTINATION "${WORK}/no-lua")
@@ -11,7 +12,7 @@ file(WRITE "${WORK}/no-lua/streaming/res_base/readme.txt" "no scripts here\n")
 
 # name | data folder | frames | expected status | expected text on the standard error
 set(cases
-  "install|${WORK}/no-resources|200|4|start-up failed at the first-run install"
+  "install|${WORK}/no-resources|200|5|Lua could not boot: the Lua value-type modules failed"
   "lua|${WORK}/no-lua|200|5|Lua could not boot: the Lua value-type modules failed"
   "frames|${SAMPLE}|5|6|StartGame was not reached")
 set(failed FALSE)

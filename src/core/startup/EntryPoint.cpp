@@ -22,7 +22,7 @@
 #include "fx/post/GFXConfig.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
-#include "placeholders/UpdaterPlaceholder.h"
+#include "update/GameUpdateMan.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/modules/TimerUtilWrap.h"
@@ -190,6 +190,7 @@ void EntryPoint::Awake() {
   Outcome() = StartupOutcome{};
   DeviceLog("EntryPoint Awake Begin");
   ConnectWorld();
+  ConnectUpdateFlow();
   ConnectFx();
   ConnectUi();
   ConnectEntities();
@@ -260,7 +261,12 @@ void EntryPoint::OnDestroy() {
   DisconnectFx();
   DisconnectUi();
   DisconnectEntities();
-  if (instance_ == this) instance_ = nullptr;
+  if (instance_ == this) {
+    // The driver's routines run on this component; it goes with it.
+    GameUpdateMan::ClearInstance();
+    DisconnectUpdateFlow();
+    instance_ = nullptr;
+  }
 }
 
 void EntryPoint::CleanupUpdateResources() {

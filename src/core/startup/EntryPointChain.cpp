@@ -34,9 +34,9 @@
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "update/GameUpdateMan.h"
 #include "sound/VoiceManager.h"
 #include "sound/WwiseSoundMan.h"
-#include "placeholders/UpdaterPlaceholder.h"
 #include "scripting/LuaException.h"
 #include "session/sdk/VideoPlayerManager.h"
 #include "scripting/LuaScriptMgr.h"
@@ -130,14 +130,15 @@ engine::Routine EntryPoint::MainChain() {
   co_await engine::NextFrame{};
 
   // M6
+  StartupTrace::Call("GameUpdateMan.InitUpdateUI");
   GameUpdateMan::Instance().InitUpdateUI();
   PVPlatformBase& sdk = PVPlatformBase::ShareInstance();
   if (!sdk.IsInited()) {
-    GameUpdateMan::Instance().Viewer().SetCircle(false);
+    GameUpdateMan::Instance().Viewer().SetCircle(false, nullptr);
     const std::string title =
         UpdateStringConfigParams ? UpdateStringConfigParams->Get("PlatformSDKString_InitFailedTitle") : std::string();
-    co_await GameUpdateMan::Instance().WaitForUserClick(sdk.GetErrStr(PlatformSDKInitResultCode), title,
-                                                        MessageBoxStyle::MB_OK);
+    WaitForUserClick box(MessageBoxStyle::MB_OK, sdk.GetErrStr(PlatformSDKInitResultCode), title, "", "");
+    co_await box;
     DeviceLog("MainChain PlatformSDK not initialised, quit");
     FailStartup(StartupFailure::Setup, "the platform SDK did not initialise");
     ExitGame();
@@ -308,7 +309,8 @@ engine::Routine EntryPoint::Splash() {
 }
 
 engine::Routine EntryPoint::FirstRunInstall() {
-  const fs::path source = GetEngine().GetApplication().StreamingAssetsPath() / "res_base";
+  // The packaged folder, named relative to the application's packaged files.
+  const fs::path source = "res_base";
   const fs::path destination = GetEngine().GetApplication().PersistentDataPath() / "res_base";
   std::error_code error;
   fs::create_directories(destination, error);
@@ -317,16 +319,24 @@ engine::Routine EntryPoint::FirstRunInstall() {
   IsInstallFinished = fs::exists(marker, error);
   if (!IsInstallFinished) {
     DeviceLog(NiloText::FormatLocal("Begin RunInstallStage... from {0} to {1}", source.string(), destination.string()));
-    co_await GameUpdateMan::Instance().RunInstallStage(source, destination, &IsInstallFinished);
+    StartupTrace::Call("GameUpdateMan.RunInstallStage");
+    co_await GameUpdateMan::Instance().RunInstallStage(source.string(), destination.string());
     DeviceLog("End RunInstallStage...");
   }
   if (IsInstallFinished) {
-    std::ofstream out(marker, std::ios::binary | std::ios::trunc);
-    out << TotalSizeToCopy;
+    // Written aside and renamed last: a kill before the rename copies everything again.
+    fs::path aside = marker;
+    aside += ".tmp";
+    {
+      std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+      out << TotalSizeToCopy;
+    }
+    fs::rename(aside, marker, error);
+    if (error) DeviceLog("FirstRunInstall marker not written: " + error.message());
     DeviceLog("FirstRunInstall RunInstallStage() Succeed!");
   } else {
+    // The next start copies again; the update may still bring what is missing.
     DeviceLog("FirstRunInstall RunInstallStage() Failed!");
-    FailStartup(StartupFailure::Setup, "the first-run install");
   }
 }
 

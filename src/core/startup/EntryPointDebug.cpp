@@ -10,7 +10,7 @@
 #include "core/startup/StartupTrace.h"
 #include "engine/Transform.h"
 #include "placeholders/ServicePlaceholders.h"
-#include "placeholders/UpdaterPlaceholder.h"
+#include "update/WaitForUserClick.h"
 #include "world/MapRegionRenderer.h"
 #include "world/NavMeshRenderer.h"
 #include "world/ScenesManager.h"
@@ -171,7 +171,8 @@ engine::Routine EntryPoint::ShowSdkErrorBox(int code) {
                               NiloText::FormatLocal(UpdateStringConfigParams->Get("PlatformSDKString_ErrorCode"), "9999");
   const std::string title = UpdateStringConfigParams->Get("PlatformSDKString_InitFailedTitle");
   if (title.empty() || content.empty()) co_return;
-  co_await GameUpdateMan::Instance().WaitForUserClick(content, title, MessageBoxStyle::MB_OK);
+  WaitForUserClick box(MessageBoxStyle::MB_OK, content, title, "", "");
+  co_await box;
 }
 
 }  // namespace client

@@ -244,11 +244,22 @@ CanvasGroup::Effect CanvasGroup::Of(const SceneObject& object) {
     return effect;
 }
 
-void CanvasGroup::Changed() {
-    for (UIBehaviour* b : GetSceneObject().GetComponentsInChildren<UIBehaviour>(true)) {
-        if (b != this) b->OnCanvasGroupChanged();
-    }
+namespace {
+
+// A fading panel changes its group's alpha every frame: the walk copies no lists. The handlers
+// only mark state dirty; none of them changes the hierarchy it is walked over.
+void NotifyGroupChanged(const SceneObject& object, const CanvasGroup* group) {
+    object.ForEachComponent([group](Component* c) {
+        if (c == group) return;
+        if (UIBehaviour* b = ComponentCast<UIBehaviour>(c)) b->OnCanvasGroupChanged();
+    });
+    const Transform& t = object.GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) NotifyGroupChanged(t.GetChild(i)->GetSceneObject(), group);
 }
+
+}  // namespace
+
+void CanvasGroup::Changed() { NotifyGroupChanged(GetSceneObject(), this); }
 
 // ---- RectMask2D ---------------------------------------------------------------------------------
 

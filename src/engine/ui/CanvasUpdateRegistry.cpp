@@ -22,8 +22,10 @@ void CanvasUpdateRegistry::MarkLayoutRoot(RectTransform& root) {
 }
 
 void CanvasUpdateRegistry::MarkGraphic(Graphic& graphic) {
-    const Handle<Graphic> handle(&graphic);
-    if (std::find(graphics_.begin(), graphics_.end(), handle) == graphics_.end()) graphics_.push_back(handle);
+    // A fade marks every graphic under a panel each frame: a search of the list made that quadratic.
+    if (graphic.markedForPass_ == pass_) return;
+    graphic.markedForPass_ = pass_;
+    graphics_.emplace_back(&graphic);
 }
 
 void CanvasUpdateRegistry::PerformUpdate() {
@@ -39,6 +41,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
     done_.clear();
     std::vector<Handle<Graphic>> graphics;
     graphics.swap(graphics_);
+    ++pass_;
     for (const auto& handle : graphics) {
         if (Graphic* g = handle.Get()) g->Rebuild();
     }

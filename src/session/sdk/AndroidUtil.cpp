@@ -87,6 +87,11 @@ std::int64_t CopyPackagedFile(const std::string& relativeFileName, const std::st
   return error ? -1 : static_cast<std::int64_t>(size);
 }
 
+std::int32_t& DesktopRestartMs() {
+  static std::int32_t ms = -1;
+  return ms;
+}
+
 }  // namespace
 
 bool AndroidUtil::UrlIsOpenable(std::string_view url) {
@@ -139,11 +144,19 @@ std::string AndroidUtil::GetMACString() {
 bool AndroidUtil::OpenCamera() { return Java().CallBool(Main(), "TakeCamera"); }
 bool AndroidUtil::OpenPhoto() { return Java().CallBool(Main(), "TakePhoto"); }
 bool AndroidUtil::SavePhoto(const std::string& path) { return Java().CallBool(Main(), "SavePhoto", {path}); }
+std::int64_t AndroidUtil::CopyPackagedFileHere(const std::string& relativeFileName, const std::string& sourceDir,
+                                               const std::string& destDir) {
+  return CopyPackagedFile(relativeFileName, sourceDir, destDir);
+}
+
+std::int32_t AndroidUtil::RestartRequestedMs() { return DesktopRestartMs(); }
+void AndroidUtil::ClearRestartRequest() { DesktopRestartMs() = -1; }
 void AndroidUtil::DoRestartImmediate() { Java().CallVoid(Main(), "DoRestartImmediate"); }
 void AndroidUtil::DoRestart(std::int32_t ms) {
   if (OnDesktop()) {
-    // The desktop client has no launcher to start it again; the request is kept in the log.
     NiloDebuger::LogFormat("DoRestart: restart requested in {0} ms", ms);
+    DesktopRestartMs() = ms < 0 ? 0 : ms;
+    if (engine::Engine* engine = engine::Engine::Current()) engine->GetApplication().Quit();
     return;
   }
   Java().CallVoid(Main(), "DoRestart", {ms});

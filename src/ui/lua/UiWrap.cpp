@@ -13,10 +13,15 @@
 #include "scripting/UiClassesWrap.h"
 #include "ui/ContainerWrap.h"
 #include "ui/GButton.h"
+#include "ui/GameUtilWidgets.h"
 #include "ui/GNewUIBase.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
 #include "ui/UiFrameworkTypes.h"
+#include "ui/widgets/Bars.h"
+#include "ui/widgets/InputControls.h"
+#include "ui/widgets/TweenAnimation.h"
+#include "ui/widgets/TweenGroupPlayer.h"
 
 namespace client {
 
@@ -28,6 +33,10 @@ CLIENT_UI_LUA_CLASS_BODY(UITemplate)
 CLIENT_UI_LUA_CLASS_BODY(GBase)
 CLIENT_UI_LUA_CLASS_BODY(GNewUIBase)
 CLIENT_UI_LUA_CLASS_BODY(GButton)
+CLIENT_UI_LUA_CLASS_BODY(TweenAnimation)
+CLIENT_UI_LUA_CLASS_BODY(TweenGroupPlayer)
+CLIENT_UI_LUA_CLASS_BODY(GNewIOSToggle)
+CLIENT_UI_LUA_CLASS_BODY(GBlood)
 #undef CLIENT_UI_LUA_CLASS_BODY
 
 namespace {
@@ -63,6 +72,9 @@ int AddEvtPlaySound(UIEventListener* self, Key key, float time, std::string path
 }
 int AddEvtShake(UIEventListener* self, Key key, float time, float mag, float lifeTime) {
   return ScheduleOf(self).AddShake(key, time, mag, lifeTime);
+}
+int AddEvtPlayTween(UIEventListener* self, Key key, float time, TweenGroupPlayer* player, std::string id) {
+  return ScheduleOf(self).AddPlayTween(key, time, player, std::move(id));
 }
 void KillEvt(UIEventListener* self, int id) { ScheduleOf(self).CloseEvent(id); }
 void KillEvts(UIEventListener* self, Key key) { ScheduleOf(self).CloseSchedule(key); }
@@ -125,6 +137,7 @@ const LuaMethod kListenerMethods[] = {
     {"UnregisterGuideObject", &LuaGlue::Method<&UnregisterGuideObject>},
     {"EnableUIEvent", &LuaGlue::Method<&EnableUIEvent>},
     {"AddEvt_PlayAnim", &LuaGlue::Method<&AddEvtPlayAnim>},
+    {"AddEvt_PlayTween", &LuaGlue::Method<&AddEvtPlayTween>},
     {"AddEvt_SetActive", &LuaGlue::Method<&AddEvtSetActive>},
     {"AddEvt_LuaCB", &LuaGlue::Method<&AddEvtLuaCB>},
     {"AddEvt_PlayFx", &LuaGlue::Method<&AddEvtPlayFx>},
@@ -144,6 +157,55 @@ const LuaMethod kButtonMethods[] = {
     {"IsPointerOverThis", &LuaGlue::Method<&IsPointerOverThis>},
 };
 
+void GroupRestart(TweenGroupPlayer* self, std::string id) { self->Restart(id); }
+void GroupStop(TweenGroupPlayer* self, std::string id) { self->Stop(id); }
+void GroupGoToStartPos(TweenGroupPlayer* self, std::string id) { self->GoToStartPos(id); }
+void GroupGoToEndPos(TweenGroupPlayer* self, std::string id) { self->GoToEndPos(id); }
+void GroupFindAndDoRestart(TweenGroupPlayer* self, std::string id) { self->FindAndDoRestart(id); }
+void GroupFindAndDoKill(TweenGroupPlayer* self, std::string id) { self->FindAndDoKill(id); }
+const LuaMethod kGroupPlayerMethods[] = {
+    {"Restart", &LuaGlue::Method<&GroupRestart>},
+    {"Stop", &LuaGlue::Method<&GroupStop>},
+    {"GoToStartPos", &LuaGlue::Method<&GroupGoToStartPos>},
+    {"GoToEndPos", &LuaGlue::Method<&GroupGoToEndPos>},
+    {"FindAndDoRestart", &LuaGlue::Method<&GroupFindAndDoRestart>},
+    {"FindAndDoKill", &LuaGlue::Method<&GroupFindAndDoKill>},
+};
+
+void AnimationPause(TweenAnimation* self) { self->TweenPause(); }
+void AnimationRestart(TweenAnimation* self, bool fromHere) { self->TweenRestart(fromHere); }
+const LuaMethod kTweenAnimationMethods[] = {
+    {"TweenPause", &LuaGlue::Method<&AnimationPause>},
+    {"TweenRestart", &LuaGlue::Method<&AnimationRestart>},
+};
+
+bool ToggleGetValue(GNewIOSToggle* self) { return self->Value(); }
+void ToggleSetValueProperty(GNewIOSToggle* self, bool on) { self->SetValue(on); }
+void ToggleToggleValue(GNewIOSToggle* self) { self->ToggleValue(); }
+void ToggleSetValue(GNewIOSToggle* self, bool on, bool instant) { self->SetValue(on, instant); }
+const LuaMethod kIOSToggleMethods[] = {
+    {"ToggleValue", &LuaGlue::Method<&ToggleToggleValue>},
+    {"SetValue", &LuaGlue::Method<&ToggleSetValue>},
+};
+const LuaField kIOSToggleFields[] = {
+    {"Value", &LuaGlue::Getter<"Value", &ToggleGetValue>, &LuaGlue::Setter<"Value", &ToggleSetValueProperty>},
+};
+
+void BloodSetParam(GBlood* self, float delay, float time) { self->SetParam(delay, time); }
+void BloodSetValue(GBlood* self, float value) { self->SetValue(value); }
+void BloodSetGuardValue(GBlood* self, float value) { self->SetGuardValue(value); }
+void BloodMakeInvalid(GBlood* self) { self->MakeInvalid(); }
+void BloodSetValueImmediately(GBlood* self, float value) { self->SetValueImmediately(value); }
+void BloodSetLineStyle(GBlood* self, int line) { self->SetLineStyle(line); }
+const LuaMethod kBloodMethods[] = {
+    {"SetParam", &LuaGlue::Method<&BloodSetParam>},
+    {"SetValue", &LuaGlue::Method<&BloodSetValue>},
+    {"SetGuardValue", &LuaGlue::Method<&BloodSetGuardValue>},
+    {"MakeInvalid", &LuaGlue::Method<&BloodMakeInvalid>},
+    {"SetValueImmediately", &LuaGlue::Method<&BloodSetValueImmediately>},
+    {"SetLineStyle", &LuaGlue::Method<&BloodSetLineStyle>},
+};
+
 void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods,
                    std::span<const LuaField> fields = {}) {
   const HostClass& type = BoundClasses::Get(name);
@@ -159,11 +221,17 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "GNewUIBase", {});
   RegisterClass(L, "GButton", kButtonMethods);
   ContainerWrap::Register(L);
+  RegisterClass(L, "TweenGroupPlayer", kGroupPlayerMethods);
+  RegisterClass(L, "TweenAnimation", kTweenAnimationMethods);
+  RegisterClass(L, "GNewIOSToggle", kIOSToggleMethods, kIOSToggleFields);
+  RegisterClass(L, "GBlood", kBloodMethods);
 }
 
 void UiWrap::Install() {
   RegisterUiFrameworkTypes();
   LuaScriptMgr::AddManualBinder(&UiWrap::Register);
+  GUIWrap::Install();
+  GUIWrap::PrepareRows();
 }
 
 }  // namespace client

@@ -156,11 +156,13 @@ TEST_F(DebugCommandTest, PostProcessSwitchesTheMainCameraChain) {
 TEST_F(DebugCommandTest, ErrorMessageAfterStartUpReadsTheUpdateTextsAgain) {
   entry->UpdateStringConfigParams.reset();
   entry->OnDebugCmd("errormessage 2");
-  ASSERT_TRUE(GameUpdateMan::HasInstance());
-  EXPECT_EQ(GameUpdateMan::Instance().LastMessage(), "Platform (TW)|Network failure (TW)\nError code: 9999");
-  GameUpdateMan::ClearInstance();
+  WaitForUserClick* box = WaitForUserClick::CurMsgBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(BoxText("Lab_MsgTitle"), "Platform (TW)");
+  EXPECT_EQ(BoxText("Lay_Content/Lab_Message"), "Network failure (TW)\nError code: 9999");
+  box->OnClickYes();
   entry->OnDebugCmd("errormessage 9");
-  EXPECT_FALSE(GameUpdateMan::HasInstance());
+  EXPECT_EQ(WaitForUserClick::CurMsgBox(), nullptr);
 }
 
 TEST_F(DebugCommandTest, LogTimerDumpsBothLists) {

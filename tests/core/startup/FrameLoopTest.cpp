@@ -208,8 +208,9 @@ TEST_F(FrameLoopTest, QuitAfterAFailedStartGameStillReleasesLua) {
 }
 
 TEST_F(FrameLoopTest, QuitDuringTheUpdateCallsNoLua) {
-  PlaceholderSettings::Current().updateSucceeds = false;
   AddEntryPoint();
+  // Nothing answers at the sample's update address, so the update stops at its network box.
+  entry->SkipUpdate = false;
   harness->Step(150);
   harness->RaiseQuit();
   EXPECT_GE(IndexOf("CGameSession.Close"), 0);

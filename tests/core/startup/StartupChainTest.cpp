@@ -153,10 +153,15 @@ TEST_F(StartupTest, SdkThatIsNotInitialisedShowsItsErrorAndQuits) {
   sdk->initCode = 7;
   AddEntryPoint();
   harness->Step(300);
+  // The box waits for its button; the circle is gone before it.
+  ASSERT_TRUE(harness->Engine().IsPlaying());
+  ASSERT_NE(WaitForUserClick::CurMsgBox(), nullptr);
+  EXPECT_FALSE(entry->PanelCirle()->ActiveSelf());
+  EXPECT_EQ(BoxText("Lab_MsgTitle"), entry->UpdateStringConfigParams->Get("PlatformSDKString_InitFailedTitle"));
+  WaitForUserClick::CurMsgBox()->OnClickYes();
+  harness->Step(5);
   EXPECT_FALSE(harness->Engine().IsPlaying());
-  EXPECT_GE(IndexOf("HotUpdateViewer.SetCircle false"), 0);
-  EXPECT_LT(IndexOf("HotUpdateViewer.SetCircle false"), IndexOf("GameUpdateMan.WaitForUserClick"));
-  EXPECT_EQ(IndexOf("GameUpdateMan.RunInstallStage"), -1);
+  EXPECT_EQ(IndexOf("Begin RunInstallStage"), -1);
   EXPECT_EQ(IndexOf("UpdateRoutine Begin"), -1);
   EXPECT_FALSE(entry != nullptr && entry->IsInited);
 }
@@ -286,8 +291,8 @@ TEST_F(StartupTest, FirstRunInstallsAndWritesTheMarker) {
   RunUntilStarted();
   EXPECT_EQ(StartupTrace::Count("GameUpdateMan.RunInstallStage"), 1u);
   EXPECT_TRUE(std::filesystem::exists(harness->RunDir() / "res_base" / "Lua" / "init.lua"));
-  // The sample's listfile gives the size written into the marker.
-  EXPECT_EQ(ReadText(harness->RunDir() / "res_base" / ".lock"), "65536");
+  // The listfile's total is written into the marker.
+  EXPECT_EQ(ReadText(harness->RunDir() / "res_base" / ".lock"), ListedTotal());
 }
 
 TEST_F(StartupTest, SecondStartWithTheMarkerSkipsTheCopyAndRewritesTheMarker) {
@@ -299,7 +304,7 @@ TEST_F(StartupTest, SecondStartWithTheMarkerSkipsTheCopyAndRewritesTheMarker) {
   EXPECT_TRUE(entry->IsInited);
   EXPECT_EQ(StartupTrace::Count("GameUpdateMan.RunInstallStage"), 0u);
   EXPECT_TRUE(entry->IsInstallFinished);
-  EXPECT_EQ(ReadText(harness->RunDir() / "res_base" / ".lock"), "65536");
+  EXPECT_EQ(ReadText(harness->RunDir() / "res_base" / ".lock"), ListedTotal());
 }
 
 TEST_F(StartupTest, LuaErrorsStopStartUpWhereTheyHappen) {
@@ -345,10 +350,13 @@ TEST_F(StartupTest, InputThatFailsToInitialiseQuitsBeforeTheGameStarts) {
 }
 
 TEST_F(StartupTest, FailedUpdateKeepsTheChainWaiting) {
-  PlaceholderSettings::Current().updateSucceeds = false;
   AddEntryPoint();
+  // Nothing answers at the sample's update address, so the update stops at its network box.
+  entry->SkipUpdate = false;
   harness->Step(250);
-  EXPECT_GE(IndexOf("MainChain CLogFile Init"), 0);
+  EXPECT_GE(IndexOf("UpdateRoutine Begin"), 0);
+  EXPECT_EQ(IndexOf("UpdateRoutine End"), -1);
+  EXPECT_NE(WaitForUserClick::CurMsgBox(), nullptr);
   EXPECT_EQ(IndexOf("GameInit Begin"), -1);
   EXPECT_TRUE(harness->Engine().IsPlaying());
 }

@@ -19,9 +19,10 @@
 #include "core/startup/CPlatformConfig.h"
 #include "core/startup/EntryPoint.h"
 #include "core/startup/StartupTrace.h"
-#include "placeholders/PlaceholderSettings.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
-#include "placeholders/UpdaterPlaceholder.h"
+#include "engine/Transform.h"
+#include "engine/ui/Text.h"
+#include "update/GameUpdateMan.h"
 #include "session/sdk/PVSorrel.h"
 #include "scripting/LuaScriptMgr.h"
 #include "support/FrameHarness.h"
@@ -90,7 +91,6 @@ class StartupTest : public ::testing::Test {
   void SetUp() override {
     StartupTrace::Reset();
     StartupTrace::Enable(true);
-    PlaceholderSettings::Reset();
     auto scripted = std::make_unique<ScriptedSdk>();
     sdk = scripted.get();
     PVPlatformBase::ReplaceInstance(std::move(scripted));
@@ -101,6 +101,10 @@ class StartupTest : public ::testing::Test {
     support::HarnessOptions options;
     options.resourceRoot = SourceRoot() / "sample" / "app";
     harness = std::make_unique<support::FrameHarness>(options);
+    // The packaged texts are a copy, so each run's "listfile" can name the base resources it lays out.
+    appDir = harness->RunDir() / "app";
+    std::filesystem::copy(SourceRoot() / "sample" / "app", appDir, std::filesystem::copy_options::recursive);
+    harness->Engine().GetResources().SetRoot(appDir);
     streaming = harness->RunDir() / "streaming";
     harness->Engine().GetApplication().SetStreamingAssetsPath(streaming);
     std::filesystem::create_directories(BaseLua());
@@ -120,10 +124,39 @@ class StartupTest : public ::testing::Test {
     PVPlatformBase::ReplaceInstance(nullptr);
   }
 
+  // The byte total the run's listfile names.
+  std::string ListedTotal() const {
+    const std::string list = ReadText(appDir / "listfile.txt");
+    return list.substr(0, list.find('\n'));
+  }
+
+  // A text of the message box, by its path below the box object.
+  std::string BoxText(std::string_view path) const {
+    engine::SceneObject* panel = entry != nullptr ? entry->PanelMessageBox() : nullptr;
+    engine::Transform* frame = panel != nullptr ? panel->GetTransform().Find("Frame_Message") : nullptr;
+    engine::Transform* label = frame != nullptr ? frame->Find(path) : nullptr;
+    auto* text = label != nullptr ? label->GetSceneObject().GetComponent<engine::ui::Text>() : nullptr;
+    return text != nullptr ? text->GetText() : "<no text " + std::string(path) + ">";
+  }
+
+  std::filesystem::path appDir;
   std::filesystem::path BaseResources() const { return streaming / "res_base"; }
   std::filesystem::path BaseLua() const { return BaseResources() / "Lua"; }
 
+  // The first-run copy's list: the byte total, then every base resource laid out so far.
+  void WriteListFile() {
+    std::string names;
+    std::uintmax_t total = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(BaseResources())) {
+      if (!file.is_regular_file()) continue;
+      total += file.file_size();
+      names += std::filesystem::relative(file.path(), BaseResources()).generic_string() + "\n";
+    }
+    WriteText(appDir / "listfile.txt", std::to_string(total) + "\n" + names);
+  }
+
   EntryPoint& AddEntryPoint() {
+    WriteListFile();
     entry = &harness->CreateObject("EntryPoint").AddComponent<EntryPoint>();
     // No update server answers here; the update engine still runs its offline steps.
     entry->SkipUpdate = true;

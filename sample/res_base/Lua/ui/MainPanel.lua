@@ -1,6 +1,7 @@
 -- The sample's main panel: loaded from the "interfaces" bundle, linked to this table, sorted and
 -- then opened to events. Every handler the panel's controls reach writes one line.
 local MainPanel = {}
+local Widgets = require("ui.Widgets")
 
 local UI_EVENT_LISTENER, SLIDER = 38, 15
 local OPEN_AFTER_FRAMES = 20
@@ -41,6 +42,8 @@ function MainPanel:HandlePointerClick(go)
   say("HandlePointerClick " .. (go and go.name or "nothing"))
 end
 
+Widgets.Extend(MainPanel)
+
 function NotifyClick(panelName)
   say("NotifyClick " .. panelName)
 end
@@ -67,6 +70,7 @@ function MainPanel.Open()
   say("sorting order " .. GameUtil.GetPanelSortingOrder(panel))
   local slider = panel:FindChild("Slider_Zoom")
   GameUtil.RegisterUIEventHandler(panel, slider, SLIDER)
+  Widgets.Open(panel)
   MainPanel.frames = 0
 end
 
@@ -85,6 +89,7 @@ function MainPanel.Tick()
     say("events on")
     -- The panel root's shaker takes the timeline's shake; by 0.5 s the root is off its rest pose.
     MainPanel.listener:AddEvt_Shake("intro", 0.2, 3, 0.5)
+    Widgets.Start(MainPanel.listener)
     MainPanel.listener:AddEvt_LuaCB("intro", 0.5, function()
       say("timeline 0.5 s")
       local root = SceneObject.Find("UIRootCanvas/PanelRoot").localPosition

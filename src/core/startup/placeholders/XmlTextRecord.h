@@ -1,4 +1,4 @@
-// Placeholder of the configuration records other subsystems own (promotions, close-up camera settings): keeps each child element of the root as
+// Placeholder of the configuration records other subsystems own (close-up camera settings): keeps each child element of the root as
 // name -> its "value" attribute (or its text). Malformed XML raises std::runtime_error, as the
 // owners' parsers do, so the readers' error paths run.
 #pragma once
@@ -24,7 +24,6 @@ class XmlTextRecord {
   std::map<std::string, std::string, std::less<>> values_;
 };
 
-class UpdatePromotionParams : public XmlTextRecord {};
 
 // Near-camera settings per profession: the child "<Prof{n}>" holds the keys of profession n.
 class PlayerNearCameraConfig {

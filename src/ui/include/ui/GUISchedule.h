@@ -20,6 +20,8 @@ class Animation;
 
 namespace client {
 
+class TweenGroupPlayer;
+
 enum class UEEventType { PlayTween = 0, UIFx = 1, SetActive = 2, ShakeScreen = 3, PlayAnim = 4, Lua = 5, UISound = 6 };
 
 struct TLEvent {
@@ -38,6 +40,7 @@ class GUISchedule {
  public:
   static constexpr int COUNT_LIMIT = 999;
 
+  int AddPlayTween(const std::optional<std::string>& key, float delay, TweenGroupPlayer* player, std::string id);
   int AddPlayFx(const std::optional<std::string>& key, float delay, std::string path, engine::Transform* holder,
                 engine::Transform* target, engine::SceneObject* clipper, float lifeTime, int orderOffset);
   int AddSetActive(const std::optional<std::string>& key, float delay, engine::SceneObject* object, bool state);

@@ -21,6 +21,7 @@
 #include "ui/containers/GNewListBase.h"
 #include "ui/containers/GNewTableBase.h"
 #include "ui/containers/GScrollWatcher.h"
+#include "ui/widgets/TweenAnimation.h"
 
 namespace client {
 
@@ -54,6 +55,7 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<GNewLayoutTable>> NewLayoutTables;
   std::vector<engine::Handle<GScrollWatcher>> ScrollDrags;
   std::vector<engine::Handle<GDragablePageView>> dragablePageViews;
+  std::vector<engine::Handle<TweenAnimation>> newTweenAnims;
   std::vector<PanelInfo> PanelInfoList;
 
   // Sorts the panel and its sub-panels and brings the panel under safe-area adaptation.

@@ -31,6 +31,9 @@
 #include "ui/containers/GNewListBase.h"
 #include "ui/containers/GNewTableBase.h"
 #include "ui/containers/GScrollWatcher.h"
+#include "ui/widgets/Bars.h"
+#include "ui/widgets/InputControls.h"
+#include "ui/widgets/TweenAnimation.h"
 
 namespace client {
 
@@ -77,6 +80,9 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnSliderChanged(engine::ui::Slider& slider, float value);
   void OnButtonSlide(engine::SceneObject* object);
   void OnSceneEvent(const std::string& name, const std::string& value);
+  void OnDropDownInitItem(engine::SceneObject* list, engine::SceneObject* item, int index);
+  // Not gated: a tween that ends while the panel is closed still reports, as authored.
+  void OnTweenDone(const std::string& objectName, const std::string& tweenId);
   void OnPointerClick(engine::ui::PointerEventData& eventData) override;
   // Container items: (container object, item or button object, data index).
   void OnSelectItem(engine::SceneObject* list, engine::SceneObject* item, int index);

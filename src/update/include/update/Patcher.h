@@ -25,6 +25,7 @@
 #include "update/DownloadTypes.h"
 #include "update/ServerInfo.h"
 #include "update/OBBManager.h"
+#include "update/PatcherScreen.h"
 
 namespace client {
 
@@ -245,6 +246,13 @@ class Patcher : public Singleton<Patcher> {
   // The install counter of the update screen: member `InstallIndex` of `InstallCount`; -1 hides
   // the install percentage.
   std::int32_t InstallIndex = 0, InstallCount = 0;
+  // Moves the install counter and shows it on the screen.
+  void SetInstallIndex(std::int32_t index) {
+    InstallIndex = index;
+    if (Screen != nullptr) Screen->SetInstallProgress(InstallIndex, InstallCount);
+  }
+  // Where the pack routines report their progress; null reports nothing.
+  PatcherScreen* Screen = nullptr;
 
   // Test builds stop the process at named points of an install to show that a kill there leaves
   // a consistent game; null in the shipped client.

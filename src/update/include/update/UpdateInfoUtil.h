@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "update/CUpdateInfo.h"
 #include "update/TorvenVer.h"
@@ -27,6 +28,8 @@ class UpdateInfoUtil {
   // "" for UpdateState_None, a number outside 1..48 and when there are no texts; nullopt when the
   // key's field holds no text.
   static std::optional<std::string> GetStateString(UPDATE_STATE state);
+  // The text of a key that has no number; "" when there is none.
+  static std::string GetKeyString(std::string_view key);
   static void SetStatus(const std::string& strMsg);
   static void SetStateString(UPDATE_STATE state);
   static void SetDownStatusString(float progress);

@@ -1,5 +1,6 @@
 // The scripts' classes of the widget layer: the panel listener (`UIEventListener`), the numbered
-// template (`UITemplate`), the two widget bases and `GButton`.
+// template (`UITemplate`), the two widget bases, `GButton`, the sliding switch, the health bar, and the template tweens with their
+// group player.
 #pragma once
 
 #include "scripting/ComponentWrap.h"
@@ -13,6 +14,10 @@ class UITemplate;
 class GBase;
 class GNewUIBase;
 class GButton;
+class TweenAnimation;
+class TweenGroupPlayer;
+class GNewIOSToggle;
+class GBlood;
 
 template <class T>
 struct LuaClassOf;
@@ -28,6 +33,10 @@ CLIENT_UI_LUA_CLASS(UITemplate)
 CLIENT_UI_LUA_CLASS(GBase)
 CLIENT_UI_LUA_CLASS(GNewUIBase)
 CLIENT_UI_LUA_CLASS(GButton)
+CLIENT_UI_LUA_CLASS(TweenAnimation)
+CLIENT_UI_LUA_CLASS(TweenGroupPlayer)
+CLIENT_UI_LUA_CLASS(GNewIOSToggle)
+CLIENT_UI_LUA_CLASS(GBlood)
 #undef CLIENT_UI_LUA_CLASS
 
 class UiWrap {

@@ -24,6 +24,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "placeholders/XmlTextRecord.h"
+#include "update/UpdatePromotionParams.h"
 #include "sound/SoundConfigFiles.h"
 #include "update/AccountRoleInfo.h"
 #include "update/ServerConfigParams.h"
@@ -218,6 +219,9 @@ class EntryPoint : public engine::Component {
   void DisconnectFx();
   void ConnectUi();
   static void DisconnectUi();
+  // Hands the update flow and its screens what they take from start-up.
+  void ConnectUpdateFlow();
+  static void DisconnectUpdateFlow();
 
   engine::Routine MainChain();
   engine::Routine PreStart();

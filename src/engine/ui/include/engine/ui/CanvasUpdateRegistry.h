@@ -31,6 +31,9 @@ private:
     std::vector<Handle<RectTransform>> layouts_;
     std::vector<Handle<RectTransform>> done_;
     std::vector<Handle<Graphic>> graphics_;
+    // Bumped whenever `graphics_` is handed to a pass; a graphic marked with the current value is
+    // already listed. Starts above the graphics' 0.
+    uint64_t pass_ = 1;
     bool updating_ = false;
 };
 

@@ -3,6 +3,7 @@
 // object's mesh modifiers in component order. Headless, the last mesh is kept for whoever reads it.
 // Cross-fades move the renderer's colour (not the graphic's own) over time, scaled or not.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <glm/vec4.hpp>
 #include "engine/ui/Canvas.h"
@@ -67,7 +68,10 @@ protected:
     void OnCanvasGroupChanged() override { SetVerticesDirty(); }
 
 private:
+    friend class CanvasUpdateRegistry;
     void UpdateGeometry();
+    // The registry's pass this graphic is already listed for, so marking it is constant time.
+    uint64_t markedForPass_ = 0;
     glm::vec4 color_{1.0f};
     std::shared_ptr<const Material> material_;
     bool raycastTarget_ = true;

@@ -53,7 +53,16 @@ class AndroidUtil {
   static bool OpenPhoto();
   static bool SavePhoto(const std::string& path);
   static void DoRestartImmediate();
+  // On the desktop the client quits through its normal path and the program starts itself again
+  // `ms` after the quit (the program's main does it: RestartRequestedMs).
   static void DoRestart(std::int32_t ms);
+  // What the launcher does for CopyAssetFileToPath, done on this machine: the packaged file
+  // (relative to the streaming assets) copied through a ".part" file; bytes copied or -1.
+  static std::int64_t CopyPackagedFileHere(const std::string& relativeFileName, const std::string& sourceDir,
+                                           const std::string& destDir);
+  // The delay of a restart asked for on the desktop, or -1.
+  static std::int32_t RestartRequestedMs();
+  static void ClearRestartRequest();
   static void RequestPermission(std::int32_t code);
   static bool HasPermission(std::int32_t code);
   static void RequestVideoPermission();

@@ -1,0 +1,131 @@
+// Self-driven widget animations authored on panels: fade a canvas group, run an image's fill,
+// slide, turn or scale a rectangle. Each runs its own clock in unscaled time, so it keeps going
+// while the game is paused or slowed, and none touches the tween engine.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/FieldList.h"
+#include "engine/Handle.h"
+#include "engine/tween/AnimationCurve.h"
+#include "engine/tween/CurveFields.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "ui/GNewUIBase.h"
+
+namespace client {
+
+class GTweenUIBase : public GNewUIBase {
+ public:
+  enum class TweenKind { Simple = 0, Curv = 1 };
+  enum class Phase { End = 0, Delay = 1, Running = 2 };
+  struct TweenInfo {
+    bool IsEnabled = false;
+    TweenKind TweenType = TweenKind::Simple;
+    engine::tween::AnimationCurve AnimCurv = engine::tween::AnimationCurve::Linear01();
+    float StartValue = 0.0f;
+    float EndValue = 0.0f;
+    static void DeclareFields(engine::RecordFieldList<TweenInfo>& f);
+  };
+  using TweenCallBack = std::vector<std::function<void(GTweenUIBase&)>>;
+
+  bool TicksEachFrame() const override { return true; }
+
+  std::vector<TweenInfo> TweenList;
+  float Duration = 1.0f;
+  float Delay = 0.0f;
+  bool AutoPlay = false;
+  bool InitState = true;
+  bool StopWhenDisabled = false;
+  TweenCallBack OnTweenStart, OnTweenFinish;
+
+  void PlayTween(float delay, float duration, bool inverseCurv);
+  void PlayTweenOnce(bool forward) { PlayTween(0.0f, 0.0f, !forward); }
+  void StopTween();
+  void TakeSample(float normalizedTime);
+  float NormalizedTime() const { return _RealDuration <= 0.0f ? 0.0f : (_SelfTime - _RealDelay) / _RealDuration; }
+  float InterpolateValue(float t, const TweenInfo& info) const;
+  bool InverseCurve() const { return _InverseCurve; }
+  Phase CurrentPhase() const { return _Phase; }
+  // One frame of the clock; the engine calls it through Update.
+  void ProcessTween(float unscaledDelta);
+
+  static void DeclareFields(engine::FieldList<GTweenUIBase>& fields);
+
+ protected:
+  explicit GTweenUIBase(std::size_t entries) : TweenList(entries) {}
+  virtual void ApplyTween(float t) = 0;
+  virtual void OnStart() {}
+  virtual void OnStop() {}
+  // The value of entry i at t, or `fallback` when the entry is missing or off.
+  float ValueOr(std::size_t i, float t, float fallback) const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  void InternalStopTween();
+  static void Raise(const TweenCallBack& list, GTweenUIBase& self);
+  bool Playing() const { return _Phase != Phase::End; }
+
+  float _SelfTime = 0.0f;
+  Phase _Phase = Phase::End;
+  bool _IsToPlay = false;
+  bool _InverseCurve = false;
+  float _RealDuration = 1.0f;
+  float _RealDelay = 0.0f;
+};
+
+class GTweenUIAlpha : public GTweenUIBase {
+ public:
+  GTweenUIAlpha() : GTweenUIBase(1) {}
+  engine::Handle<engine::ui::CanvasGroup> _target;
+  static void DeclareFields(engine::FieldList<GTweenUIAlpha>& f) { f.Add("_target", &GTweenUIAlpha::_target); }
+
+ protected:
+  void OnStart() override;
+  void ApplyTween(float t) override;
+};
+
+class GTweenUIFill : public GTweenUIBase {
+ public:
+  GTweenUIFill() : GTweenUIBase(1) {}
+  engine::Handle<engine::ui::Image> _target;
+  static void DeclareFields(engine::FieldList<GTweenUIFill>& f) { f.Add("_target", &GTweenUIFill::_target); }
+
+ protected:
+  void OnStart() override;
+  void ApplyTween(float t) override;
+};
+
+class GTweenUIPos : public GTweenUIBase {
+ public:
+  GTweenUIPos() : GTweenUIBase(2) {}
+  glm::vec2 BasePos{0.0f};
+
+ protected:
+  void OnStart() override;
+  void ApplyTween(float t) override;
+};
+
+class GTweenUIRot : public GTweenUIBase {
+ public:
+  GTweenUIRot() : GTweenUIBase(3) {}
+
+ protected:
+  void ApplyTween(float t) override;
+};
+
+class GTweenUIScale : public GTweenUIBase {
+ public:
+  GTweenUIScale() : GTweenUIBase(2) {}
+
+ protected:
+  void ApplyTween(float t) override;
+};
+
+}  // namespace client

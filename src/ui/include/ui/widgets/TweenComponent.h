@@ -1,0 +1,49 @@
+// The tweens the scripts start on an object (move, turn, scale, fade, run a slider), each calling
+// its Lua function once when it completes. Every tween targets the object's transform, image,
+// text or slider, so the kills here take exactly the tweens of that part and leave the others.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/Component.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Slider.h"
+#include "scripting/LuaValue.h"
+
+namespace client {
+
+class TweenComponent : public engine::Component {
+ public:
+  bool TicksEachFrame() const override { return false; }
+
+  void DoMove(const glm::vec3& to, float interval, int ease, float delay, LuaFunctionPtr callback);
+  void DoLocalMove(const glm::vec3& to, float interval, int ease, LuaFunctionPtr callback);
+  void DoScale(const glm::vec3& to, float interval, int ease, LuaFunctionPtr callback);
+  void DoScaleFrom(const glm::vec3& from, float interval, int ease, LuaFunctionPtr callback);
+  void DoLocalRotateQuaternion(const glm::quat& to, float interval, int ease, LuaFunctionPtr callback);
+  void DoLoopRotate(const glm::vec3& degrees, float interval);
+  void DoAlpha(float endValue, float interval, LuaFunctionPtr callback);
+  void DoSlider(float to, float interval, int ease, LuaFunctionPtr callback);
+  void DoKill();
+  void DoKillAlpha();
+  void DoKillSlider();
+  void KillAll() {
+    DoKill();
+    DoKillAlpha();
+  }
+
+ protected:
+  void OnDisable() override { KillAll(); }
+
+ private:
+  engine::tween::TweenManager& Tweens() const { return engine::tween::TweenManager::Of(GetEngine()); }
+  static void Finish(engine::tween::Tween& tween, int ease, LuaFunctionPtr callback);
+};
+
+struct TweenExtras {
+  static engine::tween::Tween TweenSlider(engine::ui::Slider& slider, float endValue, float duration);
+};
+
+}  // namespace client

@@ -1,0 +1,291 @@
+#include "ui/GameUtilWidgets.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ListPool.h"
+#include "core/NiloDebuger.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "luadll/LuaDLL.h"
+#include "scripting/LuaFunction.h"
+#include "scripting/LuaStack.h"
+#include "scripting/SceneObjectWrap.h"
+#include "scripting/gameutil/GameUtilWrap.h"
+#include "scripting/gameutil/ModuleBinder.h"
+#include "scripting/gameutil/ModuleRows.h"
+#include "ui/GNewUITools.h"
+#include "ui/UITemplate.h"
+#include "ui/widgets/CooldownComponent.h"
+#include "ui/widgets/TweenComponent.h"
+
+namespace client {
+namespace {
+
+namespace ui = engine::ui;
+
+// A callback position: a function, or nothing for nil (and anything else).
+LuaFunctionPtr OptFunction(lua_State* L, const ModuleCall& call, int pos) {
+  return LuaDLL::lua_isfunction(L, pos) ? call.Function(pos) : nullptr;
+}
+
+TweenComponent* TweensOf(engine::SceneObject* object, const char* function) {
+  if (object == nullptr) {
+    NiloDebuger::LogError(std::string("GameUtil :: ") + function + " -> the SceneObject is null.");
+    return nullptr;
+  }
+  auto* tweens = object->GetComponent<TweenComponent>();
+  return tweens != nullptr ? tweens : &object->AddComponent<TweenComponent>();
+}
+
+// ---- Tweens ----
+
+void DoMove(lua_State* L, const ModuleCall& call) {
+  if (TweenComponent* t = TweensOf(call.Object(1), "DoMove")) {
+    t->DoMove(call.Vector(2), call.Float(3), call.Int(4), call.Float(5), OptFunction(L, call, 6));
+  }
+}
+
+void DoLocalMove(lua_State* L, const ModuleCall& call) {
+  if (TweenComponent* t = TweensOf(call.Object(1), "DoLocalMove")) {
+    t->DoLocalMove(call.Vector(2), call.Float(3), call.Int(4), OptFunction(L, call, 5));
+  }
+}
+
+void DoLocalRotateQuaternion(lua_State* L, const ModuleCall& call) {
+  if (TweenComponent* t = TweensOf(call.Object(1), "DoLocalRotateQuaternion")) {
+    t->DoLocalRotateQuaternion(call.Quaternion(2), call.Float(3), call.Int(4), OptFunction(L, call, 5));
+  }
+}
+
+void DoLoopRotate(lua_State*, const ModuleCall& call) {
+  if (TweenComponent* t = TweensOf(call.Object(1), "DoRotation")) t->DoLoopRotate(call.Vector(2), call.Float(3));
+}
+
+void DoScale(lua_State* L, const ModuleCall& call) {
+  if (TweenComponent* t = TweensOf(call.Object(1), "DoScale")) {
+    t->DoScale(call.Vector(2), call.Float(3), call.Int(4), OptFunction(L, call, 5));
+  }
+}
+
+void DoScaleFrom(lua_State* L, const ModuleCall& call) {
+  if (TweenComponent* t = TweensOf(call.Object(1), "DoScaleFrom")) {
+    t->DoScaleFrom(call.Vector(2), call.Float(3), call.Int(4), OptFunction(L, call, 5));
+  }
+}
+
+void DoAlpha(lua_State* L, const ModuleCall& call) {
+  if (TweenComponent* t = TweensOf(call.Object(1), "DoAlpha")) t->DoAlpha(call.Float(2), call.Float(3), OptFunction(L, call, 4));
+}
+
+void DoKill(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* object = call.Object(1);
+  if (object == nullptr) {
+    NiloDebuger::LogError("GameUtil :: DoKill -> the SceneObject is null.");
+    return;
+  }
+  if (auto* t = object->GetComponent<TweenComponent>()) t->KillAll();
+  engine::tween::TweenManager::Of(object->GetEngine()).Kill(engine::ObjectRef(object));
+}
+
+// ---- Cooldowns ----
+
+void AddCooldownComponent(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* object = call.Object(1);
+  if (object == nullptr) {
+    LuaScriptMgr::Instance().CallLuaFunction("OnTraceBack");
+    NiloDebuger::LogError("AddCooldownComponent: param 1 must be SceneObject");
+    return;
+  }
+  if (object->GetComponent<ui::Image>() == nullptr) {
+    NiloDebuger::LogError("The SceneObject to AddCooldownComponent must have Image Component");
+    return;
+  }
+  object->SetActive(true);
+  auto* cooldown = object->GetComponent<CooldownComponent>();
+  if (cooldown == nullptr) cooldown = &object->AddComponent<CooldownComponent>();
+  const double elapsed = call.Number(2), total = call.Number(3);
+  cooldown->SetParam(static_cast<float>(total / 1000.0), static_cast<float>((total - elapsed) / 1000.0), call.Object(4),
+                     OptFunction(L, call, 5), call.Bool(6));
+}
+
+constexpr ModuleFunction kDoMove{"DoMove", {"ovfifa"}, "", 0, &DoMove};
+constexpr ModuleFunction kDoLocalMove{"DoLocalMove", {"ovfia"}, "", 0, &DoLocalMove};
+// Its parameter error has always carried the engine's spelling.
+constexpr ModuleFunction kDoLocalRotateQuaternion{"DOLocalRotateQuaternion", {"oqfia"}, "", 0, &DoLocalRotateQuaternion};
+constexpr ModuleFunction kDoLoopRotate{"DoLoopRotate", {"ovf"}, "", 0, &DoLoopRotate};
+constexpr ModuleFunction kDoScale{"DoScale", {"ovfia"}, "", 0, &DoScale};
+constexpr ModuleFunction kDoAlpha{"DoAlpha", {"offa"}, "", 0, &DoAlpha};
+constexpr ModuleFunction kDoKill{"DoKill", {"o"}, "", 0, &DoKill};
+constexpr ModuleFunction kDoScaleFrom{"DoScaleFrom", {"ovfia"}, "", 0, &DoScaleFrom};
+constexpr ModuleFunction kAddCooldownComponent{"AddCooldownComponent", {"onnoab"}, "", 0, &AddCooldownComponent};
+
+constexpr LuaMethod kRows[] = {
+    ModuleBinder::Row<kGameUtilModule, kDoMove>(),
+    ModuleBinder::Row<kGameUtilModule, kDoLocalMove>(),
+    LuaMethod{"DoLocalRotateQuaternion", ModuleBinder::Row<kGameUtilModule, kDoLocalRotateQuaternion>().func},
+    ModuleBinder::Row<kGameUtilModule, kDoLoopRotate>(),
+    ModuleBinder::Row<kGameUtilModule, kDoScale>(),
+    ModuleBinder::Row<kGameUtilModule, kDoAlpha>(),
+    ModuleBinder::Row<kGameUtilModule, kDoKill>(),
+    ModuleBinder::Row<kGameUtilModule, kDoScaleFrom>(),
+    ModuleBinder::Row<kGameUtilModule, kAddCooldownComponent>(),
+};
+
+// ---- The GUI module ----
+
+template <class T>
+T* Needed(engine::SceneObject* object) {
+  return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+void SetGroupToggleOn(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* object = call.Object(1);
+  auto* group = Needed<ui::ToggleGroup>(object);
+  if (group == nullptr) return;
+  const int index = call.Int(2) - 1;
+  engine::Transform& t = object->GetTransform();
+  if (index < 0 || index >= static_cast<int>(t.ChildCount())) return;
+  auto* toggle = t.GetChild(static_cast<std::size_t>(index))->GetSceneObject().GetComponent<ui::Toggle>();
+  group->SetAllTogglesOff();
+  if (toggle != nullptr) toggle->SetIsOn(true);
+}
+
+void SetText(lua_State*, const ModuleCall& call) {
+  if (auto* text = Needed<ui::Text>(call.Object(1))) text->SetText(call.String(2));
+}
+
+void SetTextAndChangeLayout(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* object = call.Object(1);
+  auto* text = Needed<ui::Text>(object);
+  if (text == nullptr) return;
+  text->SetText(call.String(2));
+  const float max = call.Float(3);
+  auto* layout = object->GetComponent<ui::LayoutElement>();
+  if (max <= 0.0f || layout == nullptr) return;
+  const float width = text->PreferredWidth();
+  layout->SetPreferredWidth(width <= max ? width + 1.0f : max);
+}
+
+void SetImageAndChangeLayout(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* object = call.Object(1);
+  if (Needed<ui::Image>(object) == nullptr) return;
+  const double width = call.Number(2), max = call.Number(3);
+  auto* layout = object->GetComponent<ui::LayoutElement>();
+  if (max <= 0.0 || layout == nullptr) return;
+  layout->SetPreferredWidth(static_cast<float>(std::min(static_cast<long long>(width), static_cast<long long>(max))));
+}
+
+void SetTextColor(lua_State*, const ModuleCall& call) {
+  if (auto* text = Needed<ui::Text>(call.Object(1))) {
+    const LuaColor c = call.Colour(2);
+    text->SetColor({c.r, c.g, c.b, c.a});
+  }
+}
+
+void SetAlpha(lua_State*, const ModuleCall& call) {
+  if (auto* graphic = Needed<ui::Graphic>(call.Object(1))) {
+    glm::vec4 c = graphic->Color();
+    c.a = static_cast<float>(static_cast<int>(call.Number(2))) / 255.0f;
+    graphic->SetColor(c);
+  }
+}
+
+void GetChildFromTemplate(lua_State* L, const ModuleCall& call) {
+  auto* templ = Needed<UITemplate>(call.Object(1));
+  engine::SceneObject* control = templ != nullptr ? templ->GetControl(call.Int(2)) : nullptr;
+  if (control != nullptr) {
+    LuaStack<engine::SceneObject*>::Push(L, control);
+  } else {
+    LuaDLL::lua_pushnil(L);
+  }
+}
+
+// Each part of `text` between commas, empty parts included.
+template <class Each>
+void SplitAtCommas(std::string_view text, const Each& each) {
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', start);
+    each(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    if (comma == std::string_view::npos) return;
+    start = comma + 1;
+  }
+}
+
+void SetDropDownOption(lua_State*, const ModuleCall& call) {
+  auto* dropdown = Needed<ui::Dropdown>(call.Object(1));
+  if (dropdown == nullptr) return;
+  std::vector<ui::OptionData> options = ListPool<ui::OptionData>::Get();
+  SplitAtCommas(call.String(2), [&](std::string_view part) { options.push_back({std::string(part), nullptr}); });
+  dropdown->ClearOptions();
+  dropdown->SetOptions(options);
+  ListPool<ui::OptionData>::Release(std::move(options));
+}
+
+void SetTextAlignment(lua_State*, const ModuleCall& call) {
+  const int anchor = call.Int(2);
+  if (anchor < 0 || anchor > 8) return;
+  if (auto* text = Needed<ui::Text>(call.Object(1))) text->SetAlignment(static_cast<ui::TextAnchor>(anchor));
+}
+
+void SetRectTransformStretch(lua_State* L, const ModuleCall& call) {
+  // Quiet on any wrong call, unlike the other functions of the module.
+  if (call.Count() != 1 || !LuaDLL::lua_isuserdata(L, 1)) return;
+  engine::SceneObject* go = call.Object(1);
+  auto* rect = go != nullptr ? dynamic_cast<ui::RectTransform*>(&go->GetTransform()) : nullptr;
+  if (rect == nullptr) return;
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetOffsetMin({0, 0});
+  rect->SetOffsetMax({0, 0});
+}
+
+constexpr ModuleFunction kSetGroupToggleOn{"SetGroupToggleOn", {"on"}, "", 0, &SetGroupToggleOn};
+constexpr ModuleFunction kSetText{"SetText", {"os"}, "", 0, &SetText};
+constexpr ModuleFunction kSetTextAndChangeLayout{"SetTextAndChangeLayout", {"osn"}, "", 0, &SetTextAndChangeLayout};
+constexpr ModuleFunction kSetImageAndChangeLayout{"SetImageAndChangeLayout", {"onn"}, "", 0, &SetImageAndChangeLayout};
+constexpr ModuleFunction kSetTextColor{"SetTextColor", {"oc"}, "", 0, &SetTextColor};
+constexpr ModuleFunction kSetAlpha{"SetAlpha", {"on"}, "", 0, &SetAlpha};
+constexpr ModuleFunction kGetChildFromTemplate{"GetChildFromTemplate", {"on"}, "n", 1, &GetChildFromTemplate};
+constexpr ModuleFunction kSetDropDownOption{"SetDropDownOption", {"os"}, "", 0, &SetDropDownOption};
+constexpr ModuleFunction kSetTextAlignment{"SetTextAlignment", {"on"}, "", 0, &SetTextAlignment};
+constexpr ModuleFunction kSetRectTransformStretch{"SetRectTransformStretch", {"*"}, "", 0, &SetRectTransformStretch};
+
+constexpr LuaMethod kGuiRows[] = {
+    ModuleBinder::Row<kGameUtilModule, kSetGroupToggleOn>(),
+    ModuleBinder::Row<kGameUtilModule, kSetText>(),
+    ModuleBinder::Row<kGameUtilModule, kSetTextAndChangeLayout>(),
+    ModuleBinder::Row<kGameUtilModule, kSetImageAndChangeLayout>(),
+    ModuleBinder::Row<kGameUtilModule, kSetTextColor>(),
+    ModuleBinder::Row<kGameUtilModule, kSetAlpha>(),
+    ModuleBinder::Row<kGameUtilModule, kGetChildFromTemplate>(),
+    ModuleBinder::Row<kGameUtilModule, kSetDropDownOption>(),
+    ModuleBinder::Row<kGameUtilModule, kSetTextAlignment>(),
+    ModuleBinder::Row<kGameUtilModule, kSetRectTransformStretch>(),
+};
+
+ModuleRows& GuiList() {
+  static ModuleRows rows(kGuiRows);
+  return rows;
+}
+
+}  // namespace
+
+std::span<const LuaMethod> GameUtilWidgets::Rows() { return kRows; }
+
+void GUIWrap::Install() { LuaScriptMgr::AddManualBinder(&GUIWrap::Register); }
+void GUIWrap::Register(lua_State* L) { GuiList().Register(L, "GUI"); }
+void GUIWrap::PrepareRows() { GuiList().Prepare(); }
+std::span<const LuaMethod> GUIWrap::Rows() { return kGuiRows; }
+
+}  // namespace client

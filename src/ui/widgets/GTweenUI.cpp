@@ -1,0 +1,162 @@
+#include "ui/widgets/GTweenUI.h"
+
+#include "engine/Engine.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+namespace client {
+
+void GTweenUIBase::TweenInfo::DeclareFields(engine::RecordFieldList<TweenInfo>& f) {
+  f.Add("IsEnabled", &TweenInfo::IsEnabled)
+      .Add("TweenType", &TweenInfo::TweenType)
+      .Add("AnimCurv", &TweenInfo::AnimCurv)
+      .Add("StartValue", &TweenInfo::StartValue)
+      .Add("EndValue", &TweenInfo::EndValue);
+}
+
+void GTweenUIBase::DeclareFields(engine::FieldList<GTweenUIBase>& f) {
+  f.Add("TweenList", &GTweenUIBase::TweenList)
+      .Add("Duration", &GTweenUIBase::Duration)
+      .Add("Delay", &GTweenUIBase::Delay)
+      .Add("AutoPlay", &GTweenUIBase::AutoPlay)
+      .Add("InitState", &GTweenUIBase::InitState)
+      .Add("StopWhenDisabled", &GTweenUIBase::StopWhenDisabled);
+}
+
+float GTweenUIBase::InterpolateValue(float t, const TweenInfo& info) const {
+  if (info.TweenType == TweenKind::Curv) t = info.AnimCurv.Evaluate(t);
+  const float v = info.StartValue + (info.EndValue - info.StartValue) * t;
+  return _InverseCurve ? 1.0f - v : v;
+}
+
+float GTweenUIBase::ValueOr(std::size_t i, float t, float fallback) const {
+  if (i >= TweenList.size() || !TweenList[i].IsEnabled) return fallback;
+  return InterpolateValue(t, TweenList[i]);
+}
+
+void GTweenUIBase::Raise(const TweenCallBack& list, GTweenUIBase& self) {
+  // A copy: a handler may add or drop handlers.
+  const TweenCallBack handlers = list;
+  for (const auto& handler : handlers) {
+    if (handler) handler(self);
+  }
+}
+
+void GTweenUIBase::PlayTween(float delay, float duration, bool inverseCurv) {
+  if (Playing()) {
+    InternalStopTween();
+    // A finish handler that started another play has the last word.
+    if (Playing()) return;
+  }
+  _IsToPlay = true;
+  _InverseCurve = inverseCurv;
+  _RealDelay = Delay + delay;
+  _RealDuration = duration > 0.0f ? duration : Duration;
+  if (IsActiveAndEnabled()) {
+    // Already enabled (an automatic tween that finished): no enable step will come, so the play
+    // starts here instead of waiting for the next one.
+    OnEnable();
+  } else {
+    SetEnabled(true);
+  }
+}
+
+void GTweenUIBase::OnEnable() {
+  GNewUIBase::OnEnable();
+  if (!_IsToPlay && !AutoPlay) {
+    SetEnabled(false);
+    return;
+  }
+  if (Playing()) return;
+  if (!_IsToPlay) {
+    _RealDuration = Duration;
+    _RealDelay = Delay;
+  }
+  _SelfTime = 0.0f;
+  _Phase = Phase::Delay;
+  OnStart();
+  if (InitState) ApplyTween(0.0f);
+}
+
+void GTweenUIBase::OnDisable() {
+  GNewUIBase::OnDisable();
+  if (StopWhenDisabled && Playing()) InternalStopTween();
+}
+
+void GTweenUIBase::Update() { ProcessTween(GetEngine().GetTime().UnscaledDeltaTime()); }
+
+void GTweenUIBase::ProcessTween(float unscaledDelta) {
+  if (_Phase == Phase::End) {
+    if (!AutoPlay) SetEnabled(false);
+    return;
+  }
+  _SelfTime += unscaledDelta;
+  if (_SelfTime < _RealDelay) return;
+  if (_SelfTime > _RealDelay && _Phase == Phase::Delay) {
+    _Phase = Phase::Running;
+    Raise(OnTweenStart, *this);
+    if (_Phase != Phase::Running) return;
+  }
+  if (_SelfTime > _RealDelay + _RealDuration && _Phase == Phase::Running) {
+    InternalStopTween();
+    return;
+  }
+  ApplyTween(_RealDuration <= 0.0f ? 0.0f : (_SelfTime - _RealDelay) / _RealDuration);
+}
+
+void GTweenUIBase::StopTween() {
+  if (Playing()) InternalStopTween();
+}
+
+void GTweenUIBase::TakeSample(float normalizedTime) {
+  if (!Playing()) ApplyTween(normalizedTime);
+}
+
+void GTweenUIBase::InternalStopTween() {
+  ApplyTween(1.0f);
+  OnStop();
+  _Phase = Phase::End;
+  Raise(OnTweenFinish, *this);
+  // A finish handler may have started the next play; its state stands.
+  if (_Phase != Phase::End) return;
+  _SelfTime = 0.0f;
+  _IsToPlay = false;
+  _InverseCurve = false;
+  if (!AutoPlay) SetEnabled(false);
+}
+
+void GTweenUIAlpha::OnStart() {
+  if (_target.Get() == nullptr) _target = GetSceneObject().GetComponent<engine::ui::CanvasGroup>();
+}
+
+void GTweenUIAlpha::ApplyTween(float t) {
+  if (engine::ui::CanvasGroup* group = _target.Get()) group->SetAlpha(ValueOr(0, t, 1.0f));
+}
+
+void GTweenUIFill::OnStart() {
+  if (_target.Get() == nullptr) _target = GetSceneObject().GetComponent<engine::ui::Image>();
+}
+
+void GTweenUIFill::ApplyTween(float t) {
+  if (engine::ui::Image* image = _target.Get()) image->SetFillAmount(ValueOr(0, t, 1.0f));
+}
+
+void GTweenUIPos::OnStart() { BasePos = RectTrans().AnchoredPosition(); }
+
+void GTweenUIPos::ApplyTween(float t) {
+  RectTrans().SetAnchoredPosition(BasePos + glm::vec2(ValueOr(0, t, 0.0f), ValueOr(1, t, 0.0f)));
+}
+
+void GTweenUIRot::ApplyTween(float t) {
+  engine::Transform& trans = GetTransform();
+  const glm::vec3 now = trans.LocalEulerAngles();
+  trans.SetLocalEulerAngles({ValueOr(0, t, now.x), ValueOr(1, t, now.y), ValueOr(2, t, now.z)});
+}
+
+void GTweenUIScale::ApplyTween(float t) {
+  engine::Transform& trans = GetTransform();
+  const glm::vec3 now = trans.LocalScale();
+  trans.SetLocalScale({ValueOr(0, t, now.x), ValueOr(1, t, now.y), now.z});
+}
+
+}  // namespace client

@@ -1,0 +1,502 @@
+#include "ui/widgets/TweenAnimation.h"
+
+#include "core/NiloDebuger.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace client {
+
+namespace tw = engine::tween;
+namespace ui = engine::ui;
+using Kind = TweenAnimationType_My;
+
+void TweenAnimation::DeclareFields(engine::FieldList<TweenAnimation>& f) {
+  f.Add("delay", &TweenAnimation::delay)
+      .Add("duration", &TweenAnimation::duration)
+      .Add("easeType", &TweenAnimation::easeType)
+      .Add("easeCurve", &TweenAnimation::easeCurve)
+      .Add("loopType", &TweenAnimation::loopType)
+      .Add("loops", &TweenAnimation::loops)
+      .Add("id", &TweenAnimation::id)
+      .Add("isRelative", &TweenAnimation::isRelative)
+      .Add("isFrom", &TweenAnimation::isFrom)
+      .Add("isIndependentUpdate", &TweenAnimation::isIndependentUpdate)
+      .Add("autoKill", &TweenAnimation::autoKill)
+      .Add("isActive", &TweenAnimation::isActive)
+      .Add("isValid", &TweenAnimation::isValid)
+      .Add("target", &TweenAnimation::target)
+      .Add("animationType", &TweenAnimation::animationType)
+      .Add("targetType", &TweenAnimation::targetType)
+      .Add("forcedTargetType", &TweenAnimation::forcedTargetType)
+      .Add("autoPlay", &TweenAnimation::autoPlay)
+      .Add("useTargetAsV3", &TweenAnimation::useTargetAsV3)
+      .Add("endValueFloat", &TweenAnimation::endValueFloat)
+      .Add("endValueV3", &TweenAnimation::endValueV3)
+      .Add("endValueV2", &TweenAnimation::endValueV2)
+      .Add("endValueColor", &TweenAnimation::endValueColor)
+      .Add("endValueString", &TweenAnimation::endValueString)
+      .Add("endValueRect", &TweenAnimation::endValueRect)
+      .Add("endValueTransform", &TweenAnimation::endValueTransform)
+      .Add("optionalBool0", &TweenAnimation::optionalBool0)
+      .Add("optionalFloat0", &TweenAnimation::optionalFloat0)
+      .Add("optionalInt0", &TweenAnimation::optionalInt0)
+      .Add("optionalRotationMode", &TweenAnimation::optionalRotationMode)
+      .Add("IsCallLuaOnComplete", &TweenAnimation::IsCallLuaOnComplete);
+}
+
+TweenTargetType TweenAnimation::TypeToTargetType(const engine::Component& component) {
+  // The client's own widgets derive from the toolkit's, so their kind is found by type first.
+  if (dynamic_cast<const ui::RectTransform*>(&component) != nullptr) return TweenTargetType::RectTransform;
+  if (dynamic_cast<const ui::Image*>(&component) != nullptr) return TweenTargetType::Image;
+  if (dynamic_cast<const ui::Text*>(&component) != nullptr) return TweenTargetType::Text;
+  if (dynamic_cast<const ui::CanvasGroup*>(&component) != nullptr) return TweenTargetType::CanvasGroup;
+  if (dynamic_cast<const engine::Transform*>(&component) != nullptr) return TweenTargetType::Transform;
+  std::string name = engine::ComponentTypeRegistry::Instance().Name(component.TypeId());
+  if (const auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+  if (name.find("Renderer") != std::string::npos && name != "SpriteRenderer") name = "Renderer";
+  static const std::pair<const char*, TweenTargetType> kByName[] = {
+      {"Camera", TweenTargetType::Camera},       {"Light", TweenTargetType::Light},
+      {"Renderer", TweenTargetType::Renderer},   {"SpriteRenderer", TweenTargetType::SpriteRenderer},
+      {"Rigidbody", TweenTargetType::Rigidbody}, {"Rigidbody2D", TweenTargetType::Rigidbody2D}};
+  for (const auto& [n, kind] : kByName) {
+    if (name == n) return kind;
+  }
+  return TweenTargetType::Unset;
+}
+
+void TweenAnimation::Awake() {
+  if (!Usable()) return;
+  if (forcedTargetType != TweenTargetType::Unset) targetType = forcedTargetType;
+  _InitalVal = MakeSnapshot();
+  _isAwake = true;
+}
+
+void TweenAnimation::Start() {
+  if (_tweenCreated || !Usable() || !autoPlay) return;
+  RecvNapshot(_InitalVal);
+  CreateTween();
+  _tweenCreated = true;
+}
+
+void TweenAnimation::OnDestroy() {
+  if (tween) tween.Kill();
+  tween = {};
+}
+
+TweenAnimation::Snapshot TweenAnimation::MakeSnapshot() const {
+  engine::Component* t = target.Get();
+  if (t == nullptr) return {};
+  switch (animationType) {
+    case Kind::Move:
+    case Kind::LocalMove:
+      if (auto* rect = dynamic_cast<ui::RectTransform*>(t)) return rect->AnchoredPosition3D();
+      return t->GetTransform().LocalPosition();
+    case Kind::Rotate:
+    case Kind::LocalRotate: return t->GetTransform().LocalRotation();
+    case Kind::Scale: return t->GetTransform().LocalScale();
+    case Kind::Color:
+      if (auto* g = dynamic_cast<ui::Graphic*>(t)) return g->Color();
+      return {};
+    case Kind::Fade:
+      if (auto* group = dynamic_cast<ui::CanvasGroup*>(t)) return group->Alpha();
+      if (auto* g = dynamic_cast<ui::Graphic*>(t)) return g->Color().a;
+      return {};
+    case Kind::Fill:
+      if (auto* image = dynamic_cast<ui::Image*>(t)) return image->FillAmount();
+      return {};
+    default: return {};
+  }
+}
+
+void TweenAnimation::RecvNapshot(const Snapshot& value) {
+  engine::Component* t = target.Get();
+  if (t == nullptr || std::holds_alternative<std::monostate>(value)) return;
+  switch (animationType) {
+    case Kind::Move:
+    case Kind::LocalMove:
+      if (const auto* v = std::get_if<glm::vec3>(&value)) {
+        if (auto* rect = dynamic_cast<ui::RectTransform*>(t)) {
+          rect->SetAnchoredPosition3D(*v);
+        } else {
+          t->GetTransform().SetLocalPosition(*v);
+        }
+      }
+      break;
+    case Kind::Rotate:
+    case Kind::LocalRotate:
+      if (const auto* q = std::get_if<glm::quat>(&value)) t->GetTransform().SetLocalRotation(*q);
+      break;
+    case Kind::Scale:
+      if (const auto* v = std::get_if<glm::vec3>(&value)) t->GetTransform().SetLocalScale(*v);
+      break;
+    case Kind::Color:
+      if (const auto* c = std::get_if<glm::vec4>(&value)) {
+        if (auto* g = dynamic_cast<ui::Graphic*>(t)) g->SetColor(*c);
+      }
+      break;
+    case Kind::Fade:
+      if (const auto* a = std::get_if<float>(&value)) {
+        if (auto* group = dynamic_cast<ui::CanvasGroup*>(t)) {
+          group->SetAlpha(*a);
+        } else if (auto* g = dynamic_cast<ui::Graphic*>(t)) {
+          glm::vec4 c = g->Color();
+          c.a = *a;
+          g->SetColor(c);
+        }
+      }
+      break;
+    case Kind::Fill:
+      if (const auto* a = std::get_if<float>(&value)) {
+        if (auto* image = dynamic_cast<ui::Image*>(t)) image->SetFillAmount(*a);
+      }
+      break;
+    default: break;
+  }
+}
+
+TweenTargetType TweenAnimation::KindOfTarget() {
+  if (forcedTargetType != TweenTargetType::Unset) return forcedTargetType;
+  if (targetType == TweenTargetType::Unset && target.Get() != nullptr) targetType = TypeToTargetType(*target.Get());
+  return targetType;
+}
+
+glm::vec3 TweenAnimation::MoveEnd(TweenTargetType kind) const {
+  if (!useTargetAsV3) return endValueV3;
+  const std::string& name = GetSceneObject().Name();
+  engine::Transform* to = endValueTransform.Get();
+  if (to == nullptr) {
+    engine::Log::Warning(name + " :: This tween's TO target is NULL, a Vector3 of (0,0,0) will be used instead");
+    return glm::vec3(0.0f);
+  }
+  auto* toRect = dynamic_cast<ui::RectTransform*>(to);
+  if (kind == TweenTargetType::RectTransform) {
+    if (toRect == nullptr) {
+      engine::Log::Warning(name + " :: This tween's TO target should be a RectTransform, a Vector3 of (0,0,0) will be used instead");
+      return glm::vec3(0.0f);
+    }
+    return toRect->AnchoredPosition3D();
+  }
+  if (toRect != nullptr) {
+    engine::Log::Warning(name + " :: This tween's target and TO target are not of the same type. Please reassign the values");
+    return glm::vec3(0.0f);
+  }
+  return to->Position();
+}
+
+tw::Tween TweenAnimation::MakeTween(TweenTargetType kind) {
+  tw::TweenManager& tweens = Tweens();
+  engine::Component* t = target.Get();
+  engine::Transform& trans = t->GetTransform();
+  auto* rect = dynamic_cast<ui::RectTransform*>(t);
+  const engine::Handle<ui::RectTransform> rectHandle(rect);
+  auto* graphic = dynamic_cast<ui::Graphic*>(t);
+  const engine::Handle<ui::Graphic> graphicHandle(graphic);
+  const auto mode = static_cast<tw::RotateMode>(optionalRotationMode);
+  const bool onRect = rect != nullptr && kind == TweenTargetType::RectTransform;
+  const auto anchoredGet = [rectHandle] { return rectHandle ? rectHandle->AnchoredPosition3D() : glm::vec3(0.0f); };
+  const auto anchoredSet = [rectHandle](const glm::vec3& v) {
+    if (rectHandle) rectHandle->SetAnchoredPosition3D(v);
+  };
+  switch (animationType) {
+    case Kind::Move: {
+      const glm::vec3 end = MoveEnd(kind);
+      if (onRect) return tweens.To(anchoredGet, anchoredSet, end, duration).SetSnapping(optionalBool0);
+      return tw::DoMove(tweens, trans, end, duration).SetSnapping(optionalBool0);
+    }
+    case Kind::LocalMove: return tw::DoLocalMove(tweens, trans, endValueV3, duration).SetSnapping(optionalBool0);
+    case Kind::Rotate: return tw::DoRotate(tweens, trans, endValueV3, duration, mode);
+    case Kind::LocalRotate: return tw::DoLocalRotate(tweens, trans, endValueV3, duration, mode);
+    case Kind::Scale:
+      return tw::DoScale(tweens, trans, optionalBool0 ? glm::vec3(endValueFloat) : endValueV3, duration);
+    case Kind::Color:
+      if (graphic == nullptr) break;
+      isRelative = false;
+      return tweens.ToColor([graphicHandle] { return graphicHandle ? graphicHandle->Color() : glm::vec4(0.0f); },
+                            [graphicHandle](const glm::vec4& c) {
+                              if (graphicHandle) graphicHandle->SetColor(c);
+                            },
+                            endValueColor, duration);
+    case Kind::Fade:
+      if (auto* group = dynamic_cast<ui::CanvasGroup*>(t)) {
+        const engine::Handle<ui::CanvasGroup> g(group);
+        return tweens.To([g] { return g ? g->Alpha() : 0.0f; },
+                         [g](const float& a) {
+                           if (g) g->SetAlpha(a);
+                         },
+                         endValueFloat, duration);
+      }
+      if (graphic == nullptr) break;
+      return tweens.ToAlpha([graphicHandle] { return graphicHandle ? graphicHandle->Color() : glm::vec4(0.0f); },
+                            [graphicHandle](const glm::vec4& c) {
+                              if (graphicHandle) graphicHandle->SetColor(c);
+                            },
+                            endValueFloat, duration);
+    case Kind::Text: {
+      auto* text = dynamic_cast<ui::Text*>(t);
+      if (text == nullptr) break;
+      const engine::Handle<ui::Text> h(text);
+      return tweens.ToText([h] { return h ? h->GetText() : std::string(); },
+                           [h](const std::string& s) {
+                             if (h) h->SetText(s);
+                           },
+                           endValueString, duration, optionalBool0, static_cast<tw::ScrambleMode>(optionalScrambleMode),
+                           optionalString);
+    }
+    case Kind::PunchPosition:
+      if (onRect) return tweens.Punch(anchoredGet, anchoredSet, endValueV3, duration, optionalInt0, optionalFloat0).SetSnapping(optionalBool0);
+      return tw::DoPunchPosition(tweens, trans, endValueV3, duration, optionalInt0, optionalFloat0).SetSnapping(optionalBool0);
+    case Kind::PunchRotation: return tw::DoPunchRotation(tweens, trans, endValueV3, duration, optionalInt0, optionalFloat0);
+    case Kind::PunchScale: return tw::DoPunchScale(tweens, trans, endValueV3, duration, optionalInt0, optionalFloat0);
+    case Kind::ShakePosition:
+      if (onRect) return tweens.Shake(anchoredGet, anchoredSet, endValueV3, duration, optionalInt0, optionalFloat0).SetSnapping(optionalBool0);
+      return tw::DoShakePosition(tweens, trans, endValueV3, duration, optionalInt0, optionalFloat0).SetSnapping(optionalBool0);
+    case Kind::ShakeRotation: return tw::DoShakeRotation(tweens, trans, endValueV3, duration, optionalInt0, optionalFloat0);
+    case Kind::ShakeScale: return tw::DoShakeScale(tweens, trans, endValueV3, duration, optionalInt0, optionalFloat0);
+    case Kind::UIWidthHeight: {
+      if (rect == nullptr) break;
+      return tweens.To([rectHandle] { return rectHandle ? rectHandle->SizeDelta() : glm::vec2(0.0f); },
+                       [rectHandle](const glm::vec2& v) {
+                         if (rectHandle) rectHandle->SetSizeDelta(v);
+                       },
+                       optionalBool0 ? glm::vec2(endValueFloat) : endValueV2, duration);
+    }
+    case Kind::Fill: {
+      auto* image = dynamic_cast<ui::Image*>(t);
+      if (image == nullptr) break;
+      const engine::Handle<ui::Image> h(image);
+      return tweens.To([h] { return h ? h->FillAmount() : 0.0f; },
+                       [h](const float& v) {
+                         if (h) h->SetFillAmount(v);
+                       },
+                       endValueFloat, duration);
+    }
+    default: break;
+  }
+  // Cameras, lights, renderers and 2-D bodies have no tweenable state in this engine.
+  engine::Log::Warning(GetSceneObject().Name() + " :: This tween's target cannot animate this kind, no tween was made");
+  return {};
+}
+
+void TweenAnimation::CreateTween() {
+  if (target.Get() == nullptr) {
+    engine::Log::Warning(GetSceneObject().Name() + " :: This tween's target is NULL, because the animation was created"
+                         " with a target that has since been destroyed");
+    return;
+  }
+  const TweenTargetType kind = KindOfTarget();
+  if (kind == TweenTargetType::Rigidbody2D) {
+    engine::Log::Warning(GetSceneObject().Name() + " :: This tween's target cannot animate this kind, no tween was made");
+    return;
+  }
+  tween = MakeTween(kind);
+  if (!tween) return;
+  if (isFrom) {
+    tween.From(isRelative);
+  } else {
+    tween.SetRelative(isRelative);
+  }
+  const engine::Handle<TweenAnimation> self(this);
+  tween.SetTarget(engine::ObjectRef(&GetSceneObject()))
+      .SetDelay(delay)
+      .SetLoops(loops, static_cast<tw::LoopType>(loopType))
+      .SetAutoKill(autoKill)
+      .OnKill([self] {
+        if (TweenAnimation* a = self.Get()) a->tween = {};
+      })
+      .SetSpeedBased(isSpeedBased)
+      .SetUpdate(isIndependentUpdate ? tw::UpdateType::Unscaled : tw::UpdateType::Scaled);
+  if (easeType == 37) {
+    tween.SetEase(easeCurve);
+  } else {
+    tween.SetEase(tw::EaseFromNumber(easeType));
+  }
+  if (!id.empty()) tween.SetId(id);
+  const auto relay = [self](Callback TweenAnimation::*event) {
+    return [self, event] {
+      if (TweenAnimation* a = self.Get(); a != nullptr && a->*event) (a->*event)();
+    };
+  };
+  if (hasOnStart) tween.OnStart(relay(&TweenAnimation::onStart));
+  if (hasOnPlay) tween.OnPlay(relay(&TweenAnimation::onPlay));
+  if (hasOnUpdate) tween.OnUpdate(relay(&TweenAnimation::onUpdate));
+  if (hasOnStepComplete) tween.OnStepComplete(relay(&TweenAnimation::onStepComplete));
+  if (hasOnRewind) tween.OnRewind(relay(&TweenAnimation::onRewind));
+  if (hasOnComplete || IsCallLuaOnComplete) {
+    tween.OnComplete([self] {
+      if (TweenAnimation* a = self.Get()) a->InternalOnComplete();
+    });
+  }
+  if (autoPlay) {
+    tween.Play();
+  } else {
+    tween.Pause();
+  }
+  if (hasOnTweenCreated && onTweenCreated) onTweenCreated();
+}
+
+void TweenAnimation::InternalOnComplete() {
+  if (_IsSmartKilling) return;
+  if (IsCallLuaOnComplete && OnComplete2Lua) OnComplete2Lua(GetSceneObject().Name(), id);
+  if (hasOnComplete && onComplete) onComplete();
+}
+
+void TweenAnimation::SecureTween(bool restart) {
+  if (!Usable() || !_isAwake || !(_tweenCreated || !autoPlay)) return;
+  if (!tween) {
+    RecvNapshot(_InitalVal);
+    CreateTween();
+    _tweenCreated = true;
+  } else if (restart) {
+    tween.Pause();
+    tween.SetDelay(delay);
+    if (!isFrom) RecvNapshot(_InitalVal);
+    tween.Rewind(true);
+  }
+}
+
+void TweenAnimation::SinglePlay() {
+  if (!UsableAndLive()) return;
+  SecureTween(false);
+  if (tween && !tween.IsPlaying()) tween.Play();
+}
+
+void TweenAnimation::SinglePlayOnce() {
+  if (!Usable() || (autoPlay && !_tweenCreated)) return;
+  if (tween) tween.Kill();
+  CreateTween();
+  if (!tween) return;
+  tween.SetAutoKill(true);
+  tween.Play();
+}
+
+void TweenAnimation::SingleDirectional(bool forward) {
+  if (!UsableAndLive()) return;
+  SecureTween(false);
+  if (!tween) return;
+  if (forward) {
+    tween.PlayForward();
+  } else {
+    tween.PlayBackwards();
+  }
+}
+
+void TweenAnimation::SingleRestart(bool reEvaluateRelative) {
+  if (!UsableAndLive()) return;
+  SecureTween(true);
+  if (reEvaluateRelative && isRelative) ReEvaluateRelativeTween();
+  if (tween) tween.Play();
+}
+
+void TweenAnimation::SinglePause() {
+  if (Usable() && tween) tween.Pause();
+}
+
+void TweenAnimation::SingleRewind() {
+  if (Usable() && tween) tween.Rewind(true);
+}
+
+void TweenAnimation::SingleKill(bool complete, bool smart) {
+  if (!Usable() || !tween) return;
+  _IsSmartKilling = smart;
+  if (smart) {
+    if (isFrom) {
+      if (!tween.IsComplete()) tween.Complete();
+    } else if (tween.Elapsed() > 0.0f) {
+      tween.Rewind(true);
+    }
+  }
+  // A smart completion may already have killed an auto-killed tween.
+  if (tween) tween.Kill(complete);
+  tween = {};
+  _IsSmartKilling = false;
+}
+
+void TweenAnimation::SingleDestroyObj() {
+  if (!Usable()) return;
+  if (tween) tween.Kill();
+  tween = {};
+  engine::Object::Destroy(&GetSceneObject());
+}
+
+void TweenAnimation::GoToStartPos() {
+  if (isFrom) {
+    GoToTargetPos();
+  } else {
+    RecvNapshot(_InitalVal);
+  }
+}
+
+void TweenAnimation::GoToEndPos() {
+  if (isFrom) {
+    RecvNapshot(_InitalVal);
+  } else {
+    GoToTargetPos();
+  }
+}
+
+void TweenAnimation::GoToTargetPos() {
+  switch (animationType) {
+    case Kind::Move:
+    case Kind::LocalMove: RecvNapshot(endValueV3); break;
+    case Kind::Rotate:
+    case Kind::LocalRotate: RecvNapshot(engine::Transform::EulerToQuat(endValueV3)); break;
+    case Kind::Scale: RecvNapshot(optionalBool0 ? glm::vec3(endValueFloat) : endValueV3); break;
+    case Kind::Color: RecvNapshot(endValueColor); break;
+    case Kind::Fade:
+    case Kind::Fill: RecvNapshot(endValueFloat); break;
+    default: break;
+  }
+}
+
+void TweenAnimation::ReEvaluateRelativeTween() {
+  // A relative tween's end counts from where the object is now: remake it from here.
+  if (!tween || !isRelative) return;
+  const bool wasPlaying = tween.IsPlaying();
+  tween.Kill();
+  CreateTween();
+  if (tween && !wasPlaying) tween.Pause();
+}
+
+void TweenAnimation::TweenPlay() { Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Play); }
+void TweenAnimation::TweenPause() { Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Pause); }
+void TweenAnimation::TweenRewind() { Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Rewind); }
+void TweenAnimation::TweenComplete() {
+  Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Complete);
+}
+void TweenAnimation::TweenKill() {
+  Tweens().Kill(engine::ObjectRef(&GetSceneObject()));
+  tween = {};
+}
+
+void TweenAnimation::TweenRestart(bool fromHere) {
+  _playCount = -1;
+  if (fromHere && isRelative) ReEvaluateRelativeTween();
+  Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Restart);
+}
+
+void TweenAnimation::TweenPlayById(const std::string& tweenId) { Tweens().Control(tw::TweenId(tweenId), tw::TweenControl::Play); }
+void TweenAnimation::TweenRestartById(const std::string& tweenId) {
+  Tweens().Control(tw::TweenId(tweenId), tw::TweenControl::Restart);
+}
+
+void TweenAnimation::TweenPlayNext() {
+  const std::vector<TweenAnimation*> all = GetSceneObject().GetComponents<TweenAnimation>();
+  while (_playCount < static_cast<int>(all.size()) - 1) {
+    ++_playCount;
+    TweenAnimation* next = all[static_cast<std::size_t>(_playCount)];
+    if (next != nullptr && next->tween && !next->tween.IsPlaying() && !next->tween.IsComplete()) {
+      next->tween.Play();
+      return;
+    }
+  }
+}
+
+}  // namespace client

@@ -1,0 +1,177 @@
+// The GameUtil tween and cooldown rows and the GUI module, called from Lua on the fixed clock.
+#include <gtest/gtest.h>
+
+#include "PanelFixture.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/Text.h"
+#include "ui/GameUtilWidgets.h"
+#include "ui/widgets/TweenComponent.h"
+
+namespace client::test {
+namespace {
+
+namespace ui = engine::ui;
+
+class GameUtilWidgetsTest : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    const auto table = [this](const char* name, std::span<const LuaMethod> rows) {
+      lua_newtable(L);
+      for (const LuaMethod& row : rows) {
+        lua_pushcfunction(L, row.func);
+        lua_setfield(L, -2, row.name);
+      }
+      lua_setglobal(L, name);
+    };
+    table("GameUtil", GameUtilWidgets::Rows());
+    table("GUI", GUIWrap::Rows());
+    Run("function counter(s) return function() note(s) end end");
+  }
+  engine::SceneObject& Global(const char* name, engine::SceneObject& object) {
+    LuaStack<engine::SceneObject*>::Push(L, &object);
+    lua_setglobal(L, name);
+    return object;
+  }
+};
+
+TEST_F(GameUtilWidgetsTest, RefusalsAreLoggedWithTheirTexts) {
+  auto& bare = Global("bare", scene.h.CreateObject("Bare"));
+  struct Case { const char* call; const char* text; };
+  const Case cases[] = {
+      {"GameUtil.DoMove(nil, Vector3.New(1, 2, 3), 1, 1, 0, nil)", "GameUtil :: DoMove -> the SceneObject is null."},
+      {"GameUtil.DoLocalMove(nil, Vector3.New(1, 2, 3), 1, 1, nil)", "GameUtil :: DoLocalMove -> the SceneObject is null."},
+      {"GameUtil.DoLoopRotate(nil, Vector3.New(1, 2, 3), 1)", "GameUtil :: DoRotation -> the SceneObject is null."},
+      {"GameUtil.DoScale(nil, Vector3.New(1, 2, 3), 1, 1, nil)", "GameUtil :: DoScale -> the SceneObject is null."},
+      {"GameUtil.DoScaleFrom(nil, Vector3.New(1, 2, 3), 1, 1, nil)", "GameUtil :: DoScaleFrom -> the SceneObject is null."},
+      {"GameUtil.DoAlpha(nil, 0, 1, nil)", "GameUtil :: DoAlpha -> the SceneObject is null."},
+      {"GameUtil.DoKill(nil)", "GameUtil :: DoKill -> the SceneObject is null."},
+      {"GameUtil.DoLocalRotateQuaternion(bare, 1)", "invalid arguments to method: GameUtilWrap.DOLocalRotateQuaternion count: 2"},
+      {"GameUtil.AddCooldownComponent(nil, 0, 1000, nil, nil, false)", "AddCooldownComponent: param 1 must be SceneObject"},
+      {"GameUtil.AddCooldownComponent(bare, 0, 1000, nil, nil, false)",
+       "The SceneObject to AddCooldownComponent must have Image Component"},
+      {"GUI.SetText(bare)", "invalid arguments to method: GameUtilWrap.SetText count: 1"},
+  };
+  for (const Case& c : cases) {
+    logged.clear();
+    Run(c.call);
+    EXPECT_NE(logged.find(c.text), std::string::npos) << c.call << "\n" << logged;
+  }
+  EXPECT_EQ(bare.GetComponent<TweenComponent>(), nullptr);
+  logged.clear();
+  Run("GUI.SetRectTransformStretch(1, 2)");  // quiet
+  EXPECT_EQ(logged, "");
+}
+
+TEST_F(GameUtilWidgetsTest, MovesCompleteOnceAndKilledOnesCallNothing) {
+  auto& icon = Global("icon", scene.h.CreateObject("Icon"));
+  Global("other", scene.h.CreateObject("Other"));
+  Run("GameUtil.DoMove(icon, Vector3.New(10, 0, 0), 1, 1, 0.5, counter('moved'))"
+      " GameUtil.DoMove(other, Vector3.New(5, 0, 0), 1, 1, 0, counter('never'))"
+      " GameUtil.DoScale(icon, Vector3.New(2, 2, 2), 1, 1, nil)");
+  EXPECT_EQ(icon.GetComponents<TweenComponent>().size(), 1u);  // added once, then reused
+  scene.h.StepSeconds(0.3f);
+  Run("GameUtil.DoKill(other)");
+  scene.h.StepSeconds(1.0f);
+  EXPECT_EQ(Calls(), "");
+  EXPECT_LT(icon.GetTransform().Position().x, 10.0f);
+  scene.h.StepSeconds(0.3f);
+  EXPECT_EQ(Calls(), "moved");
+  EXPECT_FLOAT_EQ(icon.GetTransform().Position().x, 10.0f);
+  scene.h.StepSeconds(1.0f);
+  EXPECT_EQ(Calls(), "");
+
+  // DoKill also takes the tweens an object's own code started on it, without a component.
+  auto& plain = Global("plain", scene.h.CreateObject("Plain"));
+  engine::tween::TweenManager::Of(scene.h.Engine())
+      .To([] { return 0.0f; }, [](const float&) {}, 1.0f, 1.0f)
+      .SetTarget(engine::ObjectRef(&plain));
+  Run("GameUtil.DoKill(plain)");
+  EXPECT_FALSE(engine::tween::TweenManager::Of(scene.h.Engine()).IsTweening(engine::ObjectRef(&plain)));
+}
+
+TEST_F(GameUtilWidgetsTest, AlphaAndScaleFrom) {
+  Global("bare", scene.h.CreateObject("Bare"));
+  Run("GameUtil.DoAlpha(bare, 0, 1, counter('nothing to fade'))");
+  EXPECT_EQ(Calls(), "nothing to fade");
+  auto& label = Global("label", scene.h.CreateObject("Label"));
+  auto& text = label.AddComponent<ui::Text>();
+  text.SetColor({1, 1, 1, 0.3f});
+  Run("GameUtil.DoAlpha(label, 0, 1, counter('faded'))");
+  EXPECT_FLOAT_EQ(text.Color().a, 1.0f);  // starts from opaque
+  scene.h.StepSeconds(0.5f);
+  EXPECT_NEAR(text.Color().a, 0.5f, 0.05f);
+  scene.h.StepSeconds(0.6f);
+  EXPECT_EQ(Calls(), "faded");
+  auto& grow = Global("grow", scene.h.CreateObject("Grow"));
+  Run("GameUtil.DoScaleFrom(grow, Vector3.New(0, 0, 0), 0.3, 1, nil)");
+  EXPECT_LT(grow.GetTransform().LocalScale().x, 0.01f);
+  scene.h.StepSeconds(0.4f);
+  EXPECT_FLOAT_EQ(grow.GetTransform().LocalScale().x, 1.0f);
+}
+
+TEST_F(GameUtilWidgetsTest, CooldownsCountDownAndEnd) {
+  struct Case { double elapsed, total; bool reverse; float startFill; const char* calls; };
+  for (const Case c : {Case{6000, 10000, false, 0.4f, "4\n3\n2\n1\nend"}, Case{6000, 10000, true, 0.6f, "4\n3\n2\n1\nend"},
+                       Case{3000, 3000, false, 0.0f, "end"}}) {
+    auto& object = Global("img", scene.Box("Cd", {0, 0}, {10, 10}));
+    object.SetActive(false);
+    auto& label = Global("label", scene.h.CreateObject("Label", &object.GetTransform()));
+    auto& text = label.AddComponent<ui::Text>();
+    const std::string call = "GameUtil.AddCooldownComponent(img, " + std::to_string(c.elapsed) + ", " +
+                             std::to_string(c.total) + ", label, counter('end'), " + (c.reverse ? "true" : "false") + ")";
+    Run(call);
+    EXPECT_TRUE(object.ActiveSelf());
+    scene.h.Step();
+    EXPECT_NEAR(object.GetComponent<ui::Image>()->FillAmount(), c.startFill, 0.02f) << call;
+    std::string seen;
+    for (int frame = 0; frame < 200 && object.ActiveSelf(); ++frame) {
+      if (text.GetText() != "" && seen.find(text.GetText()) == std::string::npos) {
+        seen += text.GetText() + "\n";
+        Run("note('" + text.GetText() + "')");
+      }
+      scene.h.Step();
+    }
+    EXPECT_EQ(Calls(), c.calls) << call;
+    EXPECT_FALSE(object.ActiveSelf());
+    EXPECT_FALSE(label.ActiveSelf());
+  }
+}
+
+TEST_F(GameUtilWidgetsTest, GuiChores) {
+  auto& title = Global("title", scene.h.CreateObject("Title"));
+  auto& text = title.AddComponent<ui::Text>();
+  auto& layout = title.AddComponent<ui::LayoutElement>();
+  Run("GUI.SetText(title, 'Hello') GUI.SetAlpha(title, 127.9) GUI.SetTextAlignment(title, 5)");
+  EXPECT_EQ(text.GetText(), "Hello");
+  EXPECT_FLOAT_EQ(text.Color().a, 127.0f / 255.0f);
+  EXPECT_EQ(text.Alignment(), ui::TextAnchor::MiddleRight);
+  // The layout width follows the text up to the limit.
+  Run("GUI.SetTextAndChangeLayout(title, 'Hi', 1000)");
+  EXPECT_FLOAT_EQ(layout.PreferredWidth(), text.PreferredWidth() + 1.0f);
+  Run("GUI.SetTextAndChangeLayout(title, 'A much longer title', 3)");
+  EXPECT_FLOAT_EQ(layout.PreferredWidth(), 3.0f);
+  Run("GUI.SetTextAndChangeLayout(title, 'x', 0)");
+  EXPECT_FLOAT_EQ(layout.PreferredWidth(), 3.0f);
+
+  auto& drop = Global("drop", scene.h.CreateObject("Drop"));
+  auto& dropdown = drop.AddComponent<ui::Dropdown>();
+  dropdown.AddOptions({"old"});
+  Run("GUI.SetDropDownOption(drop, 'a,,b')");
+  ASSERT_EQ(dropdown.Options().size(), 3u);
+  EXPECT_EQ(dropdown.Options()[0].text, "a");
+  EXPECT_EQ(dropdown.Options()[1].text, "");
+  EXPECT_EQ(dropdown.Options()[2].text, "b");
+  Run("note(tostring(GUI.GetChildFromTemplate(drop, 1)))");
+  EXPECT_EQ(Calls(), "nil");
+
+  auto& box = Global("box", scene.Box("Box", {0, 0}, {10, 10}));
+  Run("GUI.SetRectTransformStretch(box)");
+  EXPECT_EQ(ui::EnsureRectTransform(box).AnchorMax(), glm::vec2(1, 1));
+  EXPECT_EQ(ui::EnsureRectTransform(box).OffsetMin(), glm::vec2(0, 0));
+}
+
+}  // namespace
+}  // namespace client::test

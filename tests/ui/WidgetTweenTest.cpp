@@ -1,0 +1,117 @@
+// Widget tweens on their own unscaled clock: the automatic timeline with game time frozen, the
+// mirrored play, single-axis moves and scales, sampling, and a replay of a finished automatic
+// tween that is still enabled.
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/ui/Canvas.h"
+#include "ui/UiFrameworkTypes.h"
+#include "ui/widgets/GTweenUI.h"
+
+namespace {
+
+using client::GTweenUIBase;
+namespace ui = engine::ui;
+
+class WidgetTweenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { client::RegisterUiFrameworkTypes(); }
+  // A component set up on an inactive object, then woken.
+  template <class T>
+  T& Make(const char* name, void (*setUp)(T&)) {
+    auto& object = scene.h.CreateObject(name, &scene.canvas->GetTransform());
+    ui::EnsureRectTransform(object);
+    object.SetActive(false);
+    if constexpr (std::is_same_v<T, client::GTweenUIAlpha>) object.AddComponent<ui::CanvasGroup>();
+    T& tween = object.AddComponent<T>();
+    setUp(tween);
+    object.SetActive(true);
+    return tween;
+  }
+  uitest::UiScene scene{0.05f};
+};
+
+TEST_F(WidgetTweenTest, AutomaticAlphaRunsOnUnscaledTimeAndStaysEnabled) {
+  scene.h.Engine().GetTime().SetTimeScale(0.0f);
+  int starts = 0, finishes = 0;
+  auto& fade = Make<client::GTweenUIAlpha>("Fade", [](client::GTweenUIAlpha& t) {
+    t.TweenList[0] = {true, GTweenUIBase::TweenKind::Simple, engine::tween::AnimationCurve::Linear01(), 0.0f, 1.0f};
+    t.Duration = 2.0f;
+    t.Delay = 1.0f;
+    t.AutoPlay = true;
+  });
+  fade.OnTweenStart.push_back([&](GTweenUIBase&) { ++starts; });
+  fade.OnTweenFinish.push_back([&](GTweenUIBase&) { ++finishes; });
+  auto* group = fade.GetSceneObject().GetComponent<ui::CanvasGroup>();
+  EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+  scene.h.Step(19);  // 0.95 s: still in the delay
+  EXPECT_EQ(starts, 0);
+  scene.h.Step(2);
+  EXPECT_EQ(starts, 1);
+  scene.h.Step(19);  // 2.0 s
+  EXPECT_NEAR(group->Alpha(), 0.5f, 0.01f);
+  scene.h.Step(21);  // past 3.0 s
+  EXPECT_EQ(finishes, 1);
+  EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+  EXPECT_TRUE(fade.Enabled());
+  scene.h.Step(10);
+  EXPECT_EQ(finishes, 1);
+
+  // Still enabled, so the replay starts at once, mirrored: from 1 down to 0.
+  fade.PlayTweenOnce(false);
+  EXPECT_FLOAT_EQ(group->Alpha(), 1.0f);
+  EXPECT_TRUE(fade.InverseCurve());
+  scene.h.Step(40);  // 2.0 s: the delay and half the run
+  EXPECT_NEAR(group->Alpha(), 0.5f, 0.01f);
+  scene.h.Step(21);
+  EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
+  EXPECT_EQ(finishes, 2);
+  EXPECT_FALSE(fade.InverseCurve());
+}
+
+TEST_F(WidgetTweenTest, SingleAxisEntriesLeaveTheOtherAxisAlone) {
+  auto& pos = Make<client::GTweenUIPos>("Pos", [](client::GTweenUIPos& t) {
+    t.TweenList[1] = {true, GTweenUIBase::TweenKind::Simple, engine::tween::AnimationCurve::Linear01(), 0.0f, 40.0f};
+  });
+  auto& scale = Make<client::GTweenUIScale>("Scale", [](client::GTweenUIScale& t) {
+    t.TweenList[1] = {true, GTweenUIBase::TweenKind::Simple, engine::tween::AnimationCurve::Linear01(), 1.0f, 3.0f};
+  });
+  // Not automatic: enabling alone plays nothing and turns the component off again.
+  EXPECT_FALSE(pos.Enabled());
+  pos.RectTrans().SetAnchoredPosition({10, 5});
+  scale.GetTransform().SetLocalScale({2, 1, 1});
+  pos.PlayTween(0.0f, 0.0f, false);
+  scale.PlayTween(0.0f, 0.0f, false);
+  EXPECT_TRUE(pos.Enabled());
+  scene.h.Step(10);
+  EXPECT_FLOAT_EQ(pos.RectTrans().AnchoredPosition().x, 10.0f);
+  EXPECT_NEAR(pos.RectTrans().AnchoredPosition().y, 25.0f, 0.01f);
+  EXPECT_FLOAT_EQ(scale.GetTransform().LocalScale().x, 2.0f);
+  EXPECT_NEAR(scale.GetTransform().LocalScale().y, 2.0f, 0.01f);
+
+  // Sampling does nothing during a play, and shows the state asked for once it ended.
+  scale.TakeSample(0.0f);
+  EXPECT_NEAR(scale.GetTransform().LocalScale().y, 2.0f, 0.01f);
+  scale.StopTween();
+  EXPECT_FLOAT_EQ(scale.GetTransform().LocalScale().y, 3.0f);
+  scene.h.Step();
+  EXPECT_FALSE(scale.Enabled());
+  scale.TakeSample(0.5f);
+  EXPECT_FLOAT_EQ(scale.GetTransform().LocalScale().y, 2.0f);
+}
+
+TEST_F(WidgetTweenTest, DisablingWithStopWhenDisabledFinishesTheTween) {
+  int finishes = 0;
+  auto& rot = Make<client::GTweenUIRot>("Rot", [](client::GTweenUIRot& t) {
+    t.TweenList[2] = {true, GTweenUIBase::TweenKind::Simple, engine::tween::AnimationCurve::Linear01(), 0.0f, 90.0f};
+    t.StopWhenDisabled = true;
+  });
+  rot.OnTweenFinish.push_back([&](GTweenUIBase&) { ++finishes; });
+  rot.PlayTween(0.5f, 2.0f, false);
+  scene.h.Step(5);
+  rot.GetSceneObject().SetActive(false);
+  EXPECT_EQ(finishes, 1);
+  EXPECT_NEAR(rot.GetTransform().LocalEulerAngles().z, 90.0f, 0.01f);
+}
+
+}  // namespace
