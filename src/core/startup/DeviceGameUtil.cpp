@@ -281,7 +281,8 @@ constexpr LuaMethod kRows[] = {
 
 std::span<const LuaMethod> DeviceGameUtil::Rows() { return kRows; }
 
-std::string DeviceGameUtil::Post2(const std::string& url, const std::map<std::string, std::string>& form) {
+bool DeviceGameUtil::PostForm(const std::string& url, const std::map<std::string, std::string>& form,
+                              std::string& answer, std::string& error) {
   try {
     std::string body;
     for (const auto& [key, value] : form) {
@@ -297,17 +298,26 @@ std::string DeviceGameUtil::Post2(const std::string& url, const std::map<std::st
     const std::string host = UpdateUtility::GetHostName(url);
     std::string address;
     if (!OSUtility::DNSResolve(2, host, address)) address.clear();
-    std::string error;
+    std::string message;
     const DownloadTaskErrorCode code =
-        UpdateUtility::PostByUrl(url, host, body, answerFile.string(), 4000, {}, {}, error, address);
+        UpdateUtility::PostByUrl(url, host, body, answerFile.string(), 4000, {}, {}, message, address);
     if (code != DownloadTaskErrorCode::Success) {
-      return "ERROR: DownloadException " + std::string(DownloadTaskErrorCodeName(code)) + " " + error;
+      error = "DownloadException " + std::string(DownloadTaskErrorCodeName(code)) + " " + message;
+      return false;
     }
     std::ifstream in(answerFile, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    answer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
   } catch (const std::exception& e) {
-    return std::string("ERROR: Exception ") + e.what();
+    error = std::string("Exception ") + e.what();
+    return false;
   }
+}
+
+std::string DeviceGameUtil::Post2(const std::string& url, const std::map<std::string, std::string>& form) {
+  std::string answer;
+  std::string error;
+  return PostForm(url, form, answer, error) ? answer : "ERROR: " + error;
 }
 
 }  // namespace client

@@ -22,6 +22,7 @@
 #include "update/Patcher.h"
 #include "core/startup/EntryPoint.h"
 #include "core/startup/DeviceGameUtil.h"
+#include "session/sdk/OSUtility.h"
 #include "core/startup/LoginGameUtil.h"
 #include "core/startup/StartupTrace.h"
 #include "engine/Engine.h"
@@ -454,6 +455,7 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilWrap::AddRows(StartupGameUtil::Rows());
   GameUtilWrap::AddRows(LoginGameUtil::Rows());
   GameUtilWrap::AddRows(DeviceGameUtil::Rows());
+  OSUtility::SetFormPoster(&DeviceGameUtil::PostForm);
   GameUtilModule::Install();
   HostModules::PrepareRows();
   CGameSessionWrap::Install();

@@ -347,4 +347,30 @@ void OSUtility::SetResolver(Resolver resolver) { CurrentResolver() = resolver ? 
 
 void OSUtility::ClearDNSCache() { DnsCaches().clear(); }
 
+namespace {
+
+OSUtility::FormPoster& CurrentPoster() {
+  static OSUtility::FormPoster poster;
+  return poster;
+}
+
+}  // namespace
+
+void OSUtility::SetFormPoster(FormPoster poster) { CurrentPoster() = std::move(poster); }
+
+std::string OSUtility::Post(const std::string& url, const std::map<std::string, std::string>& fields) {
+  const FormPoster& poster = CurrentPoster();
+  if (!poster) {
+    NiloDebuger::LogErrorFormat("OSUtility.Post {0}: no HTTP transfer is installed", url);
+    return {};
+  }
+  std::string answer;
+  std::string error;
+  if (!poster(url, fields, answer, error)) {
+    NiloDebuger::LogErrorFormat("OSUtility.Post {0} failed: {1}", url, error);
+    return {};
+  }
+  return answer;
+}
+
 }  // namespace client

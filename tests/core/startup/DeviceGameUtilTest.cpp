@@ -181,6 +181,17 @@ TEST_F(DeviceGameUtilTest, FormPostEscapesEachFieldAndKeepsTheMapsOrder) {
   const std::string answer = DeviceGameUtil::Post2(peers.Url("fault/echo"), {{"a", "1"}, {"b", "2"}, {"c", "x&y=z"}});
   EXPECT_EQ(answer, "a=1&b=2&c=x%26y%3Dz");
   EXPECT_EQ(DeviceGameUtil::Post2("https://127.0.0.1:1/none", {{"a", "1"}}).rfind("ERROR: DownloadException ", 0), 0u);
+
+  // The device services' post goes the same way; a failure answers nothing and says why.
+  OSUtility::SetFormPoster(nullptr);
+  harness->ClearLog();
+  EXPECT_EQ(OSUtility::Post(peers.Url("fault/echo"), {{"a", "1"}}), "");
+  EXPECT_TRUE(harness->LogContains("no HTTP transfer is installed"));
+  OSUtility::SetFormPoster(&DeviceGameUtil::PostForm);
+  EXPECT_EQ(OSUtility::Post(peers.Url("fault/echo"), {{"k", "a b"}}), "k=a%20b");
+  harness->ClearLog();
+  EXPECT_EQ(OSUtility::Post("https://127.0.0.1:1/none", {{"a", "1"}}), "");
+  EXPECT_TRUE(harness->LogContains("OSUtility.Post https://127.0.0.1:1/none failed: DownloadException "));
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ class DeviceGameUtil {
   // the map's order), or "ERROR: ..." when the transfer fails; waits at most 4 s. The host's
   // address is resolved first and pinned, so the URL and the TLS check keep the host name.
   static std::string Post2(const std::string& url, const std::map<std::string, std::string>& form);
+  // The same post with the answer and the reason of a failure apart: what `OSUtility.Post` uses.
+  static bool PostForm(const std::string& url, const std::map<std::string, std::string>& form, std::string& answer,
+                       std::string& error);
   // The host of the purchase-verification test service that `GameUtil.Test` posts to; a build
   // setting, empty unless a developer sets one, in which case nothing is posted.
   static inline std::string TestVerifyHost;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,15 @@ class OSUtility {
   static bool DNSResolve(int nTryTimes, const std::string& strHostName, std::string& strUrl);
   // Null puts back the system resolver.
   static void SetResolver(Resolver resolver);
+
+  // Carries out a form post: true with the answer text, or false with the reason. Start-up installs
+  // the updater's downloader here, which sits above this layer.
+  using FormPoster = std::function<bool(const std::string& url, const std::map<std::string, std::string>& fields,
+                                        std::string& answer, std::string& error)>;
+  static void SetFormPoster(FormPoster poster);
+  // A blocking form post of `fields`; the answer text, or "" with a logged error when there is no
+  // poster or the transfer fails, so a failure never reads as a server's answer.
+  static std::string Post(const std::string& url, const std::map<std::string, std::string>& fields);
   static void ClearDNSCache();
 };
 
