@@ -24,6 +24,7 @@
 #include "ui/containers/GNewListLoop.h"
 #include "ui/containers/GNewTableBase.h"
 #include "ui/containers/GScrollWatcher.h"
+#include "ui/containers/GScaleScroll.h"
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/CooldownComponent.h"
 #include "ui/widgets/GTweenUI.h"
@@ -89,9 +90,12 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GDragablePageItem, GBase>("GDragablePageItem");
     registry.Register<GDragablePageView, GNewUIBase>("GDragablePageView");
     registry.Register<GNewTableBase, GNewUIBase>("GNewTableBase");
+    registry.Register<GNewTable, GNewTableBase>("GNewTable");
     registry.Register<GNewTabList, GNewTableBase>("GNewTabList");
     registry.Register<GNewLayoutTable, GNewTableBase>("GNewLayoutTable");
     registry.Register<GScrollWatcher>("GScrollWatcher");
+    registry.Register<GScaleScroll, engine::ui::ScrollRect>("GScaleScroll");
+    registry.Register<GScrollViewButton>("GScrollViewButton");
     return true;
   }();
   (void)registered;

@@ -168,6 +168,71 @@ void GNewTableBase::RepositionItems() {
   content->SetSizeDelta({width, std::fabs(offset - _Spacing.y)});
 }
 
+// ---- GNewTable ----
+
+GListItem* GNewTable::TryCreateItem() {
+  GListItem* row = _CellPool.TakeOut();
+  if (row == nullptr) {
+    ui::RectTransform* content = _Content.Get();
+    engine::SceneObject* clone = content != nullptr ? CloneTemplate(CellTemplate.Get(), *content) : nullptr;
+    if (clone == nullptr) return nullptr;
+    row = &GListItem::Get(*clone);
+    const engine::Handle<GNewTable> self(this);
+    if (InitItemCallBack) {
+      row->OnItemInit() = [self](engine::SceneObject* o, int i) {
+        if (GNewTable* table = self.Get()) table->OnShowItem(o, i);
+      };
+    }
+    if (ClickItemCallBack) {
+      row->OnItemClick() = [self](engine::SceneObject* o, int i) {
+        if (GNewTable* table = self.Get()) table->OnClickItem(o, i);
+      };
+    }
+  }
+  GNewUITools::SetVisible(&row->GetTransform(), true);
+  return row;
+}
+
+void GNewTable::OnClickItem(engine::SceneObject* row, int index) {
+  if (ClickItemCallBack) ClickItemCallBack(&GetSceneObject(), row, index);
+}
+
+void GNewTable::OnShowItem(engine::SceneObject* row, int index) {
+  if (InitItemCallBack) InitItemCallBack(&GetSceneObject(), row, index);
+}
+
+void GNewTable::RenumberFrom(int pos) {
+  for (; pos < static_cast<int>(_ViewItems.size()); ++pos) {
+    if (GListItem* later = _ViewItems[static_cast<size_t>(pos)].Get()) later->index = pos;
+  }
+}
+
+void GNewTable::AddItem(int index) {
+  if (index < 0 || index > _ItemCount) {
+    NiloDebuger::LogWarning("<GNewTable> AddItem: index out of range! " + std::to_string(index));
+    return;
+  }
+  GListItem* row = TryCreateItem();
+  if (row == nullptr) return;
+  const auto at = static_cast<std::ptrdiff_t>(std::min(static_cast<size_t>(index), _ViewItems.size()));
+  _ViewItems.insert(_ViewItems.begin() + at, row);
+  _ItemCount = static_cast<int>(_ViewItems.size());
+  row->UpdateItem(static_cast<int>(at), true);
+  RenumberFrom(static_cast<int>(at) + 1);
+  RepositionItems();
+}
+
+void GNewTable::RemoveItem(int index) {
+  if (index < 0 || index >= _ItemCount) {
+    NiloDebuger::LogWarning("<GNewTable> removeItem: index out of range! " + std::to_string(index));
+    return;
+  }
+  DisposeItem(_ViewItems, index);
+  _ItemCount = static_cast<int>(_ViewItems.size());
+  RenumberFrom(index);
+  RepositionItems();
+}
+
 // ---- GNewTabList ----
 
 void GNewTabList::DeclareFields(engine::FieldList<GNewTabList>& fields) {

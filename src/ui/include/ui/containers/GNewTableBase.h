@@ -63,6 +63,24 @@ class GNewTableBase : public GNewUIBase {
   int _ItemCount = 0;
 };
 
+// The plain table: rows filled and clicked through its two callbacks, inserted and removed one at a
+// time.
+class GNewTable : public GNewTableBase {
+ public:
+  ItemDelegate InitItemCallBack;
+  ItemDelegate ClickItemCallBack;
+
+  GListItem* TryCreateItem() override;
+  void OnClickItem(engine::SceneObject* row, int index);
+  void OnShowItem(engine::SceneObject* row, int index);
+  void AddItem(int index);
+  void RemoveItem(int index);
+
+ private:
+  // Later rows learn their new places; their names and contents wait for their next fill.
+  void RenumberFrom(int pos);
+};
+
 class GNewTabList : public GNewTableBase {
  public:
   // (tab list object, row object, main index, sub index); the sub index is -1 for a main row.
