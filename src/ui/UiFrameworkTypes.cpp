@@ -25,6 +25,7 @@
 #include "ui/containers/GNewTableBase.h"
 #include "ui/containers/GScrollWatcher.h"
 #include "ui/containers/GScaleScroll.h"
+#include "ui/containers/GLayout.h"
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/CooldownComponent.h"
 #include "ui/widgets/GTweenUI.h"
@@ -96,6 +97,10 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GScrollWatcher>("GScrollWatcher");
     registry.Register<GScaleScroll, engine::ui::ScrollRect>("GScaleScroll");
     registry.Register<GScrollViewButton>("GScrollViewButton");
+    registry.Register<GLayout, GBase>("GLayout");
+    registry.Register<GLayoutAuto, GLayout>("GLayoutAuto");
+    registry.Register<GLayoutSizeRestriction, GBase>("GLayoutSizeRestriction");
+    registry.Register<GContentSizeFitterSizeRestriction, GBase>("GContentSizeFitterSizeRestriction");
     return true;
   }();
   (void)registered;

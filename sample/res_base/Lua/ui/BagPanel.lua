@@ -1,9 +1,10 @@
 -- The sample's bag panel: a looping list of 10000 slots in 4 columns, of which only one page of
 -- item objects exists at any time, a tab list whose selected main row opens its sub-list, and a
--- page view that turns its 3 pages once a second.
+-- page view that turns its 3 pages once a second. A held button scrolls the bag, whose watcher
+-- reports how far; a small map zooms with two fingers.
 local BagPanel = {}
 
-local UI_EVENT_LISTENER, LIST_LOOP, TAB_LIST, PAGE_VIEW = 38, 44, 49, 55
+local RECT_TRANSFORM, UI_EVENT_LISTENER, LIST_LOOP, TAB_LIST, SCALE_SCROLL, PAGE_VIEW = 10, 38, 44, 49, 52, 55
 local BAG_SIZE = 10000
 
 local fills = 0
@@ -33,6 +34,15 @@ function BagPanel:OnDragablePageIndexChange(page, viewName, index)
   pageChanges = pageChanges + 1
   -- One full turn is enough for the sample: back on the first page, the carousel stops.
   if index == 0 and pageChanges > 1 then BagPanel.pages:SetTimeInterval(0) end
+end
+
+-- The watcher reports each noticeable move of the bag while the scroll button is held.
+function BagPanel:OnScroll(viewName, offset)
+  say("OnScroll " .. viewName .. " " .. math.floor(offset + 0.5))
+end
+
+function BagPanel:OnScaleChanged(viewName, scale)
+  say("OnScaleChanged " .. viewName .. " " .. string.format("%.3f", scale))
 end
 
 local function scrollBag(bag, index)
@@ -65,6 +75,13 @@ function BagPanel.Open()
   tabs:SetItemCount(3)
   tabs:SelectItem(1, -1)
   say("tab list main " .. tabs.MainSelected .. " sub " .. tabs.SubSelected)
+
+  local mapObject = panel:FindChild("Scroll_Map")
+  GameUtil.RegisterUIEventHandler(panel, mapObject, SCALE_SCROLL)
+  -- Centred near its corner, the map stops where its edges meet the view's.
+  mapObject:GetComponent(SCALE_SCROLL):CenterOnPos(Vector2.New(120, 120))
+  local at = mapObject:FindChild("Map"):GetComponent(RECT_TRANSFORM).anchoredPosition
+  say("map centred at " .. at.x .. " " .. at.y)
 
   local pages = panel:FindChild("Scroll_Pages/View_Pages"):GetComponent(PAGE_VIEW)
   BagPanel.pages = pages
