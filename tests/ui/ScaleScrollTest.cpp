@@ -105,6 +105,19 @@ TEST(GScaleScrollTest, PinchZoomsAboutTheFingersWithinTheScaleRange) {
   EXPECT_EQ(s.changes.size(), 8u);
 }
 
+TEST(GScaleScrollTest, FingersPressedOnOneSpotDoNotZoom) {
+  ZoomScene s;
+  auto a = s.Finger(0, {640, 360});
+  auto b = s.Finger(1, {640.001f, 360});
+  s.view->OnPointerDown(a);
+  s.view->OnPointerDown(b);
+  s.Move(b, {30, 0});
+  s.h.Step(1);
+  EXPECT_FLOAT_EQ(s.content->LocalScale().x, 1.0f);
+  EXPECT_TRUE(s.changes.empty());
+  EXPECT_EQ(s.content->AnchoredPosition(), glm::vec2(0.0f));
+}
+
 TEST(GScaleScrollTest, TwoFingersPinchAndOneScrolls) {
   ZoomScene s;
   auto a = s.Finger(0, {600, 360});
