@@ -104,6 +104,15 @@ TEST(GLayoutTest, SkippedChildrenStillCountForTheRowBreaks) {
   s.h.Step(1);
   EXPECT_EQ(LayoutScene::At(children[3]), glm::vec2(0, 0));
   EXPECT_EQ(LayoutScene::At(children[0]), glm::vec2(45, 0));
+
+  // Sorted by position, the order on screen carries over: the rightmost child starts from the
+  // right corner, where priority would have put the last child.
+  root.SetSortedType(GLayout::SortType::Position);
+  root.SetStartCorner(GLayout::Corner::UpperRight);
+  root.LayoutChange();
+  s.h.Step(1);
+  const float xs[] = {0, -15, -30, -45};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(LayoutScene::At(children[static_cast<size_t>(i)]).x, xs[i]) << i;
 }
 
 TEST(GLayoutTest, ChangesMarkTheTreeByMode) {
