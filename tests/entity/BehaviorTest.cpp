@@ -274,8 +274,8 @@ TEST_F(BehaviorTest, TheHostFollowsReportingItsTargetAndStopsAtAWall) {
   Run("GameUtil.AddFollowBehavior(host, target, 3, 3, 1, true, function(r) note('wall ' .. r) end)");
   for (int i = 0; i < 60 && Calls().empty(); ++i) Frames(1);
   EXPECT_EQ(Calls(), "wall 2");
-  EXPECT_LT(host.GetTransform().Position().x, 19.0f - 0.3f);
-  EXPECT_GT(host.GetTransform().Position().x, 17.0f) << "it walked up to the wall first";
+  // Stopped by the look ahead, 1.5 short of the wall's face, not by the walkable area's edge.
+  EXPECT_NEAR(host.GetTransform().Position().x, 19.0f - 1.5f, 0.15f);
 }
 
 TEST_F(BehaviorTest, APullOnAnotherPlayerWaitsWhileItWalks) {
