@@ -69,6 +69,16 @@ class BehaviorTest : public EntityComponentTest {
     const glm::vec3 f = o.GetTransform().Forward();
     return glm::degrees(std::atan2(f.x, f.z));
   }
+  // Frames until a finish callback has noted something (at most `limit`); answers how far the
+  // model strayed from the line z = `z` meanwhile.
+  float DriftUntilDone(const engine::SceneObject& model, float z, int limit) {
+    float drift = 0.0f;
+    for (int i = 0; i < limit && Calls().empty(); ++i) {
+      Frames(1);
+      drift = std::max(drift, std::abs(model.GetTransform().Position().z - z));
+    }
+    return drift;
+  }
   int MoveReports() {
     const std::string s = Sent();
     int n = 0;
@@ -144,11 +154,7 @@ TEST_F(BehaviorTest, OnItsPathTheHostWalksThroughAnNpcAtTheStartAndSidestepsOneF
   engine::SceneObject& host = Host({5, 2, 5});
   Entity("near", OBJ_TYPE::NPC, 21, {5.6f, 2, 5});
   Run("GameUtil.AddMoveBehavior(host, Vector3.New(12, 2, 5), 3, 0, function(r) note('a ' .. r) end, true, false, false)");
-  float drift = 0.0f;
-  for (int i = 0; i < 200 && Calls().empty(); ++i) {
-    Frames(1);
-    drift = std::max(drift, std::abs(host.GetTransform().Position().z - 5.0f));
-  }
+  float drift = DriftUntilDone(host, 5.0f, 200);
   EXPECT_EQ(Calls(), "a 1");
   EXPECT_LT(drift, 0.05f) << "an NPC where the path starts is walked through";
 
@@ -197,11 +203,7 @@ TEST_F(BehaviorTest, OnItsPathTheHostWithoutCollisionChecksWalksStraightThroughA
   Entity("far", OBJ_TYPE::NPC, 22, {9, 2, 15.4f});
   Run("GameUtil.AddMoveBehavior(host, Vector3.New(14, 2, 15), 3, 0, function(r) note('b ' .. r) end, true, false, true)");
   ASSERT_TRUE(CHostPathFindingInfo::Instance().IsNavigating());
-  float drift = 0.0f;
-  for (int i = 0; i < 300 && Calls().empty(); ++i) {
-    Frames(1);
-    drift = std::max(drift, std::abs(host.GetTransform().Position().z - 15.0f));
-  }
+  const float drift = DriftUntilDone(host, 15.0f, 300);
   EXPECT_EQ(Calls(), "b 1");
   EXPECT_LT(drift, 0.05f) << "no sidestep";
   EXPECT_NEAR(host.GetTransform().Position().x, 14.0f, 0.06f);
