@@ -171,6 +171,11 @@ TEST(GLayoutTest, AutoNodesRelayoutTheirParentsAndRestrictionsCapTheSize) {
   EXPECT_EQ(LayoutScene::At(&b), glm::vec2(25, 0));
   EXPECT_EQ(root.RectTrans().SizeDelta(), glm::vec2(30, 12));
   EXPECT_EQ(limit.GetRestrictionSize(), glm::vec2(30, 12));
+  // A node that gains a child object marks itself and its parent.
+  s.Node("Inner", {10, 10}, &b);
+  EXPECT_TRUE(b.ShouldBeUpdated());
+  EXPECT_TRUE(root.ShouldBeUpdated());
+  s.h.Step(1);
   // Hidden, a child gives its place back.
   a.GetSceneObject().SetActive(false);
   s.h.Step(1);
