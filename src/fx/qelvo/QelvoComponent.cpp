@@ -97,6 +97,7 @@ void QelvoComponent::SetActive(bool active) {
     InitScale = Scale;
     Init();
     for (EffectLayer* layer : EflList) layer->StartPlay();
+    layerDone_.assign(EflList.size(), false);
     LastTime = GetEngine().GetTime().RealtimeExact();
     CurTime = LastTime;
   } else {
@@ -214,12 +215,21 @@ void QelvoComponent::UpdateMeshObj() {
 
 void QelvoComponent::LateTick(float) {
   if (IsInCameraView()) UpdateMeshObj();
-  bool ended = false;
-  if (LifeTime >= 0.0f) {
-    ended = ElapsedTime > LifeTime;
-  } else if (!EflList.empty()) {
-    ended = std::all_of(EflList.begin(), EflList.end(), [](const EffectLayer* layer) { return layer->EmitOver(0.0f); });
+  bool allDone = !EflList.empty();
+  for (size_t i = 0; i < EflList.size(); ++i) {
+    const bool done = EflList[i]->EmitOver(0.0f);
+    allDone = allDone && done;
+    if (done && i < layerDone_.size() && !layerDone_[i]) {
+      layerDone_[i] = true;
+      if (NiloDebuger::Admits(LogLevel::Log)) {
+        std::ostringstream line;
+        line << "qelvo " << GetSceneObject().Name() << " layer " << EflList[i]->GetSceneObject().Name()
+             << " done after " << ElapsedTime << " s";
+        NiloDebuger::Log(line.str());
+      }
+    }
   }
+  const bool ended = LifeTime >= 0.0f ? ElapsedTime > LifeTime : allDone;
   if (!ended) return;
   LogLifeEnd();
   SetActive(false);

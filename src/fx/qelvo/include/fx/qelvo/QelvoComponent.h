@@ -77,6 +77,7 @@ class QelvoComponent : public ReusableFx {
   engine::Handle<engine::Camera> mCamera;
   std::vector<engine::Handle<engine::MeshFilter>> filters_;
   float lastStep_ = 0.0f;
+  std::vector<bool> layerDone_;  // layers already reported done this play
 };
 
 // Registers the package's component types for templates that name them.
