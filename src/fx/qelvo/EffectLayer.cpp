@@ -8,6 +8,7 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "engine/physics/Camera.h"
 #include "engine/Transform.h"
 #include "engine/render/MaterialField.h"
 #include "engine/tween/CurveFields.h"
@@ -103,6 +104,15 @@ float EffectLayer::ComponentScale() const { return Owner != nullptr ? Owner->Sca
 float EffectLayer::RefreshInterval() const { return Owner != nullptr ? Owner->RefreshInterval() : 1.0f / 30.0f; }
 
 engine::Random& EffectLayer::Rand() const { return GetEngine().GetRandom(); }
+
+const glm::quat& EffectLayer::BillboardFacing(const engine::Camera& camera) {
+  const glm::quat eye = camera.GetTransform().Rotation();
+  if (eye != billboardCamera_) {
+    billboardCamera_ = eye;
+    billboardFacing_ = engine::Transform::LookRotation(eye * glm::vec3(0, 1, 0), -(eye * glm::vec3(0, 0, 1)));
+  }
+  return billboardFacing_;
+}
 
 engine::Camera* EffectLayer::MyCamera() const { return Owner != nullptr ? Owner->MyCamera() : nullptr; }
 

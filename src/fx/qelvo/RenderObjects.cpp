@@ -145,6 +145,7 @@ void QelvoSprite::SetRotationTo(const glm::vec3& direction) {
       for (const glm::vec3& c : {v2, v3, v4}) {
         if (glm::dot(c, c) > glm::dot(far, far)) far = c;
       }
+      LocalMat = glm::mat4_cast(Rotation) * glm::scale(glm::mat4(1.0f), ScaleVector);
       a = Normalized(MulPoint(LocalMat, far));
       break;
     }
@@ -185,19 +186,20 @@ void QelvoSprite::Update(float dt) {
 }
 
 void QelvoSprite::Transform() {
-  LocalMat = glm::mat4_cast(Rotation) * glm::scale(glm::mat4(1.0f), ScaleVector);
   engine::Camera* camera = nullptr;
   if (Type == STYPE::BILLBOARD || Type == STYPE::BILLBOARD_Y || Type == STYPE::BILLBOARD_SELF) camera = NodeCamera();
   XTransform facing = MyTransform;
   if (camera != nullptr) {
-    const engine::Transform& eye = camera->GetTransform();
-    if (Type == STYPE::BILLBOARD) facing.LookAt(eye.Up(), -eye.Forward());
-    else if (Type == STYPE::BILLBOARD_Y) facing.LookAt(eye.Position() - MyTransform.position, kUp);
+    if (Type == STYPE::BILLBOARD) facing.rotation = Node->Owner->BillboardFacing(*camera);
+    else if (Type == STYPE::BILLBOARD_Y) facing.LookAt(camera->GetTransform().Position() - MyTransform.position, kUp);
   }
   if (Type == STYPE::XY && Node->Owner->AlwaysSyncRotation) facing.rotation = Node->ClientRotation() * facing.rotation;
-  WorldMat = glm::translate(glm::mat4(1.0f), facing.position) * glm::mat4_cast(facing.rotation);
-  const glm::mat4 m = WorldMat * LocalMat;
-  glm::vec3 c[4] = {MulPoint(m, v1), MulPoint(m, v2), MulPoint(m, v3), MulPoint(m, v4)};
+  // World x local in one rotation: every sprite of a frame is rebuilt, so the two matrices are
+  // folded into one turn and a scale.
+  const glm::mat3 turn = glm::mat3_cast(facing.rotation * Rotation);
+  const glm::vec3& p = facing.position;
+  glm::vec3 c[4] = {p + turn * (v1 * ScaleVector), p + turn * (v2 * ScaleVector), p + turn * (v3 * ScaleVector),
+                    p + turn * (v4 * ScaleVector)};
   if (Type == STYPE::BILLBOARD_SELF && camera != nullptr) {
     const bool vertical = Node->Owner->SpriteUVStretch == UV_STRETCH::Vertical;
     const glm::vec3 m1 = vertical ? (c[0] + c[3]) * 0.5f : (c[0] + c[1]) * 0.5f;

@@ -318,6 +318,9 @@ class EffectLayer : public engine::Component {
   // The refresh interval of the layer's render objects.
   float RefreshInterval() const;
   engine::Random& Rand() const;
+  // The facing every camera-facing sprite of the layer shares: along the camera's up, the face
+  // towards it. Kept until the camera turns.
+  const glm::quat& BillboardFacing(const engine::Camera& camera);
   // Logs an authoring fault once per play: faults found at every update would flood the log.
   void LogOnce(engine::LogType type, std::string_view text);
   // Nodes emitted since the last start, over the whole play.
@@ -332,6 +335,8 @@ class EffectLayer : public engine::Component {
   std::vector<std::unique_ptr<EffectNode>> nodes_;
   std::vector<std::string> loggedFaults_;
   UVAnimation frames_;
+  glm::quat billboardCamera_{0.0f, 0.0f, 0.0f, 0.0f};
+  glm::quat billboardFacing_{1.0f, 0.0f, 0.0f, 0.0f};
   int64_t emittedThisPlay_ = 0;
 };
 

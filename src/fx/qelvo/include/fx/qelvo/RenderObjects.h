@@ -73,7 +73,6 @@ class QelvoSprite : public RenderObject {
   glm::vec3 ScaleVector{1.0f};
   glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::mat4 LocalMat{1.0f};
-  glm::mat4 WorldMat{1.0f};
   bool UVChanged = true;
   bool ColorChanged = true;
   glm::vec3 RotateAxis{0.0f, 1.0f, 0.0f};
