@@ -67,6 +67,18 @@ engine::Camera* RenderObject::NodeCamera() const {
   return camera;
 }
 
+void RenderObject::TakeFlippedUV(const EffectNode& node, glm::vec2& lowerLeft, glm::vec2& size) {
+  // The node's rectangle counts v from the top; the mesh's from the bottom.
+  lowerLeft = glm::vec2(node.LowerLeftUV.x, 1.0f - node.LowerLeftUV.y);
+  size = glm::vec2(node.UVDimensions.x, -node.UVDimensions.y);
+}
+
+bool RenderObject::TakeColor(const glm::vec4& from, glm::vec4& into) {
+  if (into == from) return false;
+  into = from;
+  return true;
+}
+
 void RenderObject::ApplyShaderParam(float x, float y) {
   if (Vertexsegment == nullptr) return;
   VertexPool& pool = *Vertexsegment->Pool;
@@ -101,8 +113,7 @@ QelvoSprite::QelvoSprite(VertexSegment* segment, float width, float height, STYP
 }
 
 void QelvoSprite::TakeUVFromNode() {
-  LowerLeftUV = glm::vec2(Node->LowerLeftUV.x, 1.0f - Node->LowerLeftUV.y);
-  UVDimensions = glm::vec2(Node->UVDimensions.x, -Node->UVDimensions.y);
+  TakeFlippedUV(*Node, LowerLeftUV, UVDimensions);
   UVChanged = true;
 }
 
@@ -171,10 +182,7 @@ void QelvoSprite::Update(float dt) {
     SetRotationTo(node.ClientRotation() * node.OriDirection);
   }
   ScaleVector = glm::vec3(node.Scale.x * node.OriScaleX, 1.0f, node.Scale.y * node.OriScaleY);
-  if (Color != node.Color) {
-    Color = node.Color;
-    ColorChanged = true;
-  }
+  if (TakeColor(node.Color, Color)) ColorChanged = true;
   if (layer.HasTextureAffector()) TakeUVFromNode();
   Rotation = glm::angleAxis(glm::radians(node.RotateAngle + static_cast<float>(node.OriRotateAngle)), RotateAxis);
   MyTransform.position = node.CurWorldPos;
@@ -315,8 +323,7 @@ float RibbonTrail::Scale() const { return Node != nullptr ? Node->Owner->Compone
 
 void RibbonTrail::Initialize(EffectNode* node) {
   Node = node;
-  LowerLeftUV = glm::vec2(node->LowerLeftUV.x, 1.0f - node->LowerLeftUV.y);
-  UVDimensions = glm::vec2(node->UVDimensions.x, -node->UVDimensions.y);
+  TakeFlippedUV(*node, LowerLeftUV, UVDimensions);
   Color = node->Color;
   if (MaxElements == 0) return;
   HeadPosition = node->GetRealClientPos() + node->Position;
@@ -344,10 +351,7 @@ void RibbonTrail::Update(float dt) {
   EffectNode& node = *Node;
   const EffectLayer& layer = *node.Owner;
   HeadPosition = node.CurWorldPos;
-  if (layer.HasTextureAffector()) {
-    LowerLeftUV = glm::vec2(node.LowerLeftUV.x, 1.0f - node.LowerLeftUV.y);
-    UVDimensions = glm::vec2(node.UVDimensions.x, -node.UVDimensions.y);
-  }
+  if (layer.HasTextureAffector()) TakeFlippedUV(node, LowerLeftUV, UVDimensions);
   if (layer.SyncTrailWithClient) {
     const glm::vec3 client = node.ClientPosition();
     const glm::vec3 moved = client - mLastClientPos;
@@ -546,10 +550,7 @@ void Cone::Reset() {
 void Cone::Update(float dt) {
   EffectNode& node = *Node;
   Scale = glm::vec2(node.Scale.x * node.OriScaleX, node.Scale.y * node.OriScaleY);
-  if (Color != node.Color) {
-    Color = node.Color;
-    ColorChanged = true;
-  }
+  if (TakeColor(node.Color, Color)) ColorChanged = true;
   if (node.Owner->HasTextureAffector()) {
     LowerLeftUV = glm::vec2(node.LowerLeftUV.x, 1.0f - node.LowerLeftUV.y - node.UVDimensions.y);
     UVDimensions = node.UVDimensions;
@@ -626,8 +627,7 @@ void CustomMesh::Initialize(EffectNode* node) {
   MyColor = node->Color;
   MyRotation = glm::angleAxis(glm::radians(static_cast<float>(node->OriRotateAngle)), Normalized(node->Owner->MeshRotateAxis));
   MyScale = glm::vec2(node->OriScaleX, node->OriScaleY);
-  LowerLeftUV = glm::vec2(node->LowerLeftUV.x, 1.0f - node->LowerLeftUV.y);
-  UVDimensions = glm::vec2(node->UVDimensions.x, -node->UVDimensions.y);
+  TakeFlippedUV(*node, LowerLeftUV, UVDimensions);
   MyDirection = node->OriDirection;
   ColorChanged = UVChanged = true;
 }
@@ -644,13 +644,9 @@ void CustomMesh::Reset() {
 void CustomMesh::Update(float dt) {
   EffectNode& node = *Node;
   MyScale = glm::vec2(node.Scale.x * node.OriScaleX, node.Scale.y * node.OriScaleY);
-  if (MyColor != node.Color) {
-    MyColor = node.Color;
-    ColorChanged = true;
-  }
+  if (TakeColor(node.Color, MyColor)) ColorChanged = true;
   if (node.Owner->HasTextureAffector()) {
-    LowerLeftUV = glm::vec2(node.LowerLeftUV.x, 1.0f - node.LowerLeftUV.y);
-    UVDimensions = glm::vec2(node.UVDimensions.x, -node.UVDimensions.y);
+    TakeFlippedUV(node, LowerLeftUV, UVDimensions);
     UVChanged = true;
   }
   MyRotation = glm::angleAxis(glm::radians(node.RotateAngle + static_cast<float>(node.OriRotateAngle)),

@@ -46,6 +46,9 @@ class RenderObject {
   // Gathers `dt` and answers whether a refresh is due (then takes one interval off).
   bool RefreshDue(float dt, bool inclusive);
   engine::Camera* NodeCamera() const;
+  static void TakeFlippedUV(const EffectNode& node, glm::vec2& lowerLeft, glm::vec2& size);
+  // Copies a colour; answers whether it changed.
+  static bool TakeColor(const glm::vec4& from, glm::vec4& into);
   void CountRefresh() { ++refreshCount_; }
   float elapsed_ = 0.0f;
 
