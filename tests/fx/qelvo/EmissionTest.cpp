@@ -303,3 +303,26 @@ TEST_F(EmissionTest, LayersOfOneMaterialShareOnePoolThatGrowsInBlocks) {
 
 }  // namespace
 }  // namespace client::Qelvo::test
+
+namespace client::Qelvo::test {
+namespace {
+
+TEST_F(EmissionTest, NodesLiveInWorldUnitsOverTheComponentScale) {
+  engine::SceneObject& client = h.CreateObject("Client");
+  client.GetTransform().SetPosition({4, 0, 0});
+  fx->Scale = 2.0f;
+  EffectLayer& layer = StillLayer();
+  layer.ClientTransform = &client.GetTransform();
+  Start();
+  layer.AddNodes(1);
+  const EffectNode& node = Node(layer, 0);
+  EXPECT_NEAR(glm::length(node.Position - glm::vec3(2, 0, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(node.GetOriginalPos() - glm::vec3(4, 0, 0)), 0.0f, 1e-5f);
+  const engine::Transform* mesh = fxObject->GetTransform().Find("qelvomesh fx_add");
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_NEAR(mesh->LossyScale().x, 2.0f, 1e-5f) << "the mesh object carries the scale back";
+  EXPECT_EQ(mesh->Position(), glm::vec3(0.0f));
+}
+
+}  // namespace
+}  // namespace client::Qelvo::test
