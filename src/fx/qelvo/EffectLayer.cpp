@@ -101,7 +101,10 @@ void EffectLayer::DeclareFields(engine::FieldList<EffectLayer>& fields) {
 
 float EffectLayer::ComponentScale() const { return Owner != nullptr ? Owner->Scale : 1.0f; }
 
-float EffectLayer::RefreshInterval() const { return Owner != nullptr ? Owner->RefreshInterval() : 1.0f / 30.0f; }
+void EffectLayer::CatchFrame() {
+  frameInterval_ = Owner != nullptr ? Owner->RefreshInterval() : 1.0f / 30.0f;
+  frameCamera_ = MyCamera();
+}
 
 engine::Random& EffectLayer::Rand() const { return GetEngine().GetRandom(); }
 
@@ -168,6 +171,7 @@ void EffectLayer::Init(QelvoComponent* owner) {
   mStopped = false;
   mElapsedTime = 0.0f;
   LastClientPos = ClientTransform->Position();
+  CatchFrame();
 }
 
 std::vector<std::unique_ptr<Affector>> EffectLayer::InitAffectors(EffectNode* node) {
@@ -202,6 +206,7 @@ glm::vec4 EffectLayer::StartColor() {
 
 void EffectLayer::Tick(float dt) {
   if (!emitter) return;
+  CatchFrame();
   mElapsedTime += dt;
   if (TimeScaleEnabled) dt *= TimeScaleCurve.Evaluate(mElapsedTime);
   AddNodes(emitter->GetNodes(dt));

@@ -62,7 +62,7 @@ bool RenderObject::RefreshDue(float dt, bool inclusive) {
 }
 
 engine::Camera* RenderObject::NodeCamera() const {
-  engine::Camera* camera = Node != nullptr ? Node->Owner->MyCamera() : nullptr;
+  engine::Camera* camera = Node != nullptr ? Node->Owner->FrameCamera() : nullptr;
   if (camera == nullptr && Node != nullptr) Node->Owner->LogOnce(engine::LogType::Error, "something wrong with camera init!");
   return camera;
 }

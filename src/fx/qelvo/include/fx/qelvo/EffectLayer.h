@@ -315,8 +315,10 @@ class EffectLayer : public engine::Component {
   bool HasTextureAffector() const { return UVAffectorEnable || UVRotAffectorEnable || UVScaleAffectorEnable; }
   // The component's scale (1 before the layer is built).
   float ComponentScale() const;
-  // The refresh interval of the layer's render objects.
-  float RefreshInterval() const;
+  // The refresh interval of the layer's render objects and the camera they face, taken once per
+  // step rather than by every node.
+  float RefreshInterval() const { return frameInterval_; }
+  engine::Camera* FrameCamera() const { return frameCamera_; }
   engine::Random& Rand() const;
   // The facing every camera-facing sprite of the layer shares: along the camera's up, the face
   // towards it. Kept until the camera turns.
@@ -332,6 +334,9 @@ class EffectLayer : public engine::Component {
 
  private:
   glm::vec4 StartColor();
+  void CatchFrame();
+  float frameInterval_ = 1.0f / 30.0f;
+  engine::Camera* frameCamera_ = nullptr;
   std::vector<std::unique_ptr<EffectNode>> nodes_;
   std::vector<std::string> loggedFaults_;
   UVAnimation frames_;
