@@ -81,6 +81,22 @@ TEST_F(RenderObjectTest, BillboardsFaceTheCamera) {
   EXPECT_NEAR(glm::dot(a - b, camera->GetTransform().Up()), 2.0f, 1e-4f) << "the height follows the camera's up";
 }
 
+TEST_F(RenderObjectTest, SelfOrientedBillboardsTurnAboutTheirOwnAxisToTheCamera) {
+  EffectLayer& layer = StillLayer();
+  layer.SpriteType = STYPE::BILLBOARD_SELF;
+  layer.SpriteHeight = 3.0f;
+  layer.OriVelocityAxis = {1, 0, 0};
+  EffectNode& node = Emit(layer);
+  node.Velocity = glm::vec3(0.0f);
+  node.Update(kRefresh);
+  const glm::vec3 a = Vertex(node, 0), b = Vertex(node, 1), d = Vertex(node, 3);
+  const glm::vec3 axis = (a + d) * 0.5f - (b + Vertex(node, 2)) * 0.5f;
+  EXPECT_NEAR(std::abs(glm::normalize(axis).x), 1.0f, 1e-4f) << "the height stays along the node's direction";
+  EXPECT_NEAR(glm::length(axis), 3.0f, 1e-4f);
+  const glm::vec3 normal = glm::normalize(glm::cross(b - a, d - a));
+  EXPECT_NEAR(std::abs(normal.z), 1.0f, 1e-4f) << "the face turned to the camera behind it on z";
+}
+
 TEST_F(RenderObjectTest, RibbonElementsFollowTheHeadAndKeepTheLength) {
   EffectLayer& layer = StillLayer();
   layer.RenderType = ERenderType::Ribbon;
