@@ -96,7 +96,7 @@ void QelvoComponent::SetActive(bool active) {
     FindMyCamera();
     InitScale = Scale;
     Init();
-    for (EffectLayer* layer : EflList) layer->StartPlay();
+    ForEachLayer([](EffectLayer& layer) { layer.StartPlay(); });
     layerDone_.assign(EflList.size(), false);
     LastTime = GetEngine().GetTime().RealtimeExact();
     CurTime = LastTime;
@@ -123,7 +123,7 @@ void QelvoComponent::Init() {
       }
       engine::Material& material = *layer->Material;
       material.SetRenderQueue(ShaderQueue(material) + layer->Depth);
-      EflList.push_back(layer);
+      EflList.emplace_back(layer);
       if (MatDic.find(material.Name()) == MatDic.end()) {
         engine::MeshFilter* filter = nullptr;
         engine::MeshRenderer* renderer = nullptr;
@@ -133,10 +133,10 @@ void QelvoComponent::Init() {
         MatDic.emplace(material.Name(), std::make_unique<VertexPool>(filter->SharedMesh(), layer->Material));
       }
     }
-    for (EffectLayer* layer : EflList) {
-      layer->Vertexpool = MatDic.at(layer->Material->Name()).get();
-      layer->Init(this);
-    }
+    ForEachLayer([this](EffectLayer& layer) {
+      layer.Vertexpool = MatDic.at(layer.Material->Name()).get();
+      layer.Init(this);
+    });
   }
   const glm::vec3 parentScale = GetTransform().LossyScale();
   for (const auto& renderer : MeshList) {
@@ -164,7 +164,7 @@ void QelvoComponent::CreateMeshObj(const std::shared_ptr<engine::Material>& mate
 }
 
 void QelvoComponent::Clear() {
-  for (EffectLayer* layer : EflList) layer->Reset();
+  ForEachLayer([](EffectLayer& layer) { layer.Reset(); });
 }
 
 bool QelvoComponent::IsInCameraView() const {
@@ -180,8 +180,9 @@ bool QelvoComponent::IsInCameraView() const {
     const glm::vec3 scale = renderer->GetTransform().LossyScale();
     if (camera->IntersectsBox(mesh->BoundsCenter() * scale, mesh->BoundsSize() * scale)) return true;
   }
-  for (const EffectLayer* layer : EflList) {
-    const engine::Transform* client = layer->ClientTransform.Get();
+  for (const auto& handle : EflList) {
+    const EffectLayer* layer = handle.Get();
+    const engine::Transform* client = layer != nullptr ? layer->ClientTransform.Get() : nullptr;
     if (client == nullptr) continue;
     const glm::vec3 v = camera->WorldToViewportPoint(client->Position());
     if (v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f && v.y <= 1.0f && v.z > 0.0f) return true;
@@ -198,9 +199,9 @@ void QelvoComponent::Tick(float) {
   if (step > kLongestStep) step = kStallStep;
   if (!Paused && IsInCameraView()) {
     if (!IgnoreTimeScale) step *= GetEngine().GetTime().TimeScale();
-    for (EffectLayer* layer : EflList) {
-      if (layer->StartTime < ElapsedTime) layer->Tick(step);
-    }
+    ForEachLayer([this, step](EffectLayer& layer) {
+      if (layer.StartTime < ElapsedTime) layer.Tick(step);
+    });
   }
   lastStep_ = step;
   LastTime = now;
@@ -217,13 +218,14 @@ void QelvoComponent::LateTick(float) {
   if (IsInCameraView()) UpdateMeshObj();
   bool allDone = !EflList.empty();
   for (size_t i = 0; i < EflList.size(); ++i) {
-    const bool done = EflList[i]->EmitOver(0.0f);
+    const EffectLayer* layer = EflList[i].Get();
+    const bool done = layer == nullptr || layer->EmitOver(0.0f);
     allDone = allDone && done;
-    if (done && i < layerDone_.size() && !layerDone_[i]) {
+    if (layer != nullptr && done && i < layerDone_.size() && !layerDone_[i]) {
       layerDone_[i] = true;
       if (NiloDebuger::Admits(LogLevel::Log)) {
         std::ostringstream line;
-        line << "qelvo " << GetSceneObject().Name() << " layer " << EflList[i]->GetSceneObject().Name()
+        line << "qelvo " << GetSceneObject().Name() << " layer " << layer->GetSceneObject().Name()
              << " done after " << ElapsedTime << " s";
         NiloDebuger::Log(line.str());
       }
@@ -239,9 +241,9 @@ void QelvoComponent::LogLifeEnd() const {
   if (!NiloDebuger::Admits(LogLevel::Log)) return;
   std::ostringstream line;
   line << "qelvo " << GetSceneObject().Name() << " ended after " << ElapsedTime << " s:";
-  for (const EffectLayer* layer : EflList) {
-    line << " " << layer->GetSceneObject().Name() << " emitted " << layer->EmittedThisPlay();
-  }
+  ForEachLayer([&line](const EffectLayer& layer) {
+    line << " " << layer.GetSceneObject().Name() << " emitted " << layer.EmittedThisPlay();
+  });
   line << "; pools " << MatDic.size() << " of " << VertexPool::CreateCount << " made";
   NiloDebuger::Log(line.str());
 }

@@ -324,5 +324,24 @@ TEST_F(EmissionTest, NodesLiveInWorldUnitsOverTheComponentScale) {
   EXPECT_EQ(mesh->Position(), glm::vec3(0.0f));
 }
 
+TEST_F(EmissionTest, ALayerDestroyedMidPlayDropsOutAndTheRestEnds) {
+  EffectLayer& doomed = AddLayer("Doomed");
+  doomed.MaxENodes = 4;
+  EffectLayer& burst = AddLayer("Burst");
+  burst.IsBurstEmit = true;
+  burst.EmitRate = 2.0f;
+  burst.MaxENodes = 2;
+  burst.IsNodeLifeLoop = false;
+  burst.NodeLifeMin = burst.NodeLifeMax = 0.2f;
+  Start();
+  h.Step(3);
+  engine::Object::Destroy(&doomed.GetSceneObject());
+  h.StepSeconds(0.5f);
+  EXPECT_FALSE(fx->Enabled()) << "the remaining layer finished, so the effect ended";
+  fx->SetActive(true);
+  h.Step(2);
+  EXPECT_EQ(burst.EmittedThisPlay(), 2) << "and plays again without the destroyed layer";
+}
+
 }  // namespace
 }  // namespace client::Qelvo::test

@@ -14,6 +14,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "fx/ReusableFx.h"
+#include "fx/qelvo/EffectLayer.h"
 #include "fx/qelvo/QelvoTypes.h"
 
 namespace client::Qelvo {
@@ -46,7 +47,8 @@ class QelvoComponent : public ReusableFx {
   double LastTime = 0.0;
   double CurTime = 0.0;
   std::map<std::string, std::unique_ptr<VertexPool>> MatDic;
-  std::vector<EffectLayer*> EflList;
+  // Handles: a layer destroyed under a live effect drops out instead of dangling.
+  std::vector<engine::Handle<EffectLayer>> EflList;
 
   void SetActive(bool active) override;
   void Tick(float delta) override;
@@ -73,6 +75,12 @@ class QelvoComponent : public ReusableFx {
   void LateUpdate() override { LateTick(0.0f); }
 
  private:
+  template <class F>
+  void ForEachLayer(F&& f) const {
+    for (const auto& layer : EflList) {
+      if (EffectLayer* l = layer.Get()) f(*l);
+    }
+  }
   void LogLifeEnd() const;
   engine::Handle<engine::Camera> mCamera;
   std::vector<engine::Handle<engine::MeshFilter>> filters_;
