@@ -381,13 +381,15 @@ EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType ki
   voice->attachedPos = {};
   voice->worldPos.reset();
   engine::Transform& transform = voice->Object()->GetTransform();
-  transform.SetLocalPosition(glm::vec3(0.0f));
+  // A placed voice is moved once: its world position replaces the local one anyway.
   if (kind == AudioType::S3D) {
     transform.SetPosition(pos);
     voice->worldPos = pos;
   } else if (kind == AudioType::AttS3D && follow != nullptr) {
     voice->attachedPos = engine::Handle<engine::Transform>(follow);
     transform.SetPosition(follow->Position());
+  } else {
+    transform.SetLocalPosition(glm::vec3(0.0f));
   }
   voice->Play(name);
   return voice;

@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/TemplateAsset.h"
-#include "engine/bundles/Texture2D.h"
+#include "engine/bundles/Cubemap.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderGlobals.h"
 #include "world/FollowHostPlayer.h"
@@ -50,8 +50,13 @@ void DynamicEffectManager::RequestAsset(std::string_view path, std::function<voi
 }
 
 std::shared_ptr<engine::Asset> DynamicEffectManager::AsCubeMap(engine::Object* asset) {
-  auto* texture = dynamic_cast<engine::Texture2D*>(asset);
-  return texture == nullptr ? nullptr : texture->weak_from_this().lock();
+  auto* map = dynamic_cast<engine::Cubemap*>(asset);
+  if (map == nullptr) {
+    // A flat texture under a cube map's path is a packaging fault: the sky is left without it.
+    if (asset != nullptr) NiloDebuger::LogErrorFormat("{0} is not a cube map", asset->Name());
+    return nullptr;
+  }
+  return map->weak_from_this().lock();
 }
 
 DynamicEffectManager::DynamicEffectManager()

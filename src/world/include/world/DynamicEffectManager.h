@@ -107,7 +107,7 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   // An asynchronous asset load through the world's loader (the bundle manager unless set); the
   // completion runs on the main thread in a later frame with the asset or null.
   static void RequestAsset(std::string_view path, std::function<void(engine::Object*)> done, std::string_view bundle);
-  // Cube maps travel as textures in our bundles; null for anything else.
+  // The cube map the asset is; null, with a logged error, for any other asset.
   static std::shared_ptr<engine::Asset> AsCubeMap(engine::Object* asset);
 
   // Where the host's light region comes from; the region files unless a test replaces it.
