@@ -379,6 +379,26 @@ TEST_F(WeatherBlenderTest, ApplyingALookSetsLightsChainAndShaderValues) {
   EXPECT_TRUE(smh.CanTurnOff());
 }
 
+TEST_F(WeatherBlenderTest, TheLightsFollowTheLooksAnglesEvenWhenTurnedByOthers) {
+  PlaceLightAndCamera();
+  blender().Init(cfg);
+  engine::Light* light = blender().PlayerLight();
+  ASSERT_NE(light, nullptr);
+  engine::Transform& transform = light->GetSceneObject().GetTransform();
+  client::WeatherData look = *blender().GetConfigDataByID(1);
+  look._PlayerLightConfig._RotationX = 40.0f;
+  blender().SetFinallyWeatherData(&look);
+  const glm::quat turned = transform.Rotation();
+  EXPECT_NEAR(transform.EulerAngles().x, 40.0f, 1e-3f);
+  // Someone else turns the light between two frames of the same look: the look turns it back.
+  transform.SetEulerAngles({0.0f, 90.0f, 0.0f});
+  blender().SetFinallyWeatherData(&look);
+  EXPECT_EQ(transform.Rotation(), turned);
+  look._PlayerLightConfig._RotationX = 60.0f;
+  blender().SetFinallyWeatherData(&look);
+  EXPECT_NEAR(transform.EulerAngles().x, 60.0f, 1e-3f);
+}
+
 TEST_F(WeatherBlenderTest, WithoutAPlayerLightTheRestIsStillSet) {
   client::Main::Main3DCamera = &h.CreateObject("Camera").AddComponent<engine::Camera>();
   SetPhaseSeconds(310);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "core/Singleton.h"
@@ -153,6 +154,14 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   engine::Handle<engine::SceneObject> _GlobalLightObj;
   engine::Handle<engine::Light> _GlobalLight;
   engine::Handle<engine::Light> _PlayerLight;
+  // The angles a light was last turned to and the rotation that gave, so a light still standing
+  // there is not turned again each frame.
+  struct LightTurn {
+    bool valid = false;
+    glm::vec3 euler{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  LightTurn _GlobalLightTurn, _PlayerLightTurn;
   engine::Handle<Sun> _SunComponent;
   engine::Handle<Sky> _SkyComponent;
   engine::Handle<engine::MeshRenderer> _SkyBoxSphere;
