@@ -21,6 +21,7 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 14> kKindNames{{
     {AssetKind::Shader, "shader"},
     {AssetKind::ShaderVariantCollection, "shadervariants"},
     {AssetKind::Data, "data"},
+    {AssetKind::Cubemap, "cubemap"},
 }};
 
 }  // namespace
