@@ -119,10 +119,15 @@ start_client() {  # start_client [client options...]: starts in the background, 
     --platform android --java-answers "$source/sample/app/JavaAnswers.json" --frames "$frames" "$@" >"$work/out.txt" 2>&1 &
   client_pid=$!
 }
-# Waits for the client; ends it by its pid after 60 s. The status is in client_status.
+# Waits for the client; ends it by its pid after 60 s, or with "content" as soon as the game has
+# checked its content. The status is in client_status.
 wait_client() {
   local waited=0
   while kill -0 "$client_pid" 2>/dev/null; do
+    if [ "${1:-}" = content ] && grep -q "^sample game: content " "$work/out.txt"; then
+      kill -9 "$client_pid" 2>/dev/null || true
+      break
+    fi
     sleep 0.1
     waited=$((waited + 1))
     if [ "$waited" -gt 600 ]; then
@@ -144,7 +149,7 @@ content() { { grep -o "sample game: content .*" "$work/out.txt" || true; } | tai
 # nothing the run stored outside the logs holds the run folder's own path.
 check_start() {  # check_start LABEL [EXPECTED VERSION]
   start_client
-  wait_client
+  wait_client content
   local got
   got=$(content)
   [ -n "$got" ] || fail "$1: the start did not reach the game's content check"
@@ -231,7 +236,7 @@ faults)
   kill -9 "$nginx_pid"
   wait "$nginx_pid" 2>/dev/null || true
   start_nginx
-  wait_client
+  wait_client content
   [ "$(content)" = 1.0.2.0.0 ] || fail "after a cut download the game did not reach the latest content"
   fetched=$(requests "$mark" "/slow/update/Android/$pack1")
   [ "$fetched" -ge 1 ] && [ "$fetched" -le 3 ] || fail "the cut pack took $fetched answered requests"
@@ -249,7 +254,7 @@ faults)
       serve_latest
     fi
     mark=$(log_mark)
-    start_client
+    frames=900 start_client
     wait_client
     fetched=$(requests "$mark" "/update/Android/$pack1")
     boxes=$(grep -c "message box answered OK" "$work/out.txt" || true)
@@ -269,7 +274,7 @@ faults)
   head -c 64 /dev/zero | dd of="$packs/$pack1" conv=notrunc status=none
   serve_latest
   for start in 1 2 3; do
-    start_client
+    frames=900 start_client
     wait_client
     # The recording Java layer writes each call to the device log, which every start begins anew.
     restarts=$(grep -cE "\.DoRestart\b" "$run/DeviceLog.txt" || true)
