@@ -211,8 +211,8 @@ random)
   for i in $(seq 1 "$kills"); do
     rm -rf "$run"
     start_client
-    # Somewhere in the first-run copy, the update or the install: 0 to 2 s in.
-    moment=$((RANDOM % 2000))
+    # Somewhere in the first-run copy, the downloads or the installs: 0 to 4 s in.
+    moment=$((RANDOM % 4000))
     sleep "$(printf '%d.%03d' $((moment / 1000)) $((moment % 1000)))"
     kill -9 "$client_pid" 2>/dev/null || true
     wait_client
