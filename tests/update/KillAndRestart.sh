@@ -112,8 +112,9 @@ requests() {  # requests MARK PATH [STATUS]
 
 # ---- the client ----
 run="$work/run"
-# Enough frames for the first-run copy, the update of both packs and StartGame.
-frames=${KILL_FRAMES:-1500}
+# Frames to spare for the first-run copy, the update of both packs and StartGame on a loaded
+# machine: a start that works is ended once the game has checked its content.
+frames=${KILL_FRAMES:-3000}
 start_client() {  # start_client [client options...]: starts in the background, pid in client_pid
   "$client" --data "$work/data" --run-dir "$run" --ca-file "$work/server/certs/ca.pem" --answer-boxes ok \
     --platform android --java-answers "$source/sample/app/JavaAnswers.json" --frames "$frames" "$@" >"$work/out.txt" 2>&1 &
