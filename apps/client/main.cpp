@@ -305,6 +305,9 @@ void RestartSelf(const std::vector<std::string>& args, const fs::path& runDir, i
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whole lines on the standard output even into a file or pipe: the game's prints and the
+    // engine's unbuffered log lines share it, and a run killed mid-way keeps every finished line.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const client::ParsedOptions parsed = client::ParseClientOptions(args);
     if (!parsed.options) {
