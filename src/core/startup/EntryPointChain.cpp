@@ -18,6 +18,7 @@
 #include "core/scene/Yielders.h"
 #include "core/startup/CPlatformConfig.h"
 #include "update/CertificateCheck.h"
+#include "update/CrashPoint.h"
 #include "world/ScreenFadeEffectManager.h"
 #include "update/Patcher.h"
 #include "core/startup/EntryPoint.h"
@@ -332,6 +333,7 @@ engine::Routine EntryPoint::FirstRunInstall() {
       std::ofstream out(aside, std::ios::binary | std::ios::trunc);
       out << TotalSizeToCopy;
     }
+    CrashPoint::Reach("marker-write");
     fs::rename(aside, marker, error);
     if (error) DeviceLog("FirstRunInstall marker not written: " + error.message());
     DeviceLog("FirstRunInstall RunInstallStage() Succeed!");
