@@ -27,6 +27,7 @@
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/CooldownComponent.h"
 #include "ui/widgets/GTweenUI.h"
+#include "ui/widgets/Images.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenComponent.h"
@@ -82,6 +83,10 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GTweenUIRot, GTweenUIBase>("GTweenUIRot");
     registry.Register<GTweenUIScale, GTweenUIBase>("GTweenUIScale");
     registry.Register<TweenGroupPlayer>("TweenGroupPlayer");
+    registry.Register<GImage, engine::ui::Image>("GImage");
+    registry.Register<GRawImage, engine::ui::RawImage>("GRawImage");
+    registry.Register<GImageGroup, GBase>("GImageGroup");
+    registry.Register<GImageGroupPlayer, GBase>("GImageGroupPlayer");
     registry.Register<GNewGridBase, GNewUIBase>("GNewGridBase");
     registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
     registry.Register<GNewList, GNewListBase>("GNewList");
