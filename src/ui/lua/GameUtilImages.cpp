@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,7 +50,9 @@ std::optional<std::vector<std::uint8_t>> PackagedBytes(const std::string& path, 
       path.front() == '\\') {
     return std::nullopt;
   }
-  return Util::ReadFile((engine->GetResources().Root() / (path + extension)).string());
+  std::ifstream in(engine->GetResources().Root() / (path + extension), std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::shared_ptr<const engine::Sprite> WholeSprite(std::shared_ptr<engine::Texture2D> texture, std::string name) {

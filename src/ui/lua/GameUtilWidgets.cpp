@@ -225,9 +225,10 @@ void SplitAtCommas(std::string_view text, const Each& each) {
 
 void SetDropDownOption(lua_State*, const ModuleCall& call) {
   auto* dropdown = Needed<ui::Dropdown>(call.Object(1));
-  if (dropdown == nullptr) return;
+  const std::string texts = call.String(2);
+  if (dropdown == nullptr || texts.empty()) return;
   std::vector<ui::OptionData> options = ListPool<ui::OptionData>::Get();
-  SplitAtCommas(call.String(2), [&](std::string_view part) { options.push_back({std::string(part), nullptr}); });
+  SplitAtCommas(texts, [&](std::string_view part) { options.push_back({std::string(part), nullptr}); });
   dropdown->ClearOptions();
   dropdown->SetOptions(options);
   ListPool<ui::OptionData>::Release(std::move(options));
