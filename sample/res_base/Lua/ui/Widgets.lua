@@ -1,6 +1,6 @@
 -- The main panel's widgets: an icon that glides and one whose glide is cut short, a fading title,
--- a health bar, a skill cooldown, a sound switch, a server list and a tips frame whose tween group
--- the panel's timeline restarts.
+-- a frame animation, a health bar, a skill cooldown, a sound switch, a server list and a tips
+-- frame whose tween group the panel's timeline restarts.
 local Widgets = {}
 
 local TWEEN_GROUP_PLAYER, GBLOOD, GNEWIOSTOGGLE = 21, 45, 54
@@ -40,6 +40,7 @@ function Widgets.Start(listener)
   bar:SetValue(0.5)
   local label = object:FindChild("Img_Skill/Lab_Cd")
   GameUtil.AddCooldownComponent(object:FindChild("Img_Skill"), 0, 3000, label, function() say("cooldown over") end, false)
+  GameUtil.PlaySequenceFrame(object:FindChild("Img_Frames"), function() say("frames played") end)
   local player = object:FindChild("Frame_Tips"):GetComponent(TWEEN_GROUP_PLAYER)
   listener:AddEvt_PlayTween("tips", 0.2, player, "show")
 end
