@@ -27,6 +27,7 @@
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/CooldownComponent.h"
 #include "ui/widgets/GTweenUI.h"
+#include "ui/widgets/GWebView.h"
 #include "ui/widgets/Images.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
@@ -83,6 +84,10 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GTweenUIRot, GTweenUIBase>("GTweenUIRot");
     registry.Register<GTweenUIScale, GTweenUIBase>("GTweenUIScale");
     registry.Register<TweenGroupPlayer>("TweenGroupPlayer");
+    registry.Register<platform::WebView>("PlatformWebView");
+    // The desktop build's web view; a device build registers its own under the same name.
+    registry.Register<platform::DesktopWebView, platform::WebView>("WebView");
+    registry.Register<GWebView>("GWebView");
     registry.Register<GImage, engine::ui::Image>("GImage");
     registry.Register<GRawImage, engine::ui::RawImage>("GRawImage");
     registry.Register<GImageGroup, GBase>("GImageGroup");
