@@ -1,24 +1,25 @@
 #include "platform/WebView.h"
 
-#include <memory>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace platform {
 namespace {
 
-struct ReplayedEvent {
-  std::string kind;
-  bool success = true;
-  std::string text;
-  WebViewMessage message;
-};
+using ReplayedEvent = DesktopWebView::ReplayedEvent;
 
 std::map<std::string, std::vector<ReplayedEvent>>& Fixture() {
   static std::map<std::string, std::vector<ReplayedEvent>> fixture;
   return fixture;
+}
+
+// Until a fixture is given, the first load reads the packaged text "webview", when there is one.
+bool& FixtureGiven() {
+  static bool given = false;
+  return given;
 }
 
 std::string Text(const nlohmann::json& object, const char* key) {
@@ -33,13 +34,31 @@ std::string Text(const nlohmann::json& object, const char* key) {
 void DesktopWebView::Load(const std::string& url) {
   Record("Load " + url);
   url_ = url;
+  if (!FixtureGiven()) {
+    FixtureGiven() = true;
+    if (const auto text = GetEngine().GetResources().LoadText("webview")) {
+      const nlohmann::json fixture = nlohmann::json::parse(*text, nullptr, false);
+      if (fixture.is_discarded()) {
+        engine::Log::Error("web view fixture refused: webview is no JSON");
+      } else {
+        SetFixture(fixture);
+      }
+    }
+  }
   const auto it = Fixture().find(url);
   if (it == Fixture().end()) return;
-  // A copy: a listener may load another page, which would replace what is being walked.
-  const std::vector<ReplayedEvent> events = it->second;
+  // A browser answers later, never inside the load call: the events wait for the next frame.
+  pending_.insert(pending_.end(), it->second.begin(), it->second.end());
+}
+
+void DesktopWebView::Update() {
+  if (pending_.empty()) return;
+  // Taken first: a listener may load another page, which queues that page's events.
+  const std::vector<ReplayedEvent> events = std::move(pending_);
+  pending_.clear();
   for (const ReplayedEvent& e : events) {
     if (e.kind == "begin") {
-      RaiseLoadBegun(url);
+      RaiseLoadBegun(url_);
     } else if (e.kind == "complete") {
       RaiseLoadCompleted(e.success, e.text);
     } else if (e.kind == "message") {
@@ -85,6 +104,7 @@ void DesktopWebView::RaiseMessage(const WebViewMessage& message) const {
 }
 
 void DesktopWebView::SetFixture(const nlohmann::json& fixture) {
+  FixtureGiven() = true;
   std::map<std::string, std::vector<ReplayedEvent>> parsed;
   try {
     if (!fixture.is_object()) throw std::runtime_error("the fixture is not an object of addresses");
@@ -122,6 +142,9 @@ void DesktopWebView::SetFixture(const nlohmann::json& fixture) {
   Fixture() = std::move(parsed);
 }
 
-void DesktopWebView::ClearFixture() { Fixture().clear(); }
+void DesktopWebView::ClearFixture() {
+  Fixture().clear();
+  FixtureGiven() = false;
+}
 
 }  // namespace platform

@@ -147,8 +147,12 @@ TEST_F(WebViewTest, TheFixtureReplaysPageEventsPerAddress) {
                                      {"event": "javascript", "result": "ok"}],
     "https://notice.example.com/b": [{"event": "complete", "success": false, "error": "404"}]})"));
   web.Load("https://notice.example.com/a");
+  EXPECT_TRUE(seen.empty());  // a page answers in a later frame
+  scene.h.Step();
   web.Load("https://notice.example.com/b");
+  scene.h.Step();
   web.Load("https://notice.example.com/c");
+  scene.h.Step();
   EXPECT_EQ(seen, (std::vector<std::string>{"begin https://notice.example.com/a", "complete 1", "path#close,id#3", "js ok",
                                             "complete 0404"}));
   EXPECT_TRUE(view->Shown());
@@ -162,6 +166,7 @@ TEST_F(WebViewTest, TheFixtureReplaysPageEventsPerAddress) {
   EXPECT_NE(logged.find("web view fixture refused: unknown event 'explode'"), std::string::npos) << logged;
   seen.clear();
   web.Load("https://notice.example.com/a");
+  scene.h.Step();
   EXPECT_TRUE(seen.empty());
 }
 

@@ -4,7 +4,8 @@
 // and named arguments in the page's order).
 //
 // The desktop build has no browser: DesktopWebView loads nothing, records every call, lets tests
-// raise the events, and replays the events a fixture file lists for an address when it is loaded.
+// raise the events, and replays the events a fixture file lists for an address in the frame
+// after it is loaded.
 #pragma once
 
 #include <functional>
@@ -58,6 +59,7 @@ class WebView : public engine::Component {
 
 class DesktopWebView final : public WebView {
  public:
+  bool TicksEachFrame() const override { return true; }
   void Load(const std::string& url) override;
   void LoadHTMLString(const std::string& html, const std::string& baseUrl) override;
   void Reload() override { Record("Reload"); }
@@ -87,12 +89,24 @@ class DesktopWebView final : public WebView {
   //   {"<url>": [{"event": "begin"}, {"event": "complete", "success": true, "error": ""},
   //              {"event": "message", "path": "close", "args": [["id", "3"], ["tab", "2"]]},
   //              {"event": "javascript", "result": "ok"}]}
-  // A malformed fixture is logged and replays nothing. Shared by every desktop web view.
+  // A malformed fixture is logged and replays nothing. Shared by every desktop web view; without
+  // one, the first load reads the packaged text "webview" (the sample run's fixture).
   static void SetFixture(const nlohmann::json& fixture);
   static void ClearFixture();
 
+  struct ReplayedEvent {
+    std::string kind;
+    bool success = true;
+    std::string text;
+    WebViewMessage message;
+  };
+
  private:
+  void Update() override;
   void Record(std::string call) { calls_.push_back(std::move(call)); }
+
+  // The fixture's events of the last load, delivered at the next frame.
+  std::vector<ReplayedEvent> pending_;
 
   std::vector<std::string> calls_;
   std::string url_;
