@@ -68,6 +68,7 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     registry.Register<TweenAnimation>("TweenAnimation");
     registry.Register<TweenComponent>("TweenComponent");
+    registry.Register<Delay>("Delay");
     registry.Register<CooldownComponent>("CooldownComponent");
     registry.Register<GTweenUIBase, GNewUIBase>("GTweenUIBase");
     registry.Register<GBlood, GBase>("GBlood");

@@ -74,56 +74,42 @@ std::shared_ptr<const engine::Sprite> ResourceSprite(const std::string& path) {
 
 ui::Image* ImageOf(engine::SceneObject* object) { return object != nullptr ? object->GetComponent<ui::Image>() : nullptr; }
 
+// The image the function works on, or null after its warning; the sprite setters pass over a null
+// object without one.
+ui::Image* TargetImage(engine::SceneObject* object, const char* function, bool quietWhenNull) {
+  if (object == nullptr) {
+    if (!quietWhenNull) NiloDebuger::LogWarning(std::string(function) + ": param 1 must be SceneObject");
+    return nullptr;
+  }
+  ui::Image* image = ImageOf(object);
+  if (image == nullptr) NiloDebuger::LogWarning(std::string("the SceneObject to ") + function + " must have Image component");
+  return image;
+}
+
 // ---- Sprites ----
 
 void SetSprite(lua_State*, const ModuleCall& call) {
-  engine::SceneObject* object = call.Object(1);
-  if (object == nullptr) return;
-  ui::Image* image = ImageOf(object);
-  if (image == nullptr) {
-    NiloDebuger::LogWarning("the SceneObject to SetSprite must have Image component");
-    return;
-  }
+  ui::Image* image = TargetImage(call.Object(1), "SetSprite", true);
+  if (image == nullptr) return;
   if (auto sprite = AtlasSprite(call.String(2))) image->SetOverrideSprite(std::move(sprite));
 }
 
 void SetSpriteFromResources(lua_State*, const ModuleCall& call) {
-  engine::SceneObject* object = call.Object(1);
-  if (object == nullptr) return;
-  ui::Image* image = ImageOf(object);
-  if (image == nullptr) {
-    NiloDebuger::LogWarning("the SceneObject to SetSpriteFromResources must have Image component");
-    return;
-  }
+  ui::Image* image = TargetImage(call.Object(1), "SetSpriteFromResources", true);
+  if (image == nullptr) return;
   if (auto sprite = ResourceSprite(call.String(2))) image->SetOverrideSprite(std::move(sprite));
 }
 
 void CleanSprite(lua_State*, const ModuleCall& call) {
-  engine::SceneObject* object = call.Object(1);
-  if (object == nullptr) {
-    NiloDebuger::LogWarning("CleanSprite: param 1 must be SceneObject");
-    return;
-  }
-  ui::Image* image = ImageOf(object);
-  if (image == nullptr) {
-    NiloDebuger::LogWarning("the SceneObject to CleanSprite must have Image component");
-    return;
-  }
+  ui::Image* image = TargetImage(call.Object(1), "CleanSprite", false);
+  if (image == nullptr) return;
   image->SetSprite(nullptr);
   image->SetOverrideSprite(nullptr);
 }
 
 void SetItemIcon(lua_State*, const ModuleCall& call) {
-  engine::SceneObject* object = call.Object(1);
-  if (object == nullptr) {
-    NiloDebuger::LogWarning("SetItemIcon: param 1 must be SceneObject");
-    return;
-  }
-  ui::Image* image = ImageOf(object);
-  if (image == nullptr) {
-    NiloDebuger::LogWarning("the SceneObject to SetItemIcon must have Image component");
-    return;
-  }
+  ui::Image* image = TargetImage(call.Object(1), "SetItemIcon", false);
+  if (image == nullptr) return;
   std::string path = call.String(2);
   if (path.empty()) path = kDefaultItemIconPath;
   auto sprite = AtlasSprite(path);
@@ -200,16 +186,8 @@ const std::shared_ptr<engine::Material>& GrayMaterial() {
 }
 
 void MakeImageGray(lua_State*, const ModuleCall& call) {
-  engine::SceneObject* object = call.Object(1);
-  if (object == nullptr) {
-    NiloDebuger::LogWarning("MakeImageGray: param 1 must be SceneObject");
-    return;
-  }
-  ui::Image* image = ImageOf(object);
-  if (image == nullptr) {
-    NiloDebuger::LogWarning("the SceneObject to MakeImageGray must have Image component");
-    return;
-  }
+  ui::Image* image = TargetImage(call.Object(1), "MakeImageGray", false);
+  if (image == nullptr) return;
   const bool gray = call.Bool(2);
   if (call.Count() == 2) {
     image->SetMaterial(gray ? GrayMaterial() : nullptr);

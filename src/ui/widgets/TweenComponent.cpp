@@ -121,4 +121,29 @@ tw::Tween TweenExtras::TweenSlider(ui::Slider& slider, float endValue, float dur
       .SetTarget(h);
 }
 
+// ---- Delay ----
+
+void Delay::OnEnable() {
+  if (!IsAutoRun) return;
+  if (!_Collected) {
+    _Collected = true;
+    engine::Transform& t = GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) _Children.emplace_back(&t.GetChild(i)->GetSceneObject());
+  }
+  for (const auto& child : _Children) {
+    if (engine::SceneObject* o = child.Get(); o != nullptr && o->ActiveSelf()) o->SetActive(false);
+  }
+  Invoke("DoActivateGo", delayTime, [this] { DoActivateGo(); });
+}
+
+void Delay::OnDisable() {
+  if (IsAutoRun) CancelInvoke("DoActivateGo");
+}
+
+void Delay::DoActivateGo() {
+  for (const auto& child : _Children) {
+    if (engine::SceneObject* o = child.Get(); o != nullptr && !o->ActiveSelf()) o->SetActive(true);
+  }
+}
+
 }  // namespace client
