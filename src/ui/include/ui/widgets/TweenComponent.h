@@ -3,12 +3,14 @@
 // text or slider, so the kills here take exactly the tweens of that part and leave the others.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/Component.h"
+#include "engine/bundles/Material.h"
 #include "engine/FieldList.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -45,6 +47,9 @@ class TweenComponent : public engine::Component {
  private:
   engine::tween::TweenManager& Tweens() const { return engine::tween::TweenManager::Of(GetEngine()); }
   static void Finish(engine::tween::Tween& tween, int ease, LuaFunctionPtr callback);
+
+  // The copy of the renderer's material that fades, made at the first fade.
+  std::weak_ptr<engine::Material> ownMaterial_;
 };
 
 // Holds a cut-scene prop's children back for a moment: while a cut-scene plays, enabling the
