@@ -11,6 +11,7 @@
 #include "templates/GameUtilTemplates.h"
 #include "ui/GameUtilUi.h"
 #include "ui/GameUtilWidgets.h"
+#include "ui/GameUtilImages.h"
 #include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
@@ -27,6 +28,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilFx::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
+  GameUtilWrap::AddRows(GameUtilImages::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());
   GameUtilWrap::AddRows(GameUtilFootstep::Rows());
   HostModules::Install();
