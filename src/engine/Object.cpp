@@ -65,6 +65,16 @@ Object* Object::Resolve(uint32_t slot, uint32_t generation) {
     return s.generation == generation ? s.object : nullptr;
 }
 
+uint32_t Object::SlotCount() { return static_cast<uint32_t>(Slots().size()); }
+
+Object* Object::LiveAt(uint32_t slot) { return Slots()[slot].object; }
+
+int Object::ReserveInstanceIds(int count) {
+    const int first = nextInstanceId;
+    nextInstanceId += count;
+    return first;
+}
+
 void Object::Destroy(Object* object) {
     if (object != nullptr && object->IsAlive()) object->DestroyDeferred();
 }
