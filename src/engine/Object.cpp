@@ -1,4 +1,5 @@
 #include "engine/Object.h"
+#include "engine/ObjectTable.h"
 
 #include <vector>
 
@@ -65,16 +66,6 @@ Object* Object::Resolve(uint32_t slot, uint32_t generation) {
     return s.generation == generation ? s.object : nullptr;
 }
 
-uint32_t Object::SlotCount() { return static_cast<uint32_t>(Slots().size()); }
-
-Object* Object::LiveAt(uint32_t slot) { return Slots()[slot].object; }
-
-int Object::ReserveInstanceIds(int count) {
-    const int first = nextInstanceId;
-    nextInstanceId += count;
-    return first;
-}
-
 void Object::Destroy(Object* object) {
     if (object != nullptr && object->IsAlive()) object->DestroyDeferred();
 }
@@ -84,3 +75,17 @@ void Object::DestroyImmediate(Object* object) {
 }
 
 }  // namespace engine
+
+namespace engine::ObjectTable {
+
+uint32_t SlotCount() { return static_cast<uint32_t>(Slots().size()); }
+
+Object* LiveAt(uint32_t slot) { return Slots()[slot].object; }
+
+int ReserveInstanceIds(int count) {
+    const int first = nextInstanceId;
+    nextInstanceId += count;
+    return first;
+}
+
+}  // namespace engine::ObjectTable

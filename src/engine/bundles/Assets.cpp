@@ -21,22 +21,6 @@ int BytesPerPixel(TextureFormat format) {
     return 0;
 }
 
-std::string TextureFormatName(TextureFormat format) {
-    switch (format) {
-        case TextureFormat::Alpha8: return "Alpha8";
-        case TextureFormat::ARGB4444: return "ARGB4444";
-        case TextureFormat::RGB24: return "RGB24";
-        case TextureFormat::RGBA32: return "RGBA32";
-        case TextureFormat::ARGB32: return "ARGB32";
-        case TextureFormat::RGB565: return "RGB565";
-        case TextureFormat::DXT1: return "DXT1";
-        case TextureFormat::DXT5: return "DXT5";
-        case TextureFormat::ETC_RGB4: return "ETC_RGB4";
-        case TextureFormat::ETC2_RGBA8: return "ETC2_RGBA8";
-    }
-    return std::to_string(static_cast<uint32_t>(format));
-}
-
 std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
     std::vector<std::string> names;
     names.reserve(bundles_.size());

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/ObjectTable.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/bundles/Material.h"
@@ -49,7 +50,7 @@ int NodeSlots(const TemplateNode& node) {
 int FirstTemplateId(const TemplateAsset& asset) {
     static auto* blocks = new std::unordered_map<int, int>();
     auto [it, added] = blocks->try_emplace(asset.InstanceId(), 0);
-    if (added) it->second = Object::ReserveInstanceIds(NodeSlots(asset.Template().Root()));
+    if (added) it->second = ObjectTable::ReserveInstanceIds(NodeSlots(asset.Template().Root()));
     return it->second;
 }
 
@@ -65,11 +66,27 @@ void AddNode(ObjectCensus& census, const TemplateNode& node, int parent, int& ne
 
 }  // namespace
 
+std::string TextureFormatName(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::Alpha8: return "Alpha8";
+        case TextureFormat::ARGB4444: return "ARGB4444";
+        case TextureFormat::RGB24: return "RGB24";
+        case TextureFormat::RGBA32: return "RGBA32";
+        case TextureFormat::ARGB32: return "ARGB32";
+        case TextureFormat::RGB565: return "RGB565";
+        case TextureFormat::DXT1: return "DXT1";
+        case TextureFormat::DXT5: return "DXT5";
+        case TextureFormat::ETC_RGB4: return "ETC_RGB4";
+        case TextureFormat::ETC2_RGBA8: return "ETC2_RGBA8";
+    }
+    return std::to_string(static_cast<uint32_t>(format));
+}
+
 ObjectCensus ObjectCensus::Take() {
     std::vector<SceneObject*> sceneObjects;
     std::vector<const TemplateAsset*> templates;
     ObjectCensus census;
-    Object::ForEachLive([&](Object& object) {
+    ObjectTable::ForEachLive([&](Object& object) {
         if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
             sceneObjects.push_back(sceneObject);
         } else if (auto* texture = dynamic_cast<Texture2D*>(&object)) {

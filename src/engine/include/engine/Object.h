@@ -28,17 +28,6 @@ public:
 
     // The live object in a slot for a generation, or null.
     static Object* Resolve(uint32_t slot, uint32_t generation);
-    // Every live object of the process, in slot order (not creation order). `fn` must not
-    // create or destroy objects.
-    template <class Fn>
-    static void ForEachLive(Fn&& fn) {
-        for (uint32_t slot = 1, count = SlotCount(); slot < count; ++slot) {
-            if (Object* object = LiveAt(slot)) fn(*object);
-        }
-    }
-    // A block of `count` instance ids that no object will take: for things the engine holds
-    // that are not objects themselves (the nodes of a template) but must be told apart.
-    static int ReserveInstanceIds(int count);
 
     // Destroys the object (a scene object with its subtree) at the end of the current frame.
     static void Destroy(Object* object);
@@ -52,9 +41,6 @@ protected:
     virtual void DestroyNow() = 0;
 
 private:
-    static uint32_t SlotCount();
-    static Object* LiveAt(uint32_t slot);
-
     std::string name_;
     uint32_t slot_;
     uint32_t generation_;

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// The format's name as the engine spells it ("RGB24"); a number that is no format as its digits.
+std::string TextureFormatName(TextureFormat format);
+
 struct CensusObject {
     int instanceId = 0;
     std::string name;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/bundles/Asset.h"
@@ -26,8 +25,6 @@ enum class TextureFormat : uint32_t {
 
 // Bytes per pixel of a format; 0 for a number that is no format.
 int BytesPerPixel(TextureFormat format);
-// The format's name as the engine spells it ("RGB24"); a number that is no format as its digits.
-std::string TextureFormatName(TextureFormat format);
 
 class Texture2D final : public Asset {
 public:
