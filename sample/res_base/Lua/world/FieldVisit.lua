@@ -68,6 +68,7 @@ local function walk()
   if FieldVisit.direction < 0 and x <= kStart then
     FieldVisit.state = "strolling"
     FieldVisit.strollFrames = 0
+    Sounds.OnWalkEnd()
     host.position = Vector3.New(kStrollStart, 0, 0)
   end
 end
@@ -119,14 +120,16 @@ local function enter(root)
     say("the scene " .. kScene .. " could not be loaded")
     return
   end
-  GameUtil.OnWorldLoaded(root)
-  CutsceneDemo.OnEnterWorld(root)
-  FieldPaths.Report()
+  -- The host and the scene's camera first: the weather blender starts from the look of the host's
+  -- light region and takes the player light the camera set-up makes as its sun.
   local host = GameUtil.GetEntityBaseRes()
   host.name = "HostPlayer"
   host.position = Vector3.New(kStart, 0, 0)
   GameUtil.OnHostPlayerCreate(host)
   GameUtil.OnMainCameraCreate()
+  GameUtil.OnWorldLoaded(root)
+  CutsceneDemo.OnEnterWorld(root)
+  FieldPaths.Report()
   GameUtil.OnFinishEnterWorld()
   Sounds.OnEnterField(host)
   Graphics.OnEnterWorld()
