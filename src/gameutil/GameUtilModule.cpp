@@ -3,6 +3,7 @@
 #include "camera/GameUtilCamera.h"
 #include "camera/input/GameUtilInput.h"
 #include "entity/GameUtilEntity.h"
+#include "diagnostics/GameUtilDiagnostics.h"
 #include "fx/GameUtilFx.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
@@ -31,6 +32,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilImages::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());
   GameUtilWrap::AddRows(GameUtilFootstep::Rows());
+  GameUtilWrap::AddRows(GameUtilDiagnostics::Rows());
   HostModules::Install();
 }
 

@@ -12,6 +12,7 @@ local BagPanel = require("ui.BagPanel")
 local Sdk = require("sdk.Sdk")
 local Content = require("Content")
 local Sounds = require("world.Sounds")
+local DebugDisplay = require("DebugDisplay")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -71,11 +72,13 @@ function StartGame()
   NetSession.keepOpen = true
   NetSession.Start("127.0.0.1", 7001, "hero", { { 1, 10.5, 20.0 }, { 1, 12.0, 22.5 } })
   local startedAt = os.time()
+  DebugDisplay.Start()
   -- A repeating frame timer plays the game until the visit to the server is over (or has
   -- taken too long), then asks the host to quit.
   TimerUtil.AddGlobalTimer(0, false, function()
     game.frames = game.frames + 1
     MainPanel.Tick()
+    DebugDisplay.Tick()
     if game.frames == #preloadKinds + 1 then
       ShowGameData()
       Content.Check()
@@ -94,6 +97,7 @@ function StartGame()
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")
+      DebugDisplay.DumpCensus()
       GameUtil.QuitGame()
     end
   end, "sample game frames")

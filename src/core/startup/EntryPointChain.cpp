@@ -23,6 +23,7 @@
 #include "update/Patcher.h"
 #include "core/startup/EntryPoint.h"
 #include "core/startup/DeviceGameUtil.h"
+#include "core/startup/DiagnosticsGameUtil.h"
 #include "session/sdk/OSUtility.h"
 #include "core/startup/LoginGameUtil.h"
 #include "core/startup/StartupTrace.h"
@@ -457,6 +458,7 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilWrap::AddRows(StartupGameUtil::Rows());
   GameUtilWrap::AddRows(LoginGameUtil::Rows());
   GameUtilWrap::AddRows(DeviceGameUtil::Rows());
+  GameUtilWrap::AddRows(DiagnosticsGameUtil::Rows());
   OSUtility::SetFormPoster(&DeviceGameUtil::PostForm);
   GameUtilModule::Install();
   HostModules::PrepareRows();

@@ -57,8 +57,4 @@ void CFxCacheMan::Cleanup() {}
 
 void UISfxBehaviour::Tick(float /*dt*/) {}
 
-// ---- Diagnostics ----
-
-void CDebugUIMan::Tick(float /*dt*/) {}
-
 }  // namespace client
