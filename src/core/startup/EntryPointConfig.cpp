@@ -202,6 +202,7 @@ bool EntryPoint::ReadPlayerNearCameraConfig(int prof) {
   try {
     const auto text = ReadConfigFile("PlayerNearCameraConfig.xml");
     if (!text) return false;
+    // The parser logs what it could not read; the defaults under it are still a usable framing.
     PlayerNearCameraConfig.ParseFromXmlString(*text, prof);
     return true;
   } catch (const std::exception& error) {
