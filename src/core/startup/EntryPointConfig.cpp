@@ -199,6 +199,7 @@ void EntryPoint::ReadPlayerFollowCameraConfig() {
 
 bool EntryPoint::ReadPlayerNearCameraConfig(int prof) {
   PlayerNearCameraConfig.DefaultValue(prof);
+  CPlayerNearCam::SetNearConfig(&PlayerNearCameraConfig);
   try {
     const auto text = ReadConfigFile("PlayerNearCameraConfig.xml");
     if (!text) return false;
