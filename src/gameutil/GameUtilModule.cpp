@@ -25,6 +25,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilNavigation::Rows());
   GameUtilWrap::AddRows(GameUtilEntity::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
+  GameUtilCamera::InstallLuaHooks();
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());

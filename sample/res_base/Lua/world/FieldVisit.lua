@@ -1,7 +1,8 @@
 -- A visit to the sample field: load the world scene, enter it, place the host and the camera,
 -- preload the blocks around the host, walk east across the map and back so the background loop
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
--- to the NPC and back, let the entities move (world/EntityDemo.lua), then leave the world. The
+-- to the NPC and back, fly in to a close-up of the host and back (world/NearCamDemo.lua), let the
+-- entities move (world/EntityDemo.lua), then leave the world. The
 -- follow camera's pull-in at the wall and the NPC's visibility are logged.
 local FieldPaths = require("world.FieldPaths")
 local CutsceneDemo = require("world.CutsceneDemo")
@@ -9,6 +10,7 @@ local Graphics = require("world.Graphics")
 local Weather = require("world.Weather")
 local EntityDemo = require("world.EntityDemo")
 local Sounds = require("world.Sounds")
+local NearCamDemo = require("world.NearCamDemo")
 
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, entities, done, failed
@@ -87,8 +89,10 @@ local function startGlide()
     GameUtil.SetCameraParams(4, FieldVisit.npc, 2, function()
       say("camera: back from the npc after " .. FieldVisit.glideFrames .. " frames")
       GameUtil.SetCameraParams(2)
-      FieldVisit.state = "entities"
-      EntityDemo.Start(FieldVisit.host, FieldVisit.npc)
+      NearCamDemo.Run(function()
+        FieldVisit.state = "entities"
+        EntityDemo.Start(FieldVisit.host, FieldVisit.npc)
+      end)
     end)
   end)
 end
