@@ -3,6 +3,7 @@
 #include "camera/cutscene/timeline/Registration.h"
 #include "cutscene/CGEntity.h"
 #include "cutscene/CGGlobal.h"
+#include "cutscene/CutsceneTextItems.h"
 #include "engine/ComponentTypeRegistry.h"
 
 namespace client::Storyreel {
@@ -37,6 +38,19 @@ void RegisterCutsceneTypes() {
   r.Register<CGEntity>("CGEntity");
   r.Register<SetParent, StoryreelActorEvent>("SetParent");
   r.Register<SetTransformEvent, StoryreelActorEvent>("SetTransformEvent");
+  r.Register<TextBubble>("TextBubble");
+  r.Register<TextName>("TextName");
+  r.Register<TextBubbleEvent, StoryreelActorAction>("TextBubbleEvent");
+  r.Register<TextGenerationEvent, StoryreelActorAction>("TextGenerationEvent");
+  r.Register<TextDegenerationEvent, StoryreelActorAction>("TextDegenerationEvent");
+  r.Register<SetStopEvent, StoryreelActorAction>("SetStopEvent");
+  r.Register<SetSkipEvent, StoryreelActorAction>("SetSkipEvent");
+  r.Register<ScreenFade, StoryreelGlobalAction>("ScreenFade");
+  r.Register<FadeFromBlack, ScreenFade>("FadeFromBlack");
+  r.Register<FadeToBlack, ScreenFade>("FadeToBlack");
+  r.Register<DisableGameObject, StoryreelActorEvent>("DisableGameObject");
+  r.Register<PlayParticleSystemEvent, StoryreelActorEvent>("PlayParticleSystemEvent");
+  r.Register<StopParticleSystemEvent, StoryreelActorEvent>("StopParticleSystemEvent");
 }
 
 }  // namespace client::Storyreel

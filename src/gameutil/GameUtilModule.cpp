@@ -36,6 +36,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilFootstep::Rows());
   GameUtilWrap::AddRows(GameUtilDiagnostics::Rows());
   GameUtilWrap::AddRows(GameUtilCutscene::Rows());
+  GameUtilWrap::AddRows(GameUtilScreenEffects::Rows());
   HostModules::Install();
 }
 

@@ -2,7 +2,10 @@
 // one-shot callbacks and the argument forms with their messages.
 #include "CutsceneFixture.h"
 #include "cutscene/GameUtilCutscene.h"
+#include "camera/shake/CameraShaker.h"
 #include "engine/ui/Image.h"
+#include "fx/post/GFXConfig.h"
+#include "fx/post/PostProcessChain.h"
 #include "scripting/LuaStack.h"
 
 namespace client::test {
@@ -15,9 +18,11 @@ class GameUtilCutsceneTest : public CutsceneTest {
   void SetUp() override {
     CutsceneTest::SetUp();
     lua_newtable(L);
-    for (const LuaMethod& row : GameUtilCutscene::Rows()) {
-      lua_pushcfunction(L, row.func);
-      lua_setfield(L, -2, row.name);
+    for (const auto rows : {GameUtilCutscene::Rows(), GameUtilScreenEffects::Rows()}) {
+      for (const LuaMethod& row : rows) {
+        lua_pushcfunction(L, row.func);
+        lua_setfield(L, -2, row.name);
+      }
     }
     lua_setglobal(L, "GameUtil");
     Run("weak = setmetatable({}, {__mode = 'v'})");
@@ -113,6 +118,37 @@ TEST_F(GameUtilCutsceneTest, VideoQueriesRefuseArguments) {
   EXPECT_TRUE(Logged("PrepareVideoUnit: param 1 SceneObject got null"));
   Run("GameUtil.ReleaseVideoUnit()");
   EXPECT_TRUE(Logged("ReleaseVideoUnit's param is WRONG"));
+}
+
+TEST_F(GameUtilCutsceneTest, ScreenEffectsWaitForALiveCameraAndCheckTheirKinds) {
+  mainCamera->SetEnabled(false);
+  Run("GameUtil.AddCameraOrScreenEffect(99) GameUtil.StopSkillScreenEffect(1, '')");
+  EXPECT_TRUE(logged.empty()) << "a switched-off camera skips everything: " << logged;
+  mainCamera->SetEnabled(true);
+  Run("GameUtil.AddCameraOrScreenEffect(99)");
+  EXPECT_TRUE(Logged("AddCameraOrScreenEffect - Effect Type 99 is not defined"));
+  Run("GameUtil.StopSkillScreenEffect(1, '')");
+  EXPECT_TRUE(Logged("error in StopSkillScreenEffect value check !"));
+  Run("GameUtil.AddCameraOrScreenEffect(1, 0.1, 0.1, 0.5, 2, 3, 'hit')");
+  EXPECT_NE(mainCamera->GetSceneObject().GetComponent<Jolter::CameraShaker>(), nullptr);
+
+  GFXConfig::Instance().IsEnableMotionBlur = true;
+  auto& chain = mainCamera->GetSceneObject().AddComponent<PostProcessChain>();
+  Run("GameUtil.AddCameraOrScreenEffect(3, 2, 1, 2, 1)");
+  EXPECT_EQ(chain.MotionBlurParamter, glm::vec4(2.0f, 4.0f, 0.25f, 0.75f));
+  EXPECT_TRUE(chain.EnableMotionBlur());
+  chain.MotionBlurParamter = glm::vec4(7.0f);
+  Run("GameUtil.AddCameraOrScreenEffect(3, 5, 0, 0, 0)");
+  EXPECT_EQ(chain.MotionBlurParamter, glm::vec4(7.0f)) << "a blur of no length leaves the parameters";
+  GFXConfig::Instance().IsEnableMotionBlur = false;
+}
+
+TEST_F(GameUtilCutsceneTest, CaptureScreenNamesWhatIsMissing) {
+  Run("GameUtil.CaptureScreen()");
+  EXPECT_TRUE(Logged("CaptureScreen: Main3DCamera has no PostProcessChain"));
+  Main::Main3DCamera = nullptr;
+  Run("GameUtil.CaptureScreen()");
+  EXPECT_TRUE(Logged("CaptureScreen: Main3DCamera got null"));
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ class SetTransformEvent : public StoryreelActorEvent, public Helpers::RevertMode
  public:
   engine::Handle<engine::Transform> Transform;
 
+  void CacheState(std::vector<Helpers::RevertInfo>&) override {}
+
   static void DeclareFields(engine::FieldList<SetTransformEvent>& fields);
 };
 

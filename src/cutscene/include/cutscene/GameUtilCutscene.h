@@ -16,4 +16,10 @@ class GameUtilCutscene {
   static std::function<void()> OneShot(lua_State* L, int pos);
 };
 
+// The camera and screen effects of skills and game states, and the screenshot.
+class GameUtilScreenEffects {
+ public:
+  static std::span<const LuaMethod> Rows();
+};
+
 }  // namespace client
