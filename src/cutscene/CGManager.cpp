@@ -23,17 +23,6 @@ namespace client {
 
 namespace {
 
-// A video name from the scripts must stay inside the video folders.
-bool IsSafeVideoName(std::string_view name) {
-  const std::filesystem::path path(name);
-  if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
-  if (name.find(':') != std::string_view::npos) return false;
-  for (const std::filesystem::path& part : path) {
-    if (part == "..") return false;
-  }
-  return true;
-}
-
 template <class T>
 T* ComponentAt(engine::SceneObject& root, std::string_view path) {
   engine::Transform* found = root.GetTransform().Find(path);
@@ -251,7 +240,7 @@ void CGManager::PlayVideoInFrame() {
   const std::string& name = *_CgXmlConfig.Path;
   videoEnded_ = false;
   std::string file;
-  if (IsSafeVideoName(name)) {
+  if (IsVideoNameInsideFolder(name)) {
     file = services.FullResPath("Video", name);
   } else {
     NiloDebuger::LogErrorFormat("CGManager: the video name {0} leaves the video folder; it is not played", name);

@@ -44,4 +44,14 @@ void CutsceneServices::EnterCGEffect(int lookId, const std::vector<PostProcessLo
   DynamicEffectManager::Instance().EnterCGEffect(lookId, chains);
 }
 
+bool IsVideoNameInsideFolder(std::string_view name) {
+  const std::filesystem::path path(name);
+  if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
+  if (name.find(':') != std::string_view::npos) return false;
+  for (const std::filesystem::path& part : path) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
 }  // namespace client

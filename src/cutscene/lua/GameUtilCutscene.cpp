@@ -61,18 +61,9 @@ IVideoManager* Videos() {
   return services.videoManager ? services.videoManager() : nullptr;
 }
 
-bool IsInsideFolder(std::string_view name) {
-  const std::filesystem::path path(name);
-  if (path.is_absolute() || path.has_root_name() || path.has_root_directory() || name.find(':') != std::string_view::npos) return false;
-  for (const std::filesystem::path& part : path) {
-    if (part == "..") return false;
-  }
-  return true;
-}
-
 // The video file of a script's name, or nothing (logged) for a name that leaves the folder.
 std::optional<std::string> VideoFile(const char* function, std::string_view name) {
-  if (!IsInsideFolder(name)) {
+  if (!IsVideoNameInsideFolder(name)) {
     NiloDebuger::LogErrorFormat("{0}: the video name {1} leaves the video folder; it is not played", function, name);
     return std::nullopt;
   }
@@ -128,7 +119,7 @@ void PlayVideo(lua_State* L, const ModuleCall& call) {
     path = *file;
   } else {
     engine::Engine* engine = engine::Engine::Current();
-    if (!IsInsideFolder(name) || engine == nullptr) {
+    if (!IsVideoNameInsideFolder(name) || engine == nullptr) {
       NiloDebuger::LogErrorFormat("PlayVideo: the video name {0} leaves the video folder; it is not played", name);
       if (onEnd) onEnd();
       return;

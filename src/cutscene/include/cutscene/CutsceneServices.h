@@ -55,4 +55,8 @@ struct CutsceneServices {
   static CutsceneServices& Current();
 };
 
+// Whether a video name from the scripts stays inside the folder it is looked for in: no absolute
+// path, drive or "..".
+bool IsVideoNameInsideFolder(std::string_view name);
+
 }  // namespace client
