@@ -2,6 +2,7 @@
 
 #include "camera/GameUtilCamera.h"
 #include "camera/input/GameUtilInput.h"
+#include "cutscene/GameUtilCutscene.h"
 #include "entity/GameUtilEntity.h"
 #include "diagnostics/GameUtilDiagnostics.h"
 #include "fx/GameUtilFx.h"
@@ -34,6 +35,8 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilSound::Rows());
   GameUtilWrap::AddRows(GameUtilFootstep::Rows());
   GameUtilWrap::AddRows(GameUtilDiagnostics::Rows());
+  GameUtilWrap::AddRows(GameUtilCutscene::Rows());
+  GameUtilWrap::AddRows(GameUtilScreenEffects::Rows());
   HostModules::Install();
 }
 

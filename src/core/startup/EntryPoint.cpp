@@ -192,6 +192,7 @@ void EntryPoint::Awake() {
   ConnectWorld();
   ConnectUpdateFlow();
   ConnectFx();
+  ConnectCutscenes();
   ConnectUi();
   ConnectEntities();
   engine::Application& app = GetEngine().GetApplication();
@@ -259,6 +260,7 @@ void EntryPoint::OnDestroy() {
   // The world's services read this component; they must not outlive it.
   WorldServices::Current() = {};
   DisconnectFx();
+  DisconnectCutscenes();
   DisconnectUi();
   DisconnectEntities();
   if (instance_ == this) {

@@ -217,6 +217,9 @@ class EntryPoint : public engine::Component {
   static void ConnectEntities();
   static void DisconnectEntities();
   void DisconnectFx();
+  // The cut-scene manager's folders, timers and video player, and its answers to the timeline and input.
+  void ConnectCutscenes();
+  static void DisconnectCutscenes();
   void ConnectUi();
   static void DisconnectUi();
   // Hands the update flow and its screens what they take from start-up.

@@ -1,0 +1,155 @@
+// The scripts' cut-scene and video functions through a real Lua state: the skip inversion, the
+// one-shot callbacks and the argument forms with their messages.
+#include "CutsceneFixture.h"
+#include "cutscene/GameUtilCutscene.h"
+#include "camera/shake/CameraShaker.h"
+#include "engine/ui/Image.h"
+#include "fx/post/GFXConfig.h"
+#include "fx/post/PostProcessChain.h"
+#include "scripting/LuaStack.h"
+
+namespace client::test {
+namespace {
+
+constexpr const char* kIntro = "Assets/Outputs/CG/CG_Intro.prefab";
+
+class GameUtilCutsceneTest : public CutsceneTest {
+ protected:
+  void SetUp() override {
+    CutsceneTest::SetUp();
+    lua_newtable(L);
+    for (const auto rows : {GameUtilCutscene::Rows(), GameUtilScreenEffects::Rows()}) {
+      for (const LuaMethod& row : rows) {
+        lua_pushcfunction(L, row.func);
+        lua_setfield(L, -2, row.name);
+      }
+    }
+    lua_setglobal(L, "GameUtil");
+    Run("weak = setmetatable({}, {__mode = 'v'})");
+  }
+  // Whether the function kept in the weak table under `name` is still held by someone.
+  bool StillHeld(const char* name) {
+    Run("collectgarbage('collect') collectgarbage('collect')");
+    return Text(std::string("weak.") + name) != "nil";
+  }
+};
+
+TEST_F(GameUtilCutsceneTest, PlayCGPassesTheSkipChoiceInvertedAndCallsBackOnce) {
+  Run("n = 0 local f = function() n = n + 1 end weak.f = f GameUtil.PlayCG('" + std::string(kIntro) + "', 3, f, false)");
+  EXPECT_FALSE(manager->CanSkip()) << "canSkip false asks for an unskippable cut-scene";
+  EXPECT_TRUE(StillHeld("f")) << "held until the cut-scene starts";
+  Complete(kIntro, Timeline("CG_Intro", CGGlobal::CameraType::GameCamera, 0.2f));
+  EXPECT_EQ(Text("n"), "1");
+  EXPECT_FALSE(StillHeld("f")) << "the reference goes with the call";
+  Steps(15);
+  EXPECT_EQ(Text("n"), "1");
+
+  Run("GameUtil.PlayCG('Assets/Outputs/CG/CG_B.prefab', 3, nil, true)");
+  EXPECT_TRUE(manager->CanSkip());
+  EXPECT_EQ(manager->Config().Path.value_or(""), "Assets/Outputs/CG/CG_B.prefab");
+}
+
+TEST_F(GameUtilCutsceneTest, DroppedAndFailingCallbacksAreReleasedAndLogged) {
+  Run("local f = function() end weak.dropped = f GameUtil.PlayCG('" + std::string(kIntro) + "', 3, f, true)");
+  Complete(kIntro, nullptr);
+  EXPECT_FALSE(StillHeld("dropped")) << "a request that failed lets its callback go uncalled";
+
+  Run("GameUtil.PlayCG('" + std::string(kIntro) + "', 3, function() error('boom') end, true)");
+  Complete(kIntro, Timeline("CG_Intro", CGGlobal::CameraType::GameCamera, 0.2f));
+  EXPECT_TRUE(Logged("boom")) << logged;
+  EXPECT_EQ(Calls(), "start false") << "the script fault does not stop the cut-scene";
+}
+
+TEST_F(GameUtilCutsceneTest, StopCGEndsTheRunningCutscene) {
+  Run("GameUtil.PlayCG('" + std::string(kIntro) + "', 3, nil, true)");
+  Complete(kIntro, Timeline("CG_Intro", CGGlobal::CameraType::CGCamera, 5.0f));
+  Run("GameUtil.StopCG()");
+  EXPECT_EQ(Calls(), "start true,finish true");
+  EXPECT_EQ(stops, 1);
+}
+
+TEST_F(GameUtilCutsceneTest, PlayVideoForms) {
+  engine::SceneObject& screen = harness.CreateObject("Screen");
+  screen.AddComponent<engine::ui::RawImage>();
+  engine::SceneObject& plain = harness.CreateObject("Plain");
+  LuaStack<engine::SceneObject*>::Push(L, &screen);
+  lua_setglobal(L, "screen");
+  LuaStack<engine::SceneObject*>::Push(L, &plain);
+  lua_setglobal(L, "plain");
+  struct Case {
+    const char* call;
+    const char* logged;
+    bool plays;
+  };
+  const Case cases[] = {
+      {"GameUtil.PlayVideo('a.mp4', true, false)", "PlayVideo's param is WRONG", false},
+      {"GameUtil.PlayVideo(nil, 'a.mp4', true, false, function() end)", "PlayVideo: param 1 must be SceneObject", false},
+      {"GameUtil.PlayVideo(plain, 'a.mp4', true, false, function() end)",
+       "PlayVideo: param 1 must be SceneObject, And this SceneObject must have a RawImage Component", false},
+      {"local f = function() end weak.empty = f GameUtil.PlayVideo(screen, '', true, false, f)",
+       "PlayVideo: param 2 must be string", false},
+      {"GameUtil.PlayVideo('', true)", "PlayVideo: param 1 must be string", false},
+      {"GameUtil.PlayVideo(screen, 'a.mp4', true, false, function() ended = true end)", nullptr, true},
+      {"GameUtil.PlayVideo('Intro.mp4', false)", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    logged.clear();
+    videos.path.clear();
+    Run(c.call);
+    if (c.logged != nullptr) {
+      EXPECT_TRUE(Logged(c.logged)) << logged;
+    }
+    EXPECT_EQ(!videos.path.empty(), c.plays);
+  }
+  EXPECT_FALSE(StillHeld("empty")) << "an empty name takes no reference";
+}
+
+TEST_F(GameUtilCutsceneTest, VideoQueriesRefuseArguments) {
+  videos.playing = true;
+  EXPECT_EQ(Text("GameUtil.IsPlayingVideo()"), "true");
+  EXPECT_EQ(Text("GameUtil.IsPlayingVideo(1)"), "false");
+  Run("GameUtil.StopVideo(1)");
+  EXPECT_TRUE(Logged("StopVideo's param is WRONG"));
+  EXPECT_TRUE(videos.playing);
+  Run("GameUtil.StopVideo()");
+  EXPECT_FALSE(videos.playing);
+  Run("GameUtil.PrepareVideoUnit(nil, 'loop.mp4')");
+  EXPECT_TRUE(Logged("PrepareVideoUnit: param 1 SceneObject got null"));
+  Run("GameUtil.ReleaseVideoUnit()");
+  EXPECT_TRUE(Logged("ReleaseVideoUnit's param is WRONG"));
+}
+
+TEST_F(GameUtilCutsceneTest, ScreenEffectsWaitForALiveCameraAndCheckTheirKinds) {
+  mainCamera->SetEnabled(false);
+  Run("GameUtil.AddCameraOrScreenEffect(99) GameUtil.StopSkillScreenEffect(1, '')");
+  EXPECT_TRUE(logged.empty()) << "a switched-off camera skips everything: " << logged;
+  mainCamera->SetEnabled(true);
+  Run("GameUtil.AddCameraOrScreenEffect(99)");
+  EXPECT_TRUE(Logged("AddCameraOrScreenEffect - Effect Type 99 is not defined"));
+  Run("GameUtil.StopSkillScreenEffect(1, '')");
+  EXPECT_TRUE(Logged("error in StopSkillScreenEffect value check !"));
+  Run("GameUtil.AddCameraOrScreenEffect(1, 0.1, 0.1, 0.5, 2, 3, 'hit')");
+  EXPECT_NE(mainCamera->GetSceneObject().GetComponent<Jolter::CameraShaker>(), nullptr);
+
+  GFXConfig::Instance().IsEnableMotionBlur = true;
+  auto& chain = mainCamera->GetSceneObject().AddComponent<PostProcessChain>();
+  Run("GameUtil.AddCameraOrScreenEffect(3, 2, 1, 2, 1)");
+  EXPECT_EQ(chain.MotionBlurParamter, glm::vec4(2.0f, 4.0f, 0.25f, 0.75f));
+  EXPECT_TRUE(chain.EnableMotionBlur());
+  chain.MotionBlurParamter = glm::vec4(7.0f);
+  Run("GameUtil.AddCameraOrScreenEffect(3, 5, 0, 0, 0)");
+  EXPECT_EQ(chain.MotionBlurParamter, glm::vec4(7.0f)) << "a blur of no length leaves the parameters";
+  GFXConfig::Instance().IsEnableMotionBlur = false;
+}
+
+TEST_F(GameUtilCutsceneTest, CaptureScreenNamesWhatIsMissing) {
+  Run("GameUtil.CaptureScreen()");
+  EXPECT_TRUE(Logged("CaptureScreen: Main3DCamera has no PostProcessChain"));
+  Main::Main3DCamera = nullptr;
+  Run("GameUtil.CaptureScreen()");
+  EXPECT_TRUE(Logged("CaptureScreen: Main3DCamera got null"));
+}
+
+}  // namespace
+}  // namespace client::test
