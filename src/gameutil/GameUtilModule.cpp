@@ -3,6 +3,7 @@
 #include "camera/GameUtilCamera.h"
 #include "camera/input/GameUtilInput.h"
 #include "entity/GameUtilEntity.h"
+#include "fx/FxCacheWrap.h"
 #include "fx/GameUtilFx.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
@@ -25,6 +26,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());
+  GameUtilWrap::AddRows(FxCacheWrap::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());

@@ -12,6 +12,7 @@ local BagPanel = require("ui.BagPanel")
 local Sdk = require("sdk.Sdk")
 local Content = require("Content")
 local Sounds = require("world.Sounds")
+local EffectDemo = require("world.EffectDemo")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -60,6 +61,7 @@ function StartGame()
   end
   GameUtil.PreloadGameData()
   MotorDemo.Start()
+  EffectDemo.Start()
   MainPanel.Open()
   BagPanel.Open()
   Sounds.OnLogin()
@@ -76,6 +78,7 @@ function StartGame()
   TimerUtil.AddGlobalTimer(0, false, function()
     game.frames = game.frames + 1
     MainPanel.Tick()
+    EffectDemo.Tick()
     if game.frames == #preloadKinds + 1 then
       ShowGameData()
       Content.Check()

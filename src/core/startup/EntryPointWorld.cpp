@@ -146,8 +146,6 @@ void EntryPoint::ConnectFx() {
   FxServices& fx = FxHooks();
   fx.onGfxConfigPostProcessChanged = [] { DynamicEffectManager::Instance().OnGfxConfigPostProcessChanged(); };
   fx.screenShot = [](std::shared_ptr<engine::Texture2D> image) { CScreenShotMan::Instance().SetScreenShot(std::move(image)); };
-  fx.setMaxActiveFxCount = [](int count) { CFxCacheMan::MaxActiveFxCount = count; };
-  fx.uncachedFxsRoot = [] { return CFxCacheMan::UncachedFxsRootTrans.Get(); };
   cameraRenderToken_ = engine::CameraRenderPass::Install(GetEngine());
 }
 
