@@ -2,11 +2,20 @@
 // 10,000 monsters over a flat ground collider, against a bare loop doing the same step, the same
 // turn and the same downward ground ray per entity on plain records, and the same loop without
 // the ray. After the usual report the program prints each size per entity as a ratio of the bare
-// loop, the cost at 10,000 as a ratio of the cost at 100, and the allocations of a warm frame.
+// loop, the cost at 10,000 as a ratio of the cost at 100 beside the bare loop's own growth, and the
+// allocations of a warm frame.
+//
+// The growth compares runs made at different moments, and at 10,000 entities a frame no longer
+// fits in the core's own cache, so the load other programs put on the shared cache moves that
+// size far more than the small one. Every case therefore runs five times with the repetitions of
+// all cases shuffled together, and the median of each stands for it: a busy spell falls on every
+// size alike instead of on whichever happened to run then.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -114,24 +123,44 @@ void BM_EntityFrame(benchmark::State& state) {
     registry.Cleanup();
 }
 
-BENCHMARK_TEMPLATE(BM_BareLoop, true)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK_TEMPLATE(BM_BareLoop, false)->Arg(100)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_EntityFrame)->Arg(100)->Arg(1000)->Arg(10000);
+constexpr int kRepetitions = 5;
+BENCHMARK_TEMPLATE(BM_BareLoop, true)->Arg(100)->Arg(1000)->Arg(10000)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
+BENCHMARK_TEMPLATE(BM_BareLoop, false)->Arg(100)->Arg(1000)->Arg(10000)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_EntityFrame)->Arg(100)->Arg(1000)->Arg(10000)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
+
+// CPU time per entity of the median repetition: on a shared machine the wall clock also counts
+// the time the program waited for a core, which has nothing to do with the entities.
+double PerEntity(const bench::RatioReporter& report, const char* base, const char* size) {
+    const std::string name = std::string(base) + "/" + size + "/repeats:" + std::to_string(kRepetitions);
+    return report.GetCpu(name) / std::atof(size);
+}
 
 void PrintRatios(const bench::RatioReporter& report) {
     for (const char* size : {"100", "1000", "10000"}) {
-        const double bare = report.PerItem(std::string("BM_BareLoop<true>/") + size);
-        const double math = report.PerItem(std::string("BM_BareLoop<false>/") + size);
-        const double entities = report.PerItem(std::string("BM_EntityFrame/") + size);
+        const double bare = PerEntity(report, "BM_BareLoop<true>", size);
+        const double math = PerEntity(report, "BM_BareLoop<false>", size);
+        const double entities = PerEntity(report, "BM_EntityFrame", size);
         if (bare > 0.0 && entities > 0.0) {
             std::printf("%6s monsters: %.1f ns each, %.2f of the bare loop with the ground ray (vector math alone %.1f ns)\n",
                         size, entities, entities / bare, math);
         }
     }
-    bench::RatioReporter::PrintRatio("per-entity cost at 10000 / at 100", report.PerItem("BM_EntityFrame/10000"),
-                                     report.PerItem("BM_EntityFrame/100"));
+    bench::RatioReporter::PrintRatio("per-entity cost at 10000 / at 100", PerEntity(report, "BM_EntityFrame", "10000"),
+                                     PerEntity(report, "BM_EntityFrame", "100"));
+    bench::RatioReporter::PrintRatio("bare loop with the ground ray, 10000 / 100",
+                                     PerEntity(report, "BM_BareLoop<true>", "10000"), PerEntity(report, "BM_BareLoop<true>", "100"));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunWithRatios(argc, argv, PrintRatios); }
+// The repetitions are shuffled unless the command line says otherwise.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    const bool given = std::any_of(args.begin() + 1, args.end(), [](const char* a) {
+        return std::string(a).starts_with("--benchmark_enable_random_interleaving");
+    });
+    if (!given) args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    return bench::RunWithRatios(count, args.data(), PrintRatios);
+}

@@ -44,12 +44,8 @@ Object::~Object() {
     FreeSlots().push_back(slot_);
 }
 
-bool Object::IsAlive() const {
-    const Slot& s = Slots()[slot_];
-    return s.object == this && s.generation == generation_;
-}
-
 void Object::MarkDestroyed() {
+    destroyed_ = true;
     Slot& s = Slots()[slot_];
     if (s.object == this && s.generation == generation_) {
         s.object = nullptr;

@@ -98,6 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         DetachFromParent();
     }
     parent_ = parent;
+    MarkWorldDirty();
     if (parent != nullptr) {
         parent->children_.push_back(this);
     } else {
@@ -108,7 +109,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        localScale_ = parent_ != nullptr ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale;
+        SetLocalScale(parent_ != nullptr ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale);
     }
     OnParentChanged();
     const bool nowActive = self.ActiveInHierarchy();
@@ -120,6 +121,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    MarkWorldDirty();
 }
 
 void Transform::AdoptHierarchyOf(Transform& previous) {
@@ -132,6 +134,9 @@ void Transform::AdoptHierarchyOf(Transform& previous) {
     for (Transform* child : children_) child->parent_ = this;
     previous.parent_ = nullptr;
     previous.children_.clear();
+    worldDirty_ = false;
+    MarkWorldDirty();
+    previous.MarkWorldDirty();
 }
 
 Transform& Transform::Root() {
@@ -209,15 +214,28 @@ Transform* Transform::FindDeep(std::string_view name) const {
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     const float length = glm::length(rotation);
     localRotation_ = length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
+    MarkWorldDirty();
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    if (worldDirty_) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                                glm::scale(glm::mat4(1.0f), localScale_);
+        localToWorld_ = parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+        worldDirty_ = false;
+        inverseDirty_ = true;
+    }
+    return localToWorld_;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    const glm::mat4& world = LocalToWorldMatrix();
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(world);
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
+}
 
 glm::vec3 Transform::Position() const {
     return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -225,6 +243,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& position) {
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+    MarkWorldDirty();
 }
 
 glm::quat Transform::Rotation() const {

@@ -124,6 +124,11 @@ void UIEventListener::OnScrollWatched(engine::SceneObject* view, float value) {
   CallPanelFunc("OnScroll", {NameOf(view), static_cast<double>(value)});
 }
 
+void UIEventListener::OnScaleChanged(engine::SceneObject* view, float scale) {
+  if (Gated()) return;
+  CallPanelFunc("OnScaleChanged", {NameOf(view), static_cast<double>(scale)});
+}
+
 void UIEventListener::WireLayoutTable(GNewLayoutTable& table) {
   const engine::Handle<UIEventListener> self = Self();
   table.ClickItemCallBack = [self](engine::SceneObject* t, engine::SceneObject* row, int index) {
@@ -234,6 +239,20 @@ bool UIEventListener::RegisterSingleContainer(std::string_view kind, engine::Sce
       for (GNewListBase* list : control.GetComponentsInChildren<GNewListBase>(true)) WireList(*list);
     } else if (GNewListBase* list = control.GetComponent<GNewListBase>()) {
       WireList(*list);
+    }
+    return true;
+  }
+  if (kind == "GScaleScroll") {
+    const engine::Handle<UIEventListener> self = Self();
+    const auto wire = [self](GScaleScroll& view) {
+      view.onScaleChanged = [self](engine::SceneObject* o, float scale) {
+        if (UIEventListener* listener = self.Get()) listener->OnScaleChanged(o, scale);
+      };
+    };
+    if (recursion) {
+      for (GScaleScroll* view : control.GetComponentsInChildren<GScaleScroll>(true)) wire(*view);
+    } else if (GScaleScroll* view = control.GetComponent<GScaleScroll>()) {
+      wire(*view);
     }
     return true;
   }

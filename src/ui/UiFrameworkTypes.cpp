@@ -24,6 +24,8 @@
 #include "ui/containers/GNewListLoop.h"
 #include "ui/containers/GNewTableBase.h"
 #include "ui/containers/GScrollWatcher.h"
+#include "ui/containers/GScaleScroll.h"
+#include "ui/containers/GLayout.h"
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/CooldownComponent.h"
 #include "ui/widgets/GTweenUI.h"
@@ -89,9 +91,16 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GDragablePageItem, GBase>("GDragablePageItem");
     registry.Register<GDragablePageView, GNewUIBase>("GDragablePageView");
     registry.Register<GNewTableBase, GNewUIBase>("GNewTableBase");
+    registry.Register<GNewTable, GNewTableBase>("GNewTable");
     registry.Register<GNewTabList, GNewTableBase>("GNewTabList");
     registry.Register<GNewLayoutTable, GNewTableBase>("GNewLayoutTable");
     registry.Register<GScrollWatcher>("GScrollWatcher");
+    registry.Register<GScaleScroll, engine::ui::ScrollRect>("GScaleScroll");
+    registry.Register<GScrollViewButton>("GScrollViewButton");
+    registry.Register<GLayout, GBase>("GLayout");
+    registry.Register<GLayoutAuto, GLayout>("GLayoutAuto");
+    registry.Register<GLayoutSizeRestriction, GBase>("GLayoutSizeRestriction");
+    registry.Register<GContentSizeFitterSizeRestriction, GBase>("GContentSizeFitterSizeRestriction");
     return true;
   }();
   (void)registered;

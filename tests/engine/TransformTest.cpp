@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Transform.h"
@@ -154,4 +158,54 @@ TEST(Transform, LookAtAndPointConversions) {
 
     t.SetForward({0, 0, 0});
     ExpectNear(t.Forward(), {1, 0, 0});  // a zero direction is ignored
+}
+
+namespace {
+
+// The world matrix composed afresh from the local poses, as a check on the kept one.
+glm::mat4 ComposedWorld(const Transform& t) {
+    glm::mat4 m(1.0f);
+    for (const Transform* up = &t; up != nullptr; up = up->Parent()) {
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), up->LocalPosition()) * glm::mat4_cast(up->LocalRotation()) *
+                                glm::scale(glm::mat4(1.0f), up->LocalScale());
+        m = local * m;
+    }
+    return m;
+}
+
+}  // namespace
+
+// Every change above an object reaches the world matrix it keeps, however many levels up and
+// whether or not the matrix was read in between.
+TEST(Transform, KeptWorldMatricesFollowEveryChangeAbove) {
+    support::FrameHarness h;
+    Tree t(h);
+    auto& other = h.CreateObject("Other").GetTransform();
+    other.SetLocalPosition({100, 0, 0});
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"root moved", [&] { t.root.SetLocalPosition({1, 2, 3}); }},
+        {"root turned", [&] { t.root.SetLocalEulerAngles({0, 90, 0}); }},
+        {"middle scaled", [&] { t.b.SetLocalScale({2, 2, 2}); }},
+        {"middle turned", [&] { t.ba.SetLocalRotation(Transform::EulerToQuat({30, 0, 0})); }},
+        {"world position set", [&] { t.ba.SetPosition({5, 5, 5}); }},
+        {"world rotation set", [&] { t.b.SetRotation(Transform::EulerToQuat({0, 0, 45})); }},
+        {"reparented, world kept", [&] { t.ba.SetParent(&other, true); }},
+        {"new parent moved", [&] { other.Translate({0, 10, 0}, true); }},
+        {"reparented, local kept", [&] { t.ba.SetParent(&t.a, false); }},
+        {"made a root", [&] { t.ba.SetParent(nullptr, false); }},
+        {"rotated in place", [&] { t.ba.Rotate({0, 15, 0}); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        (void)t.leaf.LocalToWorldMatrix();  // read first, so a stale kept matrix would show
+        step();
+        for (const Transform* x : {&t.leaf, &t.ba, &t.b, &t.deep}) {
+            const glm::mat4 expected = ComposedWorld(*x);
+            const glm::mat4& kept = x->LocalToWorldMatrix();
+            for (int c = 0; c < 4; ++c) {
+                for (int r = 0; r < 4; ++r) EXPECT_NEAR(kept[c][r], expected[c][r], 1e-4f) << c << "," << r;
+            }
+            ExpectNear(glm::vec3(x->WorldToLocalMatrix() * kept[3]), glm::vec3(0.0f));
+        }
+    }
 }

@@ -69,6 +69,16 @@ class BehaviorTest : public EntityComponentTest {
     const glm::vec3 f = o.GetTransform().Forward();
     return glm::degrees(std::atan2(f.x, f.z));
   }
+  // Frames until a finish callback has noted something (at most `limit`); answers how far the
+  // model strayed from the line z = `z` meanwhile.
+  float DriftUntilDone(const engine::SceneObject& model, float z, int limit) {
+    float drift = 0.0f;
+    for (int i = 0; i < limit && Calls().empty(); ++i) {
+      Frames(1);
+      drift = std::max(drift, std::abs(model.GetTransform().Position().z - z));
+    }
+    return drift;
+  }
   int MoveReports() {
     const std::string s = Sent();
     int n = 0;
@@ -144,11 +154,7 @@ TEST_F(BehaviorTest, OnItsPathTheHostWalksThroughAnNpcAtTheStartAndSidestepsOneF
   engine::SceneObject& host = Host({5, 2, 5});
   Entity("near", OBJ_TYPE::NPC, 21, {5.6f, 2, 5});
   Run("GameUtil.AddMoveBehavior(host, Vector3.New(12, 2, 5), 3, 0, function(r) note('a ' .. r) end, true, false, false)");
-  float drift = 0.0f;
-  for (int i = 0; i < 200 && Calls().empty(); ++i) {
-    Frames(1);
-    drift = std::max(drift, std::abs(host.GetTransform().Position().z - 5.0f));
-  }
+  float drift = DriftUntilDone(host, 5.0f, 200);
   EXPECT_EQ(Calls(), "a 1");
   EXPECT_LT(drift, 0.05f) << "an NPC where the path starts is walked through";
 
@@ -190,6 +196,103 @@ TEST_F(BehaviorTest, TheHostStopsAtAWallAndWithoutANavigationMesh) {
   Frames(1);
   EXPECT_EQ(Calls(), "no mesh 2");
   EXPECT_FLOAT_EQ(host.GetTransform().Position().x, 5.0f);
+}
+
+TEST_F(BehaviorTest, OnItsPathTheHostWithoutCollisionChecksWalksStraightThroughAnNpc) {
+  engine::SceneObject& host = Host({5, 2, 15});
+  Entity("far", OBJ_TYPE::NPC, 22, {9, 2, 15.4f});
+  Run("GameUtil.AddMoveBehavior(host, Vector3.New(14, 2, 15), 3, 0, function(r) note('b ' .. r) end, true, false, true)");
+  ASSERT_TRUE(CHostPathFindingInfo::Instance().IsNavigating());
+  const float drift = DriftUntilDone(host, 15.0f, 300);
+  EXPECT_EQ(Calls(), "b 1");
+  EXPECT_LT(drift, 0.05f) << "no sidestep";
+  EXPECT_NEAR(host.GetTransform().Position().x, 14.0f, 0.06f);
+  // Paced, not forced: about one report per 0.2 s of the 3 s walk, each aimed at the point just reached.
+  EXPECT_LE(MoveReports(), 3 / 0.2 + 3);
+  const auto reports = Run("local out = {}\n"
+                           "for _, r in ipairs(sent) do\n"
+                           "  local w = {} for word in r:gmatch('%S+') do w[#w + 1] = word end\n"
+                           "  if w[7] == 'false' then out[#out + 1] = w[9] - w[15] out[#out + 1] = w[10] - w[16] end\n"
+                           "end\n"
+                           "return #out, unpack(out)");
+  ASSERT_TRUE(reports && !reports->empty());
+  ASSERT_GE(std::get<double>(reports->front()), 4.0) << Sent();
+  for (std::size_t i = 1; i < reports->size(); ++i) EXPECT_NEAR(std::get<double>((*reports)[i]), 0.0, 1e-3) << Sent();
+}
+
+TEST_F(BehaviorTest, AStalledHostEndsBlockedOnItsFourthFrameWithoutProgress) {
+  // Walking off the mesh's edge with nothing in the way: the nearest walkable point stops
+  // moving, walking or following.
+  const char* starts[] = {
+      "GameUtil.AddMoveBehavior(host, Vector3.New(5, 2, -10), 3, function(r) note('end ' .. r) end, true)",
+      "GameUtil.AddFollowBehavior(host, target, 3, 3, 1, true, function(r) note('end ' .. r) end)"};
+  engine::SceneObject& target = harness.CreateObject("target");
+  target.GetTransform().SetPosition({5, 2, -10});
+  SetGlobal("target", &target);
+  for (const char* start : starts) {
+    ClearNotes();
+    engine::SceneObject& host = Host({5, 2, 3});
+    Run(start);
+    CHostPathFindingInfo::Instance().Clear();
+    std::vector<float> zs;
+    for (int i = 0; i < 120 && Calls().empty(); ++i) {
+      Frames(1);
+      zs.push_back(host.GetTransform().Position().z);
+    }
+    EXPECT_EQ(Calls(), "end 2") << start;
+    ASSERT_GE(zs.size(), 5u) << start;
+    EXPECT_LT(zs.back(), 1.0f) << start;
+    EXPECT_GT(zs.back(), 0.0f) << "held at the edge: " << start;
+    // The frame that reached the edge, then four without progress, the last of them ending it.
+    std::size_t still = 0;
+    while (still + 1 < zs.size() && std::abs(zs[zs.size() - 2 - still] - zs.back()) < 0.02f) ++still;
+    EXPECT_EQ(still, 4u) << start;
+    engine::Object::DestroyImmediate(&host);
+  }
+}
+
+TEST_F(BehaviorTest, TheHostFollowsReportingItsTargetAndStopsAtAWall) {
+  engine::SceneObject& host = Host({5, 2, 5});
+  host.GetTransform().SetForward({1, 0, 0});
+  engine::SceneObject& target = harness.CreateObject("target");
+  target.GetTransform().SetPosition({5, 2, 15});
+  SetGlobal("target", &target);
+  Run("GameUtil.AddFollowBehavior(host, target, 3, 3, 1, true, function(r) note('follow ' .. r) end)");
+  for (int i = 0; i < 120 && Calls().empty(); ++i) Frames(1);
+  EXPECT_EQ(Calls(), "follow 1");
+  EXPECT_NEAR(host.GetTransform().Position().z, 12.0f, 0.15f);
+  EXPECT_GT(host.GetTransform().Forward().z, 0.9f) << "it turned to its target";
+  const std::string sent = Sent();
+  EXPECT_GE(MoveReports(), 8) << sent;
+  EXPECT_LE(MoveReports(), 7 / 3.0 / 0.2 + 3) << sent;
+  const std::string first = sent.substr(0, sent.find(';'));
+  EXPECT_NE(first.find(" false true "), std::string::npos) << "a walking report first: " << sent;
+  EXPECT_TRUE(first.ends_with(" 5 15")) << "aimed at the target: " << sent;
+  EXPECT_NE(sent.rfind(" true true 5 "), std::string::npos) << "and a last stop report: " << sent;
+
+  ClearNotes();
+  host.GetTransform().SetPosition({16, 2, 10});
+  target.GetTransform().SetPosition({25, 2, 10});
+  Run("GameUtil.AddFollowBehavior(host, target, 3, 3, 1, true, function(r) note('wall ' .. r) end)");
+  for (int i = 0; i < 60 && Calls().empty(); ++i) Frames(1);
+  EXPECT_EQ(Calls(), "wall 2");
+  // Stopped by the look ahead, 1.5 short of the wall's face, not by the walkable area's edge.
+  EXPECT_NEAR(host.GetTransform().Position().x, 19.0f - 1.5f, 0.15f);
+}
+
+TEST_F(BehaviorTest, APullOnAnotherPlayerWaitsWhileItWalks) {
+  engine::SceneObject& p = Entity("p", OBJ_TYPE::ELSEPLAYER, 31, {5, 2, 5});
+  Run("GameUtil.AddMoveBehavior(p, Vector3.New(5, 2, 7), 2, function(r) note('walk ' .. r) end, true)\n"
+      "GameUtil.AddAdsorbEffect(p, 90, 3, Vector3.New(10, 2, 5))");
+  EXPECT_TRUE(Comp(p).HasBehavior(BehaviorType::Move)) << "the walk stays";
+  Frames(10);
+  EXPECT_FLOAT_EQ(p.GetTransform().Position().x, 5.0f) << "not pulled while walking";
+  EXPECT_GT(p.GetTransform().Position().z, 5.5f);
+  for (int i = 0; i < 40 && Calls().empty(); ++i) Frames(1);
+  EXPECT_EQ(Calls(), "walk 1");
+  Frames(10);
+  EXPECT_GT(p.GetTransform().Position().x, 5.5f) << "pulled once the walk is over";
+  EXPECT_TRUE(Comp(p).HasBehavior(BehaviorType::Adsorb));
 }
 
 TEST_F(BehaviorTest, TurnsByAnAngleRunTheRemainderThenSixtyDegreeSteps) {

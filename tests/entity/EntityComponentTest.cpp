@@ -2,10 +2,21 @@
 // collisions, timers, the finish protocol of behaviours and the host's movement reports.
 #include "EntityComponentFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/Object.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/DynamicBone.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "entity/AnimationUnit.h"
 #include "entity/Behaviors.h"
+#include "entity/BodyPartCollector.h"
+#include "entity/CBulletTimeAnimation.h"
 #include "entity/EntityCompanions.h"
 #include "entity/HangPointHolder.h"
 
@@ -304,6 +315,169 @@ TEST_F(EntityComponentTest, AttachmentAndColliderRowsChangeTheModel) {
   const auto lines = log.Take();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "invalid arguments to method: GameUtilWrap.SetGameObjectUseGroundNormal count: 2");
+}
+
+TEST_F(EntityComponentTest, ModelRowsDriveBulletTimeSpringBonesPartsAndTheCapsule) {
+  // Bullet time: the running clip steps at the given speed by hand, and runs by itself again after.
+  engine::SceneObject& hero = harness.CreateObject("hero");
+  auto& player = hero.AddComponent<engine::Animation>();
+  player.AddClip("run_c", 0.8f, engine::WrapMode::Loop);
+  auto& unit = hero.AddComponent<AnimationUnit>();
+  unit.PlayAnimation("run_c", 0.0f, false, 0.0f, false, 1.0f);
+  SetGlobal("hero", &hero);
+  harness.Step(1);
+  Run("GameUtil.EnableAnimationBulletTime(hero, true, 0.25)");
+  ASSERT_NE(hero.GetComponent<CBulletTimeAnimation>(), nullptr);
+  const float before = player.GetState("run_c")->time;
+  harness.Step(12);
+  EXPECT_NEAR(player.GetState("run_c")->time - before, 0.25f * 0.4f, 1e-4f);
+  Run("GameUtil.EnableAnimationBulletTime(hero, false, 0)");
+  harness.Step(1);
+  EXPECT_TRUE(player.GetState("run_c")->enabled);
+  EXPECT_EQ(hero.GetComponent<CBulletTimeAnimation>(), nullptr);
+  const float resumed = player.GetState("run_c")->time;
+  harness.Step(3);
+  EXPECT_NEAR(player.GetState("run_c")->time - resumed, 0.1f, 1e-4f) << "at full speed again";
+  Run("GameUtil.EnableAnimationBulletTime(hero, false, 0)");
+  EXPECT_EQ(hero.GetComponent<CBulletTimeAnimation>(), nullptr) << "switching off adds nothing";
+
+  // Spring bones: every chain below the model, hidden ones too, is built again from its root.
+  engine::SceneObject& rider = harness.CreateObject("rider");
+  engine::SceneObject& cape = harness.CreateObject("cape", &rider.GetTransform());
+  engine::SceneObject& b0 = harness.CreateObject("b0", &cape.GetTransform());
+  engine::SceneObject& b1 = harness.CreateObject("b1", &b0.GetTransform());
+  auto& capeBone = cape.AddComponent<engine::DynamicBone>();
+  capeBone.m_Root = &b0.GetTransform();
+  engine::SceneObject& tail = harness.CreateObject("tail", &rider.GetTransform());
+  auto& tailBone = tail.AddComponent<engine::DynamicBone>();
+  tailBone.m_Root = &tail.GetTransform();
+  tail.SetActive(false);
+  SetGlobal("rider", &rider);
+  const int capeSetups = capeBone.SetupCount(), tailSetups = tailBone.SetupCount();
+  harness.CreateObject("b2", &b1.GetTransform());
+  Run("GameUtil.SetupDynamicBones(rider)");
+  EXPECT_EQ(capeBone.SetupCount(), capeSetups + 1);
+  EXPECT_EQ(tailBone.SetupCount(), tailSetups + 1);
+  EXPECT_EQ(capeBone.Chain().size(), 3u) << "the bone added since is in the chain";
+  log.Take();
+  Run("GameUtil.SetupDynamicBones(nil)");
+  EXPECT_TRUE(log.Take().empty());
+
+  // Part meshes: the numbered part is hidden and shown; an empty number changes nothing.
+  auto& collector = rider.AddComponent<BodyPartCollector>();
+  auto& cloak = harness.CreateObject("cloak", &rider.GetTransform()).AddComponent<HangPointHolder>();
+  collector._ExPart1 = &cloak;
+  Run("GameUtil.ChangePartMesh(rider, 1, false)");
+  EXPECT_FALSE(cloak.Enabled());
+  Run("GameUtil.ChangePartMesh(rider, 1, true) GameUtil.ChangePartMesh(rider, 2, false)");
+  EXPECT_TRUE(cloak.Enabled());
+  EXPECT_TRUE(log.Take().empty());
+  Run("GameUtil.ChangePartMesh(hero, 1, false)");
+  EXPECT_EQ(log.Take(), std::vector<std::string>{"shot of script BodyPartCollector"});
+
+  // The capsule: a ray 0.5 from its axis misses it until the radius grows past that.
+  auto& capsule = rider.AddComponent<engine::CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(2.0f);
+  harness.Step(1);
+  const auto grazes = [] { return engine::Physics::Raycast({0.5f, 5.0f, 0.0f}, {0, -1, 0}, 4.5f); };
+  EXPECT_FALSE(grazes());
+  Run("GameUtil.SetEntityColliderRadius(rider, 0.8)");
+  EXPECT_FLOAT_EQ(capsule.Radius(), 0.8f);
+  harness.Step(1);
+  EXPECT_TRUE(grazes());
+}
+
+TEST_F(EntityComponentTest, GroundAlignmentTiltsPlayersAlongTheirHeadingOnly) {
+  // A ramp rising 30 degrees towards +z over x 40 to 60, z 40 to 60.
+  engine::SceneObject& ramp = harness.CreateObject("Ramp");
+  ramp.SetLayer(CEngineUtil::Layer_Terrain);
+  const float rise = 20.0f * std::tan(glm::radians(30.0f));
+  ASSERT_TRUE(ramp.AddComponent<engine::MeshCollider>().SetMesh(
+      {{40, 0, 40}, {60, 0, 40}, {40, rise, 60}, {60, rise, 60}}, {0, 2, 1, 1, 2, 3}));
+  engine::SceneObject& up = Entity("climber", OBJ_TYPE::ELSEPLAYER, 2, {50, rise / 2, 50});
+  engine::SceneObject& across = Entity("crosser", OBJ_TYPE::ELSEPLAYER, 3, {45, rise / 4, 45});
+  across.GetTransform().SetForward({1, 0, 0});
+  engine::SceneObject& npc = Entity("npc", OBJ_TYPE::NPC, 4, {55, rise / 2, 50});
+  Run("GameUtil.EnableGroundNormal(climber, true) GameUtil.EnableGroundNormal(crosser, true) GameUtil.EnableGroundNormal(npc, true)");
+  const auto tilt = [](const engine::SceneObject& o) {
+    return glm::degrees(std::acos(std::clamp(o.GetTransform().Up().y, -1.0f, 1.0f)));
+  };
+  Frames(1);
+  const float first = tilt(up);
+  Frames(40);
+  // Three quarters of the slope's normal against the world's up: atan(0.75 sin 30 / (0.75 cos 30 + 0.25)).
+  const float settled = glm::degrees(std::atan2(0.75f * 0.5f, 0.75f * std::cos(glm::radians(30.0f)) + 0.25f));
+  EXPECT_NEAR(tilt(up), settled, 0.1f);
+  EXPECT_LT(up.GetTransform().Up().z, 0.0f) << "leaning into the climb";
+  EXPECT_NEAR(first, settled * 0.3f, 1.0f) << "a fixed share of the way each frame";
+  EXPECT_NEAR(tilt(across), 0.0f, 1e-3f) << "a slope across the heading never rolls the model";
+  EXPECT_NEAR(tilt(npc), 0.0f, 1e-3f) << "only players tilt";
+  const glm::vec3 heading = up.GetTransform().Forward();
+  Run("GameUtil.EnableGroundNormal(climber, false)");
+  EXPECT_NEAR(tilt(up), 0.0f, 1e-3f) << "upright at once";
+  EXPECT_NEAR(glm::dot(glm::normalize(glm::vec3(heading.x, 0, heading.z)), up.GetTransform().Forward()), 1.0f, 1e-4f);
+  Frames(3);
+  EXPECT_NEAR(tilt(up), 0.0f, 1e-3f);
+}
+
+TEST_F(EntityComponentTest, DieFlyThrowsTheBodyAwayFromThePointAndLetsItFall) {
+  engine::SceneObject& m = Entity("m", OBJ_TYPE::MONSTER, 11, {0, 5, 0});
+  engine::SceneObject& body = m.GetTransform().GetChild(0)->GetSceneObject();
+  auto* sphere = body.GetComponent<engine::SphereCollider>();
+  sphere->SetIsTrigger(true);
+  auto& rigid = body.AddComponent<engine::Rigidbody>();
+  rigid.SetIsKinematic(true);
+  rigid.SetUseGravity(false);
+  harness.Step(1);
+  const glm::vec3 start = body.GetTransform().Position();
+  ASSERT_NE(Comp(m).PhysicsHandler.Get(), nullptr);
+  Comp(m).PhysicsHandler->DieFly(start + glm::vec3(-1, 0, 0), 500.0f, 2.0f);
+  EXPECT_FALSE(sphere->IsTrigger());
+  EXPECT_FALSE(rigid.IsKinematic());
+  EXPECT_TRUE(rigid.UseGravity());
+  EXPECT_FLOAT_EQ(rigid.Mass(), 2.0f);
+  harness.Step(1);
+  const glm::vec3 early = body.GetTransform().Position();
+  EXPECT_GT(early.x, start.x) << "pushed away from the point";
+  EXPECT_GT(early.y, start.y) << "the upward modifier lifts the push";
+  harness.Step(30);
+  EXPECT_LT(rigid.Velocity().y, 0.0f) << "then it falls";
+
+  // A model without a body is left as it is.
+  engine::SceneObject& n = Entity("n", OBJ_TYPE::MONSTER, 12, {5, 0, 0});
+  auto* other = n.GetTransform().GetChild(0)->GetSceneObject().GetComponent<engine::SphereCollider>();
+  other->SetIsTrigger(true);
+  Comp(n).PhysicsHandler->DieFly({4, 0, 0}, 500.0f, 2.0f);
+  EXPECT_TRUE(other->IsTrigger());
+}
+
+TEST_F(EntityComponentTest, WithoutALuaStateNothingIsCalledAndNothingBreaks) {
+  engine::SceneObject& m = Entity("m", OBJ_TYPE::MONSTER, 11, {0, 0, 0});
+  engine::SceneObject& host = Entity("host", OBJ_TYPE::HOSTPLAYER, 1, {0, 0, 5}, 0.3f);
+  Run("function ents.m:OnCollideWithOther() return true end\n"
+      "GameUtil.AddMoveBehavior(m, Vector3.New(0.5, 0, 0), 30, function() note('walked') end, true)");
+  ObjectBehaviour& c = Comp(m);
+  c.AddTimer(0.01f, true, 1, "gone");
+  LuaScriptMgr::Instance().Destroy();
+  EXPECT_FALSE(c.OnCollideWithOther(5, CollideEntityType::All));
+  EXPECT_FALSE(c.OnCollidingHuge(5));
+  c.OnClick();
+  Comp(host).SyncHostMoveInfo({1, 0, 0}, true, true, {1, 0, 5});
+  Frames(2);
+  EXPECT_FALSE(c.HasBehavior(BehaviorType::Move)) << "the walk finished with nobody to tell";
+  c.Reset();
+  EXPECT_EQ(c.LuaObjectRef(), -2);
+}
+
+TEST_F(EntityComponentTest, KindsWithoutABehaviourWarnAndAddNothing) {
+  engine::SceneObject& m = Entity("m", OBJ_TYPE::MONSTER, 11, {0, 0, 0});
+  log.Take();
+  for (BehaviorType type : {BehaviorType::Jump, BehaviorType::WanderMove, BehaviorType::Count}) {
+    EXPECT_EQ(Comp(m).AddBehavior(type), nullptr) << static_cast<int>(type);
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"Undefined Behavior Type"}) << static_cast<int>(type);
+  }
+  EXPECT_EQ(Comp(m).ActiveBehaviorCount() + Comp(m).InactiveBehaviorCount(), 0u);
 }
 
 // ---- Reports ----

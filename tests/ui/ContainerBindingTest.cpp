@@ -12,6 +12,7 @@
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
 #include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScaleScroll.h"
 #include "ui/containers/GScrollWatcher.h"
 
 namespace client::test {
@@ -177,6 +178,51 @@ TEST_F(ContainerBindingTest, HolderArraysAreUsedAsTheyAre) {
   EXPECT_EQ(Calls(), "OnScroll View 12.5");
   auto* unlisted = scene.h.Find("Unlisted")->GetComponent<GNewList>();
   EXPECT_FALSE(static_cast<bool>(unlisted->InitItemCallBack));
+}
+
+TEST_F(ContainerBindingTest, ScaleScrollsReportTheirScaleOnceRegisteredByKind) {
+  UIEventListener& panel = Panel();
+  auto& map = scene.h.CreateObject("Map", &panel.GetTransform());
+  ui::EnsureRectTransform(map).SetSizeDelta({200, 200});
+  std::vector<GScaleScroll*> views;
+  for (const char* name : {"Zoom_Outer", "Zoom_Inner"}) {
+    engine::SceneObject& parent = views.empty() ? map : views.back()->GetSceneObject();
+    auto& object = scene.h.CreateObject(name, &parent.GetTransform());
+    ui::EnsureRectTransform(object).SetSizeDelta({200, 200});
+    object.SetActive(false);
+    auto& view = object.AddComponent<GScaleScroll>();
+    auto& content = scene.h.CreateObject("Content", &object.GetTransform());
+    ui::EnsureRectTransform(content).SetSizeDelta({400, 400});
+    view.SetContent(&ui::EnsureRectTransform(content));
+    view.SetMovementType(ui::MovementType::Clamped);
+    object.SetActive(true);
+    views.push_back(&view);
+  }
+  Run("function Panel:OnScaleChanged(name, s) note('OnScaleChanged ' .. name .. ' ' .. s) end");
+  panel.RegisterHandler();
+  // The panel's own registration leaves them alone; the kind's row wires one or a whole subtree.
+  EXPECT_FALSE(static_cast<bool>(views[0]->onScaleChanged));
+  panel.RegisterSingleObjHandler(&views[0]->GetSceneObject(), 52, false);
+  EXPECT_FALSE(static_cast<bool>(views[1]->onScaleChanged));
+  views[0]->ScaleContain(0.5f, {0, 0});
+  EXPECT_EQ(Calls(), "");
+  panel.EnableUIEvent(true);
+  views[0]->ScaleContain(0.5f, {0, 0});
+  EXPECT_EQ(Calls(), "OnScaleChanged Zoom_Outer 2");
+  panel.RegisterSingleObjHandler(&map, 52, true);
+  views[1]->ScaleContain(-0.5f, {0, 0});
+  EXPECT_EQ(Calls(), "OnScaleChanged Zoom_Inner 1");
+
+  Global("zoomObject", views[1]->GetSceneObject());
+  const auto values = mgr->DoString(R"(
+    local zoom = zoomObject:GetComponent(52)
+    zoom:CenterOnPos(Vector2.New(150, 150))
+    local ok = pcall(function() zoom:CenterOnPos(3) end)
+    return ok)");
+  ASSERT_TRUE(values.has_value());
+  EXPECT_FALSE(std::get<bool>(values->at(0)));
+  // Clamped: the content's corner stops on the view's corner.
+  EXPECT_EQ(views[1]->Content()->AnchoredPosition(), glm::vec2(-100, -100));
 }
 
 TEST_F(ContainerBindingTest, LuaMembersOfTheListClasses) {

@@ -116,6 +116,50 @@ TEST(GNewTableTest, MissingTemplateIsReportedAndMakesNoRows) {
   EXPECT_EQ(table.RowCount(), 0);
 }
 
+TEST(GNewTableTest, PlainTableInsertsAndRemovesRowsOneAtATime) {
+  TableScene<client::GNewTable> s;
+  std::vector<std::string> events;
+  s.table->InitItemCallBack = [&events](engine::SceneObject* t, engine::SceneObject* row, int index) {
+    events.push_back(t->Name() + " fill " + row->Name() + " " + std::to_string(index));
+  };
+  s.table->ClickItemCallBack = [&events](engine::SceneObject*, engine::SceneObject* row, int index) {
+    events.push_back("click " + row->Name() + " " + std::to_string(index));
+  };
+  s.table->SetItemCount(3);
+  EXPECT_EQ(events, (std::vector<std::string>{"Table fill item-0 0", "Table fill item-1 1", "Table fill item-2 2"}));
+  engine::SceneObject* third = s.table->GetItem(2);
+
+  // The removed row's successor takes its index at once but keeps its name until refilled.
+  events.clear();
+  s.table->RemoveItem(1);
+  EXPECT_EQ(s.table->ItemCount(), 2);
+  EXPECT_EQ(s.table->GetItem(1), third);
+  EXPECT_EQ(s.table->GetListItem(1)->index, 1);
+  EXPECT_EQ(third->Name(), "item-2");
+  EXPECT_FLOAT_EQ(s.Row(1).AnchoredPosition().y, -55.0f);
+  EXPECT_TRUE(events.empty());
+
+  // An inserted row is filled where it goes and pushes the later ones down.
+  s.table->AddItem(0);
+  EXPECT_EQ(events, (std::vector<std::string>{"Table fill item-0 0"}));
+  EXPECT_EQ(s.table->GetItem(2), third);
+  EXPECT_EQ(s.table->GetListItem(2)->index, 2);
+  EXPECT_FLOAT_EQ(s.Row(2).AnchoredPosition().y, -110.0f);
+  EXPECT_FLOAT_EQ(s.table->Content()->SizeDelta().y, 165.0f);
+  // Clicks report the row's current index.
+  events.clear();
+  ui::PointerEventData tap(nullptr);
+  s.table->GetListItem(2)->OnPointerClick(tap);
+  EXPECT_EQ(events, (std::vector<std::string>{"click item-2 2"}));
+
+  s.table->AddItem(4);
+  s.table->RemoveItem(3);
+  s.table->RemoveItem(-1);
+  EXPECT_EQ(s.Count("<GNewTable> AddItem: index out of range! 4"), 1);
+  EXPECT_EQ(s.Count("<GNewTable> removeItem: index out of range! "), 2);
+  EXPECT_EQ(s.table->ItemCount(), 3);
+}
+
 TEST(GNewTabListTest, SelectionMachine) {
   for (const bool noDefault : {false, true}) {
     TableScene<GNewTabList> s(true);

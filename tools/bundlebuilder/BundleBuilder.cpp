@@ -11,6 +11,7 @@
 
 #include "engine/bundles/AssetCodec.h"
 #include "engine/bundles/BundleFile.h"
+#include "engine/bundles/DataAsset.h"
 
 namespace bundlebuilder {
 namespace {
@@ -86,7 +87,18 @@ std::optional<SourceBundle> ReadBundleFolder(const std::filesystem::path& folder
             } else {
                 source.payload = *content;
             }
-            // Every asset is decoded once here, so a bad source fails the build, not the game.
+            // Every asset is decoded once here, so a bad source fails the build, not the game. The
+            // record types of data assets belong to the game, which this tool does not link: their
+            // fields are checked when the game loads them.
+            if (source.kind == engine::AssetKind::Data) {
+                std::string shapeError;
+                if (!engine::DataAssetTypes::CheckShape(source.name, nlohmann::json::parse(source.payload), shapeError)) {
+                    error = file.string() + ": " + shapeError;
+                    return std::nullopt;
+                }
+                bundle.assets.push_back(std::move(source));
+                continue;
+            }
             const engine::BundleEntry probe{source.name, source.kind, 0, source.payload.size(), 0};
             std::string decodeError;
             if (engine::AssetCodec::Decode(probe, source.payload, decodeError) == nullptr) {

@@ -28,17 +28,25 @@ namespace ui = engine::ui;
 
 constexpr int kWidgets = 1000;
 
+float WidgetHeight(int i) { return 20.0f + static_cast<float>(i % 7); }
+
+// The column's rectangles worked directly: x, y of the lower-left corner from the panel's top
+// left, width and height.
+void BareLayout(const std::vector<float>& heights, std::vector<ui::Rect>& rects) {
+    float pos = 10.0f;
+    for (size_t i = 0; i < heights.size(); ++i) {
+        const float h = heights[i];
+        rects[i] = {10.0f, -pos - h, 380.0f, h};
+        pos += h + 2.0f;
+    }
+}
+
 void BM_BareLayoutLoop(benchmark::State& state) {
     std::vector<float> heights(kWidgets);
-    for (int i = 0; i < kWidgets; ++i) heights[static_cast<size_t>(i)] = 20.0f + static_cast<float>(i % 7);
+    for (int i = 0; i < kWidgets; ++i) heights[static_cast<size_t>(i)] = WidgetHeight(i);
     std::vector<ui::Rect> rects(kWidgets);
     for (auto _ : state) {
-        float pos = 10.0f;
-        for (int i = 0; i < kWidgets; ++i) {
-            const float h = heights[static_cast<size_t>(i)];
-            rects[static_cast<size_t>(i)] = {10.0f, -pos - h, 380.0f, h};
-            pos += h + 2.0f;
-        }
+        BareLayout(heights, rects);
         benchmark::DoNotOptimize(rects.data());
         benchmark::ClobberMemory();
     }
@@ -56,14 +64,28 @@ void BM_LayoutPass(benchmark::State& state) {
     group.SetSpacing(2.0f);
     group.SetChildForceExpandHeight(false);
     std::vector<ui::LayoutElement*> elements;
+    std::vector<ui::RectTransform*> widgets;
     for (int i = 0; i < kWidgets; ++i) {
         auto& child = engine.CreateObject("Widget", &panel.GetTransform());
-        ui::EnsureRectTransform(child);
+        widgets.push_back(&ui::EnsureRectTransform(child));
         auto& element = child.AddComponent<ui::LayoutElement>();
-        element.SetPreferredHeight(20.0f + static_cast<float>(i % 7));
+        element.SetPreferredHeight(WidgetHeight(i));
         elements.push_back(&element);
     }
     engine.Step();
+    // The ratio means something only if both sides place the same rectangles.
+    std::vector<float> heights(kWidgets);
+    for (int i = 0; i < kWidgets; ++i) heights[static_cast<size_t>(i)] = WidgetHeight(i);
+    std::vector<ui::Rect> bare(kWidgets);
+    BareLayout(heights, bare);
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const ui::RectTransform& w = *widgets[i];
+        const glm::vec2 lowerLeft = w.AnchoredPosition() - w.SizeDelta() * w.Pivot();
+        if (lowerLeft != glm::vec2(bare[i].x, bare[i].y) || w.SizeDelta() != glm::vec2(bare[i].width, bare[i].height)) {
+            state.SkipWithError(("widget " + std::to_string(i) + " is not where the bare loop puts it").c_str());
+            return;
+        }
+    }
     int flip = 0;
     for (auto _ : state) {
         // A changed size makes every rectangle below it move, as in a real list.
@@ -77,6 +99,7 @@ void BM_LayoutPass(benchmark::State& state) {
 struct PointerScene {
     engine::Engine engine;
     ui::StandaloneInputModule* module = nullptr;
+    std::vector<engine::SceneObject*> targets;
     explicit PointerScene(int n) {
         engine.GetSystemInfo().screenWidth = 1280;
         engine.GetSystemInfo().screenHeight = 720;
@@ -89,6 +112,7 @@ struct PointerScene {
             r.SetSizeDelta({36.0f, 36.0f});
             r.SetPosition({20.0f + static_cast<float>(i % 32) * 40.0f, 20.0f + static_cast<float>((i / 32) % 18) * 40.0f, 0.0f});
             target.AddComponent<ui::Image>();
+            targets.push_back(&target);
         }
         auto& system = engine.CreateObject("EventSystem");
         system.AddComponent<ui::EventSystem>();
@@ -98,8 +122,41 @@ struct PointerScene {
     }
 };
 
+std::vector<ui::Rect> BareTargets(int64_t n) {
+    std::vector<ui::Rect> rects;
+    for (int64_t i = 0; i < n; ++i) {
+        rects.push_back({2.0f + static_cast<float>(i % 32) * 40.0f, 2.0f + static_cast<float>((i / 32) % 18) * 40.0f, 36.0f, 36.0f});
+    }
+    return rects;
+}
+
+// The last rectangle holding the point (the one drawn on top), or -1.
+int BareHit(const std::vector<ui::Rect>& rects, const glm::vec2& p) {
+    int hit = -1;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i].Contains(p)) hit = static_cast<int>(i);
+    }
+    return hit;
+}
+
 void BM_PointerEvent(benchmark::State& state) {
     PointerScene scene(static_cast<int>(state.range(0)));
+    // Both sides must find the same target at every point the run uses.
+    const std::vector<ui::Rect> bare = BareTargets(state.range(0));
+    ui::EventSystem* system = ui::EventSystem::Current(scene.engine);
+    for (int dx = 0; dx < 40; ++dx) {
+        const glm::vec2 p(300.0f + static_cast<float>(dx), 300.0f);
+        ui::PointerEventData data(system);
+        data.position = p;
+        std::vector<ui::RaycastResult> results;
+        system->RaycastAll(data, results);
+        const int hit = BareHit(bare, p);
+        const engine::SceneObject* found = results.empty() ? nullptr : results.front().gameObject.Get();
+        if (found != (hit < 0 ? nullptr : scene.targets[static_cast<size_t>(hit)])) {
+            state.SkipWithError(("the pipeline and the bare loop disagree at x " + std::to_string(p.x)).c_str());
+            return;
+        }
+    }
     engine::Input& input = scene.engine.GetInput();
     int frame = 0;
     int step = 0;
@@ -121,18 +178,11 @@ void BM_PointerEvent(benchmark::State& state) {
 }
 
 void BM_BarePointInRect(benchmark::State& state) {
-    std::vector<ui::Rect> rects;
-    for (int64_t i = 0; i < state.range(0); ++i) {
-        rects.push_back({2.0f + static_cast<float>(i % 32) * 40.0f, 2.0f + static_cast<float>((i / 32) % 18) * 40.0f, 36.0f, 36.0f});
-    }
+    const std::vector<ui::Rect> rects = BareTargets(state.range(0));
     int step = 0;
     for (auto _ : state) {
         const glm::vec2 p(300.0f + static_cast<float>(step++ % 40), 300.0f);
-        int hit = -1;
-        for (size_t i = 0; i < rects.size(); ++i) {
-            if (rects[i].Contains(p)) hit = static_cast<int>(i);
-        }
-        benchmark::DoNotOptimize(hit);
+        benchmark::DoNotOptimize(BareHit(rects, p));
     }
 }
 

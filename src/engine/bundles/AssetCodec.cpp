@@ -10,6 +10,7 @@
 #include "engine/bundles/AnimationClip.h"
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/bundles/AudioClip.h"
+#include "engine/bundles/DataAsset.h"
 #include "engine/bundles/LightMapAsset.h"
 #include "engine/bundles/Font.h"
 #include "engine/bundles/Material.h"
@@ -223,6 +224,8 @@ std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::
             return DecodeSprite(entry, json, error);
         case AssetKind::Font:
             return DecodeFont(entry, json, error);
+        case AssetKind::Data:
+            return DataAssetTypes::Decode(entry.name, json, error);
         case AssetKind::Manifest: {
             std::vector<AssetBundleManifest::Entry> bundles;
             for (const auto& b : json.at("bundles")) {

@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 13> kKindNames{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 14> kKindNames{{
     {AssetKind::Text, "text"},
     {AssetKind::Template, "template"},
     {AssetKind::Texture, "texture"},
@@ -20,6 +20,7 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 13> kKindNames{{
     {AssetKind::LightMap, "lightmap"},
     {AssetKind::Shader, "shader"},
     {AssetKind::ShaderVariantCollection, "shadervariants"},
+    {AssetKind::Data, "data"},
 }};
 
 }  // namespace

@@ -21,8 +21,10 @@ std::vector<GraphicRaycaster*>& EnabledRaycasters() {
 
 // The graphics of the canvas on `object`, in drawing order; a nested canvas's subtree belongs to
 // that canvas (and its own raycaster), so the walk does not enter it.
+// The walk goes down from an active object, so below the root an object is active exactly when
+// it is active itself.
 void CollectGraphics(const SceneObject& object, bool isRoot, std::vector<Graphic*>& out) {
-    if (!object.ActiveInHierarchy()) return;
+    if (isRoot ? !object.ActiveInHierarchy() : !object.ActiveSelf()) return;
     const size_t mark = out.size();
     bool nestedCanvas = false;
     const Transform* transform = &object.GetTransform();
@@ -68,7 +70,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     for (Graphic* g : graphics) {
         // Graphics draw in tree order, so their place in it is their depth.
         ++depth;
-        if (!g->RaycastTarget() || !g->IsActiveAndEnabled()) continue;
+        // Collected from active objects just now: only its own switch is left to ask.
+        if (!g->RaycastTarget() || !g->IsEnabledOnActiveObject()) continue;
         if (!g->Raycast(data.position, camera)) continue;
         const Transform& t = g->GetTransform();
         if (ignoreReversed_) {

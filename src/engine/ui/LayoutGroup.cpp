@@ -6,16 +6,19 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/FieldList.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/LayoutElement.h"
 
 namespace engine::ui {
 namespace {
 
 bool IgnoresLayout(const RectTransform& child) {
-    for (const LayoutElement* e : child.GetSceneObject().GetComponents<LayoutElement>()) {
-        if (e->IsActiveAndEnabled() && e->IgnoreLayout()) return true;
-    }
-    return false;
+    bool ignores = false;
+    child.GetSceneObject().ForEachComponent([&](Component* c) {
+        const auto* e = ComponentCast<const LayoutElement>(c);
+        ignores = ignores || (e != nullptr && e->IsActiveAndEnabled() && e->IgnoreLayout());
+    });
+    return ignores;
 }
 
 }  // namespace
@@ -27,10 +30,10 @@ void LayoutGroup::SetDirty() {
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     children_.clear();
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* rect = ComponentCast<RectTransform>(&GetTransform());
     if (rect == nullptr) return;
     for (size_t i = 0; i < rect->ChildCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(rect->GetChild(i));
+        auto* child = ComponentCast<RectTransform>(rect->GetChild(i));
         if (child == nullptr || !child->GetSceneObject().ActiveInHierarchy() || IgnoresLayout(*child)) continue;
         children_.push_back(child);
     }
@@ -79,9 +82,7 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int
         preferred = min;
         flexible = 0.0f;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     }
     if (forceExpand_[axis]) flexible = std::max(flexible, 1.0f);
 }
@@ -348,7 +349,7 @@ void AspectRatioFitter::DeclareFields(FieldList<AspectRatioFitter>& fields) {
 
 void AspectRatioFitter::Apply() {
     if (applying_ || !IsAlive() || !IsActiveAndEnabled()) return;
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* rect = ComponentCast<RectTransform>(&GetTransform());
     if (rect == nullptr) return;
     applying_ = true;
     const Rect own = rect->GetRect();

@@ -70,20 +70,27 @@ void SetLayouts(RectTransform& rect, int axis, bool parentActive = false) {
     }
 }
 
-float Combined(const RectTransform& rect, float (LayoutElementSource::*get)() const, float fallback) {
-    float value = fallback;
+// One layout property over the sources of an object: the highest priority wins, ties take the
+// largest, negative values do not take part.
+struct Combination {
+    float value = 0.0f;
     int priority = -1000000;
-    ForEachActive<const LayoutElementSource>(rect.GetSceneObject(), [&](const LayoutElementSource* s) {
-        const float v = (s->*get)();
+    void Add(float v, int p) {
         if (v < 0.0f) return;
-        if (s->LayoutPriority() > priority) {
+        if (p > priority) {
             value = v;
-            priority = s->LayoutPriority();
-        } else if (s->LayoutPriority() == priority) {
+            priority = p;
+        } else if (p == priority) {
             value = std::max(value, v);
         }
-    });
-    return value;
+    }
+};
+
+float Combined(const RectTransform& rect, float (LayoutElementSource::*get)() const, float fallback) {
+    Combination c{fallback};
+    ForEachActive<const LayoutElementSource>(rect.GetSceneObject(),
+                                             [&](const LayoutElementSource* s) { c.Add((s->*get)(), s->LayoutPriority()); });
+    return c.value;
 }
 
 }  // namespace
@@ -111,6 +118,22 @@ float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
     const float min = GetMinSize(rect, axis);
     return std::max(min, Combined(rect, axis == 0 ? &LayoutElementSource::PreferredWidth : &LayoutElementSource::PreferredHeight, 0.0f));
+}
+
+void LayoutUtility::GetSizes(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible) {
+    // Groups ask this of every child on both passes of both axes: one walk, not four.
+    Combination mins;
+    Combination preferreds;
+    Combination flexibles;
+    ForEachActive<const LayoutElementSource>(rect.GetSceneObject(), [&](const LayoutElementSource* s) {
+        const int priority = s->LayoutPriority();
+        mins.Add(axis == 0 ? s->MinWidth() : s->MinHeight(), priority);
+        preferreds.Add(axis == 0 ? s->PreferredWidth() : s->PreferredHeight(), priority);
+        flexibles.Add(axis == 0 ? s->FlexibleWidth() : s->FlexibleHeight(), priority);
+    });
+    min = mins.value;
+    preferred = std::max(min, preferreds.value);
+    flexible = flexibles.value;
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {

@@ -9,12 +9,13 @@
 #include "engine/FieldList.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/Camera.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine::ui {
 namespace {
 
-const RectTransform* AsRect(const Transform* t) { return dynamic_cast<const RectTransform*>(t); }
+const RectTransform* AsRect(const Transform* t) { return ComponentCast<const RectTransform>(t); }
 
 void ForEachUI(SceneObject& object, void (UIBehaviour::*hook)()) {
     object.ForEachComponent([hook](Component* c) {
@@ -46,9 +47,21 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
-    const Rect parent = ParentRect();
-    const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    if (rectDirty_) {
+        const Rect parent = ParentRect();
+        const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
+        rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+        rectDirty_ = false;
+    }
+    return rect_;
+}
+
+void RectTransform::MarkRectDirty(bool force) const {
+    if (rectDirty_ && !force) return;
+    rectDirty_ = true;
+    for (size_t i = 0; i < ChildCount(); ++i) {
+        if (const RectTransform* child = AsRect(GetChild(i))) child->MarkRectDirty();
+    }
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
@@ -78,6 +91,7 @@ void RectTransform::Reshape(const Change& change) {
     SyncFromLocal();
     const Rect before = GetRect();
     change();
+    MarkRectDirty();
     Settle(before);
 }
 
@@ -203,6 +217,7 @@ void RectTransform::DriveAsRoot(const glm::vec2& size, const glm::vec3& position
 void RectTransform::OnParentChanged() {
     // The local position was recomputed for the new parent; the anchored position follows it.
     synced_ = false;
+    MarkRectDirty();
     if (auto* old = dynamic_cast<RectTransform*>(lastParent_)) ForEachUI(old->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
     lastParent_ = Parent();
     if (auto* now = dynamic_cast<RectTransform*>(Parent())) ForEachUI(now->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
@@ -210,6 +225,8 @@ void RectTransform::OnParentChanged() {
 }
 
 void RectTransform::AnnounceToParent() {
+    // Rectangles below were measured against the plain transform this one replaced.
+    MarkRectDirty(true);
     lastParent_ = Parent();
     if (auto* parent = dynamic_cast<RectTransform*>(Parent())) ForEachUI(parent->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
 }
@@ -251,15 +268,30 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::ve
 
 bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera) {
     // A rectangle scaled to nothing has no area to hit.
-    const auto corners = rect.GetWorldCorners();
     if (camera == nullptr) {
         // Overlay: world space is the screen, so the corners' quad on the screen plane decides.
+        // Only the corners' x and y matter there; this runs for every target of every pointer
+        // event, so the full 4x4 products are left out.
+        const glm::mat4& m = rect.LocalToWorldMatrix();
+        const Rect r = rect.GetRect();
+        const glm::vec2 origin = glm::vec2(m[3]) + glm::vec2(m[0]) * r.x + glm::vec2(m[1]) * r.y;
+        const glm::vec2 across = glm::vec2(m[0]) * r.width;
+        const glm::vec2 up = glm::vec2(m[1]) * r.height;
+        if (across.y == 0.0f && up.x == 0.0f) {
+            // Unturned (the common case): the quad is a box, edges included as below.
+            if (std::fabs(2.0f * across.x * up.y) <= 1e-9f) return false;
+            const float x1 = origin.x + across.x;
+            const float y1 = origin.y + up.y;
+            return screenPoint.x >= std::min(origin.x, x1) && screenPoint.x <= std::max(origin.x, x1) &&
+                   screenPoint.y >= std::min(origin.y, y1) && screenPoint.y <= std::max(origin.y, y1);
+        }
+        const glm::vec2 corners[4] = {origin, origin + up, origin + up + across, origin + across};
         float area = 0.0f;
         bool inside = true;
         float sign = 0.0f;
         for (int i = 0; i < 4; ++i) {
-            const glm::vec2 a(corners[static_cast<size_t>(i)]);
-            const glm::vec2 b(corners[static_cast<size_t>((i + 1) % 4)]);
+            const glm::vec2 a = corners[i];
+            const glm::vec2 b = corners[(i + 1) % 4];
             const float cross = (b.x - a.x) * (screenPoint.y - a.y) - (b.y - a.y) * (screenPoint.x - a.x);
             area += a.x * b.y - b.x * a.y;
             if (cross != 0.0f) {
@@ -271,6 +303,7 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& sc
         // A rectangle turned away from the screen still stands in the plane; depth is not asked.
         return inside;
     }
+    const auto corners = rect.GetWorldCorners();
     const glm::vec3 edgeA = corners[1] - corners[0];
     const glm::vec3 edgeB = corners[3] - corners[0];
     if (glm::length(glm::cross(edgeA, edgeB)) <= 1e-9f) return false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
@@ -17,6 +19,8 @@ struct Unit {
     bool newline = false;
     bool space = false;
     bool wide = false;
+    bool bold = false;
+    bool italic = false;
     float advance = 0.0f;  // pixels
     float size = 0.0f;     // the font size in force, pixels
     float boxHeight = 0.0f;
@@ -86,12 +90,25 @@ float Attribute(std::string_view tag, std::string_view name, float fallback) {
     return r.ec == std::errc() ? out : fallback;
 }
 
+// Bold glyphs of a metric table are this much wider; italic ones keep their advance and lean
+// right by this share of their height at the top (about 11 degrees), past their advance.
+constexpr float kBoldWidening = 1.1f;
+constexpr float kItalicSlant = 0.2f;
+
+float Slant(const Unit& u) { return u.italic ? u.boxHeight * kItalicSlant : 0.0f; }
+
 // Builds the laid-out units: sizes, advances and tag marks, styles applied as tags open and close.
 std::vector<Unit> Measure(const std::vector<char32_t>& cps, const TextGenerationSettings& s, float scale) {
     std::vector<Unit> units(cps.size());
     const float baseSize = static_cast<float>(s.fontSize) * scale;
     std::vector<float> sizes{baseSize};
     std::vector<glm::vec4> colors{s.color};
+    // Counts, not flags: nested tags of one kind close one at a time; the widget's own style is
+    // the floor no closing tag goes below.
+    int bold = s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic ? 1 : 0;
+    int italic = s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic ? 1 : 0;
+    const int boldFloor = bold;
+    const int italicFloor = italic;
     const Font* font = s.font.get();
     for (size_t i = 0; i < cps.size(); ++i) {
         Unit& u = units[i];
@@ -106,7 +123,14 @@ std::vector<Unit> Measure(const std::vector<char32_t>& cps, const TextGeneration
                 bool known = true;
                 float reserve = 0.0f;
                 float quadSize = 0.0f;
-                if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i") {
+                if (tag == "b") {
+                    ++bold;
+                } else if (tag == "/b") {
+                    bold = std::max(boldFloor, bold - 1);
+                } else if (tag == "i") {
+                    ++italic;
+                } else if (tag == "/i") {
+                    italic = std::max(italicFloor, italic - 1);
                 } else if (tag.rfind("color=", 0) == 0) {
                     glm::vec4 c;
                     known = ParseColor(std::string_view(tag).substr(6), c);
@@ -146,7 +170,9 @@ std::vector<Unit> Measure(const std::vector<char32_t>& cps, const TextGeneration
         if (cps[i] == 0) continue;  // second half of a surrogate pair: the first carries the glyph
         u.space = cps[i] == U' ' || cps[i] == U'\t';
         u.wide = IsWide(cps[i]);
-        u.advance = TextGenerator::AdvanceEm(font, cps[i]) * u.size;
+        u.bold = bold > 0;
+        u.italic = italic > 0;
+        u.advance = TextGenerator::AdvanceEm(font, cps[i]) * u.size * (u.bold ? kBoldWidening : 1.0f);
         u.boxHeight = u.size;
     }
     return units;
@@ -157,6 +183,7 @@ struct Line {
     size_t end = 0;
     float width = 0.0f;
     float height = 0.0f;
+    float inset = 0.0f;  // from the line's start to where its alignment measures from
 };
 
 float WidthOf(const std::vector<Unit>& units, size_t begin, size_t end) {
@@ -205,6 +232,29 @@ std::vector<Line> BreakLines(const std::vector<Unit>& units, float maxWidth) {
     return lines;
 }
 
+bool Drawn(const Unit& u) { return !u.space && !u.newline && u.advance > 0.0f && u.boxHeight > 0.0f; }
+
+// The drawn extent of a line: from the left edge of its first visible glyph to the furthest right
+// any glyph reaches (an italic one past its advance). Leading and trailing blanks do not count.
+// {inset, width}; a line with nothing drawn measures by its advances.
+std::pair<float, float> GeometryOf(const std::vector<Unit>& units, size_t begin, size_t end) {
+    float x = 0.0f;
+    float left = 0.0f;
+    float right = 0.0f;
+    bool any = false;
+    for (size_t i = begin; i < end; ++i) {
+        const Unit& u = units[i];
+        if (Drawn(u)) {
+            if (!any) left = x;
+            right = std::max(any ? right : x, x + u.advance + Slant(u));
+            any = true;
+        }
+        x += u.advance;
+    }
+    if (!any) return {0.0f, VisibleWidth(units, begin, end)};
+    return {left, right - left};
+}
+
 float HorizontalFactor(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 float VerticalFactor(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
 
@@ -239,7 +289,11 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         }
         if (tallest <= 0.0f) tallest = static_cast<float>(s.fontSize) * scale;
         line.height = tallest * lineEm * s.lineSpacing;
-        line.width = VisibleWidth(units, line.begin, line.end);
+        if (s.alignByGeometry) {
+            std::tie(line.inset, line.width) = GeometryOf(units, line.begin, line.end);
+        } else {
+            line.width = VisibleWidth(units, line.begin, line.end);
+        }
         total += line.height;
         width_ = std::max(width_, line.width);
     }
@@ -255,13 +309,14 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             break;  // this line and every later one fall outside the rectangle
         }
         lines_.push_back({static_cast<int>(line.begin), line.height / scale, top / scale});
-        float x = rectMin.x + (extents.x - line.width) * HorizontalFactor(s.textAnchor);
-        if (extents.x <= 0.0f) x = rectMin.x - line.width * HorizontalFactor(s.textAnchor);
+        float x = rectMin.x + (extents.x - line.width) * HorizontalFactor(s.textAnchor) - line.inset;
+        if (extents.x <= 0.0f) x = rectMin.x - line.width * HorizontalFactor(s.textAnchor) - line.inset;
         for (size_t i = line.begin; i < line.end; ++i) {
             const Unit& u = units[i];
             const float boxTop = top - (line.height - u.boxHeight) * 0.5f;
             const float boxBottom = boxTop - u.boxHeight;
-            const glm::vec3 tl(x, boxTop, 0.0f), tr(x + u.advance, boxTop, 0.0f);
+            const float lean = Slant(u);
+            const glm::vec3 tl(x + lean, boxTop, 0.0f), tr(x + u.advance + lean, boxTop, 0.0f);
             const glm::vec3 br(x + u.advance, boxBottom, 0.0f), bl(x, boxBottom, 0.0f);
             const glm::vec3 caret(x, top - line.height * 0.5f, 0.0f);
             const bool empty = u.boxHeight <= 0.0f || u.advance <= 0.0f;

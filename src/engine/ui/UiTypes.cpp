@@ -1,5 +1,7 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/bundles/DataAsset.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
@@ -52,6 +54,7 @@ void RegisterUiTypes() {
     EventSystem::RegisterType();
     StandaloneInputModule::RegisterType();
     GraphicRaycaster::RegisterType();
+    DataAssetTypes::Register<ColorBlock>("ColorBlock");
 }
 
 }  // namespace engine::ui

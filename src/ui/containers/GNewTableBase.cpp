@@ -82,13 +82,17 @@ void GNewTableBase::DisposeItem(Rows& rows, int index) {
   rows.erase(rows.begin() + index);
 }
 
+GListItem* GNewTableBase::CloneRow() {
+  ui::RectTransform* content = _Content.Get();
+  engine::SceneObject* clone = content != nullptr ? CloneTemplate(CellTemplate.Get(), *content) : nullptr;
+  return clone != nullptr ? &GListItem::Get(*clone) : nullptr;
+}
+
 GListItem* GNewTableBase::TryCreateItem() {
   GListItem* row = _CellPool.TakeOut();
   if (row == nullptr) {
-    ui::RectTransform* content = _Content.Get();
-    engine::SceneObject* clone = content != nullptr ? CloneTemplate(CellTemplate.Get(), *content) : nullptr;
-    if (clone == nullptr) return nullptr;
-    row = &GListItem::Get(*clone);
+    row = CloneRow();
+    if (row == nullptr) return nullptr;
     if (HasChildButton && ClickItemButtonCallBack) {
       const engine::Handle<GNewTableBase> self(this);
       row->SetOnItemClickButton([self](engine::SceneObject* button, int index) {
@@ -102,6 +106,26 @@ GListItem* GNewTableBase::TryCreateItem() {
 
 void GNewTableBase::OnClickItemButton(engine::SceneObject* button, int index) {
   if (ClickItemButtonCallBack) ClickItemButtonCallBack(&GetSceneObject(), button, index);
+}
+
+GListItem* GNewTableBase::InsertRow(int index, std::string_view owner) {
+  if (index < 0 || index > _ItemCount) {
+    NiloDebuger::LogWarning("<" + std::string(owner) + "> AddItem: index out of range! " + std::to_string(index));
+    return nullptr;
+  }
+  GListItem* row = TryCreateItem();
+  if (row == nullptr) return nullptr;
+  const size_t at = std::min(static_cast<size_t>(index), _ViewItems.size());
+  _ViewItems.insert(_ViewItems.begin() + static_cast<std::ptrdiff_t>(at), row);
+  _ItemCount = RowCount();
+  row->UpdateItem(static_cast<int>(at), true);
+  return row;
+}
+
+bool GNewTableBase::CanRemoveRow(int index, std::string_view owner) const {
+  if (index >= 0 && index < _ItemCount) return true;
+  NiloDebuger::LogWarning("<" + std::string(owner) + "> removeItem: index out of range! " + std::to_string(index));
+  return false;
 }
 
 GListItem* GNewTableBase::GetListItem(int index) const {
@@ -166,6 +190,48 @@ void GNewTableBase::RepositionItems() {
     if (i != count - 1) offset -= _Spacing.y;
   }
   content->SetSizeDelta({width, std::fabs(offset - _Spacing.y)});
+}
+
+// ---- GNewTable ----
+
+GListItem* GNewTable::TryCreateItem() {
+  GListItem* row = _CellPool.TakeOut();
+  if (row == nullptr) {
+    row = CloneRow();
+    if (row == nullptr) return nullptr;
+    WireRowCallbacks(*row, *this);
+  }
+  GNewUITools::SetVisible(&row->GetTransform(), true);
+  return row;
+}
+
+void GNewTable::OnClickItem(engine::SceneObject* row, int index) {
+  if (ClickItemCallBack) ClickItemCallBack(&GetSceneObject(), row, index);
+}
+
+void GNewTable::OnShowItem(engine::SceneObject* row, int index) {
+  if (InitItemCallBack) InitItemCallBack(&GetSceneObject(), row, index);
+}
+
+void GNewTable::RenumberFrom(int pos) {
+  for (; pos < static_cast<int>(_ViewItems.size()); ++pos) {
+    if (GListItem* later = _ViewItems[static_cast<size_t>(pos)].Get()) later->index = pos;
+  }
+}
+
+void GNewTable::AddItem(int index) {
+  GListItem* row = InsertRow(index, "GNewTable");
+  if (row == nullptr) return;
+  RenumberFrom(row->index + 1);
+  RepositionItems();
+}
+
+void GNewTable::RemoveItem(int index) {
+  if (!CanRemoveRow(index, "GNewTable")) return;
+  DisposeItem(_ViewItems, index);
+  _ItemCount = static_cast<int>(_ViewItems.size());
+  RenumberFrom(index);
+  RepositionItems();
 }
 
 // ---- GNewTabList ----
@@ -371,25 +437,15 @@ GListItem* GNewLayoutTable::TryCreateItem() {
   GListItem* row = _CellPool.TakeOut();
   ui::RectTransform* content = _Content.Get();
   if (row == nullptr) {
-    engine::SceneObject* clone = content != nullptr ? CloneTemplate(CellTemplate.Get(), *content) : nullptr;
-    if (clone == nullptr) return nullptr;
-    row = &GListItem::Get(*clone);
+    row = CloneRow();
+    if (row == nullptr) return nullptr;
     const engine::Handle<GNewLayoutTable> self(this);
     if (HasChildButton && ClickItemButtonCallBack) {
       row->SetOnItemClickButton([self](engine::SceneObject* button, int i) {
         if (GNewLayoutTable* table = self.Get()) table->OnClickItemButton(button, i);
       });
     }
-    if (InitItemCallBack) {
-      row->OnItemInit() = [self](engine::SceneObject* o, int i) {
-        if (GNewLayoutTable* table = self.Get()) table->OnShowItem(o, i);
-      };
-    }
-    if (ClickItemCallBack) {
-      row->OnItemClick() = [self](engine::SceneObject* o, int i) {
-        if (GNewLayoutTable* table = self.Get()) table->OnClickItem(o, i);
-      };
-    }
+    WireRowCallbacks(*row, *this);
   }
   if (content != nullptr) row->GetTransform().SetParent(content, false);
   GNewUITools::SetVisible(&row->GetTransform(), true);
@@ -397,18 +453,10 @@ GListItem* GNewLayoutTable::TryCreateItem() {
 }
 
 void GNewLayoutTable::AddItem(int index) {
-  if (index < 0 || index > _ItemCount) {
-    NiloDebuger::LogWarning("<GNewLayoutTable> AddItem: index out of range! " + std::to_string(index));
-    return;
-  }
-  GListItem* row = TryCreateItem();
+  GListItem* row = InsertRow(index, "GNewLayoutTable");
   if (row == nullptr) return;
-  const auto at = static_cast<std::ptrdiff_t>(std::min(static_cast<size_t>(index), _ViewItems.size()));
-  _ViewItems.insert(_ViewItems.begin() + at, row);
-  _ItemCount = static_cast<int>(_ViewItems.size());
-  row->UpdateItem(static_cast<int>(at), true);
   // The layout group shows the rows in sibling order, so the later rows move to the end in turn.
-  for (int pos = static_cast<int>(at) + 1; pos < _ItemCount; ++pos) {
+  for (int pos = row->index + 1; pos < _ItemCount; ++pos) {
     if (GListItem* later = _ViewItems[static_cast<size_t>(pos)].Get()) {
       later->UpdateItem(pos, false);
       later->GetTransform().SetAsLastSibling();
@@ -418,10 +466,7 @@ void GNewLayoutTable::AddItem(int index) {
 }
 
 void GNewLayoutTable::RemoveItem(int index) {
-  if (index < 0 || index >= _ItemCount) {
-    NiloDebuger::LogWarning("<GNewLayoutTable> removeItem: index out of range! " + std::to_string(index));
-    return;
-  }
+  if (!CanRemoveRow(index, "GNewLayoutTable")) return;
   if (index == _MainSelection) SetSelection(-1);
   DisposeItem(_ViewItems, index);
   _ItemCount = static_cast<int>(_ViewItems.size());

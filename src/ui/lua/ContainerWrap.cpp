@@ -11,6 +11,7 @@
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListLoop.h"
 #include "ui/containers/GNewTableBase.h"
+#include "ui/containers/GScaleScroll.h"
 
 namespace client {
 
@@ -25,6 +26,7 @@ CLIENT_CONTAINER_LUA_CLASS_BODY(GDragablePageView)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewTableBase)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewTabList)
 CLIENT_CONTAINER_LUA_CLASS_BODY(GNewLayoutTable)
+CLIENT_CONTAINER_LUA_CLASS_BODY(GScaleScroll)
 #undef CLIENT_CONTAINER_LUA_CLASS_BODY
 
 namespace {
@@ -83,6 +85,11 @@ void LayoutRemoveItem(GNewLayoutTable* self, int index) { self->RemoveItem(index
 void LayoutSelectItem(GNewLayoutTable* self, int index) { self->SelectItem(index); }
 void LayoutRefreshItem(GNewLayoutTable* self, int index) { self->RefreshItem(index); }
 
+void CenterOnPos(GScaleScroll* self, glm::vec2 pos) { self->CenterOnPos(pos); }
+
+const LuaMethod kScaleScrollMethods[] = {
+    {"CenterOnPos", &LuaGlue::Method<&CenterOnPos>},
+};
 const LuaMethod kLayoutTableMethods[] = {
     {"AddItem", &LuaGlue::Method<&LayoutAddItem>},
     {"RemoveItem", &LuaGlue::Method<&LayoutRemoveItem>},
@@ -183,6 +190,7 @@ void ContainerWrap::Register(lua_State* L) {
   RegisterClass(L, "GNewTableBase", kTableMethods, kTableFields);
   RegisterClass(L, "GNewTabList", kTabListMethods, kTabListFields);
   RegisterClass(L, "GNewLayoutTable", kLayoutTableMethods, kLayoutTableFields);
+  RegisterClass(L, "GScaleScroll", kScaleScrollMethods, {});
 }
 
 }  // namespace client

@@ -9,6 +9,7 @@
 #include "core/scene/Main.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
+#include "engine/bundles/DataAsset.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Light.h"
@@ -64,12 +65,40 @@ struct LuaCompletion {
   }
 };
 
+// Arrays become sequences from 1; objects become tables by key.
+void PushJson(lua_State* L, const nlohmann::json& value) {
+  if (value.is_boolean()) {
+    LuaDLL::lua_pushboolean(L, value.get<bool>());
+  } else if (value.is_number()) {
+    LuaDLL::lua_pushnumber(L, value.get<double>());
+  } else if (value.is_string()) {
+    LuaStack<std::string>::Push(L, value.get<std::string>());
+  } else if (value.is_array() || value.is_object()) {
+    LuaDLL::lua_newtable(L);
+    int index = 1;
+    for (const auto& item : value.items()) {
+      if (value.is_array()) {
+        LuaDLL::lua_pushnumber(L, index++);
+      } else {
+        LuaStack<std::string>::Push(L, item.key());
+      }
+      PushJson(L, item.value());
+      LuaDLL::lua_settable(L, -3);
+    }
+  } else {
+    LuaDLL::lua_pushnil(L);
+  }
+}
+
 void PushLoaded(lua_State* L, engine::Object* object) {
-  // Scene objects and components cross as themselves; the asset classes have no Lua binding yet.
+  // Scene objects and components cross as themselves and a data asset as a table of its record;
+  // the other asset classes have no Lua binding yet.
   if (auto* sceneObject = dynamic_cast<engine::SceneObject*>(object)) {
     LuaStack<engine::SceneObject*>::Push(L, sceneObject);
   } else if (auto* component = dynamic_cast<engine::Component*>(object)) {
     LuaStack<engine::Component*>::Push(L, component);
+  } else if (auto* data = dynamic_cast<engine::DataAsset*>(object)) {
+    PushJson(L, data->Json());
   } else {
     LuaDLL::lua_pushnil(L);
   }

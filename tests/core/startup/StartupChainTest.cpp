@@ -12,6 +12,7 @@
 #include "placeholders/ServicePlaceholders.h"
 #include "platform/SoundEngine.h"
 #include "ui/GUISound.h"
+#include "ui/containers/GNewTableBase.h"
 
 namespace client::test {
 namespace {
@@ -284,6 +285,51 @@ TEST_F(StartupTest, SoundSwitchDecidesWhetherTheSoundManagerExistsAndTicks) {
                                     [](const std::string& call) { return call.starts_with("PostEvent ui_btn_press"); });
     EXPECT_EQ(posted, c.expectSound) << c.useSound;
   }
+}
+
+TEST_F(StartupTest, TabListRowsSoundThroughTheSoundManager) {
+  WriteText(BaseResources() / "Configs" / "GameCustomConfigParams.xml", "<c><UseSound value=\"1\"/></c>");
+  WriteText(BaseLua() / "init.lua", std::string(kInitScript) + R"lua(
+function GetResPath(key)
+  if key == "GUISound_RollDown" then return "ui_roll_down" end
+  if key == "GUISound_RollUp" then return "ui_roll_up" end
+  return nil
+end
+)lua");
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  ASSERT_NE(entry->SoundMan, nullptr);
+
+  auto& root = harness->CreateObject("Tabs");
+  engine::ui::EnsureRectTransform(root).SetSizeDelta({200, 300});
+  auto& row = harness->CreateObject("Row", &root.GetTransform());
+  engine::ui::EnsureRectTransform(row).SetSizeDelta({200, 50});
+  root.SetActive(false);
+  auto& tabs = root.AddComponent<GNewTabList>();
+  tabs.CellTemplate = &engine::ui::EnsureRectTransform(row);
+  root.SetActive(true);
+  tabs.SetItemCount(3);
+
+  const auto posted = [] {
+    std::vector<std::string> names;
+    for (const std::string& call : platform::SoundEngineStandIn().CallLog()) {
+      if (!call.starts_with("PostEvent ")) continue;
+      names.push_back(call.substr(10, call.find(' ', 10) - 10));
+    }
+    platform::SoundEngineStandIn().ClearCallLog();
+    return names;
+  };
+  posted();
+  // The first choice only switches a row on; a change switches the old row off and the new on.
+  tabs.SetSelection(0, -1);
+  EXPECT_EQ(posted(), std::vector<std::string>{"ui_roll_down"});
+  tabs.SetSelection(2, -1);
+  EXPECT_EQ(posted(), (std::vector<std::string>{"ui_roll_up", "ui_roll_down"}));
+  // The same row again, and a row that does not exist, are silent.
+  tabs.SetSelection(2, -1);
+  tabs.SetSelection(7, -1);
+  EXPECT_EQ(posted(), std::vector<std::string>{"ui_roll_up"});
 }
 
 TEST_F(StartupTest, FirstRunInstallsAndWritesTheMarker) {

@@ -10,6 +10,7 @@
 #include "engine/bundles/AssetBundleSystem.h"
 #include "engine/bundles/AssetCodec.h"
 #include "engine/bundles/AudioClip.h"
+#include "engine/bundles/DataAsset.h"
 #include "engine/bundles/Font.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/Mesh.h"
@@ -22,6 +23,21 @@
 namespace {
 
 using engine::AssetBundle;
+
+struct Reward {
+    int count = 0;
+    std::string item;
+    static void DeclareFields(engine::RecordFieldList<Reward>& f) { f.Add("count", &Reward::count).Add("item", &Reward::item); }
+};
+
+struct QuestTier {
+    int level = 1;
+    glm::vec4 tint{1.0f};
+    std::vector<Reward> rewards;
+    static void DeclareFields(engine::RecordFieldList<QuestTier>& f) {
+        f.Add("level", &QuestTier::level).Add("tint", &QuestTier::tint).Add("rewards", &QuestTier::rewards);
+    }
+};
 using engine::AssetBundleSystem;
 
 class AssetBundleTest : public ::testing::Test {
@@ -320,3 +336,61 @@ TEST(AssetCodecTest, SpritesAndFontsDecodeAndBadOnesAreRefused) {
     EXPECT_EQ(engine::AssetCodec::Decode(font, R"({"ranges": [{"first": 9, "last": 3, "advance": 1}]})", error), nullptr);
     EXPECT_NE(error.find("reversed"), std::string::npos);
 }
+
+namespace {
+
+TEST(DataAssetTest, ARegisteredRecordLoadsFromABundleByItsAssetName) {
+    engine::DataAssetTypes::Register<QuestTier>("QuestTier");
+    support::FrameHarness harness;
+    const auto path = bundletest::WriteBundle(
+        harness.RunDir() / "bundles", "quests",
+        {{"Assets/Data/Tier_Gold", engine::AssetKind::Data,
+          R"({"type": "QuestTier", "record": {"level": 7, "rewards": [{"count": 3, "item": "Potion"}, {"item": "Key"}]}})"},
+         {"Assets/Data/Tier_Base", engine::AssetKind::Data, R"({"type": "QuestTier", "record": {}})"}});
+    const auto bundle = AssetBundle::LoadFromFile(path);
+    ASSERT_NE(bundle, nullptr);
+
+    const auto gold = bundle->LoadAsset<engine::DataAsset>("Assets/Data/Tier_Gold");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->TypeName(), "QuestTier");
+    EXPECT_EQ(gold->Record<Reward>(), nullptr) << "a record is handed out only as its own type";
+    const QuestTier* tier = gold->Record<QuestTier>();
+    ASSERT_NE(tier, nullptr);
+    EXPECT_EQ(tier->level, 7);
+    EXPECT_EQ(tier->tint, glm::vec4(1.0f)) << "an absent field keeps its default";
+    ASSERT_EQ(tier->rewards.size(), 2u);
+    EXPECT_EQ(tier->rewards[0].count, 3);
+    EXPECT_EQ(tier->rewards[1].item, "Key");
+    // Scripts read the record as its fields write it, defaults included.
+    EXPECT_EQ(gold->Json()["tint"], nlohmann::json::parse("[1, 1, 1, 1]"));
+    EXPECT_EQ(gold->Json()["rewards"][1]["count"], 0);
+
+    // Two assets of one type are two records.
+    const auto base = bundle->LoadAsset<engine::DataAsset>("Assets/Data/Tier_Base");
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->Record<QuestTier>()->level, 1);
+}
+
+TEST(DataAssetTest, BadPayloadsAreRefusedWithTheirReason) {
+    engine::DataAssetTypes::Register<QuestTier>("QuestTier");
+    const engine::BundleEntry entry{"Assets/Data/Tier", engine::AssetKind::Data};
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"record": {}})", "no record type name"},
+        {R"({"type": "", "record": {}})", "no record type name"},
+        {R"({"type": "QuestTier"})", "no record object"},
+        {R"({"type": "QuestTier", "record": [1]})", "no record object"},
+        {R"({"type": "Unheard", "record": {}})", "unregistered record type Unheard"},
+        {R"({"type": "QuestTier", "record": {"levle": 2}})", "does not have"},
+        {R"({"type": "QuestTier", "record": {"level": "two"}})", "wrong shape"},
+        {R"({"type": "QuestTier", "record": {"rewards": [{"count": 1}, 5]}})", "wrong shape"},
+        {R"({"type": "QuestTier", "record": )", "malformed"},
+    };
+    for (const auto& [json, reason] : cases) {
+        SCOPED_TRACE(json);
+        std::string error;
+        EXPECT_EQ(engine::AssetCodec::Decode(entry, json, error), nullptr);
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
+}  // namespace

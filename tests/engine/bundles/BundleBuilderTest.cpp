@@ -7,6 +7,7 @@
 #include "engine/bundles/AssetBundle.h"
 #include "engine/bundles/AssetBundleManifest.h"
 #include "engine/bundles/AssetBundleSystem.h"
+#include "engine/bundles/DataAsset.h"
 #include "engine/bundles/Texture2D.h"
 #include "support/FrameHarness.h"
 
@@ -109,6 +110,35 @@ TEST_F(BundleBuilderTest, BadSourcesFailTheBuildAndWriteNothing) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << ": " << error;
         EXPECT_FALSE(std::filesystem::exists(output_ / "PATHID.dat")) << c.text;
     }
+}
+
+// The builder does not link the game's record types: it takes any data asset of the right outer
+// shape, and the game, which registers the type, reads its fields.
+TEST_F(BundleBuilderTest, DataAssetsAreCheckedForShapeAndLoadOnceTheirTypeIsKnown) {
+    Write("ui/bundle.json", R"({"assets": [{"path": "Assets/UI/Skin", "kind": "data", "file": "skin.json"}]})");
+    Write("ui/skin.json", R"({"type": "BuilderSkin", "record": {"alpha": 0.5}})");
+    std::string error;
+    ASSERT_TRUE(Build(error).has_value()) << error;
+
+    struct BuilderSkin {
+        float alpha = 1.0f;
+        static void DeclareFields(engine::RecordFieldList<BuilderSkin>& f) { f.Add("alpha", &BuilderSkin::alpha); }
+    };
+    const auto bundle = engine::AssetBundle::LoadFromFile(output_ / "ui");
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->LoadAsset("Assets/UI/Skin"), nullptr) << "an unregistered type does not load";
+    engine::DataAssetTypes::Register<BuilderSkin>("BuilderSkin");
+    const auto skin = bundle->LoadAsset<engine::DataAsset>("Assets/UI/Skin");
+    ASSERT_NE(skin, nullptr);
+    EXPECT_FLOAT_EQ(skin->Record<BuilderSkin>()->alpha, 0.5f);
+
+    SetUp();
+    std::filesystem::remove_all(output_);
+    Write("ui/bundle.json", R"({"assets": [{"path": "Assets/UI/Skin", "kind": "data", "file": "skin.json"}]})");
+    Write("ui/skin.json", R"({"record": {"alpha": 0.5}})");
+    EXPECT_FALSE(Build(error).has_value());
+    EXPECT_NE(error.find("skin.json: data asset Assets/UI/Skin has no record type name"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(output_ / "PATHID.dat"));
 }
 
 }  // namespace

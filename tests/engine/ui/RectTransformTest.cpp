@@ -103,6 +103,42 @@ TEST(RectTransform, OffsetsAndParentResizeKeepAnchoredPlacement) {
     EXPECT_EQ(counter.children, 1);
 }
 
+// Rectangles are kept between reads; each of these changes above must reach a stretched
+// grandchild that was read just before.
+TEST(RectTransform, KeptRectanglesFollowChangesAbove) {
+    support::FrameHarness h;
+    RectTransform& top = MakeRect(h, "Top");
+    top.SetSizeDelta({400, 200});
+    RectTransform& other = MakeRect(h, "Other");
+    other.SetSizeDelta({50, 60});
+    RectTransform& middle = MakeRect(h, "Middle", &top);
+    RectTransform& leaf = MakeRect(h, "Leaf", &middle);
+    for (RectTransform* r : {&middle, &leaf}) r->StretchOverParent();
+    leaf.SetSizeDelta({-10, -10});
+    ExpectVec(leaf.GetRect().Size(), {390, 190});
+
+    top.SetSizeDelta({300, 100});
+    ExpectVec(leaf.GetRect().Size(), {290, 90});
+    top.SetAnchorMin({0, 0});  // a root has no parent rectangle: the anchors change nothing
+    ExpectVec(leaf.GetRect().Size(), {290, 90});
+    middle.SetOffsetMax({-100, 0});
+    ExpectVec(leaf.GetRect().Size(), {190, 90});
+    middle.SetParent(&other, false);
+    ExpectVec(leaf.GetRect().Size(), {-60, 50});
+    middle.SetParent(nullptr, false);
+    ExpectVec(leaf.GetRect().Size(), {-110, -10});
+
+    // A plain parent that becomes a rectangle in place now sizes the rectangles below it.
+    engine::SceneObject& plain = h.CreateObject("Plain");
+    RectTransform& under = MakeRect(h, "Under", &plain.GetTransform());
+    under.StretchOverParent();
+    ExpectVec(under.GetRect().Size(), {0, 0});
+    RectTransform& made = EnsureRectTransform(plain);
+    ExpectVec(under.GetRect().Size(), {100, 100});  // a new rectangle's own size
+    made.SetSizeDelta({80, 40});
+    ExpectVec(under.GetRect().Size(), {80, 40});
+}
+
 TEST(RectTransform, WorldCornersUnderARotatedScaledParent) {
     support::FrameHarness h;
     RectTransform& parent = MakeRect(h, "Parent");

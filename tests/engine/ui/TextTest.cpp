@@ -83,7 +83,7 @@ TEST(Text, PreferredSizesComeFromTheMetricTable) {
     EXPECT_FLOAT_EQ(g.GetPreferredWidth("abc", s), 15.0f);
     EXPECT_FLOAT_EQ(g.GetPreferredWidth("abc\xe4\xb8\xad", s), 25.0f);      // plus one wide
     EXPECT_FLOAT_EQ(g.GetPreferredWidth("\xc3\xa9", s), 6.0f);              // é: 0.6 em
-    EXPECT_FLOAT_EQ(g.GetPreferredWidth("<b>ab</b>", s), 10.0f);            // tags take no room
+    EXPECT_FLOAT_EQ(g.GetPreferredWidth("<i>ab</i>", s), 10.0f);            // tags take no room
     EXPECT_FLOAT_EQ(g.GetPreferredWidth("<quad size=20 width=1.5 />", s), 30.0f);
     EXPECT_FLOAT_EQ(g.GetPreferredHeight("hello world", Settings(10, {40, 0})), 24.0f);
     EXPECT_FLOAT_EQ(g.GetPreferredHeight("hello world", Settings(10, {100, 0})), 12.0f);
@@ -125,4 +125,69 @@ TEST(Text, AlignsAndTruncatesInsideTheRectangle) {
     s.verticalOverflow = VerticalWrapMode::Overflow;
     g.Populate("a\nb\nc", s);
     EXPECT_EQ(g.CharacterCountVisible(), 5);
+}
+
+TEST(Text, BoldWidensAdvancesAndNestedTagsCloseOneAtATime) {
+    struct Case {
+        const char* text;
+        FontStyle style;
+        float width;
+    };
+    const Case cases[] = {
+        {"ab", FontStyle::Normal, 10.0f},
+        {"ab", FontStyle::Bold, 11.0f},
+        {"ab", FontStyle::Italic, 10.0f},  // italic leans, it does not widen
+        {"ab", FontStyle::BoldAndItalic, 11.0f},
+        {"<b>a</b>b", FontStyle::Normal, 10.5f},
+        {"<b><b>a</b>b</b>c", FontStyle::Normal, 16.0f},
+        {"a</b>b", FontStyle::Bold, 11.0f},  // a stray closing tag does not undo the widget's style
+        {"<b>a<quad size=10 /></b>", FontStyle::Normal, 15.5f},  // a quad keeps the room it asks
+    };
+    TextGenerator g;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto s = Settings(10, {0, 0});
+        s.fontStyle = c.style;
+        EXPECT_FLOAT_EQ(g.GetPreferredWidth(c.text, s), c.width);
+    }
+}
+
+TEST(Text, ItalicLeansAndAlignByGeometryMeasuresWhatIsDrawn) {
+    TextGenerator g;
+    auto s = Settings(10, {0, 0});
+    g.Populate("a<i>b</i>", s);
+    const auto& v = g.Vertices();
+    EXPECT_FLOAT_EQ(v[0].position.x, v[3].position.x) << "upright";
+    // The italic "b": top edge two pixels right of the bottom one, same advance.
+    EXPECT_FLOAT_EQ(v[16].position.x - v[19].position.x, 2.0f);
+    EXPECT_FLOAT_EQ(v[17].position.x - v[16].position.x, 5.0f);
+
+    struct Case {
+        const char* text;
+        TextAnchor anchor;
+        bool byGeometry;
+        int glyph;      // the character whose quad is checked
+        int vertex;     // its vertex: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+        float x;
+    };
+    const Case cases[] = {
+        // Leading blanks: centred by advances the word sits right of centre, by geometry on it.
+        {"  ab", TextAnchor::UpperCenter, false, 2, 3, 50.0f},
+        {"  ab", TextAnchor::UpperCenter, true, 2, 3, 45.0f},
+        // An italic last glyph overhangs the right edge unless the lean is measured.
+        {"<i>ab</i>", TextAnchor::UpperRight, false, 4, 1, 102.0f},
+        {"<i>ab</i>", TextAnchor::UpperRight, true, 4, 1, 100.0f},
+        {"<i>ab</i>", TextAnchor::UpperLeft, true, 3, 3, 0.0f},
+        // Nothing drawn: the line measures by its advances either way.
+        {"  ", TextAnchor::UpperRight, true, 0, 0, 100.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.byGeometry ? " by geometry" : " by advances"));
+        auto boxed = Settings(10, {100, 20});
+        boxed.textAnchor = c.anchor;
+        boxed.alignByGeometry = c.byGeometry;
+        g.Populate(c.text, boxed);
+        ASSERT_GT(g.Vertices().size(), static_cast<size_t>(4 * c.glyph + c.vertex));
+        EXPECT_FLOAT_EQ(g.Vertices()[static_cast<size_t>(4 * c.glyph + c.vertex)].position.x, c.x);
+    }
 }

@@ -51,6 +51,8 @@ end
 -- The click sound's name, chosen by the scripts.
 function GetResPath(key)
   if key == "GUISound_Btn_Press" then return "ui_btn_press" end
+  if key == "GUISound_RollDown" then return "ui_roll_down" end
+  if key == "GUISound_RollUp" then return "ui_roll_up" end
   return nil
 end
 

@@ -18,6 +18,20 @@ function Settings.LogRects()
   end
   print("sample game: UIRootCanvas " .. RectText(root) .. ", PanelRoot " .. RectText(root:FindChild("PanelRoot"))
         .. ", SettingsStrip " .. RectText(strip))
+  Settings.LogSkin()
+end
+
+-- The controls' colours come packaged as a data asset, so a skin is a bundle, not a script.
+function Settings.LogSkin()
+  GameUtil.AsyncLoad("Assets/Outputs/Common/Skin_Controls", function(skin)
+    if type(skin) ~= "table" then
+      print("sample game: no control skin")
+      return
+    end
+    local pressed = skin.pressedColor
+    print(string.format("sample game: control skin pressed colour %g,%g,%g, fade %gs", pressed[1], pressed[2],
+                        pressed[3], skin.fadeDuration))
+  end, false, "common")
 end
 
 function Settings.LogControls(when)

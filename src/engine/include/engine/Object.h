@@ -21,7 +21,9 @@ public:
     // A number unique among all objects of the process, never reused.
     int InstanceId() const { return instanceId_; }
     // False once the object has been destroyed (its memory may live until the end of the frame).
-    bool IsAlive() const;
+    // Asked of every component in every walk of the scene, so it reads a flag of its own rather
+    // than the slot table (the two change together, in MarkDestroyed).
+    bool IsAlive() const { return !destroyed_; }
 
     uint32_t SlotIndex() const { return slot_; }
     uint32_t SlotGeneration() const { return generation_; }
@@ -45,6 +47,7 @@ private:
     uint32_t slot_;
     uint32_t generation_;
     int instanceId_;
+    bool destroyed_ = false;
 };
 
 }  // namespace engine

@@ -44,13 +44,19 @@ public:
 
     // Local pose.
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        MarkWorldDirty();
+    }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation);
     glm::vec3 LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        MarkWorldDirty();
+    }
 
     // World pose.
     glm::vec3 Position() const;
@@ -75,8 +81,10 @@ public:
     void Rotate(const glm::vec3& degrees, bool worldSpace = false);
     void Translate(const glm::vec3& offset, bool worldSpace = false);
 
-    glm::mat4 LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const;
+    // Both are kept between calls and made again only after this transform or one above it moved
+    // or changed parent: ray casts and layout read them for every target, many times a frame.
+    const glm::mat4& LocalToWorldMatrix() const;
+    const glm::mat4& WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     // Directions are rotated only; vectors are scaled and rotated.
@@ -104,12 +112,24 @@ private:
     friend class Engine;
     void AdoptHierarchyOf(Transform& previous);
     void DetachFromParent();
+    // A stale transform has only stale ones below it (a child is made after its parent), so the
+    // walk stops at the first that is stale already.
+    void MarkWorldDirty() {
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        inverseDirty_ = true;
+        for (Transform* child : children_) child->MarkWorldDirty();
+    }
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@
 #include "ui/containers/GNewListBase.h"
 #include "ui/containers/GNewTableBase.h"
 #include "ui/containers/GScrollWatcher.h"
+#include "ui/containers/GScaleScroll.h"
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
@@ -95,6 +96,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnTabListInitItem(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
   void OnTabListItemButton(engine::SceneObject* list, engine::SceneObject* item, int main, int sub);
   void OnScrollWatched(engine::SceneObject* view, float value);
+  void OnScaleChanged(engine::SceneObject* view, float scale);
 
   // The validators of standard input fields, shared by every panel.
   static const engine::ui::InputField::Validator& SingleLineValidator();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -57,10 +58,51 @@ class GNewTableBase : public GNewUIBase {
   void OnSafeInit() override;
   void OnDestroy() override;
 
+  // A fresh clone of the template under the content, with its item component; null without one.
+  GListItem* CloneRow();
+  // A new row inserted at index and filled; null, with a warning naming `owner`, when the index
+  // is out of range, or when no row can be made.
+  GListItem* InsertRow(int index, std::string_view owner);
+  // Whether a row at index can be removed; warns naming `owner` when not.
+  bool CanRemoveRow(int index, std::string_view owner) const;
+  // A new row's fill and click go to the table's own handlers when it has the callbacks.
+  template <class T>
+  static void WireRowCallbacks(GListItem& row, T& table) {
+    const engine::Handle<T> self(&table);
+    if (table.InitItemCallBack) {
+      row.OnItemInit() = [self](engine::SceneObject* o, int i) {
+        if (T* t = self.Get()) t->OnShowItem(o, i);
+      };
+    }
+    if (table.ClickItemCallBack) {
+      row.OnItemClick() = [self](engine::SceneObject* o, int i) {
+        if (T* t = self.Get()) t->OnClickItem(o, i);
+      };
+    }
+  }
+
   engine::Handle<engine::ui::RectTransform> _Content;
   GNewPrivatePool<GListItem> _CellPool{10};
   Rows _ViewItems;
   int _ItemCount = 0;
+};
+
+// The plain table: rows filled and clicked through its two callbacks, inserted and removed one at a
+// time.
+class GNewTable : public GNewTableBase {
+ public:
+  ItemDelegate InitItemCallBack;
+  ItemDelegate ClickItemCallBack;
+
+  GListItem* TryCreateItem() override;
+  void OnClickItem(engine::SceneObject* row, int index);
+  void OnShowItem(engine::SceneObject* row, int index);
+  void AddItem(int index);
+  void RemoveItem(int index);
+
+ private:
+  // Later rows learn their new places; their names and contents wait for their next fill.
+  void RenumberFrom(int pos);
 };
 
 class GNewTabList : public GNewTableBase {

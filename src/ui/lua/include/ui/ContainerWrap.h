@@ -1,5 +1,5 @@
 // The scripts' classes of the recycling containers: the grid base, the lists, the looping list, the
-// page view, the table base, the tab list and the layout table.
+// page view, the table base, the tab list, the layout table and the zoomable scroll view.
 #pragma once
 
 #include "ui/UiWrap.h"
@@ -14,6 +14,7 @@ class GDragablePageView;
 class GNewTableBase;
 class GNewTabList;
 class GNewLayoutTable;
+class GScaleScroll;
 
 #define CLIENT_CONTAINER_LUA_CLASS(Cls)     \
   template <>                                \
@@ -29,6 +30,7 @@ CLIENT_CONTAINER_LUA_CLASS(GDragablePageView)
 CLIENT_CONTAINER_LUA_CLASS(GNewTableBase)
 CLIENT_CONTAINER_LUA_CLASS(GNewTabList)
 CLIENT_CONTAINER_LUA_CLASS(GNewLayoutTable)
+CLIENT_CONTAINER_LUA_CLASS(GScaleScroll)
 #undef CLIENT_CONTAINER_LUA_CLASS
 
 class ContainerWrap {

@@ -21,10 +21,11 @@ enum class AssetKind : uint8_t {
     LightMap = 12,
     Shader = 13,
     ShaderVariantCollection = 14,
+    Data = 16,
 };
 
 // "text", "template", "texture", "material", "animation", "audio", "mesh", "manifest", "sprite", "font",
-// "lightmap", "shader", "shadervariants".
+// "lightmap", "shader", "shadervariants", "data".
 std::string_view AssetKindName(AssetKind kind);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 

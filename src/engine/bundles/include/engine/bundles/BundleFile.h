@@ -20,6 +20,8 @@
 //   Mesh             JSON {"vertices": [[x,y,z], ...], "triangles": [i, ...]}
 //   Shader           JSON {"passCount": n (1..64, default 1), "renderQueue": q (default 2000)}
 //   ShaderVariantCollection JSON {"variants": n}
+//   Data             JSON {"type": registered record type, "record": {field: value, ...}}
+//                    (engine/bundles/DataAsset.h)
 //   Manifest         JSON {"bundles": [{"name": s, "dependencies": [s, ...]}, ...]} (every
 //                    dependency of a bundle, direct and indirect)
 #pragma once

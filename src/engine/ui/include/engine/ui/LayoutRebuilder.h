@@ -44,6 +44,8 @@ namespace LayoutUtility {
 float GetMinSize(const RectTransform& rect, int axis);
 float GetPreferredSize(const RectTransform& rect, int axis);
 float GetFlexibleSize(const RectTransform& rect, int axis);
+// All three at once, as the three calls give them, in one pass over the object's components.
+void GetSizes(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible);
 }  // namespace LayoutUtility
 
 }  // namespace engine::ui

@@ -77,6 +77,10 @@ private:
     Rect RectWithin(const Rect& parent) const;
     void SyncFromLocalWithin(const Rect& parent) const;
     void NotifyDimensions();
+    // The rectangle is kept between reads (hit tests and layout read it for every widget, and it
+    // depends on every rectangle above); a stale one has only stale ones below it, so the walk
+    // stops at the first already stale unless `force`d.
+    void MarkRectDirty(bool force = false) const;
 
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
@@ -85,6 +89,8 @@ private:
     mutable glm::vec2 anchoredPosition_{0.0f};
     mutable glm::vec2 appliedLocal_{0.0f};
     mutable bool synced_ = false;
+    mutable Rect rect_;
+    mutable bool rectDirty_ = true;
     Transform* lastParent_ = nullptr;
 };
 

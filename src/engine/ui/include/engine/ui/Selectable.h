@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <glm/vec4.hpp>
+#include "engine/FieldList.h"
 #include "engine/Handle.h"
 #include "engine/bundles/Sprite.h"
 #include "engine/ui/EventHandlers.h"
@@ -25,6 +26,18 @@ struct ColorBlock {
     glm::vec4 disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
     float colorMultiplier = 1.0f;
     float fadeDuration = 0.1f;
+
+    // A colour block also travels as a packaged data asset ("ColorBlock"), so a skin can restyle
+    // every control of a kind from one asset.
+    static void DeclareFields(RecordFieldList<ColorBlock>& fields) {
+        fields.Add("normalColor", &ColorBlock::normalColor)
+            .Add("highlightedColor", &ColorBlock::highlightedColor)
+            .Add("pressedColor", &ColorBlock::pressedColor)
+            .Add("selectedColor", &ColorBlock::selectedColor)
+            .Add("disabledColor", &ColorBlock::disabledColor)
+            .Add("colorMultiplier", &ColorBlock::colorMultiplier)
+            .Add("fadeDuration", &ColorBlock::fadeDuration);
+    }
 };
 
 struct SpriteState {

@@ -2,7 +2,11 @@
 // the text as given, rich-text tag characters included (they get zero-size quads at the caret,
 // except a quad tag's first character, which reserves size x width), so an index into the text
 // finds its vertices at four times that index. Wrapping breaks after spaces or before wide
-// characters, and inside a word only when the word alone is too wide.
+// characters, and inside a word only when the word alone is too wide. Bold (the style, or <b>)
+// widens advances by a tenth; italic (<i>) keeps them and leans each glyph's top edge right by a
+// fifth of its height. Alignment measures a line by its advances, or, with align-by-geometry, by
+// what is drawn: from the first visible glyph's left edge to the furthest right edge, an italic
+// lean included.
 #pragma once
 #include <memory>
 #include <string>

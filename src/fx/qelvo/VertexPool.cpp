@@ -1,0 +1,124 @@
+#include "fx/qelvo/VertexPool.h"
+
+#include "engine/bundles/Mesh.h"
+#include "fx/qelvo/RenderObjects.h"
+
+namespace client::Qelvo {
+
+VertexPool::VertexPool(std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material)
+    : Mesh(std::move(mesh)), Material(std::move(material)) {
+  InitArrays();
+  ++CreateCount;
+}
+
+void VertexPool::InitArrays() {
+  Vertices.assign(4, glm::vec3(0.0f));
+  UVs.assign(4, glm::vec2(0.0f));
+  UVs2.assign(4, glm::vec2(0.0f));
+  Colors.assign(4, glm::vec4(0.0f));
+  Indices.assign(6, 0);
+  VertexTotal = 4;
+  IndexTotal = 6;
+}
+
+VertexSegment* VertexPool::GetVertices(int vertexCount, int indexCount) {
+  if (VertexUsed + vertexCount >= VertexTotal) EnlargeArrays((vertexCount / BlockSize) * BlockSize + BlockSize, 0);
+  if (IndexUsed + indexCount >= IndexTotal) EnlargeArrays(0, (indexCount / BlockSize) * BlockSize + BlockSize);
+  auto segment = std::make_unique<VertexSegment>();
+  segment->VertStart = VertexUsed;
+  segment->IndexStart = IndexUsed;
+  segment->VertCount = vertexCount;
+  segment->IndexCount = indexCount;
+  segment->Pool = this;
+  VertexUsed += vertexCount;
+  IndexUsed += indexCount;
+  SegmentList.push_back(std::move(segment));
+  return SegmentList.back().get();
+}
+
+void VertexPool::EnlargeArrays(int vertexCount, int indexCount) {
+  Vertices.resize(Vertices.size() + static_cast<size_t>(vertexCount), glm::vec3(0.0f));
+  UVs.resize(Vertices.size(), glm::vec2(0.0f));
+  UVs2.resize(Vertices.size(), glm::vec2(0.0f));
+  Colors.resize(Vertices.size(), glm::vec4(0.0f));
+  Indices.resize(Indices.size() + static_cast<size_t>(indexCount), 0);
+  VertexTotal = static_cast<int>(Vertices.size());
+  IndexTotal = static_cast<int>(Indices.size());
+  VertCountChanged = true;
+  IndiceChanged = ColorChanged = UVChanged = VertChanged = UV2Changed = true;
+}
+
+std::unique_ptr<QelvoSprite> VertexPool::AddSprite(float width, float height, STYPE type, ORIPOINT anchor,
+                                                   bool simple) {
+  return std::make_unique<QelvoSprite>(GetVertices(4, 6), width, height, type, anchor, simple);
+}
+
+std::unique_ptr<RibbonTrail> VertexPool::AddRibbonTrail(bool useFaceObject, engine::Transform* faceObject, float width,
+                                                        int maxElements, float length, const glm::vec3& startPos) {
+  const int elements = maxElements < 0 ? 0 : maxElements;
+  VertexSegment* segment = GetVertices(elements * 2, elements > 0 ? elements * 6 - 6 : 0);
+  return std::make_unique<RibbonTrail>(segment, useFaceObject, faceObject, width, maxElements, length, startPos);
+}
+
+std::unique_ptr<Cone> VertexPool::AddCone(const glm::vec2& size, int segments, float angle, const glm::vec3& direction,
+                                          bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle) {
+  const int n = segments < 1 ? 1 : segments;
+  return std::make_unique<Cone>(GetVertices(2 * n + 2, 6 * n), size, n, angle, direction, useDeltaAngle, deltaAngle);
+}
+
+std::unique_ptr<CustomMesh> VertexPool::AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh,
+                                                      const glm::vec3& direction) {
+  const int vertices = mesh ? static_cast<int>(mesh->Vertices().size()) : 0;
+  const int indices = mesh ? static_cast<int>(mesh->Triangles().size()) : 0;
+  return std::make_unique<CustomMesh>(GetVertices(vertices, indices), mesh, direction);
+}
+
+void VertexPool::RecalculateBounds() {
+  if (Mesh) Mesh->RecalculateBounds();
+}
+
+void VertexPool::LateUpdate(float dt) {
+  if (!Mesh) return;
+  const size_t used = static_cast<size_t>(VertexUsed);
+  const size_t indexUsed = static_cast<size_t>(IndexUsed);
+  if (VertCountChanged) {
+    Mesh->Clear();
+    // A cleared mesh holds nothing, so every list goes up again.
+    IndiceChanged = ColorChanged = UVChanged = VertChanged = UV2Changed = true;
+  }
+  ActualVetices.resize(used);
+  const glm::vec3 first = used > 0 ? Vertices[0] : glm::vec3(0.0f);
+  for (size_t i = 0; i < used; ++i) {
+    const glm::vec3& v = Vertices[i];
+    // Vertices nobody has written yet collapse onto vertex 0 instead of stretching the bounds
+    // to the origin.
+    ActualVetices[i] = (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f) ? first : v;
+  }
+  Mesh->SetVertices(ActualVetices);
+  if (UVChanged) {
+    uploadUVs_.assign(UVs.begin(), UVs.begin() + static_cast<std::ptrdiff_t>(used));
+    Mesh->SetUV(0, uploadUVs_);
+  }
+  if (UV2Changed) {
+    uploadUVs2_.assign(UVs2.begin(), UVs2.begin() + static_cast<std::ptrdiff_t>(used));
+    Mesh->SetUV(1, uploadUVs2_);
+  }
+  if (ColorChanged) {
+    uploadColors_.assign(Colors.begin(), Colors.begin() + static_cast<std::ptrdiff_t>(used));
+    Mesh->SetColors(uploadColors_);
+  }
+  if (IndiceChanged) {
+    uploadIndices_.assign(Indices.begin(), Indices.begin() + static_cast<std::ptrdiff_t>(indexUsed));
+    Mesh->SetTriangles(uploadIndices_);
+  }
+  ElapsedTime += dt;
+  if (FirstUpdate || ElapsedTime > BoundsScheduleTime) {
+    RecalculateBounds();
+    ElapsedTime = 0.0f;
+    FirstUpdate = false;
+  }
+  IndiceChanged = ColorChanged = UVChanged = VertChanged = UV2Changed = false;
+  VertCountChanged = false;
+}
+
+}  // namespace client::Qelvo

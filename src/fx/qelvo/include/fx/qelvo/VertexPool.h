@@ -1,0 +1,87 @@
+// The geometry of every layer of an effect that draws with one material: one mesh, rewritten in
+// world space by the render objects through the segments they hold, and uploaded once per late
+// frame. Arrays grow in whole blocks and never shrink, so a warm effect allocates nothing.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "fx/qelvo/QelvoTypes.h"
+
+namespace engine {
+class Material;
+class Mesh;
+class Transform;
+}  // namespace engine
+
+namespace client::Qelvo {
+
+class VertexPool;
+class QelvoSprite;
+class RibbonTrail;
+class Cone;
+class CustomMesh;
+
+struct VertexSegment {
+  int VertStart = 0;
+  int IndexStart = 0;
+  int VertCount = 0;
+  int IndexCount = 0;
+  VertexPool* Pool = nullptr;
+};
+
+class VertexPool {
+ public:
+  VertexPool(std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material);
+
+  std::vector<glm::vec3> Vertices;
+  std::vector<int> Indices;
+  std::vector<glm::vec2> UVs;
+  std::vector<glm::vec4> Colors;
+  std::vector<glm::vec2> UVs2;
+  std::vector<glm::vec3> ActualVetices;
+  bool IndiceChanged = false;
+  bool ColorChanged = false;
+  bool UVChanged = false;
+  bool VertChanged = false;
+  bool UV2Changed = false;
+  std::shared_ptr<engine::Mesh> Mesh;
+  std::shared_ptr<engine::Material> Material;
+  int VertexTotal = 0;
+  int VertexUsed = 0;
+  int IndexTotal = 0;
+  int IndexUsed = 0;
+  bool FirstUpdate = true;
+  bool VertCountChanged = false;
+  float BoundsScheduleTime = 1.0f;
+  float ElapsedTime = 0.0f;
+  std::vector<std::unique_ptr<VertexSegment>> SegmentList;
+
+  static inline int CreateCount = 0;
+  static constexpr int BlockSize = 30;
+
+  VertexSegment* GetVertices(int vertexCount, int indexCount);
+  std::unique_ptr<QelvoSprite> AddSprite(float width, float height, STYPE type, ORIPOINT anchor, bool simple);
+  std::unique_ptr<RibbonTrail> AddRibbonTrail(bool useFaceObject, engine::Transform* faceObject, float width,
+                                              int maxElements, float length, const glm::vec3& startPos);
+  std::unique_ptr<Cone> AddCone(const glm::vec2& size, int segments, float angle, const glm::vec3& direction,
+                                bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle);
+  std::unique_ptr<CustomMesh> AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh, const glm::vec3& direction);
+  void EnlargeArrays(int vertexCount, int indexCount);
+  void InitArrays();
+  void RecalculateBounds();
+  void LateUpdate(float dt);
+
+ private:
+  // Upload copies trimmed to the used counts; kept so that their storage is reused.
+  std::vector<glm::vec2> uploadUVs_;
+  std::vector<glm::vec2> uploadUVs2_;
+  std::vector<glm::vec4> uploadColors_;
+  std::vector<int> uploadIndices_;
+};
+
+}  // namespace client::Qelvo
