@@ -85,6 +85,13 @@ for log in "$run_dir/DeviceLog.txt" "$run_dir/Logs/gamelog.txt" "$run_dir/Logs/u
   fi
 done
 
+# The memory census files the game wrote before quitting: their names and first lines.
+echo "==== memory census files"
+find "$run_dir" \( -name 'GAMEOBJ-*.txt' -o -name 'COMPONENT-*.txt' -o -name 'TEX-*.csv' -o -name 'MAT-*.csv' \) -print |
+  sort | while read -r census; do
+    echo "${census#"$run_dir"/}: $(grep -m 1 -v '^$' "$census" || true)"
+  done
+
 # The offline data check over the sample development tree: its report folder and text reports.
 ./build/apps/datacheck/datacheck --tree build/sample/datacheck || status=$?
 echo "==== datacheck reports"

@@ -13,6 +13,7 @@ packages=(
   nginx openssl libarchive-tools
   libicu-dev
   libpng-dev
+  libjpeg62-turbo-dev
 )
 
 missing=()

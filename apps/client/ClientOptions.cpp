@@ -32,7 +32,7 @@ bool ParseSeconds(const std::string& text, double& out) {
 const char* ClientUsage() {
     return "usage: client [--data DIR] [--run-dir DIR] [--frames N | --seconds S] [--realtime]\n"
            "              [--platform windows|android] [--java-answers FILE] [--ca-file FILE]\n"
-           "              [--input FILE] [--skip-update] [--answer-boxes ok|cancel] [--help]\n"
+           "              [--input FILE] [--skip-update] [--answer-boxes ok|cancel] [--crash-at POINT[@N]] [--help]\n"
            "  --data DIR        the resource root holding app/ and streaming/ (default: the bundled sample)\n"
            "  --run-dir DIR     where persistent data, documents and logs go (default: a fresh temporary folder)\n"
            "  --frames N        run N frames, then quit\n"
@@ -44,6 +44,10 @@ const char* ClientUsage() {
            "  --ca-file FILE    also trust the PEM certificates of FILE for HTTPS (a private update server)\n"
            "  --skip-update     developers' runs: start without asking the update servers\n"
            "  --answer-boxes A  developers' runs: press OK (ok) or Cancel (cancel) one frame after each message box\n"
+           "  --crash-at P[@N]  developers' runs: kill the process with SIGKILL the Nth time (default 1) the update\n"
+           "                    reaches point P: first-run-copy (a file copied), marker-write, download (N: once a\n"
+           "                    file has N bytes), member-add, sepfile-write, after-flush, after-save, staged-move,\n"
+           "                    record-write, before-journal-delete, clean-aside\n"
            "  --input FILE      JSON pointer and text events to play, frame by frame\n"
            "  --help            show this text\n"
            "exit status:\n"
@@ -84,6 +88,13 @@ ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {
         } else if (arg == "--answer-boxes") {
             if (!value(v) || (v != "ok" && v != "cancel")) return fail("--answer-boxes needs ok or cancel");
             options.answerBoxes = v == "ok" ? 1 : 0;
+        } else if (arg == "--crash-at") {
+            if (!value(v) || v.empty() || v[0] == '@') return fail("--crash-at needs a point name");
+            const std::size_t at = v.find('@');
+            options.crashAt = v.substr(0, at);
+            options.crashAtCount = 1;
+            if (at != std::string::npos && !ParseCount(v.substr(at + 1), options.crashAtCount))
+                return fail("--crash-at needs a whole number above 0 after '@', got '" + v + "'");
         } else if (arg == "--ca-file") {
             if (!value(v) || v.empty()) return fail("--ca-file needs a file");
             options.caFile = v;

@@ -23,6 +23,10 @@ struct ClientOptions {
     std::filesystem::path javaAnswers;  // the scripted Java side of --platform android
     bool skipUpdate = false;  // developers' runs: no update servers are asked
     int answerBoxes = -1;     // developers' runs: 1 presses OK, 0 Cancel on every message box
+    // Developers' runs: the named point of the update where the process kills itself, and at
+    // which pass (for "download", at how many bytes of a file); empty: none.
+    std::string crashAt;
+    long crashAtCount = 1;
     bool help = false;
 };
 

@@ -1,6 +1,8 @@
 // The client program: lays out the run's directories, builds the first scene and runs frames
 // until the game quits or the given frames or seconds have run.
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +40,9 @@
 #include "platform/DesktopJavaBridge.h"
 #include "ui/UISizeAdapter.h"
 #include "platform/RecordingJavaBridge.h"
+#include "nilo/UpdatePack.h"
 #include "update/CertificateCheck.h"
+#include "update/CrashPoint.h"
 #include "world/ScreenFadeEffectManager.h"
 
 namespace {
@@ -55,6 +59,25 @@ fs::path DefaultDataDir(const char* argv0) {
     }
     return "sample";
 }
+
+// --crash-at: the point, and the pass (or, for downloads, the byte count) at which to die. The
+// download point is reached on the transfer's own thread.
+std::string gCrashAt;
+long gCrashAtCount = 1;
+std::atomic<long> gCrashSeen{0};
+
+void CrashHere(const char* where, std::int64_t bytes) {
+    if (gCrashAt != where) return;
+    const bool due = gCrashAt == "download" ? bytes >= gCrashAtCount : ++gCrashSeen == gCrashAtCount;
+    if (!due) return;
+    // Unbuffered, so the line is out before the kill: the runs that kill here check for it.
+    const std::string line = "client: killed at crash point " + gCrashAt + "\n";
+    const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    (void)written;
+    ::raise(SIGKILL);
+}
+
+void CrashInSeparateFileWrite() { CrashHere("sepfile-write", 0); }
 
 // The Android paths run against the recording Java side, which plays back the answer file and
 // writes each call to the device log with the device identifiers hidden.
@@ -282,6 +305,9 @@ void RestartSelf(const std::vector<std::string>& args, const fs::path& runDir, i
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Whole lines on the standard output even into a file or pipe: the game's prints and the
+    // engine's unbuffered log lines share it, and a run killed mid-way keeps every finished line.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const client::ParsedOptions parsed = client::ParseClientOptions(args);
     if (!parsed.options) {
@@ -326,6 +352,12 @@ int main(int argc, char** argv) {
     app.SetVersion("1.0.0");
     client::EntryPoint::SkipUpdateByDefault = options.skipUpdate;
     client::WaitForUserClick::AutoAnswer = options.answerBoxes;
+    if (!options.crashAt.empty()) {
+        gCrashAt = options.crashAt;
+        gCrashAtCount = options.crashAtCount;
+        client::CrashPoint::ForTest = CrashHere;
+        nilo::SeparateFileWriteHookForTest = CrashInSeparateFileWrite;
+    }
     app.SetPlatform(options.platform == client::ClientPlatform::Android ? engine::RuntimePlatform::Android
                                                                         : engine::RuntimePlatform::WindowsPlayer);
     if (!InstallJavaBridge(options, engine, error)) {

@@ -27,6 +27,16 @@ constexpr const char* kLooks = R"(<Root>
     <SkyBoxPath SkyBoxPath="Sky/B"/><SkyConfig CubeMapPath="Cube/B" EnvCubeMapPath="Env/B"/><SfxPath SfxPath="Fx/B"/></WeatherData>
 </Root>)";
 
+// The same two looks with the lights turned apart, so every blending frame turns both lights.
+constexpr const char* kTurningLooks = R"(<Root>
+  <WeatherData GUID="1"><FogConfig IsFogOn="True" FogBeginDis="10" FogEndDis="100"/>
+    <GlobalLightConfig RotationX="50" RotationY="30"/><PlayerLightConfig RotationX="45" RotationY="120"/>
+    <SkyBoxPath SkyBoxPath="Sky/A"/><SkyConfig CubeMapPath="Cube/A" EnvCubeMapPath="Env/A"/><SfxPath SfxPath="Fx/A"/></WeatherData>
+  <WeatherData GUID="2"><FogConfig IsFogOn="True" FogBeginDis="30" FogEndDis="300"/>
+    <GlobalLightConfig RotationX="20" RotationY="80"/><PlayerLightConfig RotationX="15" RotationY="200"/>
+    <SkyBoxPath SkyBoxPath="Sky/B"/><SkyConfig CubeMapPath="Cube/B" EnvCubeMapPath="Env/B"/><SfxPath SfxPath="Fx/B"/></WeatherData>
+</Root>)";
+
 // The fields a blend writes: 47 floats and 23 colours or vectors.
 struct PlainLook {
   std::array<float, 47> floats{};
@@ -38,11 +48,11 @@ void PlainLerp(const PlainLook& a, const PlainLook& b, float t, PlainLook& out) 
   for (size_t i = 0; i < a.colors.size(); ++i) out.colors[i] = a.colors[i] + (b.colors[i] - a.colors[i]) * t;
 }
 
-void BM_BlendingFrame(benchmark::State& state) {
+void RunBlendingFrames(benchmark::State& state, const char* looks) {
   support::FrameHarness harness;
   client::PostProcessLook chain;
   auto& world = client::WorldServices::Current();
-  world.readConfigFile = [](std::string_view) { return std::optional<std::string>(kLooks); };
+  world.readConfigFile = [looks](std::string_view) { return std::optional<std::string>(looks); };
   world.postProcessLook = [&chain](engine::SceneObject&) { return &chain; };
   world.loadAsset = [](std::string_view, std::function<void(engine::Object*)>, bool, std::string_view) {};
   world.isEnableHSV = world.isEnableDOF = world.isUsePostProcessFog = [] { return true; };
@@ -87,6 +97,12 @@ void BM_BlendingFrame(benchmark::State& state) {
   client::DynamicEffectManager::ClearInstance();
   client::Main::Reset();
 }
+// Looks whose lights share their angles (as the sample's do): the lights are not turned.
+void BM_BlendingFrame(benchmark::State& state) { RunBlendingFrames(state, kLooks); }
 BENCHMARK(BM_BlendingFrame)->Unit(benchmark::kNanosecond);
+
+// Looks whose lights stand apart: both lights turn every frame.
+void BM_BlendingFrameTurningLights(benchmark::State& state) { RunBlendingFrames(state, kTurningLooks); }
+BENCHMARK(BM_BlendingFrameTurningLights)->Unit(benchmark::kNanosecond);
 
 }  // namespace

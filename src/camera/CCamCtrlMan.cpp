@@ -32,6 +32,7 @@ void CCamCtrlMan::CreateControllers() {
   _GameCamCtrl = std::make_unique<CPlayerFollowCam>();
   _CGCamCtrl = nullptr;
   _NpcCamCtrl = std::make_unique<CNpcDialogueCam>();
+  _NearCamCtrl = std::make_unique<CPlayerNearCam>();
 }
 
 void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject* target, int type,
@@ -60,6 +61,11 @@ void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject*
       _CurCamCtrl = _NpcCamCtrl.get();
       _NpcCamCtrl->Reset();
       _NpcCamCtrl->SetCameraLocation(target, type, std::move(callback));
+      break;
+    case NEAR:
+      _CurCamCtrl = _NearCamCtrl.get();
+      _NearCamCtrl->Reset();
+      _NearCamCtrl->SetCameraLocation(type, std::move(callback));
       break;
     case SCENEDIALOG:
       _CurCamCtrl = _NpcDlgCamCtrl.get();
@@ -108,9 +114,9 @@ void CCamCtrlMan::SetExteriorDebugParams(float, float, float, float) {
   if (_CurCamType == EXTERIOR) LogMissingController(EXTERIOR);
 }
 
-void CCamCtrlMan::SetNearCamProfCfg(bool) { LogMissingController(NEAR); }
-void CCamCtrlMan::SetNearCamRollSensitivity(float) { LogMissingController(NEAR); }
-void CCamCtrlMan::EnableNearCamLookIK(bool) { LogMissingController(NEAR); }
+void CCamCtrlMan::SetNearCamProfCfg(bool onRide) { _NearCamCtrl->SetProfConfig(onRide); }
+void CCamCtrlMan::SetNearCamRollSensitivity(float sensitivity) { _NearCamCtrl->RollSensitivity = sensitivity; }
+void CCamCtrlMan::EnableNearCamLookIK(bool enable) { _NearCamCtrl->EnableLookIK(enable); }
 
 void CCamCtrlMan::Reset() {
   if (_CurCamCtrl != nullptr) _CurCamCtrl->OnDisable();
@@ -154,6 +160,7 @@ CCamCtrlMan::CAM_CTRL_MODE CCamCtrlMan::GetCurCamCtrlMode() const {
   if (_CurCamCtrl == _LoginCamCtrl.get()) return LOGIN;
   if (_CurCamCtrl == _NpcCamCtrl.get()) return NPC;
   if (_CurCamCtrl == _NpcDlgCamCtrl.get()) return SCENEDIALOG;
+  if (_CurCamCtrl == _NearCamCtrl.get()) return NEAR;
   return INVALID;
 }
 

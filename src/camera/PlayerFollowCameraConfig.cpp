@@ -1,19 +1,20 @@
 #include "camera/PlayerFollowCameraConfig.h"
 
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <string>
 
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
+#include "internal/XmlConfigReading.h"
 
 namespace client {
 namespace {
 
 using C = PlayerFollowCameraConfig;
+using camera_config::ParseFloat;
+using camera_config::ParserClearGuard;
 
 constexpr std::array<C::Field, 24> kFields{{
     {"CamMinOffsetDist", &C::CamMinOffsetDist, 3.0f},
@@ -41,25 +42,6 @@ constexpr std::array<C::Field, 24> kFields{{
     {"BossCamLookAtPosRecoverDuration", &C::BossCamLookAtPosRecoverDuration, 1.0f},
     {"BossCamFOVRecoverDuration", &C::BossCamFOVRecoverDuration, 0.5f},
 }};
-
-// Leading and trailing blanks are tolerated, as hand-edited files carry them; anything else
-// that is not a plain decimal number is refused.
-bool ParseFloat(std::string_view text, float& out) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  float value = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return false;
-  out = value;
-  return true;
-}
-
-// The shared parser is left empty on every way out, so the next reader never sees this text.
-struct ParserClearGuard {
-  ~ParserClearGuard() { Main::XMLParser.Clear(); }
-};
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/Object.h"
+#include "engine/ObjectTable.h"
 
 #include <vector>
 
@@ -70,3 +71,17 @@ void Object::DestroyImmediate(Object* object) {
 }
 
 }  // namespace engine
+
+namespace engine::ObjectTable {
+
+uint32_t SlotCount() { return static_cast<uint32_t>(Slots().size()); }
+
+Object* LiveAt(uint32_t slot) { return Slots()[slot].object; }
+
+int ReserveInstanceIds(int count) {
+    const int first = nextInstanceId;
+    nextInstanceId += count;
+    return first;
+}
+
+}  // namespace engine::ObjectTable

@@ -110,8 +110,11 @@ AnimationState* AnimationUnit::GetAnimationStateByName(std::string_view animatio
   if (clip == nullptr) {
     return nullptr;
   }
-  return &player->AddClip(std::string(animationName), clip->Length(),
-                          clip->Loops() ? WrapMode::Loop : WrapMode::Default);
+  AnimationState& state =
+      player->AddClip(std::string(animationName), clip->Length(), clip->Loops() ? WrapMode::Loop : WrapMode::Default);
+  state.events.clear();
+  for (const engine::AnimationClipEvent& event : clip->Events()) state.events.push_back({event.time, event.functionName});
+  return &state;
 }
 
 bool AnimationUnit::HasAnimation(std::string_view aniName) {

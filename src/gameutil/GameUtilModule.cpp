@@ -3,6 +3,7 @@
 #include "camera/GameUtilCamera.h"
 #include "camera/input/GameUtilInput.h"
 #include "entity/GameUtilEntity.h"
+#include "diagnostics/GameUtilDiagnostics.h"
 #include "fx/FxCacheWrap.h"
 #include "fx/GameUtilFx.h"
 #include "scripting/gameutil/GameUtilWrap.h"
@@ -12,6 +13,7 @@
 #include "templates/GameUtilTemplates.h"
 #include "ui/GameUtilUi.h"
 #include "ui/GameUtilWidgets.h"
+#include "ui/GameUtilImages.h"
 #include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
@@ -24,13 +26,16 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilNavigation::Rows());
   GameUtilWrap::AddRows(GameUtilEntity::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
+  GameUtilCamera::InstallLuaHooks();
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());
   GameUtilWrap::AddRows(FxCacheWrap::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
+  GameUtilWrap::AddRows(GameUtilImages::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());
   GameUtilWrap::AddRows(GameUtilFootstep::Rows());
+  GameUtilWrap::AddRows(GameUtilDiagnostics::Rows());
   HostModules::Install();
 }
 

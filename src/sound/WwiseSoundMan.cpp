@@ -330,21 +330,23 @@ EffectAudioSourceItem* WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioTyp
   const glm::vec3 listener = ListenerPosition();
   // Each voice's distance is read once, from where it was started when it keeps that place:
   // asking the object walks its parents.
+  // The ranking reads each voice once: whether it plays, its priority and its distance.
   std::array<float, 12> distance{};
-  if (is3D) {
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-      const EffectAudioSourceItem& voice = *pool[i];
-      const engine::SceneObject* object = voice.Object();
-      if (object == nullptr) continue;
-      distance[i] = DistSqr(voice.worldPos ? *voice.worldPos : object->GetTransform().Position(), listener);
-    }
+  std::array<bool, 12> playing{};
+  std::array<int, 12> priority{};
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    const EffectAudioSourceItem& voice = *pool[i];
+    playing[i] = voice.IsPlaying();
+    priority[i] = voice.priority;
+    if (!is3D || !playing[i]) continue;  // only playing voices are ranked by distance
+    const engine::SceneObject* object = voice.Object();
+    if (object == nullptr) continue;
+    distance[i] = DistSqr(voice.worldPos ? *voice.worldPos : object->GetTransform().Position(), listener);
   }
   auto compare = [&](std::size_t a, std::size_t b) {
-    const EffectAudioSourceItem& va = *pool[a];
-    const EffectAudioSourceItem& vb = *pool[b];
-    if (va.IsPlaying() != vb.IsPlaying()) return va.IsPlaying() ? 1 : -1;
-    if (!va.IsPlaying()) return 0;
-    if (va.priority != vb.priority) return va.priority > vb.priority ? 1 : -1;
+    if (playing[a] != playing[b]) return playing[a] ? 1 : -1;
+    if (!playing[a]) return 0;
+    if (priority[a] != priority[b]) return priority[a] > priority[b] ? 1 : -1;
     return is3D ? CompareDistance(distance[a], distance[b]) : 0;
   };
   std::size_t chosen = 0;
@@ -381,13 +383,15 @@ EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType ki
   voice->attachedPos = {};
   voice->worldPos.reset();
   engine::Transform& transform = voice->Object()->GetTransform();
-  transform.SetLocalPosition(glm::vec3(0.0f));
+  // A placed voice is moved once: its world position replaces the local one anyway.
   if (kind == AudioType::S3D) {
     transform.SetPosition(pos);
     voice->worldPos = pos;
   } else if (kind == AudioType::AttS3D && follow != nullptr) {
     voice->attachedPos = engine::Handle<engine::Transform>(follow);
     transform.SetPosition(follow->Position());
+  } else {
+    transform.SetLocalPosition(glm::vec3(0.0f));
   }
   voice->Play(name);
   return voice;

@@ -37,6 +37,7 @@ void InteractableUIHolder::DeclareFields(engine::FieldList<InteractableUIHolder>
       .Add("InputFields", &InteractableUIHolder::InputFields)
       .Add("Dropdowns", &InteractableUIHolder::Dropdowns)
       .Add("SlideButtons", &InteractableUIHolder::SlideButtons)
+      .Add("newWebViews", &InteractableUIHolder::newWebViews)
       .Add("NewLists", &InteractableUIHolder::NewLists)
       .Add("NewTabLists", &InteractableUIHolder::NewTabLists)
       .Add("NewLayoutTables", &InteractableUIHolder::NewLayoutTables)

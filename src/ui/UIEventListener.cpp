@@ -56,6 +56,7 @@ struct UIEventListener::Collected {
   Wired<ui::InputField> inputFields;
   Wired<ui::Dropdown> dropdowns;
   Wired<GSlideButton> slideButtons;
+  Wired<GWebView> webViews;
   Wired<TweenAnimation> tweenAnims;
 };
 
@@ -207,6 +208,11 @@ void UIEventListener::OnButtonSlide(engine::SceneObject* object) {
   CallPanelFunc("OnButtonSlide", {object->Name()});
 }
 
+void UIEventListener::OnReceiveWebViewMessage(const std::string& message) {
+  if (Gated()) return;
+  CallPanelFunc("OnReceiveWebViewMessage", {message});
+}
+
 void UIEventListener::OnDropDownInitItem(engine::SceneObject* list, engine::SceneObject* item, int index) {
   CallPanelFunc("OnInitItem", {ObjectValue(item), list != nullptr ? LuaValue(list->Name()) : LuaValue(std::monostate{}),
                                static_cast<double>(index)});
@@ -299,6 +305,7 @@ void UIEventListener::RegisterHandler() {
   c.inputFields = Collect<ui::InputField>(root, holder != nullptr ? &holder->InputFields : nullptr);
   c.dropdowns = Collect<ui::Dropdown>(root, holder != nullptr ? &holder->Dropdowns : nullptr);
   c.slideButtons = Collect<GSlideButton>(root, holder != nullptr ? &holder->SlideButtons : nullptr);
+  c.webViews = Collect<GWebView>(root, holder != nullptr ? &holder->newWebViews : nullptr);
   c.tweenAnims = Collect<TweenAnimation>(root, holder != nullptr ? &holder->newTweenAnims : nullptr);
 
   const engine::Handle<UIEventListener> self = Self();
@@ -362,6 +369,9 @@ void UIEventListener::RegisterHandler() {
       };
     }
   }
+  for (const auto& w : c.webViews) {
+    if (GWebView* web = w.Get()) WireWebView(*web);
+  }
   RegisterContainers(root, holder);
   for (const auto& t : c.tweenAnims) {
     TweenAnimation* anim = t.Get();
@@ -373,6 +383,13 @@ void UIEventListener::RegisterHandler() {
   _PanelName = root.Name();
   schedule_->SetTag(_PanelName);
   _HasRegistered = true;
+}
+
+void UIEventListener::WireWebView(GWebView& web) {
+  const engine::Handle<UIEventListener> self = Self();
+  web.OnReceiveMessage = [self](const std::string& message) {
+    if (UIEventListener* l = self.Get()) l->OnReceiveWebViewMessage(message);
+  };
 }
 
 void UIEventListener::RemoveHandler() {
@@ -410,6 +427,9 @@ void UIEventListener::RemoveHandler() {
     }
     for (const auto& s : collected_->slideButtons) {
       if (GSlideButton* slide = s.Get()) slide->OnSlide = nullptr;
+    }
+    for (const auto& w : collected_->webViews) {
+      if (GWebView* web = w.Get()) web->OnReceiveMessage = nullptr;
     }
     for (const auto& t : collected_->tweenAnims) {
       TweenAnimation* anim = t.Get();
@@ -462,6 +482,12 @@ void UIEventListener::RegisterSingleObjHandler(engine::SceneObject* control, int
       if (auto* toggle = control->GetComponent<GNewIOSToggle>()) wire(*toggle);
     } else {
       for (GNewIOSToggle* toggle : control->GetComponentsInChildren<GNewIOSToggle>(true)) wire(*toggle);
+    }
+  } else if (name == "GWebView") {
+    if (!recursion) {
+      if (auto* web = control->GetComponent<GWebView>()) WireWebView(*web);
+    } else {
+      for (GWebView* web : control->GetComponentsInChildren<GWebView>(true)) WireWebView(*web);
     }
   } else if (name == "GBlood") {
     const engine::Handle<UIEventListener> self = Self();

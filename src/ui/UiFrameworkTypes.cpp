@@ -29,6 +29,8 @@
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/CooldownComponent.h"
 #include "ui/widgets/GTweenUI.h"
+#include "ui/widgets/GWebView.h"
+#include "ui/widgets/Images.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenComponent.h"
@@ -68,6 +70,7 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     registry.Register<TweenAnimation>("TweenAnimation");
     registry.Register<TweenComponent>("TweenComponent");
+    registry.Register<Delay>("Delay");
     registry.Register<CooldownComponent>("CooldownComponent");
     registry.Register<GTweenUIBase, GNewUIBase>("GTweenUIBase");
     registry.Register<GBlood, GBase>("GBlood");
@@ -84,6 +87,14 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GTweenUIRot, GTweenUIBase>("GTweenUIRot");
     registry.Register<GTweenUIScale, GTweenUIBase>("GTweenUIScale");
     registry.Register<TweenGroupPlayer>("TweenGroupPlayer");
+    registry.Register<platform::WebView>("PlatformWebView");
+    // The desktop build's web view; a device build registers its own under the same name.
+    registry.Register<platform::DesktopWebView, platform::WebView>("WebView");
+    registry.Register<GWebView>("GWebView");
+    registry.Register<GImage, engine::ui::Image>("GImage");
+    registry.Register<GRawImage, engine::ui::RawImage>("GRawImage");
+    registry.Register<GImageGroup, GBase>("GImageGroup");
+    registry.Register<GImageGroupPlayer, GBase>("GImageGroupPlayer");
     registry.Register<GNewGridBase, GNewUIBase>("GNewGridBase");
     registry.Register<GNewListBase, GNewGridBase>("GNewListBase");
     registry.Register<GNewList, GNewListBase>("GNewList");

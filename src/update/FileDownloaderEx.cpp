@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/NiloText.h"
+#include "update/CrashPoint.h"
 #include "update/DownloadDataEx.h"
 #include "update/TransferError.h"
 #include "update/TransferLimits.h"
@@ -105,6 +106,7 @@ bool FileDownloaderEx::OnWriteData(Body& body, const char* chunk, std::size_t n)
     throw TransferError(kind, NiloText::FormatLocal("Error trying to save file \"{0}\": {1}", body.data.DownloadTo(),
                                                     std::string(std::strerror(error))));
   }
+  CrashPoint::Reach("download", body.totalDownloaded);
   if (chunkObserver_) chunkObserver_(chunk, n);
   if (body.data.FileSize() >= 0) RaiseProgress(body.totalDownloaded, body.data.FileSize());
   return !canceled_.load();

@@ -13,6 +13,7 @@
 #include "session/sdk/OSUtility.h"
 #include "session/sdk/PVPlatformBase.h"
 #include "NumberText.h"
+#include "update/CrashPoint.h"
 #include "update/Patcher.h"
 #include "update/UpdateInfoUtil.h"
 #include "update/UpdateRetCode.h"
@@ -161,6 +162,7 @@ engine::Routine GameUpdateMan::RunInstallStage(std::string srcDir, std::string d
         continue;
       }
       finished += n;
+      CrashPoint::Reach("first-run-copy");
       const float progress = static_cast<float>(finished) / static_cast<float>(total);
       if (std::fabs(progress - shown) >= kProgressEpsilon) {
         shown = progress;

@@ -12,6 +12,7 @@
 #include "update/FileOperate.h"
 #include "update/PackFunc.h"
 #include "update/PackMembers.h"
+#include "update/CrashPoint.h"
 #include "update/Patcher.h"
 #include "update/SevenZReader.h"
 #include "update/UpdateInfoUtil.h"
@@ -20,10 +21,6 @@ namespace client {
 namespace {
 
 namespace fs = std::filesystem;
-
-void CrashPoint(const char* where) {
-  if (Patcher::CrashPointForTest != nullptr) Patcher::CrashPointForTest(where);
-}
 
 // What an install commits: the record it leads to and the members it changes. In-pack members
 // are named as entries, separate ones by their relative name below the update directory.
@@ -215,7 +212,7 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
         co_return;
       }
       journal.members.push_back({true, md5, name});
-      CrashPoint("member-add");
+      CrashPoint::Reach("member-add");
     } else {
       const std::string separate = PackFunc::MakeShortAssetBundlesFileName(name);
       const std::string staged = "patcher/stage/" + separate;
@@ -233,7 +230,7 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
 
   reader.Release();
   PackFunc::FlushWritePack();
-  CrashPoint("after-flush");
+  CrashPoint::Reach("after-flush");
   if (!FileOperate::MakeDir(strInstallJournal) || !FileOperate::ReplaceFile(strInstallJournal, journal.ToText())) {
     RemoveTree(strStageDir);
     fail(UpdateRetCode::pack_file_broken, "Fail to write the install journal");
@@ -247,7 +244,7 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
          NiloText::FormatLocal("PackFunc.SaveAndOpenUpdatePack() Failed!!! {0}", fs::path(strPack).filename().string()));
     co_return;
   }
-  CrashPoint("after-save");
+  CrashPoint::Reach("after-save");
   RecoverInterruptedInstall();
   *result = UpdateRetCode::success;
 }
@@ -322,14 +319,14 @@ void Patcher::RecoverInterruptedInstall() {
       LogString("Fail to move the staged file " + m.name + ": " + ec.message());
       return;  // the journal stays, so the next start tries again
     }
-    CrashPoint("staged-move");
+    CrashPoint::Reach("staged-move");
   }
   if (SetLocalVersion(journal.target, journal.base) != UpdateRetCode::success) {
     LogString("Fail to write the version record after an install");
     return;
   }
   m_baseVer = journal.base;
-  CrashPoint("before-journal-delete");
+  CrashPoint::Reach("before-journal-delete");
   FileOperate::DeleteFile(strInstallJournal);
   RemoveTree(strStageDir);
 }

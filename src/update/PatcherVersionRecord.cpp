@@ -5,6 +5,7 @@
 
 #include "TextFields.h"
 #include "luadll/LuaDLL.h"
+#include "update/CrashPoint.h"
 #include "update/FileOperate.h"
 #include "update/PackFunc.h"
 #include "update/Patcher.h"
@@ -24,9 +25,7 @@ bool Patcher::GetLocalVersion(TORVEN_VER& current, TORVEN_VER& base) const {
 
 UpdateRetCode Patcher::SetLocalVersion(const TORVEN_VER& current, const TORVEN_VER& base) const {
   if (strGameOldVerFile.empty()) return UpdateRetCode::file_err;
-  const auto crash = [] {
-    if (CrashPointForTest != nullptr) CrashPointForTest("record-write");
-  };
+  const auto crash = [] { CrashPoint::Reach("record-write"); };
   return FileOperate::ReplaceFile(strGameOldVerFile, current.ToString() + "\n" + base.ToString() + "\n", crash)
              ? UpdateRetCode::success
              : UpdateRetCode::file_err;
@@ -122,7 +121,7 @@ bool Patcher::CleanAllUpdatesReturnToBase(const TORVEN_VER& baseVer) {
       return false;
     }
   }
-  if (CrashPointForTest != nullptr) CrashPointForTest("clean-aside");
+  CrashPoint::Reach("clean-aside");
   fs::create_directories(dir, ec);
   // The update pack moved aside with the folder; reads must stop finding its entries.
   if (!strBaseDir.empty()) {

@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/TemplateAsset.h"
-#include "engine/bundles/Texture2D.h"
+#include "engine/bundles/Cubemap.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderGlobals.h"
 #include "world/FollowHostPlayer.h"
@@ -50,8 +50,13 @@ void DynamicEffectManager::RequestAsset(std::string_view path, std::function<voi
 }
 
 std::shared_ptr<engine::Asset> DynamicEffectManager::AsCubeMap(engine::Object* asset) {
-  auto* texture = dynamic_cast<engine::Texture2D*>(asset);
-  return texture == nullptr ? nullptr : texture->weak_from_this().lock();
+  auto* map = dynamic_cast<engine::Cubemap*>(asset);
+  if (map == nullptr) {
+    // A flat texture under a cube map's path is a packaging fault: the sky is left without it.
+    if (asset != nullptr) NiloDebuger::LogErrorFormat("{0} is not a cube map", asset->Name());
+    return nullptr;
+  }
+  return map->weak_from_this().lock();
 }
 
 DynamicEffectManager::DynamicEffectManager()
@@ -584,15 +589,20 @@ void DynamicEffectManager::SetFinallyWeatherData(const WeatherData* calcData) {
   RenderSettings::ambientSkyColor = look._EnvironmentConfig._SkyColor;
   RenderSettings::ambientIntensity = look._EnvironmentConfig._AmbientIntensity;
 
-  const auto setLight = [](engine::Light& light, const LightConfig& config) {
+  const auto setLight = [](engine::Light& light, const LightConfig& config, LightTurn& turn) {
     light.SetColor(config._LightColor);
-    light.GetSceneObject().GetTransform().SetEulerAngles({config._RotationX, config._RotationY, config._RotationZ});
+    const glm::vec3 euler{config._RotationX, config._RotationY, config._RotationZ};
+    engine::Transform& transform = light.GetSceneObject().GetTransform();
+    if (!turn.valid || turn.euler != euler || transform.Rotation() != turn.rotation) {
+      transform.SetEulerAngles(euler);
+      turn = {true, euler, transform.Rotation()};
+    }
     light.SetIntensity(config._Intensity);
   };
-  if (engine::Light* light = _GlobalLight.Get()) setLight(*light, look._GlobalLightConfig);
+  if (engine::Light* light = _GlobalLight.Get()) setLight(*light, look._GlobalLightConfig, _GlobalLightTurn);
   if (engine::Light* light = _PlayerLight.Get()) {
     const LightConfig& config = look._PlayerLightConfig;
-    setLight(*light, config);
+    setLight(*light, config, _PlayerLightTurn);
     light->SetShadowBias(config._Bias > 0.0f ? config._Bias : 0.05f);
     light->SetShadowNormalBias(config._NormalBias > 0.0f ? config._NormalBias : 0.4f);
     light->SetShadowStrength(config._Strength);
@@ -668,15 +678,17 @@ void DynamicEffectManager::SetFinallyWeatherData(const WeatherData* calcData) {
                    windfreq = ShaderGlobals::PropertyToID("_Windfreq");
   const SkyConfig& sky = look._SkyConifg;
   ShaderGlobals::SetInt(envLodBias, sky._CubeMapBias);
-  ShaderGlobals::SetFloat(night, sky._LightmapFeedback);
-  ShaderGlobals::SetFloat(refint, sky._ReflectionIntensity);
-  ShaderGlobals::SetVector(refColor, sky._RefColor);
-  ShaderGlobals::SetVector(wind, sky._WindDirection);
-  ShaderGlobals::SetFloat(windnoise, sky._WindNoise);
-  ShaderGlobals::SetFloat(windfreq, sky._WindFrequency);
-
   Sky* skyComponent = _SkyComponent.Get();
-  if (skyComponent == nullptr) return;
+  if (skyComponent == nullptr) {
+    ShaderGlobals::SetFloat(night, sky._LightmapFeedback);
+    ShaderGlobals::SetFloat(refint, sky._ReflectionIntensity);
+    ShaderGlobals::SetVector(refColor, sky._RefColor);
+    ShaderGlobals::SetVector(wind, sky._WindDirection);
+    ShaderGlobals::SetFloat(windnoise, sky._WindNoise);
+    ShaderGlobals::SetFloat(windfreq, sky._WindFrequency);
+    return;
+  }
+  // The sky sets these values again with its own, so they are written once a frame.
   skyComponent->Blend(_CurLerpValue);
   Sky::SetGolbalPara(sky._LightmapFeedback, sky._AddonDirection, sky._HeadlightIntesity, sky._ReflectionIntensity,
                      sky._RefColor, sky._WindDirection, sky._WindNoise, sky._WindFrequency);

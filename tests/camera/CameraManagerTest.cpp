@@ -56,7 +56,7 @@ TEST_F(CameraManagerTest, ModeSwitchTable) {
       {CCamCtrlMan::LOGIN, CCamCtrlMan::LOGIN, false},     {CCamCtrlMan::GAME, CCamCtrlMan::GAME, false},
       {CCamCtrlMan::CG, CCamCtrlMan::INVALID, false},      {CCamCtrlMan::INVALID, CCamCtrlMan::INVALID, false},
       {CCamCtrlMan::DUNGEON, CCamCtrlMan::INVALID, true},  {CCamCtrlMan::EXTERIOR, CCamCtrlMan::INVALID, true},
-      {CCamCtrlMan::NEAR, CCamCtrlMan::INVALID, true},     {CCamCtrlMan::BOSS, CCamCtrlMan::INVALID, true},
+      {CCamCtrlMan::NEAR, CCamCtrlMan::NEAR, false},        {CCamCtrlMan::BOSS, CCamCtrlMan::INVALID, true},
       {CCamCtrlMan::SKILLACT, CCamCtrlMan::INVALID, true},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "EntityFixture.h"
 #include "camera/CCamCtrlMan.h"
 #include "camera/GameUtilCamera.h"
+#include "camera/PlayerNearCameraConfig.h"
 #include "core/scene/Main.h"
 #include "engine/physics/Camera.h"
 #include "entity/HangPointHolder.h"
@@ -180,6 +181,34 @@ TEST_F(GameUtilCameraTest, CameraLookAtNpcStandsThreeUnitsInFrontOfTheSpine) {
   rig->GetTransform().SetPosition({7, 7, 7});
   Run("GameUtil.CameraLookAtNpc(npc)");
   EXPECT_EQ(rig->GetTransform().Position(), glm::vec3(7, 7, 7));
+}
+
+TEST_F(GameUtilCameraTest, CloseUpRoundTripCallsTheScriptsGlobals) {
+  GameUtilCamera::InstallLuaHooks();
+  PlayerNearCameraConfig config;
+  config.DefaultValue(1);
+  CPlayerNearCam::SetNearConfig(&config);
+  EXPECT_FALSE(CPlayerFollowCam::FindLuaGlobal("TryEnterNearCam"));
+  Run("entered = 0 function TryEnterNearCam() entered = entered + 1 end");
+  Run("panels = '' function OpenOrCloseUIPanel(name, open) panels = panels .. name .. ':' .. tostring(open) end");
+  const auto enter = CPlayerFollowCam::FindLuaGlobal("TryEnterNearCam");
+  ASSERT_TRUE(enter);
+  enter();
+  EXPECT_EQ(Number("entered"), 1.0);
+
+  Run("GameUtil.SetNearCamProfCfg(false)");
+  Run("arrived = 0 GameUtil.SetCameraParams(7, true, nil, 1, function() arrived = arrived + 1 end)");
+  EXPECT_EQ(man().GetCurCamCtrlMode(), CCamCtrlMan::NEAR);
+  harness.StepSeconds(0.6f);
+  EXPECT_EQ(Number("arrived"), 1.0);
+  Run("GameUtil.SetCameraParams(7, true, nil, 2, nil)");
+  EXPECT_EQ(Text("panels"), "CPanelUINearCam:false");
+  harness.StepSeconds(0.6f);
+  EXPECT_EQ(man().GetCurCamCtrlMode(), CCamCtrlMan::GAME);
+
+  CPlayerNearCam::SetNearConfig(nullptr);
+  CPlayerFollowCam::FindLuaGlobal = {};
+  CPlayerNearCam::OpenOrCloseUIPanel = {};
 }
 
 TEST_F(GameUtilCameraTest, EveryCameraFunctionIsBound) {

@@ -25,6 +25,19 @@ TEST(ClientOptions, GoodCommandLines) {
     EXPECT_EQ(defaults.options->platform, client::ClientPlatform::Windows);
     EXPECT_FALSE(defaults.options->realtime);
     EXPECT_TRUE(ParseClientOptions({"--help"}).options->help);
+    EXPECT_TRUE(defaults.options->crashAt.empty());
+
+    const struct {
+        const char* arg;
+        const char* point;
+        long count;
+    } crashes[] = {{"marker-write", "marker-write", 1}, {"download@65536", "download", 65536}, {"member-add@7", "member-add", 7}};
+    for (const auto& row : crashes) {
+        const auto crash = ParseClientOptions({"--crash-at", row.arg});
+        ASSERT_TRUE(crash.options.has_value()) << row.arg << ": " << crash.error;
+        EXPECT_EQ(crash.options->crashAt, row.point);
+        EXPECT_EQ(crash.options->crashAtCount, row.count) << row.arg;
+    }
 }
 
 TEST(ClientOptions, BadArgumentsGiveAClearMessage) {
@@ -46,6 +59,10 @@ TEST(ClientOptions, BadArgumentsGiveAClearMessage) {
         {{"--run-dir", ""}, "--run-dir needs a directory"},
         {{"--frames", "3", "--seconds", "1"}, "cannot be given together"},
         {{"--fast"}, "unknown argument '--fast'"},
+        {{"--crash-at"}, "--crash-at needs a point name"},
+        {{"--crash-at", "@3"}, "--crash-at needs a point name"},
+        {{"--crash-at", "download@0"}, "got 'download@0'"},
+        {{"--crash-at", "download@"}, "got 'download@'"},
         {{"--platform", "android", "--java-answers"}, "--java-answers needs a file"},
         {{"--java-answers", "a.json"}, "--java-answers needs --platform android"},
         {{"--java-answers", "a.json", "--platform", "windows"}, "--java-answers needs --platform android"},

@@ -10,6 +10,13 @@
 namespace client::test {
 namespace {
 
+// Notes the methods the hero's clips call on it by name.
+class StepRecorder final : public engine::Component {
+public:
+  void OnMessage(std::string_view method, std::string_view) override { calls.emplace_back(method); }
+  std::vector<std::string> calls;
+};
+
 TEST_F(BundleManagerTest, TheSampleHeroLoadsItsClipsOnDemand) {
   EntityTypes::Register();
   for (const auto& item : std::filesystem::directory_iterator(SAMPLE_BUNDLES)) {
@@ -38,6 +45,14 @@ TEST_F(BundleManagerTest, TheSampleHeroLoadsItsClipsOnDemand) {
   ASSERT_NE(player->GetState("run_c"), nullptr);
   EXPECT_FLOAT_EQ(player->GetState("run_c")->length, 0.8f);
   EXPECT_EQ(player->GetState("run_c")->wrapMode, engine::WrapMode::Loop);
+  // The run's footfalls are authored in its clip file and reach the hero's components by name,
+  // the fading copy of the clip included.
+  auto& recorder = hero->AddComponent<StepRecorder>();
+  harness_.StepSeconds(0.65f);
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ftMale", "ftMale"}));
+  unit.CloneAnimationState("run_c");
+  ASSERT_NE(player->GetState("run_c_clone"), nullptr);
+  EXPECT_EQ(player->GetState("run_c_clone")->events.size(), 2u);
   EXPECT_FLOAT_EQ(unit.GetAniLength("die_c"), 1.5f);
   EXPECT_FALSE(unit.HasAnimation("fly_c"));
 }

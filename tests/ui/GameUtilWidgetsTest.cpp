@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
+#include "engine/bundles/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/LayoutElement.h"
@@ -105,6 +107,28 @@ TEST_F(GameUtilWidgetsTest, AlphaAndScaleFrom) {
   EXPECT_NEAR(text.Color().a, 0.5f, 0.05f);
   scene.h.StepSeconds(0.6f);
   EXPECT_EQ(Calls(), "faded");
+  // A model fades through its own copy of the material, so others drawn with it stay opaque;
+  // a killed fade calls nothing.
+  auto shared = std::make_shared<engine::Material>("Stone", "Standard");
+  shared->SetVector("_Color", {0.5f, 0.5f, 0.5f, 0.2f});
+  auto& model = Global("model", scene.h.CreateObject("Model"));
+  auto& renderer = model.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(shared);
+  scene.h.CreateObject("Other").AddComponent<engine::MeshRenderer>().SetSharedMaterial(shared);
+  Run("GameUtil.DoAlpha(model, 0, 1, counter('model faded'))");
+  ASSERT_NE(renderer.SharedMaterial(), shared);
+  scene.h.StepSeconds(0.5f);
+  EXPECT_NEAR(renderer.SharedMaterial()->GetVector("_Color")->a, 0.5f, 0.05f);
+  EXPECT_EQ(renderer.SharedMaterial()->GetVector("_Color")->r, 0.5f);
+  EXPECT_EQ(shared->GetVector("_Color")->a, 0.2f);
+  const auto own = renderer.SharedMaterial();
+  Run("GameUtil.DoAlpha(model, 1, 1, counter('never'))");
+  EXPECT_EQ(renderer.SharedMaterial(), own);  // one copy, not one per fade
+  model.GetComponent<TweenComponent>()->DoKillAlpha();
+  scene.h.StepSeconds(1.2f);
+  EXPECT_EQ(Calls(), "");
+  EXPECT_FLOAT_EQ(own->GetVector("_Color")->a, 1.0f);
+
   auto& grow = Global("grow", scene.h.CreateObject("Grow"));
   Run("GameUtil.DoScaleFrom(grow, Vector3.New(0, 0, 0), 0.3, 1, nil)");
   EXPECT_LT(grow.GetTransform().LocalScale().x, 0.01f);

@@ -10,6 +10,7 @@
 #include "ui/GUISchedule.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/TweenAnimation.h"
+#include "ui/widgets/TweenComponent.h"
 #include "ui/widgets/TweenGroupPlayer.h"
 
 namespace {
@@ -192,6 +193,44 @@ TEST_F(TweenGroupTest, TheTimelineRestartsAGroupAfterItsDelay) {
   EXPECT_FLOAT_EQ(Pos(move).x, 0.0f);  // the killed tween is made again from the authored place
   scene.h.StepSeconds(1.1f);
   EXPECT_FLOAT_EQ(Pos(move).x, 30.0f);
+}
+
+TEST(DelayTest, HoldsChildrenBackOnlyDuringCutScenes) {
+  client::RegisterUiFrameworkTypes();
+  uitest::UiScene scene{0.1f};
+  auto& prop = scene.h.CreateObject("Prop");
+  auto& shown = scene.h.CreateObject("Shown", &prop.GetTransform());
+  auto& hidden = scene.h.CreateObject("Hidden", &prop.GetTransform());
+  hidden.SetActive(false);
+  prop.SetActive(false);
+  auto& delay = prop.AddComponent<client::Delay>();
+  delay.delayTime = 0.5f;
+
+  // Outside cut-scenes enabling changes nothing.
+  prop.SetActive(true);
+  scene.h.Step();
+  EXPECT_TRUE(shown.ActiveSelf());
+  EXPECT_FALSE(hidden.ActiveSelf());
+  prop.SetActive(false);
+
+  client::Delay::IsAutoRun = true;
+  prop.SetActive(true);
+  EXPECT_FALSE(shown.ActiveSelf());
+  scene.h.StepSeconds(0.3f);
+  EXPECT_FALSE(shown.ActiveSelf());
+  scene.h.StepSeconds(0.3f);
+  // Every held-back child shows, the one hidden before too.
+  EXPECT_TRUE(shown.ActiveSelf());
+  EXPECT_TRUE(hidden.ActiveSelf());
+
+  // Disabled before the delay ends: nothing shows later.
+  prop.SetActive(false);
+  prop.SetActive(true);
+  EXPECT_FALSE(shown.ActiveSelf());
+  prop.SetActive(false);
+  scene.h.StepSeconds(1.0f);
+  EXPECT_FALSE(shown.ActiveSelf());
+  client::Delay::IsAutoRun = false;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "nilo/PackWriter.h"
 #include "nilo/UpdatePack.h"
 #include "support/FrameHarness.h"
+#include "update/CrashPoint.h"
 #include "update/FileOperate.h"
 #include "update/PackFunc.h"
 #include "update/Patcher.h"
@@ -26,6 +27,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using client::CrashPoint;
 using client::Patcher;
 using client::TORVEN_VER;
 using client::UpdateRetCode;
@@ -269,7 +271,7 @@ std::string gCrashAt;
 int gCrashOccurrence = 0;
 int gCrashSeen = 0;
 
-void CrashHere(const char* where) {
+void CrashHere(const char* where, std::int64_t /*bytes*/ = 0) {
   if (gCrashAt == where && ++gCrashSeen == gCrashOccurrence) ::raise(SIGKILL);
 }
 void CrashInSeparateWrite() { CrashHere("sepfile-write"); }
@@ -346,7 +348,7 @@ TEST_F(PackApplyTest, AKillAnywhereInAnInstallLeavesTheOldOrTheNewGame) {
     if (child == 0) {
       gCrashAt = point.where;
       gCrashOccurrence = point.occurrence;
-      Patcher::CrashPointForTest = CrashHere;
+      CrashPoint::ForTest = CrashHere;
       nilo::SeparateFileWriteHookForTest = CrashInSeparateWrite;
       Open();
       if (clean) {

@@ -178,6 +178,16 @@ class PatcherPhasesTest : public ::testing::Test {
     }
     return mine;
   }
+  // nginx writes a request's line once the answer has gone out, which can be after the client
+  // has read it and moved on: waits (a little) until `needle` has shown up `count` times.
+  std::string AccessOnce(const std::string& needle, int count) const {
+    std::string access = Access();
+    for (int i = 0; i < 100 && Count(access, needle) < count; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      access = Access();
+    }
+    return access;
+  }
   // No persistent updater file but the log holds a path of this machine.
   void ExpectNoAbsolutePaths() const {
     for (const fs::path& dir : {run_ / "upd", run_ / "doc"}) {
@@ -214,7 +224,7 @@ TEST_F(PatcherPhasesTest, BothPacksAreDownloadedAndInstalledInOrder) {
   EXPECT_EQ(InForce("Lua/a.lua"), "a 1.0.2.0.0");
   EXPECT_EQ(InForce("Data/d.data"), "d 1.0.2.0.0");
   EXPECT_EQ(ReadAll(run_ / "upd" / "AssetBundles" / "s.bundle"), "s 1.0.2.0.0");
-  const std::string access = Access();
+  const std::string access = AccessOnce("GET /" + site_ + "/upd1/1.0.1.0.0-1.0.2.0.0.jup", 1);
   EXPECT_EQ(Count(access, "GET /" + site_ + "/upd1/1.0.0.0.0-1.0.1.0.0.jup"), 1) << access;
   EXPECT_EQ(Count(access, "GET /" + site_ + "/upd1/1.0.1.0.0-1.0.2.0.0.jup"), 1) << access;
   EXPECT_TRUE(fs::is_empty(run_ / "upd" / "patcher" / "temp") ||
@@ -263,15 +273,17 @@ TEST_F(PatcherPhasesTest, PackFaultsEndTheRunWithTheirCodes) {
        },
        UpdateRetCode::pack_file_broken, 1},
   };
+  const std::string packGet = "GET /" + site_ + "/upd1/1.0.0.0.0-1.0.1.0.0.jup";
+  int fetched = 0;  // by every case so far
   for (const Case& c : cases) {
     updatepack::BuiltPack pack = MakePack("1.0.0.0.0", "1.0.1.0.0");
     c.spoil(pack);
     ServeList({pack}, "1.0.1.0.0");
-    const int before = Count(Access(), "GET /" + site_ + "/upd1/1.0.0.0.0-1.0.1.0.0.jup");
     Start();
     ASSERT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::success) << c.name << Log();
     EXPECT_EQ(Phase(&Patcher::UpdatePhase2), c.code) << c.name << "\n" << Log();
-    EXPECT_EQ(Count(Access(), "GET /" + site_ + "/upd1/1.0.0.0.0-1.0.1.0.0.jup") - before, c.downloads) << c.name;
+    fetched += c.downloads;
+    EXPECT_EQ(Count(AccessOnce(packGet, fetched), packGet), fetched) << c.name;
     EXPECT_EQ(Record(), "1.0.0.0.0\n1.0.0.0.0\n") << c.name;
     EXPECT_TRUE(fs::is_empty(run_ / "upd" / "patcher" / "temp")) << c.name;
     EXPECT_EQ(InForce("Lua/a.lua"), "a 1.0.0") << c.name;
@@ -455,8 +467,9 @@ TEST_F(PatcherPhasesTest, PacksInTheExpansionFilesAreCopiedInsteadOfDownloaded) 
   ASSERT_EQ(Phase(&Patcher::UpdatePhase2), UpdateRetCode::success) << Log();
   EXPECT_EQ(Record(), "1.0.2.0.0\n1.0.0.0.0\n");
   EXPECT_NE(Log().find("OBBManager Main OBB UnpackFileToDir: 1.0.0.0.0-1.0.1.0.0.jup"), std::string::npos);
-  EXPECT_EQ(Count(Access(), "GET /" + site_ + "/upd1/1.0.0.0.0-1.0.1.0.0.jup"), 0);
-  EXPECT_EQ(Count(Access(), "GET /" + site_ + "/upd1/1.0.1.0.0-1.0.2.0.0.jup"), 1);
+  const std::string access = AccessOnce("GET /" + site_ + "/upd1/1.0.1.0.0-1.0.2.0.0.jup", 1);
+  EXPECT_EQ(Count(access, "GET /" + site_ + "/upd1/1.0.0.0.0-1.0.1.0.0.jup"), 0);
+  EXPECT_EQ(Count(access, "GET /" + site_ + "/upd1/1.0.1.0.0-1.0.2.0.0.jup"), 1);
   q.UpdateExit();
   q.m_OBBManager.CheckObbDelete(V("1.0.1.0.0"));
   EXPECT_FALSE(fs::exists(obb / "main.10000000.com.example.sample.obb")) << "everything it holds is installed";

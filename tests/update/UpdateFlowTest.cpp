@@ -10,6 +10,7 @@
 #include "UpdateScreensFixture.h"
 #include "nilo/Nilo.h"
 #include "nilo/PackWriter.h"
+#include "platform/RecordingJavaBridge.h"
 #include "session/sdk/AndroidUtil.h"
 #include "session/sdk/PVSorrel.h"
 #include "support/HttpPeers.h"
@@ -341,6 +342,35 @@ TEST_F(UpdateFlowTest, TooOldApplicationLoopsOnTheReinstallBox) {
   EXPECT_EQ(titles[0], texts.Get("UpdateStatus_BeginUpdate") + "|" + texts.Get("UpdateString_HasFatalErrorNeedReinstall"));
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(points, (std::vector<int>{1, 2}));
+}
+
+TEST_F(UpdateFlowTest, TooOldApplicationOnAndroidOpensTheStorePageAfterEveryOk) {
+  ServeSite();
+  if (IsSkipped()) return;
+  ServeOnePack();
+  appVersion = "0.9.0";
+  auto bridge = std::make_unique<platform::RecordingJavaBridge>();
+  platform::RecordingJavaBridge* java = bridge.get();
+  platform::JavaBridge::Install(std::move(bridge));
+  harness->Engine().GetApplication().SetPlatform(engine::RuntimePlatform::Android);
+  // Two OKs; the third box is left waiting.
+  RunFlow(GameUpdateMan::Instance().UpdateRoutine(), {1, 1});
+  std::vector<std::string> opened;
+  for (const platform::JavaCall& call : java->Calls()) {
+    if (call.fieldRead || call.method != "OpenUrl") continue;
+    ASSERT_FALSE(call.args.empty());
+    const auto* url = std::get_if<std::string>(&call.args.back());
+    opened.push_back(url != nullptr ? *url : "<not a string>");
+  }
+  platform::JavaBridge::Install(nullptr);
+  ASSERT_EQ(titles.size(), 3u) << "box A comes back after each visit to the store";
+  for (const std::string& title : titles) {
+    EXPECT_EQ(title, texts.Get("UpdateStatus_BeginUpdate") + "|" + texts.Get("UpdateString_HasFatalErrorNeedReinstall"));
+  }
+  EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=test", "market://details?id=test"}));
+  EXPECT_EQ(exits, 0) << "the loop never gives up on its own";
+  EXPECT_EQ(points, (std::vector<int>{1, 2}));
+  EXPECT_FALSE(GameUpdateMan::Instance().IsUpdateSucceed());
 }
 
 TEST_F(UpdateFlowTest, DownloadQuestionCancelExitsAndOkInstallsThePack) {

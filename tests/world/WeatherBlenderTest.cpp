@@ -7,7 +7,9 @@
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
+#include "engine/bundles/Cubemap.h"
 #include "engine/bundles/Material.h"
+#include "engine/bundles/Texture2D.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/physics/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,6 +46,13 @@ constexpr const char* kLooks = R"(<Root>
   <WeatherData GUID="40"/><WeatherData GUID="50"/><WeatherData GUID="60"/><WeatherData GUID="70"/>
   <WeatherData GUID="80"/><WeatherData GUID="180"/>
 </Root>)";
+
+// A one-pixel cube map whose faces all hold `value`.
+std::shared_ptr<engine::Cubemap> CubeOf(const char* name, uint8_t value) {
+  engine::Cubemap::Faces faces;
+  for (auto& face : faces) face = {value};
+  return std::make_shared<engine::Cubemap>(name, engine::TextureFormat::Alpha8, 1, std::move(faces));
+}
 
 class WeatherBlenderTest : public ::testing::Test {
  protected:
@@ -370,6 +379,26 @@ TEST_F(WeatherBlenderTest, ApplyingALookSetsLightsChainAndShaderValues) {
   EXPECT_TRUE(smh.CanTurnOff());
 }
 
+TEST_F(WeatherBlenderTest, TheLightsFollowTheLooksAnglesEvenWhenTurnedByOthers) {
+  PlaceLightAndCamera();
+  blender().Init(cfg);
+  engine::Light* light = blender().PlayerLight();
+  ASSERT_NE(light, nullptr);
+  engine::Transform& transform = light->GetSceneObject().GetTransform();
+  client::WeatherData look = *blender().GetConfigDataByID(1);
+  look._PlayerLightConfig._RotationX = 40.0f;
+  blender().SetFinallyWeatherData(&look);
+  const glm::quat turned = transform.Rotation();
+  EXPECT_NEAR(transform.EulerAngles().x, 40.0f, 1e-3f);
+  // Someone else turns the light between two frames of the same look: the look turns it back.
+  transform.SetEulerAngles({0.0f, 90.0f, 0.0f});
+  blender().SetFinallyWeatherData(&look);
+  EXPECT_EQ(transform.Rotation(), turned);
+  look._PlayerLightConfig._RotationX = 60.0f;
+  blender().SetFinallyWeatherData(&look);
+  EXPECT_NEAR(transform.EulerAngles().x, 60.0f, 1e-3f);
+}
+
 TEST_F(WeatherBlenderTest, WithoutAPlayerLightTheRestIsStillSet) {
   client::Main::Main3DCamera = &h.CreateObject("Camera").AddComponent<engine::Camera>();
   SetPhaseSeconds(310);
@@ -398,8 +427,8 @@ TEST_F(WeatherBlenderTest, SkyRequestsWaitForTheSphereAndOldArrivalsAreDropped) 
   EXPECT_EQ(asked, std::vector<std::string>{DynamicEffectManager::SKY_SPHERE_PATH});
   auto skyA = std::make_shared<engine::Material>("A", "Sky/Blend");
   auto skyMorning = std::make_shared<engine::Material>("Morning", "Sky/Blend");
-  auto cubeA = std::make_shared<engine::Texture2D>("A", engine::TextureFormat::Alpha8, 1, 1, std::vector<uint8_t>{1});
-  auto cubeM = std::make_shared<engine::Texture2D>("M", engine::TextureFormat::Alpha8, 1, 1, std::vector<uint8_t>{4});
+  auto cubeA = CubeOf("A", 1);
+  auto cubeM = CubeOf("M", 4);
   Serve({{DynamicEffectManager::SKY_SPHERE_PATH, &sphere}});
   asked.clear();
   for (const auto& r : requests) asked.push_back(r.path);
@@ -420,14 +449,20 @@ TEST_F(WeatherBlenderTest, SkyRequestsWaitForTheSphereAndOldArrivalsAreDropped) 
   // Of two cube-map requests only the later arrival counts.
   blender().LoadSkyCubemap("Cube/Old");
   blender().LoadSkyCubemap("Cube/New");
-  auto oldCube = std::make_shared<engine::Texture2D>("Old", engine::TextureFormat::Alpha8, 1, 1, std::vector<uint8_t>{2});
-  auto newCube = std::make_shared<engine::Texture2D>("New", engine::TextureFormat::Alpha8, 1, 1, std::vector<uint8_t>{3});
+  auto oldCube = CubeOf("Old", 2);
+  auto newCube = CubeOf("New", 3);
   std::deque<Request> pending;
   pending.swap(requests);
   pending[1].done(newCube.get());
   pending[0].done(oldCube.get());
   EXPECT_EQ(sky->SkyCubeMap(), newCube);
   EXPECT_EQ(engine::ShaderGlobals::GetTexture("_EnvMap"), newCube);
+  // A flat texture packed under a cube map's path is no cube map: the sky keeps none, and says why.
+  blender().LoadSkyCubemap("Cube/Flat");
+  auto flat = std::make_shared<engine::Texture2D>("Cube/Flat", engine::TextureFormat::Alpha8, 1, 1, std::vector<uint8_t>{5});
+  Serve({{"Cube/Flat", flat.get()}});
+  EXPECT_EQ(sky->SkyCubeMap(), nullptr);
+  EXPECT_TRUE(h.LogContains("Cube/Flat is not a cube map"));
 
   // Past 0.9999 the target environment map stands alone.
   sky->SetEnvCubeMap(oldCube, newCube, 0.0f);

@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/bundles/Texture2D.h"
+#include "engine/bundles/Cubemap.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/ui/Canvas.h"
 #include "support/FrameHarness.h"
@@ -227,7 +227,9 @@ TEST_F(WorldEffectsTest, ALightingOverrideSavesTheSceneOnceAndHandsTheSkyItsMaps
   setting.Enable(true);
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0].first, "Assets/Outputs/Scenes/SkySphere/Cubemaps/Cave_End.cubemap");
-  auto map = std::make_shared<engine::Texture2D>("Cave_End", engine::TextureFormat::Alpha8, 1, 1, std::vector<uint8_t>{9});
+  engine::Cubemap::Faces faces;
+  for (auto& face : faces) face = {9};
+  auto map = std::make_shared<engine::Cubemap>("Cave_End", engine::TextureFormat::Alpha8, 1, std::move(faces));
   loads[0].second(map.get());
   EXPECT_EQ(setting._EnvCubeMapEnd, map);
   EXPECT_EQ(ShaderGlobals::GetTexture("_EnvMap2"), map);

@@ -8,7 +8,8 @@
 //                     "file": "Panel_Login.json" } ] }
 // Kinds are those of engine/bundles/AssetKind.h. A "texture" file is JSON
 // {"format": "RGBA32" | "RGB24" | "Alpha8", "width": w, "height": h, "pixels": "<hex bytes>"};
-// "material", "animation", "audio", "mesh" and "lightmap" (engine/bundles/LightMapAsset.h) files
+// "material", "animation", "audio", "mesh", "lightmap" (engine/bundles/LightMapAsset.h) and "cubemap"
+// (engine/bundles/Cubemap.h: {"format", "size", "faces": six hex strings}) files
 // are their payload JSON; a "data" file is {"type": name, "record": {...}}, checked here for that
 // shape only (its fields are the game's record type's); "text" and "template"
 // files are taken as they are. Bundle names are lower-cased, as the game looks them up.

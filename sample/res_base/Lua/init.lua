@@ -13,6 +13,7 @@ local Sdk = require("sdk.Sdk")
 local Content = require("Content")
 local Sounds = require("world.Sounds")
 local EffectDemo = require("world.EffectDemo")
+local DebugDisplay = require("DebugDisplay")
 
 local game = { frames = 0, quitAfterFrames = 15 }
 
@@ -73,12 +74,14 @@ function StartGame()
   NetSession.keepOpen = true
   NetSession.Start("127.0.0.1", 7001, "hero", { { 1, 10.5, 20.0 }, { 1, 12.0, 22.5 } })
   local startedAt = os.time()
+  DebugDisplay.Start()
   -- A repeating frame timer plays the game until the visit to the server is over (or has
   -- taken too long), then asks the host to quit.
   TimerUtil.AddGlobalTimer(0, false, function()
     game.frames = game.frames + 1
     MainPanel.Tick()
     EffectDemo.Tick()
+    DebugDisplay.Tick()
     if game.frames == #preloadKinds + 1 then
       ShowGameData()
       Content.Check()
@@ -97,6 +100,7 @@ function StartGame()
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")
+      DebugDisplay.DumpCensus()
       GameUtil.QuitGame()
     end
   end, "sample game frames")

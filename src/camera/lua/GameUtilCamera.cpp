@@ -1,8 +1,11 @@
 #include "camera/GameUtilCamera.h"
 
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "camera/CCamCtrlMan.h"
+#include "camera/CPlayerNearCam.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"
 #include "engine/Engine.h"
@@ -241,5 +244,27 @@ constexpr LuaMethod kRows[] = {
 }  // namespace
 
 std::span<const LuaMethod> GameUtilCamera::Rows() { return kRows; }
+
+void GameUtilCamera::InstallLuaHooks() {
+  // Looked up when first needed, so a script loaded after the module still answers; a Lua error
+  // is logged and the camera goes on.
+  CPlayerFollowCam::FindLuaGlobal = [](const char* name) -> std::function<void()> {
+    if (!LuaScriptMgr::Instance().IsFuncExists(name)) return {};
+    return [global = std::string(name)] {
+      try {
+        LuaScriptMgr::Instance().CallLuaFunction(global);
+      } catch (const std::exception& error) {
+        NiloDebuger::LogErrorFormat("{0} raise an Exception, {1}", global, error.what());
+      }
+    };
+  };
+  CPlayerNearCam::OpenOrCloseUIPanel = [](std::string_view panel, bool open) {
+    try {
+      LuaScriptMgr::Instance().CallLuaFunction("OpenOrCloseUIPanel", {LuaValue(std::string(panel)), LuaValue(open)});
+    } catch (const std::exception& error) {
+      NiloDebuger::LogErrorFormat("OpenOrCloseUIPanel raise an Exception, {0}", error.what());
+    }
+  };
+}
 
 }  // namespace client

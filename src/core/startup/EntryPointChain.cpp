@@ -18,10 +18,12 @@
 #include "core/scene/Yielders.h"
 #include "core/startup/CPlatformConfig.h"
 #include "update/CertificateCheck.h"
+#include "update/CrashPoint.h"
 #include "world/ScreenFadeEffectManager.h"
 #include "update/Patcher.h"
 #include "core/startup/EntryPoint.h"
 #include "core/startup/DeviceGameUtil.h"
+#include "core/startup/DiagnosticsGameUtil.h"
 #include "session/sdk/OSUtility.h"
 #include "core/startup/LoginGameUtil.h"
 #include "core/startup/StartupTrace.h"
@@ -335,6 +337,7 @@ engine::Routine EntryPoint::FirstRunInstall() {
       std::ofstream out(aside, std::ios::binary | std::ios::trunc);
       out << TotalSizeToCopy;
     }
+    CrashPoint::Reach("marker-write");
     fs::rename(aside, marker, error);
     if (error) DeviceLog("FirstRunInstall marker not written: " + error.message());
     DeviceLog("FirstRunInstall RunInstallStage() Succeed!");
@@ -459,6 +462,7 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilWrap::AddRows(StartupGameUtil::Rows());
   GameUtilWrap::AddRows(LoginGameUtil::Rows());
   GameUtilWrap::AddRows(DeviceGameUtil::Rows());
+  GameUtilWrap::AddRows(DiagnosticsGameUtil::Rows());
   OSUtility::SetFormPoster(&DeviceGameUtil::PostForm);
   GameUtilModule::Install();
   HostModules::PrepareRows();

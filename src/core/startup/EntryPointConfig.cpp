@@ -199,9 +199,11 @@ void EntryPoint::ReadPlayerFollowCameraConfig() {
 
 bool EntryPoint::ReadPlayerNearCameraConfig(int prof) {
   PlayerNearCameraConfig.DefaultValue(prof);
+  CPlayerNearCam::SetNearConfig(&PlayerNearCameraConfig);
   try {
     const auto text = ReadConfigFile("PlayerNearCameraConfig.xml");
     if (!text) return false;
+    // The parser logs what it could not read; the defaults under it are still a usable framing.
     PlayerNearCameraConfig.ParseFromXmlString(*text, prof);
     return true;
   } catch (const std::exception& error) {

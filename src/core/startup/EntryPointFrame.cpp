@@ -13,6 +13,7 @@
 #include "core/startup/EntryPoint.h"
 #include "update/Patcher.h"
 #include "core/startup/StartupTrace.h"
+#include "diagnostics/CDebugUIMan.h"
 #include "engine/Engine.h"
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
@@ -63,7 +64,7 @@ constexpr TickRow kFrameTicks[] = {
      [](EntryPoint&, float dt) {
        if (VideoPlayerManager* video = VideoPlayerManager::Instance()) video->Tick(dt);
      }},
-    {"CDebugUIMan.Tick", [](EntryPoint&, float dt) { CDebugUIMan::Tick(dt); }},
+    {"CDebugUIMan.Tick", [](EntryPoint&, float dt) { CDebugUIMan::TickInstance(dt); }},
 };
 
 // The late ticks once start-up has ended, in their order.

@@ -45,7 +45,11 @@ AnimationState* Animation::AddClip(std::string_view source, std::string newName)
     if (clip == nullptr) return nullptr;
     const float length = clip->length;
     const WrapMode wrapMode = clip->wrapMode;
-    return &AddClip(std::move(newName), length, wrapMode);
+    // The copy fades in over the original, so it keeps the original's footfalls and hit frames.
+    std::vector<AnimationState::Event> events = clip->events;
+    AnimationState& copy = AddClip(std::move(newName), length, wrapMode);
+    copy.events = std::move(events);
+    return &copy;
 }
 
 AnimationState* Animation::GetState(std::string_view name) {

@@ -20,6 +20,7 @@
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/bundles/TextAsset.h"
 #include "engine/bundles/Texture2D.h"
+#include "engine/bundles/Cubemap.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Log.h"
 
@@ -174,13 +175,68 @@ std::shared_ptr<Asset> DecodeFont(const BundleEntry& entry, const nlohmann::json
     return std::make_shared<Font>(entry.name, std::move(ranges), lineHeight, json.value("fontSize", 14));
 }
 
+// {"length": s, "loop": bool, "events": [{"time": s, "functionName": "ftMale"}, ...]}
+std::shared_ptr<Asset> DecodeAnimationClip(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
+    const float length = json.at("length").get<float>();
+    if (!(length >= 0.0f) || !std::isfinite(length)) {
+        error = "animation " + entry.name + " has a length that is negative or not a number";
+        return nullptr;
+    }
+    std::vector<AnimationClipEvent> events;
+    for (const nlohmann::json& e : json.value("events", nlohmann::json::array())) {
+        AnimationClipEvent event{e.at("time").get<float>(), e.at("functionName").get<std::string>()};
+        // An event past the clip's end would never be crossed, and a nameless one calls nothing.
+        if (!(event.time >= 0.0f && event.time <= length) || event.functionName.empty()) {
+            error = "animation " + entry.name + " has an event outside 0.." + std::to_string(length) +
+                    " s or without a function name";
+            return nullptr;
+        }
+        events.push_back(std::move(event));
+    }
+    return std::make_shared<AnimationClip>(entry.name, length, json.value("loop", false), std::move(events));
+}
+
+// {"format": "RGBA32" | "RGB24" | "Alpha8", "size": n, "faces": ["<hex bytes>" x 6]}, faces in the
+// order +X, -X, +Y, -Y, +Z, -Z, each n by n.
+std::shared_ptr<Asset> DecodeCubemap(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
+    const std::string formatName = json.at("format").get<std::string>();
+    const TextureFormat format = formatName == "Alpha8"   ? TextureFormat::Alpha8
+                                 : formatName == "RGB24"  ? TextureFormat::RGB24
+                                 : formatName == "RGBA32" ? TextureFormat::RGBA32
+                                                          : TextureFormat{};
+    if (BytesPerPixel(format) == 0) {
+        error = "cube map " + entry.name + " has the unknown format " + formatName;
+        return nullptr;
+    }
+    const uint32_t size = json.at("size").get<uint32_t>();
+    const nlohmann::json& list = json.at("faces");
+    if (size == 0 || size > 4096 || !list.is_array() || list.size() != Cubemap::kFaceCount) {
+        error = "cube map " + entry.name + " needs six faces of 1 to 4096 pixels a side";
+        return nullptr;
+    }
+    const size_t expected = static_cast<size_t>(size) * size * static_cast<size_t>(BytesPerPixel(format));
+    Cubemap::Faces faces;
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const std::string hex = list[f].get<std::string>();
+        if (hex.size() != 2 * expected || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+            error = "cube map " + entry.name + " face " + std::to_string(f) + " is not " + std::to_string(expected) +
+                    " hexadecimal bytes";
+            return nullptr;
+        }
+        faces[f].reserve(expected);
+        for (size_t i = 0; i < hex.size(); i += 2) {
+            faces[f].push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        }
+    }
+    return std::make_shared<Cubemap>(entry.name, format, static_cast<int>(size), std::move(faces));
+}
+
 std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
     switch (entry.kind) {
         case AssetKind::Material:
             return Material::FromJson(entry.name, json, error);
         case AssetKind::AnimationClip:
-            return std::make_shared<AnimationClip>(entry.name, json.at("length").get<float>(),
-                                                   json.value("loop", false));
+            return DecodeAnimationClip(entry, json, error);
         case AssetKind::AudioClip:
             return std::make_shared<AudioClip>(entry.name, json.at("length").get<float>());
         case AssetKind::Mesh: {
@@ -210,6 +266,8 @@ std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::
         }
         case AssetKind::LightMap:
             return DecodeLightMap(entry, json, error);
+        case AssetKind::Cubemap:
+            return DecodeCubemap(entry, json, error);
         case AssetKind::Shader:
             return Shader::FromJson(entry.name, json, error);
         case AssetKind::ShaderVariantCollection: {

@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 
-constexpr std::array<std::pair<AssetKind, std::string_view>, 14> kKindNames{{
+constexpr std::array<std::pair<AssetKind, std::string_view>, 15> kKindNames{{
     {AssetKind::Text, "text"},
     {AssetKind::Template, "template"},
     {AssetKind::Texture, "texture"},
@@ -21,6 +21,7 @@ constexpr std::array<std::pair<AssetKind, std::string_view>, 14> kKindNames{{
     {AssetKind::Shader, "shader"},
     {AssetKind::ShaderVariantCollection, "shadervariants"},
     {AssetKind::Data, "data"},
+    {AssetKind::Cubemap, "cubemap"},
 }};
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "ui/GNewUITools.h"
 #include "ui/UITemplate.h"
 #include "ui/widgets/CooldownComponent.h"
+#include "ui/widgets/Images.h"
 #include "ui/widgets/TweenComponent.h"
 
 namespace client {
@@ -224,12 +225,37 @@ void SplitAtCommas(std::string_view text, const Each& each) {
 
 void SetDropDownOption(lua_State*, const ModuleCall& call) {
   auto* dropdown = Needed<ui::Dropdown>(call.Object(1));
-  if (dropdown == nullptr) return;
+  const std::string texts = call.String(2);
+  if (dropdown == nullptr || texts.empty()) return;
   std::vector<ui::OptionData> options = ListPool<ui::OptionData>::Get();
-  SplitAtCommas(call.String(2), [&](std::string_view part) { options.push_back({std::string(part), nullptr}); });
+  SplitAtCommas(texts, [&](std::string_view part) { options.push_back({std::string(part), nullptr}); });
   dropdown->ClearOptions();
   dropdown->SetOptions(options);
   ListPool<ui::OptionData>::Release(std::move(options));
+}
+
+void SetDropDownOption2(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* object = call.Object(1);
+  auto* dropdown = Needed<ui::Dropdown>(object);
+  auto* group = Needed<GImageGroup>(object);
+  const std::string texts = call.String(2), indexes = call.String(3);
+  if (dropdown == nullptr || group == nullptr || texts.empty() || indexes.empty()) return;
+  std::vector<std::string_view> names = ListPool<std::string_view>::Get();
+  std::vector<std::string_view> sprites = ListPool<std::string_view>::Get();
+  SplitAtCommas(texts, [&](std::string_view part) { names.push_back(part); });
+  SplitAtCommas(indexes, [&](std::string_view part) { sprites.push_back(part); });
+  std::vector<ui::OptionData> options = ListPool<ui::OptionData>::Get();
+  for (std::size_t i = 0; i < names.size() && i < sprites.size(); ++i) {
+    int index = -1;
+    const std::string_view part = sprites[i];
+    if (std::from_chars(part.data(), part.data() + part.size(), index).ptr != part.data() + part.size()) index = -1;
+    options.push_back({std::string(names[i]), group->GetSprite(index)});
+  }
+  dropdown->ClearOptions();
+  dropdown->SetOptions(options);
+  ListPool<ui::OptionData>::Release(std::move(options));
+  ListPool<std::string_view>::Release(std::move(names));
+  ListPool<std::string_view>::Release(std::move(sprites));
 }
 
 void SetTextAlignment(lua_State*, const ModuleCall& call) {
@@ -258,6 +284,7 @@ constexpr ModuleFunction kSetTextColor{"SetTextColor", {"oc"}, "", 0, &SetTextCo
 constexpr ModuleFunction kSetAlpha{"SetAlpha", {"on"}, "", 0, &SetAlpha};
 constexpr ModuleFunction kGetChildFromTemplate{"GetChildFromTemplate", {"on"}, "n", 1, &GetChildFromTemplate};
 constexpr ModuleFunction kSetDropDownOption{"SetDropDownOption", {"os"}, "", 0, &SetDropDownOption};
+constexpr ModuleFunction kSetDropDownOption2{"SetDropDownOption2", {"oss"}, "", 0, &SetDropDownOption2};
 constexpr ModuleFunction kSetTextAlignment{"SetTextAlignment", {"on"}, "", 0, &SetTextAlignment};
 constexpr ModuleFunction kSetRectTransformStretch{"SetRectTransformStretch", {"*"}, "", 0, &SetRectTransformStretch};
 
@@ -270,6 +297,7 @@ constexpr LuaMethod kGuiRows[] = {
     ModuleBinder::Row<kGameUtilModule, kSetAlpha>(),
     ModuleBinder::Row<kGameUtilModule, kGetChildFromTemplate>(),
     ModuleBinder::Row<kGameUtilModule, kSetDropDownOption>(),
+    ModuleBinder::Row<kGameUtilModule, kSetDropDownOption2>(),
     ModuleBinder::Row<kGameUtilModule, kSetTextAlignment>(),
     ModuleBinder::Row<kGameUtilModule, kSetRectTransformStretch>(),
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/animation/Animation.h"
+#include "core/NiloDebuger.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
@@ -19,6 +20,7 @@
 #include "ui/UITemplate.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/Bars.h"
+#include "ui/widgets/GWebView.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenGroupPlayer.h"
@@ -37,6 +39,7 @@ CLIENT_UI_LUA_CLASS_BODY(TweenAnimation)
 CLIENT_UI_LUA_CLASS_BODY(TweenGroupPlayer)
 CLIENT_UI_LUA_CLASS_BODY(GNewIOSToggle)
 CLIENT_UI_LUA_CLASS_BODY(GBlood)
+CLIENT_UI_LUA_CLASS_BODY(GWebView)
 #undef CLIENT_UI_LUA_CLASS_BODY
 
 namespace {
@@ -206,6 +209,40 @@ const LuaMethod kBloodMethods[] = {
     {"SetLineStyle", &LuaGlue::Method<&BloodSetLineStyle>},
 };
 
+void WebInit(GWebView* self, engine::SceneObject* frame) { self->Init(frame); }
+void WebLoad(GWebView* self, std::string url) { self->Load(url); }
+void WebLoadHTMLString(GWebView* self, std::string html, std::string baseUrl) { self->LoadHTMLString(html, baseUrl); }
+void WebReload(GWebView* self) { self->Reload(); }
+void WebStop(GWebView* self) { self->Stop(); }
+void WebHide(GWebView* self) { self->Hide(); }
+void WebCleanCache(GWebView* self) { self->CleanCache(); }
+void WebAddJavaScript(GWebView* self, std::string script) { self->AddJavaScript(script); }
+void WebEvaluatingJavaScript(GWebView* self, std::string script) { self->EvaluatingJavaScript(script); }
+void WebSetHeaderField(GWebView* self, Key key, Key value) {
+  if (!self->SetHeaderField(key.value_or(""), value.value_or(""))) {
+    NiloDebuger::LogLuaError("GWebView.SetHeaderField: the header key is null or empty");
+  }
+}
+bool WebIsRunWindows(GWebView* self) { return self->IsRunWindows(); }
+std::string WebGetURL(GWebView* self) { return self->URL(); }
+void WebSetURL(GWebView* self, std::string url) { self->SetURL(url); }
+const LuaMethod kWebViewMethods[] = {
+    {"Init", &LuaGlue::Method<&WebInit>},
+    {"Load", &LuaGlue::Method<&WebLoad>},
+    {"LoadHTMLString", &LuaGlue::Method<&WebLoadHTMLString>},
+    {"Reload", &LuaGlue::Method<&WebReload>},
+    {"Stop", &LuaGlue::Method<&WebStop>},
+    {"Hide", &LuaGlue::Method<&WebHide>},
+    {"CleanCache", &LuaGlue::Method<&WebCleanCache>},
+    {"AddJavaScript", &LuaGlue::Method<&WebAddJavaScript>},
+    {"EvaluatingJavaScript", &LuaGlue::Method<&WebEvaluatingJavaScript>},
+    {"SetHeaderField", &LuaGlue::Method<&WebSetHeaderField>},
+};
+const LuaField kWebViewFields[] = {
+    {"IsRunWindows", &LuaGlue::Getter<"IsRunWindows", &WebIsRunWindows>, nullptr},
+    {"URL", &LuaGlue::Getter<"URL", &WebGetURL>, &LuaGlue::Setter<"URL", &WebSetURL>},
+};
+
 void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods,
                    std::span<const LuaField> fields = {}) {
   const HostClass& type = BoundClasses::Get(name);
@@ -225,6 +262,7 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "TweenAnimation", kTweenAnimationMethods);
   RegisterClass(L, "GNewIOSToggle", kIOSToggleMethods, kIOSToggleFields);
   RegisterClass(L, "GBlood", kBloodMethods);
+  RegisterClass(L, "GWebView", kWebViewMethods, kWebViewFields);
 }
 
 void UiWrap::Install() {

@@ -1,6 +1,8 @@
 #include "ui/widgets/TweenComponent.h"
 
 #include "engine/SceneObject.h"
+#include "engine/bundles/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/Transform.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
@@ -82,6 +84,29 @@ void TweenComponent::DoAlpha(float endValue, float interval, LuaFunctionPtr call
                         endValue, interval)
                .SetTarget(h);
   }
+  if (auto* renderer = object.GetComponent<engine::MeshRenderer>(); renderer != nullptr && renderer->SharedMaterial()) {
+    // The renderer's own copy, as other objects may draw with the same material.
+    if (renderer->SharedMaterial() != ownMaterial_.lock()) {
+      auto own = engine::Material::CopyOf(*renderer->SharedMaterial());
+      ownMaterial_ = own;
+      renderer->SetSharedMaterial(std::move(own));
+    }
+    const std::shared_ptr<engine::Material> material = renderer->SharedMaterial();
+    glm::vec4 colour = material->GetVector("_Color").value_or(glm::vec4(1.0f));
+    colour.a = 1.0f;
+    material->SetVector("_Color", colour);
+    const std::weak_ptr<engine::Material> weak = material;
+    last = Tweens()
+               .ToAlpha([weak] {
+                          const auto m = weak.lock();
+                          return m ? m->GetVector("_Color").value_or(glm::vec4(1.0f)) : glm::vec4(0.0f);
+                        },
+                        [weak](const glm::vec4& c) {
+                          if (const auto m = weak.lock()) m->SetVector("_Color", c);
+                        },
+                        endValue, interval)
+               .SetTarget(engine::Handle<engine::MeshRenderer>(renderer));
+  }
   if (!last) {
     if (callback) callback->Call();
     return;
@@ -104,6 +129,7 @@ void TweenComponent::DoKillAlpha() {
   engine::SceneObject& object = GetSceneObject();
   if (auto* image = object.GetComponent<ui::Image>()) Tweens().Kill(engine::ObjectRef(image));
   if (auto* text = object.GetComponent<ui::Text>()) Tweens().Kill(engine::ObjectRef(text));
+  if (auto* renderer = object.GetComponent<engine::MeshRenderer>()) Tweens().Kill(engine::ObjectRef(renderer));
 }
 
 void TweenComponent::DoKillSlider() {
@@ -119,6 +145,31 @@ tw::Tween TweenExtras::TweenSlider(ui::Slider& slider, float endValue, float dur
           },
           endValue, duration)
       .SetTarget(h);
+}
+
+// ---- Delay ----
+
+void Delay::OnEnable() {
+  if (!IsAutoRun) return;
+  if (!_Collected) {
+    _Collected = true;
+    engine::Transform& t = GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) _Children.emplace_back(&t.GetChild(i)->GetSceneObject());
+  }
+  for (const auto& child : _Children) {
+    if (engine::SceneObject* o = child.Get(); o != nullptr && o->ActiveSelf()) o->SetActive(false);
+  }
+  Invoke("DoActivateGo", delayTime, [this] { DoActivateGo(); });
+}
+
+void Delay::OnDisable() {
+  if (IsAutoRun) CancelInvoke("DoActivateGo");
+}
+
+void Delay::DoActivateGo() {
+  for (const auto& child : _Children) {
+    if (engine::SceneObject* o = child.Get(); o != nullptr && !o->ActiveSelf()) o->SetActive(true);
+  }
 }
 
 }  // namespace client

@@ -248,11 +248,20 @@ TEST_F(EntryPointConfigTest, ConfigReadersKeepDefaultsForMissingOrBadFiles) {
   EXPECT_TRUE(entry->WwiseBankConfigParams.AlwaysLoadingBankList.empty());
 
   EXPECT_FALSE(entry->ReadPlayerNearCameraConfig(2));
-  WriteText(configs / "PlayerNearCameraConfig.xml", R"(<c><Prof2><Fov value="40"/></Prof2></c>)");
+  ASSERT_NE(entry->PlayerNearCameraConfig.GetProfCfg(true), nullptr);
+  EXPECT_EQ(entry->PlayerNearCameraConfig.GetProfCfg(true)->Prof(), 2);
+  WriteText(configs / "PlayerNearCameraConfig.xml",
+            R"(<c><p Prof="2" IsOnRide="true"><StageData Stage="1" FOV="40"/></p></c>)");
   EXPECT_TRUE(entry->ReadPlayerNearCameraConfig(2));
-  EXPECT_EQ(entry->PlayerNearCameraConfig.Get("Fov"), "40");
+  EXPECT_FLOAT_EQ(entry->PlayerNearCameraConfig.GetProfCfg(true)->GetCurStageData(client::NearCamStage::HalfBody)->_FOV,
+                  40.0f);
+  // A file the parser refuses still leaves fresh defaults, and the reader answers true over them.
   WriteText(configs / "PlayerNearCameraConfig.xml", "<c>");
-  EXPECT_FALSE(entry->ReadPlayerNearCameraConfig(2));
+  EXPECT_TRUE(entry->ReadPlayerNearCameraConfig(3));
+  EXPECT_TRUE(harness->LogContains("PlayerNearCameraConfig Read Exception: "));
+  EXPECT_EQ(entry->PlayerNearCameraConfig.GetProfCfg(false)->Prof(), 3);
+  EXPECT_FLOAT_EQ(entry->PlayerNearCameraConfig.GetProfCfg(true)->GetCurStageData(client::NearCamStage::HalfBody)->_FOV,
+                  50.0f);
 }
 
 TEST_F(EntryPointConfigTest, ServerConfigFillsTheAddressesAndTellsTheSdk) {

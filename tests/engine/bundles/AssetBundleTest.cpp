@@ -3,6 +3,7 @@
 #include "BundleFixture.h"
 #include "engine/Log.h"
 #include "engine/bundles/AnimationClip.h"
+#include "engine/bundles/Cubemap.h"
 #include "engine/bundles/AssetBundle.h"
 #include "engine/bundles/AssetBundleCreateRequest.h"
 #include "engine/bundles/AssetBundleManifest.h"
@@ -234,6 +235,70 @@ TEST(AssetCodecTest, MeshTriangleIndicesAreCheckedAsNumbers) {
         } else {
             EXPECT_EQ(asset, nullptr) << c.triangles;
             EXPECT_NE(error.find(c.error), std::string::npos) << c.triangles << ": " << error;
+        }
+    }
+}
+
+TEST(AssetCodecTest, AnimationClipEventsDecodeAndOnesThatCanNeverFireAreRefused) {
+    const engine::BundleEntry entry{"Assets/Anim/Run", engine::AssetKind::AnimationClip};
+    struct Case {
+        const char* events;
+        const char* error;  // null when the clip loads
+    };
+    const Case cases[] = {
+        {R"([{"time": 0.2, "functionName": "ftMale"}, {"time": 0.8, "functionName": "ftMale"}])", nullptr},
+        {R"([{"time": 0.81, "functionName": "ftMale"}])", "has an event outside"},
+        {R"([{"time": -0.1, "functionName": "ftMale"}])", "has an event outside"},
+        {R"([{"time": 0.2, "functionName": ""}])", "without a function name"},
+        {R"([{"time": 0.2}])", "malformed"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto asset = engine::AssetCodec::Decode(
+            entry, std::string(R"({"length": 0.8, "loop": true, "events": )") + c.events + "}", error);
+        if (c.error == nullptr) {
+            const auto clip = std::dynamic_pointer_cast<engine::AnimationClip>(asset);
+            ASSERT_NE(clip, nullptr) << c.events << ": " << error;
+            ASSERT_EQ(clip->Events().size(), 2u);
+            EXPECT_FLOAT_EQ(clip->Events()[1].time, 0.8f);
+            EXPECT_EQ(clip->Events()[1].functionName, "ftMale");
+        } else {
+            EXPECT_EQ(asset, nullptr) << c.events;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.events << ": " << error;
+        }
+    }
+}
+
+TEST(AssetCodecTest, CubemapsCarrySixSquareFacesAndOthersAreRefused) {
+    const engine::BundleEntry entry{"Assets/Sky/Cube_Day.cubemap", engine::AssetKind::Cubemap};
+    const std::string six = R"(["ff0000", "00ff00", "0000ff", "ffff00", "00ffff", "ff00ff"])";
+    struct Case {
+        std::string json;
+        const char* error;  // null when the map loads
+    };
+    const Case cases[] = {
+        {R"({"format": "RGB24", "size": 1, "faces": )" + six + "}", nullptr},
+        {R"({"format": "RGB24", "size": 1, "faces": ["ff0000", "00ff00", "0000ff", "ffff00", "00ffff"]})",
+         "needs six faces"},
+        {R"({"format": "RGB24", "size": 0, "faces": )" + six + "}", "needs six faces"},
+        {R"({"format": "RGB24", "size": 2, "faces": )" + six + "}", "face 0 is not 12 hexadecimal bytes"},
+        {R"({"format": "RGB24", "size": 1, "faces": ["ff0000", "00ff00", "0000ff", "ffff00", "00ffff", "ff00fg"]})",
+         "face 5 is not 3 hexadecimal bytes"},
+        {R"({"format": "DXT1", "size": 1, "faces": )" + six + "}", "unknown format DXT1"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto asset = engine::AssetCodec::Decode(entry, c.json, error);
+        if (c.error == nullptr) {
+            const auto map = std::dynamic_pointer_cast<engine::Cubemap>(asset);
+            ASSERT_NE(map, nullptr) << c.json << ": " << error;
+            EXPECT_EQ(map->Size(), 1);
+            EXPECT_EQ(map->Format(), engine::TextureFormat::RGB24);
+            EXPECT_EQ(map->Face(2), (std::vector<uint8_t>{0, 0, 0xff}));
+            EXPECT_EQ(map->Face(5), (std::vector<uint8_t>{0xff, 0, 0xff}));
+        } else {
+            EXPECT_EQ(asset, nullptr) << c.json;
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.json << ": " << error;
         }
     }
 }

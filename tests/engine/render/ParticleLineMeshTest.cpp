@@ -3,6 +3,7 @@
 // a line is seen only by a camera that looks at it; a mesh refuses triangles it cannot draw.
 #include <gtest/gtest.h>
 
+#include "engine/Handle.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/bundles/Mesh.h"
@@ -68,6 +69,8 @@ TEST(ParticleSystemState, BufferRoundTripExplicitEmissionAndStops) {
     EXPECT_TRUE(ps.IsAlive()) << "a stopped system lives while it has particles";
     ps.Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     EXPECT_FALSE(ps.IsAlive());
+    engine::Handle<engine::ParticleSystem> held(&ps);
+    EXPECT_EQ(held.Get(), &ps) << "a handle to a quiet system still names it";
     ps.Play();
     EXPECT_TRUE(child.IsPlaying());
 }

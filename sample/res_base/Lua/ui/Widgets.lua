@@ -1,9 +1,10 @@
 -- The main panel's widgets: an icon that glides and one whose glide is cut short, a fading title,
--- a health bar, a skill cooldown, a sound switch, a server list and a tips frame whose tween group
--- the panel's timeline restarts.
+-- a frame animation, a health bar, a skill cooldown, a sound switch, a server list and a tips
+-- frame whose tween group the panel's timeline restarts; and the news page in a web view, whose
+-- message the panel logs.
 local Widgets = {}
 
-local TWEEN_GROUP_PLAYER, GBLOOD, GNEWIOSTOGGLE = 21, 45, 54
+local TWEEN_GROUP_PLAYER, GBLOOD, GNEWIOSTOGGLE, GWEBVIEW = 21, 45, 54, 59
 
 local function say(text)
   print("sample game: Panel_Main " .. text)
@@ -13,6 +14,9 @@ end
 function Widgets.Extend(panel)
   function panel:OnTweenDone(name, id)
     say("OnTweenDone " .. name .. " " .. id)
+  end
+  function panel:OnReceiveWebViewMessage(message)
+    say("OnReceiveWebViewMessage " .. message)
   end
   function panel:OnInitItem(item, list, index)
     say("OnInitItem " .. item.name .. " " .. list .. " " .. index)
@@ -40,6 +44,10 @@ function Widgets.Start(listener)
   bar:SetValue(0.5)
   local label = object:FindChild("Img_Skill/Lab_Cd")
   GameUtil.AddCooldownComponent(object:FindChild("Img_Skill"), 0, 3000, label, function() say("cooldown over") end, false)
+  local notice = object:FindChild("Web_Notice"):GetComponent(GWEBVIEW)
+  notice:Init(object)
+  notice:Load("https://notice.sample-realm.test/news")
+  GameUtil.PlaySequenceFrame(object:FindChild("Img_Frames"), function() say("frames played") end)
   local player = object:FindChild("Frame_Tips"):GetComponent(TWEEN_GROUP_PLAYER)
   listener:AddEvt_PlayTween("tips", 0.2, player, "show")
 end

@@ -1,7 +1,8 @@
 -- A visit to the sample field: load the world scene, enter it, place the host and the camera,
 -- preload the blocks around the host, walk east across the map and back so the background loop
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
--- to the NPC and back, let the entities move (world/EntityDemo.lua), then leave the world. The
+-- to the NPC and back, fly in to a close-up of the host and back (world/NearCamDemo.lua), let the
+-- entities move (world/EntityDemo.lua), then leave the world. The
 -- follow camera's pull-in at the wall and the NPC's visibility are logged.
 local FieldPaths = require("world.FieldPaths")
 local CutsceneDemo = require("world.CutsceneDemo")
@@ -9,6 +10,7 @@ local Graphics = require("world.Graphics")
 local Weather = require("world.Weather")
 local EntityDemo = require("world.EntityDemo")
 local Sounds = require("world.Sounds")
+local NearCamDemo = require("world.NearCamDemo")
 
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, entities, done, failed
@@ -68,6 +70,7 @@ local function walk()
   if FieldVisit.direction < 0 and x <= kStart then
     FieldVisit.state = "strolling"
     FieldVisit.strollFrames = 0
+    Sounds.OnWalkEnd()
     host.position = Vector3.New(kStrollStart, 0, 0)
   end
 end
@@ -86,8 +89,10 @@ local function startGlide()
     GameUtil.SetCameraParams(4, FieldVisit.npc, 2, function()
       say("camera: back from the npc after " .. FieldVisit.glideFrames .. " frames")
       GameUtil.SetCameraParams(2)
-      FieldVisit.state = "entities"
-      EntityDemo.Start(FieldVisit.host, FieldVisit.npc)
+      NearCamDemo.Run(function()
+        FieldVisit.state = "entities"
+        EntityDemo.Start(FieldVisit.host, FieldVisit.npc)
+      end)
     end)
   end)
 end
@@ -119,14 +124,16 @@ local function enter(root)
     say("the scene " .. kScene .. " could not be loaded")
     return
   end
-  GameUtil.OnWorldLoaded(root)
-  CutsceneDemo.OnEnterWorld(root)
-  FieldPaths.Report()
+  -- The host and the scene's camera first: the weather blender starts from the look of the host's
+  -- light region and takes the player light the camera set-up makes as its sun.
   local host = GameUtil.GetEntityBaseRes()
   host.name = "HostPlayer"
   host.position = Vector3.New(kStart, 0, 0)
   GameUtil.OnHostPlayerCreate(host)
   GameUtil.OnMainCameraCreate()
+  GameUtil.OnWorldLoaded(root)
+  CutsceneDemo.OnEnterWorld(root)
+  FieldPaths.Report()
   GameUtil.OnFinishEnterWorld()
   Sounds.OnEnterField(host)
   Graphics.OnEnterWorld()

@@ -3,6 +3,8 @@
 -- pickup sound once the field is entered. The host's footsteps come from its run clip's events.
 local Sounds = {}
 
+local ANIMATION_UNIT = 32
+
 local function say(text)
   print("sound: " .. text)
 end
@@ -22,8 +24,28 @@ function Sounds.OnEnterField(host)
   GameUtil.PlayBackgroundMusic("Field_BGM/Field_Area/Plain")
   local source = GameUtil.Play3DAudio("Fx_Hit", host.position, 1)
   GameUtil.Play2DAudio("Fx_Coin", 0)
-  GameUtil.AddFootStepTouch(host)
   say("field music on, hit effect " .. (source ~= "" and "playing" or "refused"))
+  -- The host wears the hero model; its run clip's footfalls post the step of the ground below.
+  GameUtil.AsyncLoad("Assets/Outputs/Models/Hero", function(model)
+    if model == nil then
+      say("the hero model could not be loaded")
+      return
+    end
+    model.parent = host
+    model.localPosition = Vector3.New(0, 0, 0)
+    GameUtil.AddFootStepTouch(model)
+    Sounds.hero = model:AddComponent(ANIMATION_UNIT)
+    Sounds.hero:PlayAnimation("run_c", 0, false, 0, false, 1)
+    say("the hero model runs: footfalls from its run clip")
+  end, true, "models")
+end
+
+-- The walk is over: the hero stands, and its footfalls stop with the run.
+function Sounds.OnWalkEnd()
+  if Sounds.hero ~= nil then
+    Sounds.hero:PlayAnimation("stand_c", 0, false, 0, false, 1)
+    say("the hero model stands")
+  end
 end
 
 function Sounds.OnNearWall()

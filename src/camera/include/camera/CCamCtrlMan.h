@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "camera/CPlayerFollowCam.h"
+#include "camera/CPlayerNearCam.h"
 #include "camera/DialogueCameras.h"
 #include "camera/HaldenCamCtrl.h"
 #include "camera/PlayerFollowCameraConfig.h"
@@ -49,6 +50,7 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
 
   CPlayerFollowCam* GetGameCamCtrl() const { return _GameCamCtrl.get(); }
   CNpcDialogueCam* GetNpcCamCtrl() const { return _NpcCamCtrl.get(); }
+  CPlayerNearCam* GetNearCamCtrl() const { return _NearCamCtrl.get(); }
   CNpcSceneDialogCam* GetSceneDialogCamCtrl() const { return _NpcDlgCamCtrl.get(); }
   void SetNpcInfo(const glm::vec3& direction) { _NpcCamCtrl->SetDestDir(direction); }
   HaldenCamCtrl* CurCamCtrl() const { return _CurCamCtrl; }
@@ -60,7 +62,7 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   bool IsTransToPortal = false;
   float CurProDefaultSpeed = 0.0f;
 
-  // The dungeon-end, skill-action, boss, exterior and close-up controllers are not part of this
+  // The dungeon-end, skill-action, boss and exterior controllers are not part of this
   // client yet: these requests are taken as their callers expect (mode recorded, callbacks
   // released uncalled) and the missing controller is logged.
   void SetDungeonCamParam(const glm::vec3& destPos, const glm::vec3& destRot, float destFov);
@@ -70,7 +72,6 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   void SetExteriorCamHeightOffset(float heightOffset);
   void AddOrSubForTest(int type, bool isAdd);
   void SetExteriorDebugParams(float yawDeg, float pitchDeg, float dist, float height);
-  // The close-up camera's settings; logged while it is missing.
   void SetNearCamProfCfg(bool onRide);
   void SetNearCamRollSensitivity(float sensitivity);
   void EnableNearCamLookIK(bool enable);
@@ -99,6 +100,7 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   // The CG slot exists and is always empty: a cut-scene moves the camera by its own timeline.
   HaldenCamCtrl* _CGCamCtrl = nullptr;
   std::unique_ptr<CNpcDialogueCam> _NpcCamCtrl;
+  std::unique_ptr<CPlayerNearCam> _NearCamCtrl;
   // Kept across Reset: a staged scene's dialogue outlives the main camera's rebuilds.
   std::unique_ptr<CNpcSceneDialogCam> _NpcDlgCamCtrl = std::make_unique<CNpcSceneDialogCam>();
   engine::Handle<engine::Camera> _MainCamera;

@@ -11,6 +11,8 @@ namespace client {
 class GameUtilCamera {
  public:
   static std::span<const LuaMethod> Rows();
+  // Lets the follow and close-up cameras call the scripts' globals they answer to.
+  static void InstallLuaHooks();
 };
 
 }  // namespace client

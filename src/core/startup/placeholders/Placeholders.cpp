@@ -45,8 +45,4 @@ void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }
 
 void UISfxBehaviour::Tick(float /*dt*/) {}
 
-// ---- Diagnostics ----
-
-void CDebugUIMan::Tick(float /*dt*/) {}
-
 }  // namespace client

@@ -1,4 +1,4 @@
-// Placeholders of the world, entity, camera and input, UI, effect and diagnostics services
+// Placeholders of the world, entity, camera and input, UI and effect services
 // that the start-up chain and the frame loop call, until each subsystem lands: every call is
 // recorded in the start-up trace under its name (which is also where a test makes one fail) and
 // otherwise does nothing, or answers what the subsystem answers with nothing loaded. The ticks and
@@ -49,12 +49,6 @@ class UISfxBehaviour {
   // A panel's UI effect, recorded; nothing plays until the effects land.
   static engine::SceneObject* Play(const std::string& path, engine::SceneObject& target, engine::SceneObject& hook,
                                    engine::SceneObject* clipper, float duration, float cacheStay, int orderOffset);
-};
-
-// ---- Diagnostics ----
-class CDebugUIMan {
- public:
-  static void Tick(float dt);
 };
 
 }  // namespace client

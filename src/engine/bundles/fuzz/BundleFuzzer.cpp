@@ -22,7 +22,7 @@ namespace {
 constexpr engine::AssetKind kKinds[] = {
     engine::AssetKind::Text,          engine::AssetKind::Template,  engine::AssetKind::Texture,
     engine::AssetKind::Material,      engine::AssetKind::AnimationClip, engine::AssetKind::AudioClip,
-    engine::AssetKind::Mesh,          engine::AssetKind::Manifest,
+    engine::AssetKind::Mesh,          engine::AssetKind::Manifest,  engine::AssetKind::Cubemap,
 };
 
 void Decode(const engine::BundleEntry& entry, const std::string& payload) {

@@ -17,7 +17,9 @@ public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* object) {
-        if (object != nullptr && object->IsAlive()) {
+        // Asked of the engine object itself: a type may have its own IsAlive of another meaning
+        // (a particle system's "still emitting"), which would hide this one.
+        if (object != nullptr && static_cast<const Object*>(object)->IsAlive()) {
             slot_ = object->SlotIndex();
             generation_ = object->SlotGeneration();
         }

@@ -17,6 +17,7 @@
 #include "engine/ui/Toggle.h"
 #include "ui/GButton.h"
 #include "ui/GSlideButton.h"
+#include "ui/widgets/GWebView.h"
 #include "ui/containers/GDragablePageView.h"
 #include "ui/containers/GNewListBase.h"
 #include "ui/containers/GNewTableBase.h"
@@ -50,6 +51,7 @@ class InteractableUIHolder : public engine::Component {
   std::vector<engine::Handle<engine::ui::InputField>> InputFields;
   std::vector<engine::Handle<engine::ui::Dropdown>> Dropdowns;
   std::vector<engine::Handle<GSlideButton>> SlideButtons;
+  std::vector<engine::Handle<GWebView>> newWebViews;
   std::vector<engine::Handle<GNewListBase>> NewLists;
   std::vector<engine::Handle<GNewTabList>> NewTabLists;
   std::vector<engine::Handle<GNewLayoutTable>> NewLayoutTables;

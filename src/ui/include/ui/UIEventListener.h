@@ -34,6 +34,7 @@
 #include "ui/containers/GScaleScroll.h"
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/InputControls.h"
+#include "ui/widgets/GWebView.h"
 #include "ui/widgets/TweenAnimation.h"
 
 namespace client {
@@ -80,6 +81,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnDropDown(engine::ui::Dropdown& dropdown, int index);
   void OnSliderChanged(engine::ui::Slider& slider, float value);
   void OnButtonSlide(engine::SceneObject* object);
+  void OnReceiveWebViewMessage(const std::string& message);
   void OnSceneEvent(const std::string& name, const std::string& value);
   void OnDropDownInitItem(engine::SceneObject* list, engine::SceneObject* item, int index);
   // Not gated: a tween that ends while the panel is closed still reports, as authored.
@@ -124,6 +126,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void WireButton(engine::ui::Button& button);
   void WireToggle(engine::ui::Toggle& toggle);
   void WireSlider(engine::ui::Slider& slider);
+  void WireWebView(GWebView& web);
   void WireList(GNewListBase& list);
   void WirePageView(GDragablePageView& view);
   void WireTabList(GNewTabList& list);

@@ -254,10 +254,6 @@ class Patcher : public Singleton<Patcher> {
   // Where the pack routines report their progress; null reports nothing.
   PatcherScreen* Screen = nullptr;
 
-  // Test builds stop the process at named points of an install to show that a kill there leaves
-  // a consistent game; null in the shipped client.
-  static inline void (*CrashPointForTest)(const char* where) = nullptr;
-
   // Tests hold a job back at the gate to show that the other waits.
   static inline std::atomic<int> GateHoldMsForTest{0};
 

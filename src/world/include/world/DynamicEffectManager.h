@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "core/Singleton.h"
@@ -107,7 +108,7 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   // An asynchronous asset load through the world's loader (the bundle manager unless set); the
   // completion runs on the main thread in a later frame with the asset or null.
   static void RequestAsset(std::string_view path, std::function<void(engine::Object*)> done, std::string_view bundle);
-  // Cube maps travel as textures in our bundles; null for anything else.
+  // The cube map the asset is; null, with a logged error, for any other asset.
   static std::shared_ptr<engine::Asset> AsCubeMap(engine::Object* asset);
 
   // Where the host's light region comes from; the region files unless a test replaces it.
@@ -153,6 +154,14 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   engine::Handle<engine::SceneObject> _GlobalLightObj;
   engine::Handle<engine::Light> _GlobalLight;
   engine::Handle<engine::Light> _PlayerLight;
+  // The angles a light was last turned to and the rotation that gave, so a light still standing
+  // there is not turned again each frame.
+  struct LightTurn {
+    bool valid = false;
+    glm::vec3 euler{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  LightTurn _GlobalLightTurn, _PlayerLightTurn;
   engine::Handle<Sun> _SunComponent;
   engine::Handle<Sky> _SkyComponent;
   engine::Handle<engine::MeshRenderer> _SkyBoxSphere;

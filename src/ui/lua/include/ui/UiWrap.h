@@ -1,6 +1,6 @@
 // The scripts' classes of the widget layer: the panel listener (`UIEventListener`), the numbered
-// template (`UITemplate`), the two widget bases, `GButton`, the sliding switch, the health bar, and the template tweens with their
-// group player.
+// template (`UITemplate`), the two widget bases, `GButton`, the sliding switch, the health bar, the web view, and the template tweens
+// with their group player.
 #pragma once
 
 #include "scripting/ComponentWrap.h"
@@ -18,6 +18,7 @@ class TweenAnimation;
 class TweenGroupPlayer;
 class GNewIOSToggle;
 class GBlood;
+class GWebView;
 
 template <class T>
 struct LuaClassOf;
@@ -37,6 +38,7 @@ CLIENT_UI_LUA_CLASS(TweenAnimation)
 CLIENT_UI_LUA_CLASS(TweenGroupPlayer)
 CLIENT_UI_LUA_CLASS(GNewIOSToggle)
 CLIENT_UI_LUA_CLASS(GBlood)
+CLIENT_UI_LUA_CLASS(GWebView)
 #undef CLIENT_UI_LUA_CLASS
 
 class UiWrap {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "camera/PlayerFollowCameraConfig.h"
+#include "camera/PlayerNearCameraConfig.h"
 #include "core/CTimerList.h"
 #include "core/GlobalTimers.h"
 #include "core/LogLevel.h"
@@ -23,7 +24,6 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
-#include "placeholders/XmlTextRecord.h"
 #include "update/UpdatePromotionParams.h"
 #include "sound/SoundConfigFiles.h"
 #include "update/AccountRoleInfo.h"

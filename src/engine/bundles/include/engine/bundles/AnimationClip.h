@@ -1,22 +1,33 @@
-// An animation clip, known to the headless engine by its name, its length and whether it loops
-// (a run or a stand loops; a hurt or a skill plays once).
+// An animation clip, known to the headless engine by its name, its length, whether it loops (a run
+// or a stand loops; a hurt or a skill plays once) and the events authored on it: a method name
+// called on the animated object when playback crosses the event's time (a footfall, a hit frame).
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/bundles/Asset.h"
 
 namespace engine {
 
+struct AnimationClipEvent {
+    float time = 0.0f;  // seconds into the clip, within 0..length
+    std::string functionName;
+};
+
 class AnimationClip final : public Asset {
 public:
-    AnimationClip(std::string name, float length, bool loop = false)
-        : Asset(std::move(name)), length_(length), loop_(loop) {}
+    AnimationClip(std::string name, float length, bool loop = false, std::vector<AnimationClipEvent> events = {})
+        : Asset(std::move(name)), length_(length), loop_(loop), events_(std::move(events)) {}
     AssetKind Kind() const override { return AssetKind::AnimationClip; }
     float Length() const { return length_; }
     bool Loops() const { return loop_; }
+    const std::vector<AnimationClipEvent>& Events() const { return events_; }
 
 private:
     float length_;
     bool loop_;
+    std::vector<AnimationClipEvent> events_;
 };
 
 }  // namespace engine

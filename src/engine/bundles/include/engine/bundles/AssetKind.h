@@ -22,10 +22,11 @@ enum class AssetKind : uint8_t {
     Shader = 13,
     ShaderVariantCollection = 14,
     Data = 16,
+    Cubemap = 17,
 };
 
 // "text", "template", "texture", "material", "animation", "audio", "mesh", "manifest", "sprite", "font",
-// "lightmap", "shader", "shadervariants", "data".
+// "lightmap", "shader", "shadervariants", "data", "cubemap".
 std::string_view AssetKindName(AssetKind kind);
 std::optional<AssetKind> AssetKindFromName(std::string_view name);
 

@@ -24,9 +24,9 @@ public:
     // The same id for the same name for the life of the process.
     static int PropertyToID(std::string_view name);
 
-    static void SetFloat(int id, float value) { Slot(id) = value; }
-    static void SetInt(int id, int value) { Slot(id) = value; }
-    static void SetVector(int id, const glm::vec4& value) { Slot(id) = value; }
+    static void SetFloat(int id, float value) { Store(id, value); }
+    static void SetInt(int id, int value) { Store(id, value); }
+    static void SetVector(int id, const glm::vec4& value) { Store(id, value); }
     // A null texture clears the slot, as the engine draws it with none.
     static void SetTexture(int id, std::shared_ptr<Asset> texture) { Slot(id) = std::move(texture); }
 
@@ -48,8 +48,18 @@ private:
     // Ids count up from 1, so the values sit in a table indexed by id: a set is one store.
     static Value& Slot(int id) {
         const auto index = static_cast<size_t>(id);
-        if (index >= values_.size()) values_.resize(index + 1);
+        if (index >= values_.size()) [[unlikely]] values_.resize(index + 1);
         return values_[index];
+    }
+    // The blender sets some forty values a frame, each of the kind it already holds: a plain store.
+    template <typename T>
+    static void Store(int id, const T& value) {
+        Value& slot = Slot(id);
+        if (T* held = std::get_if<T>(&slot)) {
+            *held = value;
+        } else {
+            slot = value;
+        }
     }
 
     static inline std::vector<Value> values_;
