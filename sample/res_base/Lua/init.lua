@@ -62,7 +62,6 @@ function StartGame()
   end
   GameUtil.PreloadGameData()
   MotorDemo.Start()
-  EffectDemo.Start()
   MainPanel.Open()
   BagPanel.Open()
   Sounds.OnLogin()
@@ -80,7 +79,6 @@ function StartGame()
   TimerUtil.AddGlobalTimer(0, false, function()
     game.frames = game.frames + 1
     MainPanel.Tick()
-    EffectDemo.Tick()
     DebugDisplay.Tick()
     if game.frames == #preloadKinds + 1 then
       ShowGameData()
@@ -93,6 +91,7 @@ function StartGame()
     FieldVisit.Tick()
     if FieldVisit.IsOver() and NetSession.state == "walked" then NetSession.Close() end
     InputDemo.Tick(FieldVisit.state)
+    EffectDemo.Tick(FieldVisit)
     visitOver = visitOver and FieldVisit.IsOver()
     local projectilesDone = MotorDemo.landed >= 4
     if game.frames >= game.quitAfterFrames and not game.quitting
