@@ -5,6 +5,7 @@
 #include "cutscene/GameUtilCutscene.h"
 #include "entity/GameUtilEntity.h"
 #include "diagnostics/GameUtilDiagnostics.h"
+#include "fx/FxCacheWrap.h"
 #include "fx/GameUtilFx.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
@@ -29,6 +30,7 @@ void GameUtilModule::Install() {
   GameUtilCamera::InstallLuaHooks();
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());
+  GameUtilWrap::AddRows(FxCacheWrap::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
   GameUtilWrap::AddRows(GameUtilImages::Rows());

@@ -7,6 +7,8 @@
 #include "EntityFixture.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "fx/CFxCacheMan.h"
+#include "fx/FxCacheWrap.h"
 #include "fx/FxServices.h"
 #include "fx/GameUtilFx.h"
 #include "fx/post/BloomHD.h"
@@ -24,9 +26,11 @@ class GameUtilFxTest : public EntityTest {
     GFXConfig::Reset();
     GFXConfig::Instance().Init();
     lua_newtable(L);
-    for (const LuaMethod& row : GameUtilFx::Rows()) {
-      lua_pushcfunction(L, row.func);
-      lua_setfield(L, -2, row.name);
+    for (const auto& rows : {GameUtilFx::Rows(), FxCacheWrap::Rows()}) {
+      for (const LuaMethod& row : rows) {
+        lua_pushcfunction(L, row.func);
+        lua_setfield(L, -2, row.name);
+      }
     }
     lua_setglobal(L, "GameUtil");
     logs = engine::Log::AddHandler([this](const std::string& text, const std::string&, engine::LogType) {
@@ -93,18 +97,16 @@ TEST_F(GameUtilFxTest, BloomParamsAndTheEffectCap) {
   PostProcess::BloomHD::_LEVEL = level;
   PostProcess::BloomHD::_ITERATION = iteration;
 
-  std::vector<int> caps;
-  FxHooks().setMaxActiveFxCount = [&](int count) { caps.push_back(count); };
+  EXPECT_EQ(Text("GameUtil.GetFxManUncachedFxsRoot()"), "nil") << "no effect cache yet";
+  CFxCacheMan& fx = *CFxCacheMan::Instance();
+  fx.Init();
   logged.clear();
   Run("GameUtil.SetActiveFxMaxCount(-1)");
   Run("GameUtil.SetActiveFxMaxCount(0)");
+  EXPECT_EQ(fx.MaxActiveFxCount(), 100);
   Run("GameUtil.SetActiveFxMaxCount(12)");
-  EXPECT_EQ(caps, (std::vector<int>{0, 12}));
-  EXPECT_EQ(logged, "") << "a negative count changes nothing, silently";
-
-  EXPECT_EQ(Text("GameUtil.GetFxManUncachedFxsRoot()"), "nil");
-  auto& root = harness.CreateObject("UncachedFxs");
-  FxHooks().uncachedFxsRoot = [&] { return &root; };
+  EXPECT_EQ(fx.MaxActiveFxCount(), 12);
+  EXPECT_EQ(logged, "") << "a count of 0 or less changes nothing, silently";
   EXPECT_EQ(Text("GameUtil.GetFxManUncachedFxsRoot().name"), "UncachedFxs");
 }
 

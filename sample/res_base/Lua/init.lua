@@ -12,6 +12,7 @@ local BagPanel = require("ui.BagPanel")
 local Sdk = require("sdk.Sdk")
 local Content = require("Content")
 local Sounds = require("world.Sounds")
+local EffectDemo = require("world.EffectDemo")
 local DebugDisplay = require("DebugDisplay")
 
 local game = { frames = 0, quitAfterFrames = 15 }
@@ -90,6 +91,7 @@ function StartGame()
     FieldVisit.Tick()
     if FieldVisit.IsOver() and NetSession.state == "walked" then NetSession.Close() end
     InputDemo.Tick(FieldVisit.state)
+    EffectDemo.Tick(FieldVisit)
     visitOver = visitOver and FieldVisit.IsOver()
     local projectilesDone = MotorDemo.landed >= 4
     if game.frames >= game.quitAfterFrames and not game.quitting

@@ -37,6 +37,9 @@
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "fx/CFxCacheMan.h"
+#include "fx/FxCacheWrap.h"
+#include "fx/CFxOne.h"
 #include "update/GameUpdateMan.h"
 #include "sound/VoiceManager.h"
 #include "sound/WwiseSoundMan.h"
@@ -368,7 +371,8 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   ResCacheMan::Instance().Init();
   co_await engine::NextFrame{};
   // G3
-  CFxCacheMan::Init();
+  StartupTrace::Call("CFxCacheMan.Init");
+  CFxCacheMan::Instance()->Init();
   co_await engine::NextFrame{};
   // G4
   // A recycled model's components leave their registries before they are reset.
@@ -467,6 +471,7 @@ engine::Routine EntryPoint::LuaBoot() {
   PlatformSDKWrap::PrepareRows();
   RenderWrap::Install();
   EntityWrap::Install();
+  FxCacheWrap::Install();
   UiWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },

@@ -10,6 +10,8 @@
 #include "core/startup/StartupTrace.h"
 #include "engine/Transform.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "fx/CFxCacheMan.h"
+#include "fx/CFxOne.h"
 #include "update/WaitForUserClick.h"
 #include "world/MapRegionRenderer.h"
 #include "world/NavMeshRenderer.h"
@@ -106,10 +108,11 @@ void Perfs(EntryPoint& entry, const std::vector<std::string_view>& parts) {
       break;
     case 3:
       entry.DebugOptionShowFx = on;
-      CFxCacheMan::LoadAssetButNotPlay = !on;
+      CFxCache::LoadAssetButNotPlay = !on;
       break;
     case 4:
       entry.DebugOptionShowProjector = on;
+      CFxOne::DebugOptionShowProjector = on;
       break;
     default:
       break;

@@ -18,6 +18,8 @@
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "fx/CFxCacheMan.h"
+#include "fx/CFxOne.h"
 #include "update/GameUpdateMan.h"
 #include "sound/VoiceManager.h"
 #include "sound/WwiseSoundMan.h"
@@ -55,7 +57,7 @@ constexpr TickRow kFrameTicks[] = {
      }},
     {"CGameSession.Tick", [](EntryPoint&, float dt) { CGameSession::Instance().Tick(dt); }},
     {"UISfxBehaviour.Tick", [](EntryPoint&, float dt) { UISfxBehaviour::Tick(dt); }},
-    {"CFxCacheMan.Tick", [](EntryPoint&, float dt) { CFxCacheMan::Tick(dt); }},
+    {"CFxCacheMan.Tick", [](EntryPoint&, float dt) { CFxCacheMan::Instance()->Tick(dt); }},
     {"DynamicEffectManager.Tick", [](EntryPoint&, float dt) { DynamicEffectManager::Instance().Tick(dt); }},
     {"SoundMan.Tick", [](EntryPoint& e, float dt) { e.SoundMan->Tick(dt); }},
     {"VideoPlayerManager.Tick",
@@ -71,7 +73,7 @@ constexpr TickRow kLateTicks[] = {
     {"CCamCtrlMan.Tick", [](EntryPoint&, float dt) { CCamCtrlMan::Instance().Tick(dt); }},
     {"VoiceManager.Tick", [](EntryPoint&, float dt) { VoiceManager::Instance().Tick(dt); }},
     {"InputManager.LateTick", [](EntryPoint&, float dt) { InputManager::Instance().LateTick(dt); }},
-    {"CFxCacheMan.LateTick", [](EntryPoint&, float dt) { CFxCacheMan::LateTick(dt); }},
+    {"CFxCacheMan.LateTick", [](EntryPoint&, float dt) { CFxCacheMan::Instance()->LateTick(dt); }},
     {"TimedPoolManager.LateTick", [](EntryPoint&, float dt) { TimedPoolManager::Instance().LateTick(dt); }},
 };
 
@@ -120,7 +122,10 @@ constexpr QuitRow kQuitSteps[] = {
     {"CLogicObjectMan<EntityEffectComponent>.Cleanup",
      [](EntryPoint&) { CLogicObjectMan<EntityEffectComponent>::Instance().Cleanup(); }},
     {"ResCacheMan.Cleanup", [](EntryPoint&) { ResCacheMan::Instance().Cleanup(); }},
-    {"CFxCacheMan.Cleanup", [](EntryPoint&) { CFxCacheMan::Cleanup(); }},
+    {"CFxCacheMan.Cleanup",
+     [](EntryPoint&) {
+       if (CFxCacheMan::HasInstance()) CFxCacheMan::Instance()->Cleanup();
+     }},
     {"CLogFile.Release", [](EntryPoint&) { CLogFile::Release(); }},
 };
 

@@ -8,6 +8,9 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "engine/physics/LayerMask.h"
+#include "fx/CFxCacheMan.h"
+#include "fx/CFxOne.h"
 #include "sound/ISoundMan.h"
 #include "session/sdk/AndroidUtil.h"
 #include "ui/GNewUITools.h"
@@ -34,8 +37,19 @@ void EntryPoint::ConnectUi() {
                             engine::SceneObject* clipper, float lifeTime, int orderOffset) {
     return UISfxBehaviour::Play(path, target.GetSceneObject(), hook.GetSceneObject(), clipper, lifeTime, 20.0f, orderOffset);
   };
-  UiServices::PlayWorldFx = [](const std::string& path, engine::Transform&, engine::Transform*, float) {
-    return CFxCacheMan::RequestFx(path, -1);
+  // A panel's world effect is outside the cap, hung on its hook and drawn with the UI scene.
+  UiServices::PlayWorldFx = [](const std::string& path, engine::Transform& hook, engine::Transform* anchor,
+                               float lifeTime) -> engine::SceneObject* {
+    int id = 0;
+    CFxOne* slot = CFxCacheMan::Instance()->RequestFxOne(path, -1, id);
+    if (slot == nullptr) return nullptr;
+    engine::Transform& transform = slot->GetTransform();
+    transform.SetParent(&hook, false);
+    if (anchor != nullptr && anchor != &hook) transform.SetPosition(anchor->Position());
+    const int layer = engine::LayerMask::NameToLayer("UIScene");
+    if (layer >= 0) SetFxLayerRecursively(slot->GetSceneObject(), layer);
+    slot->Play(lifeTime);
+    return &slot->GetSceneObject();
   };
   UiServices::RegisterTip = [](engine::SceneObject& tip) { InputManager::Instance().RegisterTip(&tip); };
   UiServices::UnregisterTip = [](engine::SceneObject& tip) { InputManager::Instance().UnregisterTip(&tip); };

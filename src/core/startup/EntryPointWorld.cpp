@@ -10,6 +10,7 @@
 #include "fx/post/GFXConfig.h"
 #include "fx/post/PostProcessChain.h"
 #include "fx/post/PostProcessLookBridge.h"
+#include "fx/qelvo/QelvoComponent.h"
 #include "session/sdk/CScreenShotMan.h"
 #include "core/startup/StartupTrace.h"
 #include "placeholders/ServicePlaceholders.h"
@@ -143,11 +144,11 @@ void EntryPoint::ConnectSound() {
 }
 
 void EntryPoint::ConnectFx() {
+  // The particle package's components must be known before the first effect template is read.
+  Qelvo::RegisterQelvoTypes();
   FxServices& fx = FxHooks();
   fx.onGfxConfigPostProcessChanged = [] { DynamicEffectManager::Instance().OnGfxConfigPostProcessChanged(); };
   fx.screenShot = [](std::shared_ptr<engine::Texture2D> image) { CScreenShotMan::Instance().SetScreenShot(std::move(image)); };
-  fx.setMaxActiveFxCount = [](int count) { CFxCacheMan::MaxActiveFxCount = count; };
-  fx.uncachedFxsRoot = [] { return CFxCacheMan::UncachedFxsRootTrans.Get(); };
   cameraRenderToken_ = engine::CameraRenderPass::Install(GetEngine());
 }
 

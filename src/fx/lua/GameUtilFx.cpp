@@ -8,7 +8,6 @@
 #include "engine/physics/Camera.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Light.h"
-#include "fx/FxServices.h"
 #include "fx/post/BloomHD.h"
 #include "fx/post/GFXConfig.h"
 #include "fx/post/PostProcessChain.h"
@@ -123,21 +122,6 @@ void EnableCastShadows(lua_State*, const ModuleCall& call) {
   CEngineUtil::EnableCastShadows(model, call.Bool(2));
 }
 
-void SetActiveFxMaxCount(lua_State*, const ModuleCall& call) {
-  const int count = call.Int(1);
-  if (count < 0) return;
-  if (FxHooks().setMaxActiveFxCount) FxHooks().setMaxActiveFxCount(count);
-}
-
-void GetFxManUncachedFxsRoot(lua_State* L, const ModuleCall&) {
-  engine::SceneObject* root = FxHooks().uncachedFxsRoot ? FxHooks().uncachedFxsRoot() : nullptr;
-  if (root == nullptr) {
-    LuaDLL::lua_pushnil(L);
-  } else {
-    LuaStack<engine::SceneObject*>::Push(L, root);
-  }
-}
-
 constexpr ModuleFunction kGetPostProcessLevel{"GetPostProcessLevel", {"*"}, "0", 1, &PostProcessSetting::Getter};
 constexpr ModuleFunction kSetPostProcessLevel{"SetPostProcessLevel", {"i"}, "", 0, &PostProcessSetting::Setter};
 constexpr ModuleFunction kGetShadowLevel{"GetShadowLevel", {"*"}, "0", 1, &Shadow::Getter};
@@ -166,8 +150,6 @@ constexpr ModuleFunction kEnableLightShadow{"EnableLightShadow", {"ob"}, "", 0, 
 constexpr ModuleFunction kEnableBloomHD{"EnableBloomHD", {"ob"}, "", 0, &EnableBloomHD};
 constexpr ModuleFunction kFixCameraSetting{"FixCameraSetting", {"o"}, "", 0, &FixCameraSetting};
 constexpr ModuleFunction kEnableCastShadows{"EnableCastShadows", {"ob"}, "", 0, &EnableCastShadows};
-constexpr ModuleFunction kSetActiveFxMaxCount{"SetActiveFxMaxCount", {"i"}, "", 0, &SetActiveFxMaxCount};
-constexpr ModuleFunction kGetFxManUncachedFxsRoot{"GetFxManUncachedFxsRoot", {"*"}, "n", 1, &GetFxManUncachedFxsRoot};
 
 constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kGetPostProcessLevel>(),
@@ -198,8 +180,6 @@ constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kEnableBloomHD>(),
     ModuleBinder::Row<kGameUtilModule, kFixCameraSetting>(),
     ModuleBinder::Row<kGameUtilModule, kEnableCastShadows>(),
-    ModuleBinder::Row<kGameUtilModule, kSetActiveFxMaxCount>(),
-    ModuleBinder::Row<kGameUtilModule, kGetFxManUncachedFxsRoot>(),
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "nilo/LuaApi.h"
 #include "engine/Transform.h"
 #include "engine/physics/Camera.h"
+#include "fx/CFxCacheMan.h"
 #include "placeholders/ServicePlaceholders.h"
 
 namespace client::test {
@@ -107,10 +108,10 @@ TEST_F(DebugCommandTest, PerformanceSwitchesNeedANumberAndAValue) {
   };
   for (const Case& c : cases) {
     entry->DebugOptionShowFx = entry->DebugOptionShowTerrain = entry->DebugOptionShowProjector = true;
-    CFxCacheMan::LoadAssetButNotPlay = false;
+    CFxCache::LoadAssetButNotPlay = false;
     entry->OnDebugCmd(c.cmd);
     EXPECT_EQ(entry->DebugOptionShowFx, c.fx) << c.cmd;
-    EXPECT_EQ(CFxCacheMan::LoadAssetButNotPlay, !c.fx) << c.cmd;
+    EXPECT_EQ(CFxCache::LoadAssetButNotPlay, !c.fx) << c.cmd;
     EXPECT_EQ(entry->DebugOptionShowTerrain, c.terrain) << c.cmd;
     EXPECT_EQ(entry->DebugOptionShowProjector, c.projector) << c.cmd;
   }

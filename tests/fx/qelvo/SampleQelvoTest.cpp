@@ -10,6 +10,7 @@
 #include "engine/ObjectTemplate.h"
 #include "engine/physics/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "fx/FxComponents.h"
 #include "fx/ReusableFx.h"
 #include "fx/qelvo/EffectLayer.h"
 #include "fx/qelvo/EffectNode.h"
@@ -22,7 +23,8 @@ namespace {
 TEST(SampleQelvo, ThePackageEffectEmitsMovesAndEnds) {
   support::FrameHarness h;
   NiloDebuger::SetGameLogLevel(LogLevel::All);
-  RegisterEffectScriptTypes();
+  // The template also carries the effect cache's list of what to start.
+  RegisterFxComponentTypes();
   RegisterQelvoTypes();
   h.CreateObject("Camera").AddComponent<engine::Camera>().GetTransform().SetPosition({0, 1, -8});
   std::ifstream in(std::string(SAMPLE_SFX_DIR) + "/Fx_Qelvo.json");

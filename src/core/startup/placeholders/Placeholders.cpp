@@ -35,10 +35,6 @@ engine::SceneObject* UISfxBehaviour::Play(const std::string& path, engine::Scene
   return nullptr;
 }
 
-engine::SceneObject* CFxCacheMan::RequestFx(const std::string& path, int /*priority*/) {
-  StartupTrace::Call("CFxCacheMan.RequestFx " + path);
-  return nullptr;
-}
 
 // ---- UI ----
 
@@ -46,14 +42,6 @@ void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }
 
 
 // ---- Effects ----
-
-void CFxCacheMan::Init() { StartupTrace::Call("CFxCacheMan.Init"); }
-
-void CFxCacheMan::Tick(float /*dt*/) {}
-
-void CFxCacheMan::LateTick(float /*dt*/) {}
-
-void CFxCacheMan::Cleanup() {}
 
 void UISfxBehaviour::Tick(float /*dt*/) {}
 

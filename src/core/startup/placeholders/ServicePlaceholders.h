@@ -43,20 +43,6 @@ class HUDTextMan {
 };
 
 // ---- Effects and graphics ----
-class CFxCacheMan {
- public:
-  static inline bool LoadAssetButNotPlay = false;
-  // The cap on effects playing at once (0 is ignored by the cache), and the parent of the
-  // effects it does not cache.
-  static inline int MaxActiveFxCount = 0;
-  static inline engine::Handle<engine::SceneObject> UncachedFxsRootTrans;
-  static void Init();
-  static void Tick(float dt);
-  static void LateTick(float dt);
-  static void Cleanup();
-  // A panel's world effect slot, recorded; none is handed out until the effect cache lands.
-  static engine::SceneObject* RequestFx(const std::string& path, int priority);
-};
 class UISfxBehaviour {
  public:
   static void Tick(float dt);

@@ -1,5 +1,5 @@
 // The scripts' GameUtil graphics-setting functions: binder rows over the quality settings, the
-// bloom and lights of a scene, the main cameras and the effect cache's cap.
+// bloom and lights of a scene and the main cameras.
 #pragma once
 
 #include <span>

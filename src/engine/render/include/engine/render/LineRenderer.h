@@ -49,6 +49,11 @@ public:
     const std::shared_ptr<Material>& SharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
+    int SortingLayerID() const { return sortingLayerID_; }
+    void SetSortingLayerID(int id) { sortingLayerID_ = id; }
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+
     bool UseLightProbes() const { return useLightProbes_; }
     void SetUseLightProbes(bool use) { useLightProbes_ = use; }
     ShadowCastingMode ShadowCasting() const { return shadowCasting_; }
@@ -65,6 +70,8 @@ public:
     static void RegisterType();
 
 private:
+    int sortingLayerID_ = 0;
+    int sortingOrder_ = 0;
     std::vector<glm::vec3> positions_;
     float startWidth_ = 1.0f;
     float endWidth_ = 1.0f;

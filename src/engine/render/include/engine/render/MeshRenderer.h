@@ -55,6 +55,12 @@ public:
     bool IsVisible() const { return visible_; }
     void SetVisible(bool visible);
 
+    // Draw order among transparent renderers: the sorting layer (0 the default) and the order in it.
+    int SortingLayerID() const { return sortingLayerID_; }
+    void SetSortingLayerID(int id) { sortingLayerID_ = id; }
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+
     static void DeclareFields(FieldList<MeshRenderer>& fields);
     static void RegisterType();
 
@@ -67,6 +73,8 @@ private:
     bool receiveShadows_ = true;
     const SceneObject* staticBatchRoot_ = nullptr;
     bool visible_ = true;
+    int sortingLayerID_ = 0;
+    int sortingOrder_ = 0;
 };
 
 // The engine's static batching: every active mesh renderer under `root` is combined into one
