@@ -8,7 +8,6 @@
 #include "engine/SceneObject.h"
 #include "engine/bundles/Cubemap.h"
 #include "engine/bundles/Material.h"
-#include "engine/bundles/TemplateAsset.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
 #include "world/SceneConfig.h"
@@ -185,24 +184,11 @@ void SceneResourceCheck::CheckRenderers(const std::string& scenePath, const engi
 }
 
 engine::Routine SceneResourceCheck::DoCheckBlockRenderers(std::string scenePath, const SceneConfig* config) {
-  const std::string shortName = scenewalk::ShortName(scenePath);
   RendererFindings findings;
-  GameDataCheckMan& man = GameDataCheckMan::Instance();
-  const std::vector<CPositionSetting> blocks = config->_BlockPositionList;
-  engine::Engine& engine = config->GetEngine();
-  for (size_t b = 0; b < blocks.size(); ++b) {
-    const std::string& blockPath = blocks[b]._BlockName;
-    man.SetDesc(shortName + " 检查Obj: " + scenewalk::FileName(blockPath));
-    man.SetPartProgress(static_cast<float>(b + 1) / static_cast<float>(blocks.size()));
-    co_await engine::NextFrame{};
-    const std::shared_ptr<engine::TemplateAsset> block = scenewalk::LoadTemplate(blockPath);
-    if (!block) {
-      AddErrorString("terrain加载Object错误: " + blockPath + "\n");
-      continue;
-    }
-    const scenewalk::WorkingCopy copy(*block, engine);
-    CheckRenderers(scenePath, copy.Get(), findings);
-  }
+  co_await scenewalk::WalkBlocks(scenePath, config, _ErrorString,
+                                 [&](const engine::SceneObject& block, const std::string&) {
+                                   CheckRenderers(scenePath, block, findings);
+                                 });
   AddErrorString(findings.Text());
   co_await engine::NextFrame{};
 }

@@ -5,6 +5,7 @@
 
 #include "datacheck/AssetBundleCheck.h"
 #include "datacheck/DataCheckPaths.h"
+#include "datacheck/GameDataCheckMan.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/SceneObject.h"
@@ -71,6 +72,27 @@ WorkingCopy::~WorkingCopy() { engine::Object::DestroyImmediate(object_); }
 
 std::shared_ptr<engine::TemplateAsset> LoadTemplate(const std::string& path) {
   return std::dynamic_pointer_cast<engine::TemplateAsset>(AssetBundleCheck::Instance().LoadAsset(path));
+}
+
+engine::Routine WalkBlocks(std::string scenePath, const SceneConfig* config, std::string& errors,
+                           std::function<void(const engine::SceneObject&, const std::string&)> examine) {
+  GameDataCheckMan& man = GameDataCheckMan::Instance();
+  const std::string shortName = ShortName(scenePath);
+  const std::vector<CPositionSetting> blocks = config->_BlockPositionList;
+  engine::Engine& engine = config->GetEngine();
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const std::string& blockPath = blocks[b]._BlockName;
+    man.SetDesc(shortName + " 检查Obj: " + FileName(blockPath));
+    man.SetPartProgress(static_cast<float>(b + 1) / static_cast<float>(blocks.size()));
+    co_await engine::NextFrame{};
+    const std::shared_ptr<engine::TemplateAsset> block = LoadTemplate(blockPath);
+    if (!block) {
+      errors += "terrain加载Object错误: " + blockPath + "\n";
+      continue;
+    }
+    const WorkingCopy copy(*block, engine);
+    examine(copy.Get(), blockPath);
+  }
 }
 
 }  // namespace client::scenewalk

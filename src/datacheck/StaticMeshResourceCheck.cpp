@@ -3,13 +3,11 @@
 #include "core/scene/CEngineUtil.h"
 #include "datacheck/CultureOrder.h"
 #include "datacheck/DataCheckPaths.h"
-#include "datacheck/GameDataCheckMan.h"
 #include "datacheck/ResourceCheckRecords.h"
 #include "datacheck/SceneWalk.h"
 #include "templates/Path.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/SceneObject.h"
-#include "engine/bundles/TemplateAsset.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "world/SceneConfig.h"
@@ -64,26 +62,13 @@ engine::Routine StaticMeshResourceCheck::DoCheckMesh(std::string scenePath, engi
 }
 
 engine::Routine StaticMeshResourceCheck::DoCheckBlockMeshes(std::string scenePath, const SceneConfig* config) {
-  GameDataCheckMan& man = GameDataCheckMan::Instance();
-  const std::string shortName = scenewalk::ShortName(scenePath);
-  const std::vector<CPositionSetting> blocks = config->_BlockPositionList;
-  engine::Engine& engine = config->GetEngine();
-  for (size_t b = 0; b < blocks.size(); ++b) {
-    const std::string& blockPath = blocks[b]._BlockName;
-    man.SetDesc(shortName + " 检查Obj: " + scenewalk::FileName(blockPath));
-    man.SetPartProgress(static_cast<float>(b + 1) / static_cast<float>(blocks.size()));
-    co_await engine::NextFrame{};
-    const std::shared_ptr<engine::TemplateAsset> block = scenewalk::LoadTemplate(blockPath);
-    if (!block) {
-      _ErrorString += "terrain加载Object错误: " + blockPath + "\n";
-      continue;
-    }
-    const scenewalk::WorkingCopy copy(*block, engine);
-    CBlockMeshInfo info = CountMeshes(copy.Get(), blockPath);
-    _ListEntries.insert(_ListEntries.end(), info.meshList.begin(), info.meshList.end());
-    // A block listed by two scenes keeps the record of its first walk.
-    _DicBlockMeshInfo.TryAdd(blockPath, std::move(info));
-  }
+  co_await scenewalk::WalkBlocks(scenePath, config, _ErrorString,
+                                 [this](const engine::SceneObject& block, const std::string& blockPath) {
+                                   CBlockMeshInfo info = CountMeshes(block, blockPath);
+                                   _ListEntries.insert(_ListEntries.end(), info.meshList.begin(), info.meshList.end());
+                                   // A block listed by two scenes keeps the record of its first walk.
+                                   _DicBlockMeshInfo.TryAdd(blockPath, std::move(info));
+                                 });
   co_await engine::NextFrame{};
 }
 

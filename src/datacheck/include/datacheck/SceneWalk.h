@@ -2,12 +2,14 @@
 // scenes and blocks, the scene-object test and the weather looks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "datacheck/LuaQuestCheck.h"
 #include "datacheck/OrderedMap.h"
+#include "engine/Routine.h"
 #include "world/WeatherSystemConfig.h"
 
 namespace engine {
@@ -55,6 +57,12 @@ class WorkingCopy {
  private:
   engine::SceneObject* object_;
 };
+
+// The block pass both block checks share: each block of the scene with its status line and
+// progress, one frame each; a block that does not load is named in `errors`, every other one is
+// handed to `examine` as a working copy with its path.
+engine::Routine WalkBlocks(std::string scenePath, const SceneConfig* config, std::string& errors,
+                           std::function<void(const engine::SceneObject&, const std::string&)> examine);
 
 // The object template at `path`, or null (nothing loaded, or something that is no template).
 std::shared_ptr<engine::TemplateAsset> LoadTemplate(const std::string& path);
