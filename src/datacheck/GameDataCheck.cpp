@@ -13,6 +13,7 @@
 #include "engine/animation/Animator.h"
 #include "entity/HangPointHolder.h"
 #include "ui/GUILinkHolder.h"
+#include "world/SceneConfig.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
@@ -54,6 +55,7 @@ void GameDataCheck::RegisterType() {
   registry.Register<GUILinkHolder>("GUILinkHolder");
   registry.Register<GameDataCheck>("GameDataCheck");
   ShaderListRecord::RegisterIfAbsent();
+  RegisterSceneConfigTypes();
 }
 
 void ShaderListRecord::RegisterIfAbsent() {

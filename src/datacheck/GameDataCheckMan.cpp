@@ -8,6 +8,11 @@
 #include "datacheck/AssetBundleCheck.h"
 #include "datacheck/DataCheckPaths.h"
 #include "datacheck/GameDataCheck.h"
+#include "datacheck/SceneConfigCheck.h"
+#include "datacheck/SceneResourceCheck.h"
+#include "datacheck/SceneWalk.h"
+#include "engine/bundles/AssetBundleSystem.h"
+#include "world/SceneConfig.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
@@ -139,14 +144,27 @@ engine::Routine GameDataCheckMan::UpdateRoutine() {
   }
   if (on(&GameDataCheck::_bCheckQuest, false)) co_await RunStep(5, CheckLuaQuest(5, "LuaQuest资源检查.txt"));
   co_await Pause();
-  const std::pair<bool GameDataCheck::*, int> later[] = {
-      {&GameDataCheck::_bCheckSceneResource, 6},     {&GameDataCheck::_bCheckSceneConfig, 7},
-      {&GameDataCheck::_bCheckCharacterResource, 8}, {&GameDataCheck::_bCheckSfxResource, 9},
-      {&GameDataCheck::_bCheckStaticMesh, 10},       {&GameDataCheck::_bCheckShader, 11}};
+  if (on(&GameDataCheck::_bCheckSceneResource, true)) {
+    co_await RunStep(6, CheckSceneResource(6, "Scene资源检查.txt", "Terrain贴图信息.csv", "Scene疑似冗余贴图.csv"));
+  }
+  co_await Pause();
+  if (on(&GameDataCheck::_bCheckSceneConfig, true)) {
+    co_await RunStep(7, CheckSceneConfig(7, "sceneConfig检查.txt", "sceneConfig输出.txt"));
+  }
+  co_await Pause();
+  const std::pair<bool GameDataCheck::*, int> later[] = {{&GameDataCheck::_bCheckCharacterResource, 8},
+                                                         {&GameDataCheck::_bCheckSfxResource, 9}};
   for (const auto& [flag, step] : later) {
     if (on(flag, true)) co_await RunStep(step, CheckPending(step));
     co_await Pause();
   }
+  if (on(&GameDataCheck::_bCheckStaticMesh, true)) {
+    co_await RunStep(10, CheckStaticMeshResource(10, "StaticMesh资源统计.txt", "StaticMesh资源统计.csv",
+                                                 "StaticMesh总量统计.csv"));
+  }
+  co_await Pause();
+  if (on(&GameDataCheck::_bCheckShader, true)) co_await RunStep(11, CheckPending(11));
+  co_await Pause();
 
   engine::Log::RemoveHandler(logHook_);
   logHook_ = 0;
@@ -286,6 +304,113 @@ engine::Routine GameDataCheckMan::CheckAnimatorUsed(int step, std::string csvFil
   }
   WriteCsvFile(csvFile, output);
   co_await FinishStep(step, "CheckAnimatorUsed完毕!");
+}
+
+engine::Routine GameDataCheckMan::WalkScenes(OrderedSet paths,
+                                             std::function<engine::Routine(std::string)> perScene) {
+  const std::vector<std::string> list(paths.begin(), paths.end());
+  for (size_t i = 0; i < list.size(); ++i) {
+    SetDesc("检查场景: " + list[i]);
+    SetPartProgress(static_cast<float>(i + 1) / static_cast<float>(list.size()));
+    co_await engine::NextFrame{};
+    co_await perScene(list[i]);
+  }
+}
+
+engine::Routine GameDataCheckMan::WalkOneScene(std::string scenePath, std::string& errors,
+                                               std::function<engine::Routine(std::string, engine::SceneObject*)> check,
+                                               std::function<void()> after) {
+  const std::shared_ptr<engine::TemplateAsset> scene = scenewalk::LoadTemplate(scenePath);
+  GameDataCheck* owner = GameDataCheck::_Instance;
+  if (!scene || owner == nullptr) {
+    errors += "asset 加载失败! assetPath: " + scenePath + "\n";
+    co_return;
+  }
+  const scenewalk::WorkingCopy copy(*scene, owner->GetEngine());
+  co_await check(scenePath, &copy.Get());
+  if (after) after();
+}
+
+engine::Routine GameDataCheckMan::EndSceneStep(int step, const std::string& errors, std::string endText) {
+  engine::AssetBundleSystem::Instance().CollectUnusedAssets();
+  LogReport(errors);
+  co_await FinishStep(step, std::move(endText));
+}
+
+engine::Routine GameDataCheckMan::CheckSceneResource(int step, std::string logFile, std::string terrainInfoCsvFile,
+                                                     std::string duplicateTextureFile) {
+  SetPartProgress(0.0f);
+  SetDesc("检查场景资源...");
+  co_await engine::NextFrame{};
+  SceneResourceCheck& check = SceneResourceCheck::Instance();
+  check.Init(1024);
+  check._ErrorString.clear();
+  check._DicTerrainInfo.clear();
+  check._DuplicateTextureList.clear();
+  co_await WalkScenes(scenewalk::ScenePaths(check._SceneData, check._ErrorString),
+                      [this](std::string path) { return CheckSceneAsset(std::move(path)); });
+  WriteCsvFile(terrainInfoCsvFile, check._DicTerrainInfo);
+  WriteCsvFile(duplicateTextureFile, check._DuplicateTextureList);
+  ClearLogFile(logFile);
+  co_await EndSceneStep(step, check._ErrorString, "检查场景资源完毕!");
+}
+
+engine::Routine GameDataCheckMan::CheckSceneAsset(std::string scenePath) {
+  SceneResourceCheck& check = SceneResourceCheck::Instance();
+  check._ErrorString += "\n";
+  co_await WalkOneScene(
+      scenePath, check._ErrorString,
+      [&check](std::string path, engine::SceneObject* copy) { return check.DoCheckScene(std::move(path), copy); }, {});
+}
+
+engine::Routine GameDataCheckMan::CheckSceneConfig(int step, std::string logFile, std::string sceneConfigOutputTxt) {
+  SetPartProgress(0.0f);
+  SetDesc("检查场景资源...");
+  co_await engine::NextFrame{};
+  SceneConfigCheck& check = SceneConfigCheck::Instance();
+  check.Init();
+  check._ErrorString.clear();
+  co_await WalkScenes(scenewalk::ScenePaths(check._SceneData, check._ErrorString),
+                      [this](std::string path) { return CheckSceneConfigAsset(std::move(path)); });
+  WriteText(sceneConfigOutputTxt, check.Listing());
+  ClearLogFile(logFile);
+  co_await EndSceneStep(step, check._ErrorString, "检查场景Config完毕!");
+}
+
+engine::Routine GameDataCheckMan::CheckSceneConfigAsset(std::string scenePath) {
+  SceneConfigCheck& check = SceneConfigCheck::Instance();
+  check._ErrorString += "\n";
+  co_await WalkOneScene(
+      scenePath, check._ErrorString,
+      [&check](std::string path, engine::SceneObject* copy) { return check.DoCheckScene(std::move(path), copy); }, {});
+}
+
+engine::Routine GameDataCheckMan::CheckStaticMeshResource(int step, std::string logFile, std::string csvFile,
+                                                          std::string csvFile2) {
+  SetPartProgress(0.0f);
+  SetDesc("检查场景Mesh...");
+  co_await engine::NextFrame{};
+  ClearLogFile(logFile);
+  StaticMeshResourceCheck& check = StaticMeshResourceCheck::Instance();
+  check.Init(10000);
+  check._ErrorString.clear();
+  check._ListEntries.clear();
+  co_await WalkScenes(scenewalk::ScenePaths(check._SceneData, check._ErrorString), [this, &check](std::string path) {
+    check._ErrorString += "\n检查场景Prefab: " + path + "\n";
+    return CheckStaticMeshAsset(std::move(path));
+  });
+  check.SortListEntries();
+  WriteCsvFile(csvFile, check._ListEntries);
+  WriteCsvFile(csvFile2, check._DicSceneMeshInfo, check._DicBlockMeshInfo);
+  co_await EndSceneStep(step, check._ErrorString, "检查场景Mesh完毕!");
+}
+
+engine::Routine GameDataCheckMan::CheckStaticMeshAsset(std::string scenePath) {
+  StaticMeshResourceCheck& check = StaticMeshResourceCheck::Instance();
+  co_await WalkOneScene(
+      scenePath, check._ErrorString,
+      [&check](std::string path, engine::SceneObject* copy) { return check.DoCheckMesh(std::move(path), copy); },
+      [&check] { check._ErrorString += check.BlockListing(); });
 }
 
 }  // namespace client

@@ -11,8 +11,13 @@
 namespace datachecktest {
 namespace {
 
-const char* const kReports[] = {"AssetBundle资源检查.txt", "Missing检查.txt", "非特效下的Animator使用.csv",
-                                "LuaPrefab资源检查.txt", "UIPrefab使用.csv", "LuaQuest资源检查.txt"};
+const char* const kReports[] = {"AssetBundle资源检查.txt",  "Missing检查.txt",        "非特效下的Animator使用.csv",
+                                "LuaPrefab资源检查.txt",    "UIPrefab使用.csv",       "LuaQuest资源检查.txt",
+                                "Scene资源检查.txt",        "Terrain贴图信息.csv",    "Scene疑似冗余贴图.csv",
+                                "sceneConfig检查.txt",      "sceneConfig输出.txt",    "StaticMesh资源统计.txt",
+                                "StaticMesh资源统计.csv",   "StaticMesh总量统计.csv"};
+// The text reports the writers make rather than the report log: they carry a byte-order mark.
+bool WrittenByATableWriter(const std::string& name) { return name.ends_with(".csv") || name == "sceneConfig输出.txt"; }
 
 class DataCheckSample : public ::testing::Test {
  protected:
@@ -74,6 +79,26 @@ TEST_F(DataCheckSample, EveryKnownFaultIsReportedOnce) {
       {"1008", 0},
       {"Fx_Fire", 0},
       {"Panel_Auction", 0},
+      // Each scene step names the walk's own faults in its text report.
+      {"scene 错误的assetPath! assetTid: Assets/Outputs/Scenes/Harbour_Old.prefab\n", 3},
+      {"asset 加载失败! assetPath: Assets/Outputs/Scenes/CreatCharacter_5.prefab\n", 3},
+      {"检查场景Prefab: Assets/Outputs/Scenes/Field_B.prefab\n", 1},
+      {"Assets/Outputs/Scenes/Field_A.prefab 的 terrain Terrain_A 的 alphamapLayers 大于 4", 1},
+      {"的 splatTexture 1 无法读取像素，请确保Texture开启read/write权限: Rock_D, Message: Texture 'Rock_D' is not "
+       "readable", 1},
+      {"的 splatTexture 0 无法读取像素", 0},
+      {"的 terrain Terrain_A 的 splatTexture 2 为空！\n", 1},
+      {"的 terrain Terrain_A 包含detailMap(草地?" "?) 个数: 2，建议去掉!\n", 1},
+      {"的SKYBOX CubeMap贴图大小大于1024，建议缩小! 宽高: 2048 1024 贴图: assets/outputs/scenes/sky/cube_wide.cubemap \n", 1},
+      {"的SKYBOX CubeMap贴图长宽不相等或不是2的n次幂，无法压缩，建议修改! 宽高: 2048 1024 贴图: assets/outputs/scenes/sky/cube_wide.cubemap \n", 1},
+      {"的SKYBOX material shader 丢失! 材质: Assets/Outputs/Scenes/Sky/Sky_NoShader.mat\n", 1},
+      {"terrain加载Object错误: Assets/Outputs/Scenes/Blocks/Block_Gone.prefab\n", 2},
+      {"Assets/Outputs/Scenes/Field_B.prefab material丢失! prefab: Rock 材质: 0\n", 1},
+      {"material shader 错误! prefab: Rock 材质: 1, shader名称: Hidden/InternalErrorShader\n", 1},
+      {"Field_A_Own", 0},
+      // The block listing repeats every block recorded so far after each scene that loads.
+      {"\t\t\t静态Mesh： Tower 面数: 10001\n", 7},
+      {"静态Mesh： Bridge", 0},
   };
   for (const auto& [text, times] : faults) {
     int found = 0;
@@ -86,7 +111,7 @@ TEST_F(DataCheckSample, TablesCarryAByteOrderMarkAndTextReportsDoNot) {
   ASSERT_EQ(status_, client::kDataCheckExitOk);
   for (const char* name : kReports) {
     const std::string raw = ReadFile(tree_->Reports() / name);
-    EXPECT_EQ(raw.rfind("\xEF\xBB\xBF", 0) == 0, std::string(name).ends_with(".csv")) << name;
+    EXPECT_EQ(raw.rfind("\xEF\xBB\xBF", 0) == 0, WrittenByATableWriter(name)) << name;
   }
 }
 

@@ -12,7 +12,7 @@ namespace datachecktest {
 namespace {
 
 using client::GameDataCheckMan;
-namespace SM = client::StaticMeshResourceCheck;
+using SM = client::StaticMeshResourceCheck;
 namespace SH = client::ShaderResourceCheck;
 
 struct WriterCase {
@@ -30,7 +30,7 @@ std::shared_ptr<client::CLuaClass> LuaClass(const std::string& name, bool refere
 
 SM::CBlockMeshInfo Faces(std::initializer_list<int32_t> faces) {
   SM::CBlockMeshInfo info;
-  for (const int32_t f : faces) info.meshes.push_back({"m", "p", f});
+  for (const int32_t f : faces) info.meshList.push_back({"m", "p", f});
   return info;
 }
 

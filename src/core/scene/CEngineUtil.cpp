@@ -304,6 +304,15 @@ namespace {
 
 // The reason a level of a texture cannot be read, or "" when it can.
 std::string UnreadableReason(const engine::Texture2D& texture, int level) {
+  if (texture.HasLevelFlags()) {
+    if (level < 0 || level >= texture.MipmapCount()) {
+      return "Mip level " + std::to_string(level) + " of texture '" + texture.Name() + "' does not exist";
+    }
+    if (texture.IsLevelReadable(level)) return {};
+    return "Texture '" + texture.Name() +
+           "' is not readable, the texture memory can not be accessed from scripts. You can make the texture readable "
+           "in the Texture Import Settings.";
+  }
   if (level != 0) return "Mip level " + std::to_string(level) + " of texture '" + texture.Name() + "' does not exist";
   const size_t pixels = static_cast<size_t>(std::max(texture.Width(), 0)) * static_cast<size_t>(std::max(texture.Height(), 0));
   const size_t bytes = pixels * static_cast<size_t>(engine::BytesPerPixel(texture.Format()));

@@ -197,7 +197,8 @@ std::shared_ptr<Asset> DecodeAnimationClip(const BundleEntry& entry, const nlohm
 }
 
 // {"format": "RGBA32" | "RGB24" | "Alpha8", "size": n, "faces": ["<hex bytes>" x 6]}, faces in the
-// order +X, -X, +Y, -Y, +Z, -Z, each n by n.
+// order +X, -X, +Y, -Y, +Z, -Z, each n by n; or {"format": f, "width": w, "height": h} for one
+// whose pixels the bundle does not carry.
 std::shared_ptr<Asset> DecodeCubemap(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
     const std::string formatName = json.at("format").get<std::string>();
     const TextureFormat format = formatName == "Alpha8"   ? TextureFormat::Alpha8
@@ -207,6 +208,15 @@ std::shared_ptr<Asset> DecodeCubemap(const BundleEntry& entry, const nlohmann::j
     if (BytesPerPixel(format) == 0) {
         error = "cube map " + entry.name + " has the unknown format " + formatName;
         return nullptr;
+    }
+    if (!json.contains("faces") && json.contains("width")) {
+        const uint32_t width = json.at("width").get<uint32_t>();
+        const uint32_t height = json.at("height").get<uint32_t>();
+        if (width == 0 || height == 0 || width > 16384 || height > 16384) {
+            error = "cube map " + entry.name + " needs a width and a height of 1 to 16384 pixels";
+            return nullptr;
+        }
+        return std::make_shared<Cubemap>(entry.name, format, static_cast<int>(width), static_cast<int>(height));
     }
     const uint32_t size = json.at("size").get<uint32_t>();
     const nlohmann::json& list = json.at("faces");

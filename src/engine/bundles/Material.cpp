@@ -69,7 +69,9 @@ std::shared_ptr<Material> Material::MakeEmpty() {
 
 std::shared_ptr<Material> Material::FromJson(std::string name, const nlohmann::json& json, std::string& error) {
     try {
-        auto material = std::make_shared<Material>(std::move(name), json.at("shader").get<std::string>());
+        // A null shader is what a material keeps when its shader was deleted from the project.
+        const nlohmann::json& shader = json.at("shader");
+        auto material = std::make_shared<Material>(std::move(name), shader.is_null() ? std::string() : shader.get<std::string>());
         if (const auto it = json.find("properties"); it != json.end()) {
             for (const auto& [key, value] : it->items()) {
                 if (value.is_number()) {

@@ -2,6 +2,7 @@
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/SceneObject.h"
+#include "engine/render/MaterialField.h"
 #include "engine/render/MeshFilter.h"
 
 namespace engine {
@@ -15,7 +16,9 @@ void MeshRenderer::DeclareFields(FieldList<MeshRenderer>& fields) {
             [](MeshRenderer& r, const int& mode) {
                 if (mode >= 0 && mode <= 3) r.shadowCasting_ = static_cast<ShadowCastingMode>(mode);
             })
-        .Add<bool>("receiveShadows", &MeshRenderer::ReceiveShadows, &MeshRenderer::SetReceiveShadows);
+        .Add<bool>("receiveShadows", &MeshRenderer::ReceiveShadows, &MeshRenderer::SetReceiveShadows)
+        .Add("sharedMaterials", &MeshRenderer::materials_)
+        .Add("materials", &MeshRenderer::ownMaterials_);
 }
 
 void CombineStaticBatch(SceneObject& root) {

@@ -1,8 +1,18 @@
 #include "engine/render/Terrain.h"
 
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/render/AssetFields.h"
 
 namespace engine {
+
+void TerrainTextureData::DeclareFields(RecordFieldList<TerrainTextureData>& f) {
+    f.Add("baseMapResolution", &TerrainTextureData::baseMapResolution)
+        .Add("alphamapResolution", &TerrainTextureData::alphamapResolution)
+        .Add("splatTextures", &TerrainTextureData::splatTextures)
+        .Add("alphamapLayers", &TerrainTextureData::alphamapLayers)
+        .Add("alphamapTextures", &TerrainTextureData::alphamapTextures)
+        .Add("detailPrototypes", &TerrainTextureData::detailPrototypes);
+}
 
 void Terrain::DeclareFields(FieldList<Terrain>& fields) {
     // The data is authored as its size; a terrain without "terrainSize" has none.
@@ -15,7 +25,8 @@ void Terrain::DeclareFields(FieldList<Terrain>& fields) {
         .Add<float>("basemapDistance", &Terrain::BasemapDistance, &Terrain::SetBasemapDistance)
         .Add<bool>("castShadows", &Terrain::CastShadows, &Terrain::SetCastShadows)
         .Add<int>("lightmapIndex", &Terrain::LightmapIndex, &Terrain::SetLightmapIndex)
-        .Add<glm::vec4>("lightmapScaleOffset", &Terrain::LightmapScaleOffset, &Terrain::SetLightmapScaleOffset);
+        .Add<glm::vec4>("lightmapScaleOffset", &Terrain::LightmapScaleOffset, &Terrain::SetLightmapScaleOffset)
+        .Add<TerrainTextureData>("textureData", &Terrain::TextureData, &Terrain::SetTextureData);
 }
 
 void Terrain::RegisterType() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,6 +77,13 @@ class GameDataCheckMan : public Singleton<GameDataCheckMan> {
   engine::Routine CheckAnimatorUsed(int step, std::string csvFile);
   engine::Routine CheckLuaPrefab(int step, std::string logFile, std::string csvFile);
   engine::Routine CheckLuaQuest(int step, std::string logFile);
+  engine::Routine CheckSceneResource(int step, std::string logFile, std::string terrainInfoCsvFile,
+                                     std::string duplicateTextureFile);
+  engine::Routine CheckSceneConfig(int step, std::string logFile, std::string sceneConfigOutputTxt);
+  engine::Routine CheckStaticMeshResource(int step, std::string logFile, std::string csvFile, std::string csvFile2);
+  engine::Routine CheckSceneAsset(std::string scenePath);
+  engine::Routine CheckSceneConfigAsset(std::string scenePath);
+  engine::Routine CheckStaticMeshAsset(std::string scenePath);
   // Steps whose checks are not part of this tool yet: they keep their place in the run and
   // leave the overall progress where a finished step would.
   engine::Routine CheckPending(int step);
@@ -109,6 +117,15 @@ class GameDataCheckMan : public Singleton<GameDataCheckMan> {
   RunRecord record_;
 
   engine::Routine RunStep(int step, engine::Routine routine);
+  // The walk of the scene steps: each scene of `paths` in turn, with its status line and progress.
+  engine::Routine WalkScenes(OrderedSet paths, std::function<engine::Routine(std::string)> perScene);
+  // One scene of a walk: its load (or the load failure in `errors`), its working copy and check,
+  // then `after` while the copy still lives.
+  engine::Routine WalkOneScene(std::string scenePath, std::string& errors,
+                               std::function<engine::Routine(std::string, engine::SceneObject*)> check,
+                               std::function<void()> after);
+  // The step ends of the scene walk: the copies' assets released, then the text report.
+  engine::Routine EndSceneStep(int step, const std::string& errors, std::string endText);
  public:
   // The end every step shares: the overall progress of step n is n / 12, the step slider full.
   engine::Routine FinishStep(int step, std::string endText);

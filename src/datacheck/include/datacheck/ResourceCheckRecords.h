@@ -3,11 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "core/Singleton.h"
+#include "datacheck/OrderedMap.h"
+#include "engine/Routine.h"
+#include "templates/TemplateManagers.h"
+
+namespace engine {
+class SceneObject;
+}
+
 namespace client {
+
+class SceneConfig;
 
 // One use of a texture; equal uses collapse, so the suspected-duplicate tables list each once.
 struct STextureInfo2 {
@@ -36,24 +49,47 @@ class STextureInfo2Set {
   std::vector<STextureInfo2> items_;
 };
 
-namespace StaticMeshResourceCheck {
+// The face counts of the static meshes of every walked scene: one entry per object carrying a
+// mesh renderer, one record per streamed block and per scene without blocks.
+class StaticMeshResourceCheck : public Singleton<StaticMeshResourceCheck> {
+ public:
+  struct CMeshEntry {
+    std::string name;
+    std::string parent;
+    int32_t faces = 0;
+  };
+  // Larger counts first; equal ones by name, then by parent.
+  static bool EntryBefore(const CMeshEntry& a, const CMeshEntry& b);
 
-struct CMeshEntry {
-  std::string name;
-  std::string parent;
-  int32_t faces = 0;
+  struct CBlockMeshInfo {
+    std::vector<CMeshEntry> meshList;
+    void Sort();
+    int32_t CalcTotalFaces() const {
+      int32_t total = 0;
+      for (const CMeshEntry& mesh : meshList) total += mesh.faces;
+      return total;
+    }
+  };
+
+  OrderedMap<CBlockMeshInfo> _DicBlockMeshInfo;
+  OrderedMap<CBlockMeshInfo> _DicSceneMeshInfo;
+  std::vector<std::pair<int32_t, std::shared_ptr<records::Scene>>> _SceneData;
+  int32_t MeshFaceLimit = 10000;
+  std::string _ErrorString;
+  std::vector<CMeshEntry> _ListEntries;
+
+  void Init(int32_t nMeshFaceLimit);
+  engine::Routine DoCheckMesh(std::string scenePath, engine::SceneObject* copy);
+  engine::Routine DoCheckBlockMeshes(std::string scenePath, const SceneConfig* config);
+  engine::Routine DoCheckOwnMeshes(std::string scenePath, engine::SceneObject* copy);
+  void SortListEntries();
+  // The entries of every object below `root` that carries a mesh renderer, depth first.
+  static CBlockMeshInfo CountMeshes(const engine::SceneObject& root, const std::string& parent);
+  // The triangles of the mesh filters on the object and its active descendants.
+  static int32_t FaceCount(const engine::SceneObject& object);
+  // The text listing of every block recorded so far, with its objects above the face limit.
+  std::string BlockListing() const;
 };
-
-struct CBlockMeshInfo {
-  std::vector<CMeshEntry> meshes;
-  int32_t CalcTotalFaces() const {
-    int32_t total = 0;
-    for (const CMeshEntry& mesh : meshes) total += mesh.faces;
-    return total;
-  }
-};
-
-}  // namespace StaticMeshResourceCheck
 
 namespace ShaderResourceCheck {
 

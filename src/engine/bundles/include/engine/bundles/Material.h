@@ -40,6 +40,8 @@ public:
     static std::shared_ptr<Material> FromShader(const std::shared_ptr<engine::Shader>& shader);
 
     const std::string& Shader() const { return shader_; }
+    // False for a material whose shader is gone (authored as a null shader).
+    bool HasShader() const { return !shader_.empty() || shaderRef_ != nullptr; }
     void SetShader(std::string shader) { shader_ = std::move(shader); }
     // The shader itself, when the material was made from one (bundle materials name theirs only).
     const std::shared_ptr<engine::Shader>& ShaderRef() const { return shaderRef_; }

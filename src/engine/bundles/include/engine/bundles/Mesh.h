@@ -25,6 +25,10 @@ public:
     const std::vector<glm::vec2>& UV0() const { return uv0_; }
     const std::vector<glm::vec2>& UV1() const { return uv1_; }
     const std::vector<glm::vec4>& Colors() const { return colors_; }
+    // The number of triangle indices; a mesh known by its import statistics only (no vertices)
+    // keeps the count it was given.
+    size_t TriangleIndexCount() const { return triangles_.empty() ? declaredIndexCount_ : triangles_.size(); }
+    void SetTriangleIndexCount(size_t count) { declaredIndexCount_ = count; }
 
     // Writable form. Triangles naming a vertex the mesh does not have are refused (logged) and the
     // mesh keeps its old ones; texture coordinates and colours take one entry per vertex.
@@ -48,6 +52,7 @@ private:
     std::vector<glm::vec4> colors_;
     glm::vec3 boundsCenter_{0.0f};
     glm::vec3 boundsSize_{0.0f};
+    size_t declaredIndexCount_ = 0;
 };
 
 }  // namespace engine

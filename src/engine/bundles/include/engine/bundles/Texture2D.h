@@ -36,11 +36,21 @@ public:
     int Height() const { return height_; }
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
+    // Textures authored by their import settings only carry a readable flag per mipmap level;
+    // without such flags a texture has one level, readable when its pixels are kept.
+    int MipmapCount() const { return levelReadable_.empty() ? 1 : static_cast<int>(levelReadable_.size()); }
+    bool HasLevelFlags() const { return !levelReadable_.empty(); }
+    bool IsLevelReadable(int level) const {
+        return level >= 0 && level < static_cast<int>(levelReadable_.size()) && levelReadable_[static_cast<size_t>(level)];
+    }
+    void SetLevelReadable(std::vector<bool> readable) { levelReadable_ = std::move(readable); }
+
 private:
     TextureFormat format_;
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;
+    std::vector<bool> levelReadable_;
 };
 
 }  // namespace engine

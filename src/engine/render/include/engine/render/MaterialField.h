@@ -18,7 +18,7 @@ struct FieldCodec<std::shared_ptr<Material>> {
     static ComponentTypeId ReferencedType() { return kNoComponentType; }
     static nlohmann::json Write(const std::shared_ptr<Material>& v, FieldWriter&) {
         if (!v) return nullptr;
-        nlohmann::json out = {{"name", v->Name()}, {"shader", v->Shader()}};
+        nlohmann::json out = {{"name", v->Name()}, {"shader", v->HasShader() ? nlohmann::json(v->Shader()) : nlohmann::json()}};
         nlohmann::json properties = nlohmann::json::object();
         for (const auto& [key, value] : v->Properties()) {
             if (const float* f = std::get_if<float>(&value)) properties[key] = *f;
@@ -44,5 +44,13 @@ struct FieldCodec<std::shared_ptr<Material>> {
         return out != nullptr;
     }
 };
+
+namespace detail {
+// Material lists (a renderer's slots) may hold empty slots, authored as null.
+template <>
+struct ListKind<std::shared_ptr<Material>> {
+    static constexpr FieldKind kKind = FieldKind::RecordList;
+};
+}  // namespace detail
 
 }  // namespace engine

@@ -33,6 +33,9 @@ public:
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
     std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
     void SetSharedMaterial(std::shared_ptr<Material> material) { materials_ = {std::move(material)}; }
+    // The renderer's own copies of its materials, when they were changed for this object alone.
+    const std::vector<std::shared_ptr<Material>>& OwnMaterials() const { return ownMaterials_; }
+    void SetOwnMaterials(std::vector<std::shared_ptr<Material>> materials) { ownMaterials_ = std::move(materials); }
 
     int LightmapIndex() const { return lightmapIndex_; }
     void SetLightmapIndex(int index) { lightmapIndex_ = index; }
@@ -66,6 +69,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;
+    std::vector<std::shared_ptr<Material>> ownMaterials_;
     int lightmapIndex_ = -1;
     glm::vec4 lightmapScaleOffset_{1.0f, 1.0f, 0.0f, 0.0f};
     bool useLightProbes_ = true;

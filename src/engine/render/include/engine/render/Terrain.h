@@ -4,15 +4,31 @@
 // shadows. A terrain without data (an authoring slip) draws nothing and is left alone.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/Component.h"
 #include "engine/FieldList.h"
+#include "engine/bundles/Texture2D.h"
 
 namespace engine {
+
+// What the terrain data says of its textures: the resolutions of the base map and of the splat
+// control map, the splat layers' textures, the control map's layers and textures, and how many
+// detail prototypes (grass, detail meshes) it paints. Empty texture slots stay null.
+struct TerrainTextureData {
+    int baseMapResolution = 0;
+    int alphamapResolution = 0;
+    std::vector<std::shared_ptr<Texture2D>> splatTextures;
+    int alphamapLayers = 0;
+    std::vector<std::shared_ptr<Texture2D>> alphamapTextures;
+    int detailPrototypes = 0;
+    static void DeclareFields(RecordFieldList<TerrainTextureData>& f);
+};
 
 class Terrain : public Component {
 public:
@@ -23,6 +39,8 @@ public:
     // The extent of the terrain data in metres; zero without data.
     glm::vec3 Size() const { return dataSize_.value_or(glm::vec3(0.0f)); }
     void SetTerrainData(std::optional<glm::vec3> size) { dataSize_ = size; }
+    const TerrainTextureData& TextureData() const { return textureData_; }
+    void SetTextureData(const TerrainTextureData& data) { textureData_ = data; }
 
     float DetailObjectDensity() const { return detailObjectDensity_; }
     void SetDetailObjectDensity(float density) { detailObjectDensity_ = density; }
@@ -47,6 +65,7 @@ public:
 
 private:
     std::optional<glm::vec3> dataSize_;
+    TerrainTextureData textureData_;
     float detailObjectDensity_ = 1.0f;
     bool drawTreesAndFoliage_ = true;
     float heightmapPixelError_ = 5.0f;
