@@ -11,7 +11,7 @@ namespace client {
 
 CBossActionCam::~CBossActionCam() {
   // A flight of a dropped controller must not call back into it.
-  camerarig::KillFlights(_CameraTrans.Get(), _MainCamera.Get());
+  if (_IsRecovering) camerarig::KillFlights(_CameraTrans.Get(), _MainCamera.Get());
 }
 
 float CBossActionCam::GetYawDeg(const glm::vec3& direction) { return HeadingDegree(direction); }
@@ -66,9 +66,11 @@ void CBossActionCam::StartRecoverByTween(CameraMoveCallback callback, float dura
   // Facing a point along dir from where the rig starts is facing along dir.
   const glm::vec3 endAngles = engine::Transform::QuatToEuler(engine::Transform::LookRotation(dir));
   engine::tween::DoRotate(*tweens, *rig, endAngles, turnTime).SetEase(Ease::Linear);
+  _IsRecovering = true;
   engine::tween::DoMove(*tweens, *rig, destination, moveTime)
       .SetEase(Ease::Linear)
-      .OnComplete([callback = std::move(callback)] {
+      .OnComplete([this, callback = std::move(callback)] {
+        _IsRecovering = false;
         if (callback) callback();
       });
 }
@@ -87,6 +89,7 @@ bool CBossActionCam::Tick(float /*dt*/) {
 
 void CBossActionCam::OnDisable() {
   camerarig::KillFlights(_CameraTrans.Get(), _MainCamera.Get());
+  _IsRecovering = false;
   Detach();
   if (_OrigionFOV > 0.0f) {
     if (engine::Camera* camera = _MainCamera.Get()) camera->SetFieldOfView(_OrigionFOV);

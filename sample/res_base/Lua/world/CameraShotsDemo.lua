@@ -2,19 +2,15 @@
 -- the dungeon's end shot (placed by SetCameraParamsEX), a boss entrance riding the NPC's camera
 -- point with the flight back to the game camera, and a skill swing around the host. Each shot's
 -- end is logged with where the camera rig stands.
+local NearCamDemo = require("world.NearCamDemo")
 local CameraShotsDemo = {}
+
+local rigText = NearCamDemo.RigText
 
 local EXTERIOR, DUNGEON, BOSS, GAME = 6, 5, 8, 2
 
 local function say(text)
   print("camera shots: " .. text)
-end
-
-local function rigText()
-  local rig = SceneObject.Find("MainCameraRoot")
-  if rig == nil then return "(no camera)" end
-  local p = rig.position
-  return string.format("(%.2f, %.2f, %.2f)", p.x, p.y, p.z)
 end
 
 local function skill(host, done)

@@ -33,6 +33,7 @@ class CBossActionCam : public HaldenCamCtrl {
   void Detach();
 
   float _OrigionFOV = 0.0f;
+  bool _IsRecovering = false;
 };
 
 }  // namespace client
