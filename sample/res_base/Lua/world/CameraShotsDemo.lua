@@ -17,7 +17,7 @@ local function skill(host, done)
   -- A quarter turn around a point 2 ahead of the host over half a second, tilted 10 degrees down.
   GameUtil.SetSkillActCamMode(host, 90, 2, 0.5, 10)
   say("skill swing from " .. rigText())
-  TimerUtil.AddTimer(host, 0.7, true, function()
+  TimerUtil.AddGlobalTimer(0.7, true, function()
     say("skill swing over at " .. rigText())
     GameUtil.SetCameraParams(GAME)
     done()
