@@ -32,7 +32,11 @@ void CCamCtrlMan::CreateControllers() {
   _GameCamCtrl = std::make_unique<CPlayerFollowCam>();
   _CGCamCtrl = nullptr;
   _NpcCamCtrl = std::make_unique<CNpcDialogueCam>();
+  _DungeonCamCtrl = std::make_unique<CDungeonEndCam>();
+  _UIExteriorCamCtrl = std::make_unique<CUIExteriorCam>();
   _NearCamCtrl = std::make_unique<CPlayerNearCam>();
+  _BossCamCtrl = std::make_unique<CBossActionCam>();
+  _SkillActCamCtrl = std::make_unique<CSKillActionCam>();
 }
 
 void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject* target, int type,
@@ -42,7 +46,10 @@ void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject*
     NiloDebuger::LogErrorFormat("CCamCtrlMan.SetCurCamCtrl: unknown camera mode {0}", ctrlType);
     return;
   }
-  if (_CurCamCtrl != nullptr) _CurCamCtrl->OnDisable();
+  // A skill following a skill hands its swing over before the switch; disabling the running
+  // swing here would wipe the new one.
+  const bool nextSwing = ctrlType == SKILLACT && _CurCamCtrl == _SkillActCamCtrl.get();
+  if (_CurCamCtrl != nullptr && !nextSwing) _CurCamCtrl->OnDisable();
   switch (ctrlType) {
     case INVALID:
       _CurCamCtrl = nullptr;
@@ -62,10 +69,30 @@ void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject*
       _NpcCamCtrl->Reset();
       _NpcCamCtrl->SetCameraLocation(target, type, std::move(callback));
       break;
+    case DUNGEON:
+      _CurCamCtrl = _DungeonCamCtrl.get();
+      _DungeonCamCtrl->Reset();
+      _DungeonCamCtrl->SetCameraLocation(target, type, std::move(callback));
+      break;
+    case EXTERIOR:
+      _CurCamCtrl = _UIExteriorCamCtrl.get();
+      _UIExteriorCamCtrl->Reset();
+      _UIExteriorCamCtrl->SetCameraLocation(type, std::move(callback));
+      break;
     case NEAR:
       _CurCamCtrl = _NearCamCtrl.get();
       _NearCamCtrl->Reset();
       _NearCamCtrl->SetCameraLocation(type, std::move(callback));
+      break;
+    case BOSS:
+      _CurCamCtrl = _BossCamCtrl.get();
+      _BossCamCtrl->Reset();
+      _BossCamCtrl->Start(target);
+      break;
+    case SKILLACT:
+      _CurCamCtrl = _SkillActCamCtrl.get();
+      _SkillActCamCtrl->Reset();
+      _SkillActCamCtrl->Start(target);
       break;
     case SCENEDIALOG:
       _CurCamCtrl = _NpcDlgCamCtrl.get();
@@ -73,45 +100,43 @@ void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject*
       _NpcDlgCamCtrl->Start();
       break;
     default:
-      // These modes' controllers are not part of this client yet; the mode is still recorded so
-      // the helpers that look at it behave as in that mode.
-      _CurCamCtrl = nullptr;
-      LogMissingController(ctrlType);
       break;
   }
   _CurCamType = ctrlType;
   if (_CurCamCtrl != nullptr && isReset) _CurCamCtrl->Reset();
 }
 
-void CCamCtrlMan::LogMissingController(int mode) {
-  NiloDebuger::LogErrorFormat("CCamCtrlMan: no controller for camera mode {0}", ModeName(mode));
+void CCamCtrlMan::SetDungeonCamParam(const glm::vec3& destPos, const glm::vec3& destRot, float destFov) {
+  // The previous controller lets go of the rig first: a boss rig riding a model or a close-up
+  // still flying would otherwise fight the shot.
+  if (_CurCamCtrl != nullptr && _CurCamCtrl != _DungeonCamCtrl.get()) _CurCamCtrl->OnDisable();
+  _CurCamCtrl = _DungeonCamCtrl.get();
+  _DungeonCamCtrl->Reset();
+  _DungeonCamCtrl->SetParam(destPos, destRot, destFov);
 }
 
-void CCamCtrlMan::SetDungeonCamParam(const glm::vec3& /*destPos*/, const glm::vec3& /*destRot*/, float /*destFov*/) {
-  // The previous controller is disabled and the mode recorded, so a boss rig is detached and the
-  // boss helpers stop acting once the dungeon's end takes the camera.
-  if (_CurCamCtrl != nullptr) _CurCamCtrl->OnDisable();
-  _CurCamCtrl = nullptr;
-  _CurCamType = DUNGEON;
-  LogMissingController(DUNGEON);
+void CCamCtrlMan::SetSkillActInfo(float angle, float offset, float duration, float oriAngle) {
+  _SkillActCamCtrl->SetData(angle, offset, duration, oriAngle);
 }
 
-void CCamCtrlMan::SetSkillActInfo(float, float, float, float) { LogMissingController(SKILLACT); }
-
-// The callback is released uncalled: there is no move to complete.
-void CCamCtrlMan::StartBossCamMove(CameraMoveCallback /*callback*/, float /*duration*/) {
-  if (_CurCamType == BOSS) LogMissingController(BOSS);
+// Outside the boss mode the callback is released uncalled: there is no flight to complete.
+void CCamCtrlMan::StartBossCamMove(CameraMoveCallback callback, float duration) {
+  if (_CurCamType == BOSS) _BossCamCtrl->StartRecoverByTween(std::move(callback), duration);
 }
 
-void CCamCtrlMan::SetExteriorCamParams(float, float, float, float, float) { LogMissingController(EXTERIOR); }
-void CCamCtrlMan::SetExteriorCamHeightOffset(float) { LogMissingController(EXTERIOR); }
-
-void CCamCtrlMan::AddOrSubForTest(int, bool) {
-  if (_CurCamType == EXTERIOR) LogMissingController(EXTERIOR);
+void CCamCtrlMan::SetExteriorCamParams(float yawDeg, float pitchDeg, float dist, float height, float minDistance) {
+  _UIExteriorCamCtrl->SetDestParams(yawDeg, pitchDeg, dist, height, minDistance);
+  if (_CurCamType == EXTERIOR) _UIExteriorCamCtrl->MoveCamToDest();
 }
 
-void CCamCtrlMan::SetExteriorDebugParams(float, float, float, float) {
-  if (_CurCamType == EXTERIOR) LogMissingController(EXTERIOR);
+void CCamCtrlMan::SetExteriorCamHeightOffset(float heightOffset) { _UIExteriorCamCtrl->SetHeightOffset(heightOffset); }
+
+void CCamCtrlMan::AddOrSubForTest(int type, bool isAdd) {
+  if (_CurCamType == EXTERIOR) _UIExteriorCamCtrl->AddOrSubForTest(type, isAdd);
+}
+
+void CCamCtrlMan::SetExteriorDebugParams(float yawDeg, float pitchDeg, float dist, float height) {
+  if (_CurCamType == EXTERIOR) _UIExteriorCamCtrl->SetDegAndDistance(yawDeg, pitchDeg, dist, height);
 }
 
 void CCamCtrlMan::SetNearCamProfCfg(bool onRide) { _NearCamCtrl->SetProfConfig(onRide); }
@@ -160,7 +185,11 @@ CCamCtrlMan::CAM_CTRL_MODE CCamCtrlMan::GetCurCamCtrlMode() const {
   if (_CurCamCtrl == _LoginCamCtrl.get()) return LOGIN;
   if (_CurCamCtrl == _NpcCamCtrl.get()) return NPC;
   if (_CurCamCtrl == _NpcDlgCamCtrl.get()) return SCENEDIALOG;
+  if (_CurCamCtrl == _DungeonCamCtrl.get()) return DUNGEON;
+  if (_CurCamCtrl == _UIExteriorCamCtrl.get()) return EXTERIOR;
   if (_CurCamCtrl == _NearCamCtrl.get()) return NEAR;
+  if (_CurCamCtrl == _BossCamCtrl.get()) return BOSS;
+  if (_CurCamCtrl == _SkillActCamCtrl.get()) return SKILLACT;
   return INVALID;
 }
 

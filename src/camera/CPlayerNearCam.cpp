@@ -8,6 +8,7 @@
 
 #include "camera/CCamCtrlMan.h"
 #include "camera/CameraWorldPlaceholders.h"
+#include "internal/CameraRigMoves.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineUtil.h"
 #include "core/scene/EngineExtension.h"
@@ -22,10 +23,7 @@ namespace {
 
 const PlayerNearCameraConfig* g_nearConfig = nullptr;
 
-engine::tween::TweenManager* Tweens() {
-  engine::Engine* engine = engine::Engine::Current();
-  return engine != nullptr ? &engine::tween::TweenManager::Of(*engine) : nullptr;
-}
+using camerarig::Tweens;
 
 float FrameDelta() {
   engine::Engine* engine = engine::Engine::Current();
@@ -133,12 +131,7 @@ void CPlayerNearCam::EnableCameraEffect(bool enable) {
   }
 }
 
-void CPlayerNearCam::StopMoveTweens() {
-  engine::tween::TweenManager* tweens = Tweens();
-  if (tweens == nullptr) return;
-  if (engine::Transform* rig = _CameraTrans.Get()) tweens->Kill(engine::ObjectRef(rig));
-  if (engine::Camera* camera = _MainCamera.Get()) tweens->Kill(engine::ObjectRef(camera));
-}
+void CPlayerNearCam::StopMoveTweens() { camerarig::KillFlights(_CameraTrans.Get(), _MainCamera.Get()); }
 
 void CPlayerNearCam::SetCameraLocation(int type, CameraMoveCallback callback) {
   _CtrlType = type;
@@ -187,19 +180,8 @@ void CPlayerNearCam::SetCameraLocation(int type, CameraMoveCallback callback) {
 }
 
 glm::vec3 CPlayerNearCam::GetGameCamPosAfterCollionFix(float h) const {
-  glm::vec3 p = CCamCtrlMan::Instance().GetGameCamCtrl()->GetCamCurPos();
-  const glm::vec3 l = HostPos() + glm::vec3(0.0f, h, 0.0f);
-  glm::vec3 end(0.0f);
-  float hitDistance = 0.0f;
-  const CameraTraceResult hit =
-      CMapUtil::CameraTrace(CEngineUtil::LayerMaskTerrainCameraCollision, l, 0.02f, p - l, end, hitDistance);
-  if (hit != CameraTraceResult::NoHit) {
-    const float m = hit == CameraTraceResult::HitCameraCollision ? 0.5f : 0.1f;
-    const glm::vec3 delta = p - l;
-    p = hitDistance > m || glm::length(delta) <= 1e-6f ? end : l + glm::normalize(delta) * m;
-  }
-  if (float ground = 0.0f; CMapUtil::GetMapHeight(p, 0.1f, ground)) p.y = std::max(p.y, ground + 0.6f);
-  return p;
+  return camerarig::CameraPosAfterCollisionFix(HostPos() + glm::vec3(0.0f, h, 0.0f),
+                                               CCamCtrlMan::Instance().GetGameCamCtrl()->GetCamCurPos(), 0.02f);
 }
 
 void CPlayerNearCam::DoCamMove(bool bMoveNear, const glm::vec3& camDesPos, float desHeightOffset, float desFOV,

@@ -50,14 +50,15 @@ TEST_F(CameraManagerTest, ModeSwitchTable) {
   struct Case {
     int mode;
     CCamCtrlMan::CAM_CTRL_MODE answer;
-    bool logsMissing;
   };
+  // Every mode but the cut-scene has a controller of its own.
   const Case cases[] = {
-      {CCamCtrlMan::LOGIN, CCamCtrlMan::LOGIN, false},     {CCamCtrlMan::GAME, CCamCtrlMan::GAME, false},
-      {CCamCtrlMan::CG, CCamCtrlMan::INVALID, false},      {CCamCtrlMan::INVALID, CCamCtrlMan::INVALID, false},
-      {CCamCtrlMan::DUNGEON, CCamCtrlMan::INVALID, true},  {CCamCtrlMan::EXTERIOR, CCamCtrlMan::INVALID, true},
-      {CCamCtrlMan::NEAR, CCamCtrlMan::NEAR, false},        {CCamCtrlMan::BOSS, CCamCtrlMan::INVALID, true},
-      {CCamCtrlMan::SKILLACT, CCamCtrlMan::INVALID, true},
+      {CCamCtrlMan::LOGIN, CCamCtrlMan::LOGIN},       {CCamCtrlMan::GAME, CCamCtrlMan::GAME},
+      {CCamCtrlMan::CG, CCamCtrlMan::INVALID},        {CCamCtrlMan::INVALID, CCamCtrlMan::INVALID},
+      {CCamCtrlMan::NPC, CCamCtrlMan::NPC},           {CCamCtrlMan::DUNGEON, CCamCtrlMan::DUNGEON},
+      {CCamCtrlMan::EXTERIOR, CCamCtrlMan::EXTERIOR}, {CCamCtrlMan::NEAR, CCamCtrlMan::NEAR},
+      {CCamCtrlMan::BOSS, CCamCtrlMan::BOSS},         {CCamCtrlMan::SKILLACT, CCamCtrlMan::SKILLACT},
+      {CCamCtrlMan::SCENEDIALOG, CCamCtrlMan::SCENEDIALOG},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(CCamCtrlMan::ModeName(c.mode));
@@ -66,8 +67,9 @@ TEST_F(CameraManagerTest, ModeSwitchTable) {
     man.SetCurCamCtrl(c.mode, true);
     EXPECT_EQ(man.GetCurCamCtrlMode(), c.answer);
     EXPECT_EQ(man.CurCamType(), c.mode);
-    EXPECT_EQ(harness.LogContains(std::string("no controller for camera mode ") + std::string(CCamCtrlMan::ModeName(c.mode))),
-              c.logsMissing);
+    if (man.CurCamCtrl() != nullptr) {
+      EXPECT_EQ(man.CurCamCtrl()->CameraTrans(), &rig->GetTransform());
+    }
   }
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 // The layer numbers are a setting of the game's project; layer 8 must stay the ground layer
 // that the map-height casts search.
-constexpr std::array<LayerDefinition, 23> kLayers{{
+constexpr std::array<LayerDefinition, 24> kLayers{{
     {0, "Default"},
     {1, "TransparentFX"},
     {2, "Ignore Raycast"},
@@ -31,6 +31,8 @@ constexpr std::array<LayerDefinition, 23> kLayers{{
     {23, "Clickable"},
     {24, "CG"},
     {25, "EntityAttached"},
+    // What the name-plate camera draws over the world.
+    {26, "TopPate"},
 }};
 
 }  // namespace

@@ -47,8 +47,13 @@ void CameraRenderPass::RenderAll(Engine& engine) {
 
 void CameraRenderPass::Render(Camera& camera) {
     static std::vector<ImageEffect*> effects;
-    CollectEffects(camera, effects);
-    for (ImageEffect* effect : effects) effect->OnPreRender();
+    static std::vector<CameraPreRenderHook*> hooks;
+    hooks.clear();
+    camera.GetSceneObject().ForEachComponent([](Component* component) {
+        if (!component->IsActiveAndEnabled()) return;
+        if (auto* hook = dynamic_cast<CameraPreRenderHook*>(component)) hooks.push_back(hook);
+    });
+    for (CameraPreRenderHook* hook : hooks) hook->OnPreRender();
     // A pre-render hook may switch effects on or off for this frame.
     CollectEffects(camera, effects);
 

@@ -1,8 +1,8 @@
 -- A visit to the sample field: load the world scene, enter it, place the host and the camera,
 -- preload the blocks around the host, walk east across the map and back so the background loop
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
--- to the NPC and back, fly in to a close-up of the host and back (world/NearCamDemo.lua), let the
--- entities move (world/EntityDemo.lua), then leave the world. The
+-- to the NPC and back, fly in to a close-up of the host and back (world/NearCamDemo.lua), run the
+-- scripted camera shots (world/CameraShotsDemo.lua), let the entities move (world/EntityDemo.lua), then leave the world. The
 -- follow camera's pull-in at the wall and the NPC's visibility are logged.
 local FieldPaths = require("world.FieldPaths")
 local CutsceneDemo = require("world.CutsceneDemo")
@@ -11,6 +11,7 @@ local Weather = require("world.Weather")
 local EntityDemo = require("world.EntityDemo")
 local Sounds = require("world.Sounds")
 local NearCamDemo = require("world.NearCamDemo")
+local CameraShotsDemo = require("world.CameraShotsDemo")
 
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, entities, done, failed
@@ -90,8 +91,14 @@ local function startGlide()
       say("camera: back from the npc after " .. FieldVisit.glideFrames .. " frames")
       GameUtil.SetCameraParams(2)
       NearCamDemo.Run(function()
-        FieldVisit.state = "entities"
-        EntityDemo.Start(FieldVisit.host, FieldVisit.npc)
+        FieldVisit.state = "shots"
+        -- The scripted shots once the close-up has flown back.
+        TimerUtil.AddGlobalTimer(0.7, true, function()
+          CameraShotsDemo.Run(FieldVisit.host, FieldVisit.npc, function()
+            FieldVisit.state = "entities"
+            EntityDemo.Start(FieldVisit.host, FieldVisit.npc)
+          end)
+        end)
       end)
     end)
   end)

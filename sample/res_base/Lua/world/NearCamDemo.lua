@@ -16,6 +16,9 @@ local function rigText()
   return string.format("(%.2f, %.2f, %.2f)", p.x, p.y, p.z)
 end
 
+-- Shared with the other camera demos, which report the rig the same way.
+NearCamDemo.RigText = rigText
+
 local onArrived = nil
 
 function TryEnterNearCam()

@@ -8,8 +8,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "camera/CBossActionCam.h"
+#include "camera/CDungeonEndCam.h"
 #include "camera/CPlayerFollowCam.h"
 #include "camera/CPlayerNearCam.h"
+#include "camera/CSKillActionCam.h"
+#include "camera/CUIExteriorCam.h"
 #include "camera/DialogueCameras.h"
 #include "camera/HaldenCamCtrl.h"
 #include "camera/PlayerFollowCameraConfig.h"
@@ -51,6 +55,10 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   CPlayerFollowCam* GetGameCamCtrl() const { return _GameCamCtrl.get(); }
   CNpcDialogueCam* GetNpcCamCtrl() const { return _NpcCamCtrl.get(); }
   CPlayerNearCam* GetNearCamCtrl() const { return _NearCamCtrl.get(); }
+  CDungeonEndCam* GetDungeonCamCtrl() const { return _DungeonCamCtrl.get(); }
+  CUIExteriorCam* GetExteriorCamCtrl() const { return _UIExteriorCamCtrl.get(); }
+  CBossActionCam* GetBossCamCtrl() const { return _BossCamCtrl.get(); }
+  CSKillActionCam* GetSkillActCamCtrl() const { return _SkillActCamCtrl.get(); }
   CNpcSceneDialogCam* GetSceneDialogCamCtrl() const { return _NpcDlgCamCtrl.get(); }
   void SetNpcInfo(const glm::vec3& direction) { _NpcCamCtrl->SetDestDir(direction); }
   HaldenCamCtrl* CurCamCtrl() const { return _CurCamCtrl; }
@@ -62,9 +70,8 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   bool IsTransToPortal = false;
   float CurProDefaultSpeed = 0.0f;
 
-  // The dungeon-end, skill-action, boss and exterior controllers are not part of this
-  // client yet: these requests are taken as their callers expect (mode recorded, callbacks
-  // released uncalled) and the missing controller is logged.
+  // Makes the dungeon-end controller current with an overwrite of its next shot; the recorded
+  // mode stays, so the boss helpers still act after a boss shot.
   void SetDungeonCamParam(const glm::vec3& destPos, const glm::vec3& destRot, float destFov);
   void SetSkillActInfo(float angle, float offset, float duration, float oriAngle);
   void StartBossCamMove(CameraMoveCallback callback, float duration);
@@ -92,7 +99,6 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
 
  private:
   void CreateControllers();
-  static void LogMissingController(int mode);
 
   HaldenCamCtrl* _CurCamCtrl = nullptr;
   std::unique_ptr<CLoginCamCtrl> _LoginCamCtrl;
@@ -100,7 +106,11 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   // The CG slot exists and is always empty: a cut-scene moves the camera by its own timeline.
   HaldenCamCtrl* _CGCamCtrl = nullptr;
   std::unique_ptr<CNpcDialogueCam> _NpcCamCtrl;
+  std::unique_ptr<CDungeonEndCam> _DungeonCamCtrl;
+  std::unique_ptr<CUIExteriorCam> _UIExteriorCamCtrl;
   std::unique_ptr<CPlayerNearCam> _NearCamCtrl;
+  std::unique_ptr<CBossActionCam> _BossCamCtrl;
+  std::unique_ptr<CSKillActionCam> _SkillActCamCtrl;
   // Kept across Reset: a staged scene's dialogue outlives the main camera's rebuilds.
   std::unique_ptr<CNpcSceneDialogCam> _NpcDlgCamCtrl = std::make_unique<CNpcSceneDialogCam>();
   engine::Handle<engine::Camera> _MainCamera;

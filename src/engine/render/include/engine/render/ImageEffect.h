@@ -7,10 +7,16 @@ namespace engine {
 
 class RenderTexture;
 
-class ImageEffect {
+// A camera component that only needs the call before the camera renders (one that keeps a
+// second camera in step with the first), without taking part in the image chain.
+class CameraPreRenderHook {
 public:
-    virtual ~ImageEffect() = default;
+    virtual ~CameraPreRenderHook() = default;
     virtual void OnPreRender() {}
+};
+
+class ImageEffect : public CameraPreRenderHook {
+public:
     // Must write `destination` in full; `source` may be used as scratch.
     virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination) = 0;
 };
