@@ -3,6 +3,7 @@
 #include "camera/GameUtilCamera.h"
 #include "camera/input/GameUtilInput.h"
 #include "entity/GameUtilEntity.h"
+#include "entity/appearance/GameUtilAppearance.h"
 #include "diagnostics/GameUtilDiagnostics.h"
 #include "fx/GameUtilFx.h"
 #include "scripting/gameutil/GameUtilWrap.h"
@@ -24,6 +25,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilWorld::Rows());
   GameUtilWrap::AddRows(GameUtilNavigation::Rows());
   GameUtilWrap::AddRows(GameUtilEntity::Rows());
+  GameUtilWrap::AddRows(GameUtilAppearance::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
   GameUtilCamera::InstallLuaHooks();
   GameUtilWrap::AddRows(GameUtilInput::Rows());
