@@ -1,5 +1,6 @@
--- Material effects on the hero model, one every half second: a white hit flash, a red hit tint,
--- frost on and off, and the dissolve of a death. The host logs each new arrangement of the
+-- Material effects on the hero model: a white hit flash, a red hit tint,
+-- frost on and off, and the dissolve of a death,
+-- a step every 15 frames. The host logs each new arrangement of the
 -- model's materials.
 local EffectDemo = {}
 
@@ -16,19 +17,25 @@ local steps = {
   { "dissolving", function(m) GameUtil.AddObjectEffect(m, 13, 1.5, 174, 69, 0, 128) end },
 }
 
+-- One step every 15 frames from the field's frame.
 function EffectDemo.Run(model)
-  local i = 0
-  local timer
-  timer = TimerUtil.AddTimer(model, 0.5, false, function()
-    i = i + 1
-    local step = steps[i]
-    if step == nil then
-      TimerUtil.RemoveTimer(model, timer)
-      return
-    end
-    step[2](model)
-    say(step[1])
-  end)
+  EffectDemo.model = model
+  EffectDemo.frames = 0
+  EffectDemo.step = 0
+end
+
+function EffectDemo.Tick()
+  if EffectDemo.model == nil then return end
+  EffectDemo.frames = EffectDemo.frames + 1
+  if EffectDemo.frames % 15 ~= 0 then return end
+  EffectDemo.step = EffectDemo.step + 1
+  local step = steps[EffectDemo.step]
+  if step == nil then
+    EffectDemo.model = nil
+    return
+  end
+  step[2](EffectDemo.model)
+  say(step[1])
 end
 
 return EffectDemo
