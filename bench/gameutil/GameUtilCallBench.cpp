@@ -1,6 +1,9 @@
 // A Lua loop calls a cheap module function (one or two numbers in, one out) made by the module
 // binder, and the same loop calls a raw C function doing the same work, one after the other in
-// every iteration: the counters give both per call and their ratio (binder / raw).
+// every iteration: the counters give both per call and their ratio (binder / raw). Two raw forms
+// are measured: the bare one, which reads its numbers with the library's checking getter and
+// nothing else, and the checked one, which also refuses a wrong count or type with the row's
+// default, as a hand-written module function must to behave like a row.
 #include <benchmark/benchmark.h>
 
 
@@ -30,11 +33,36 @@ int RawAdd(lua_State* L) {
   return 1;
 }
 
+bool IsNumberOrNil(lua_State* L, int pos) {
+  const int type = lua_type(L, pos);
+  return type == LUA_TNUMBER || type == LUA_TNIL;
+}
+
+int CheckedRawTwice(lua_State* L) {
+  if (lua_gettop(L) != 1 || !IsNumberOrNil(L, 1)) {
+    lua_pushinteger(L, 0);
+    return 1;
+  }
+  lua_pushnumber(L, 2 * luaL_checknumber(L, 1));
+  return 1;
+}
+
+int CheckedRawAdd(lua_State* L) {
+  if (lua_gettop(L) != 2 || !IsNumberOrNil(L, 1) || !IsNumberOrNil(L, 2)) {
+    lua_pushinteger(L, 0);
+    return 1;
+  }
+  lua_pushnumber(L, luaL_checknumber(L, 1) + luaL_checknumber(L, 2));
+  return 1;
+}
+
 constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kBenchModule, kTwice>(),
     {"RawTwice", &RawTwice},
+    {"CheckedRawTwice", &CheckedRawTwice},
     ModuleBinder::Row<kBenchModule, kAdd>(),
     {"RawAdd", &RawAdd},
+    {"CheckedRawAdd", &CheckedRawAdd},
 };
 
 constexpr int kCallsPerLoop = 2000;
@@ -74,6 +102,8 @@ void BinderAgainstRawCall(benchmark::State& state, const char* binderName, const
 }
 BENCHMARK_CAPTURE(BinderAgainstRawCall, one_number, "Twice", "RawTwice", "i");
 BENCHMARK_CAPTURE(BinderAgainstRawCall, two_numbers, "Add", "RawAdd", "i, 2");
+BENCHMARK_CAPTURE(BinderAgainstRawCall, one_number_checked_raw, "Twice", "CheckedRawTwice", "i");
+BENCHMARK_CAPTURE(BinderAgainstRawCall, two_numbers_checked_raw, "Add", "CheckedRawAdd", "i, 2");
 
 }  // namespace
 }  // namespace client

@@ -30,6 +30,9 @@ void BM_EffectRequestFullPool(benchmark::State& state) {
   sound.SetRecording(false);
   const platform::AkGameObjectID fixed = 1u << 30;
 
+  // Each side is timed over a batch of requests, so the clock's own cost (as much as a raw post)
+  // does not stand in both figures.
+  constexpr int kBatch = 32;
   using Clock = std::chrono::steady_clock;
   double requestSeconds = 0, rawSeconds = 0;
   long long allocations = 0;
@@ -37,19 +40,24 @@ void BM_EffectRequestFullPool(benchmark::State& state) {
   for (auto _ : state) {
     const long long before = bench::Allocations();
     const auto t0 = Clock::now();
-    std::string id = man.Play3DAudio("Fx_Hit", at, 1, false);
-    benchmark::DoNotOptimize(id);
+    for (int i = 0; i < kBatch; ++i) {
+      std::string id = man.Play3DAudio("Fx_Hit", at, 1, false);
+      benchmark::DoNotOptimize(id);
+    }
     const auto t1 = Clock::now();
     allocations += bench::Allocations() - before;
-    sound.StopAll(fixed);
-    benchmark::DoNotOptimize(sound.PostEvent("Fx_Hit", fixed, platform::AK_EndOfEvent, nullptr, nullptr));
+    for (int i = 0; i < kBatch; ++i) {
+      sound.StopAll(fixed);
+      benchmark::DoNotOptimize(sound.PostEvent("Fx_Hit", fixed, platform::AK_EndOfEvent, nullptr, nullptr));
+    }
     const auto t2 = Clock::now();
     requestSeconds += std::chrono::duration<double>(t1 - t0).count();
     rawSeconds += std::chrono::duration<double>(t2 - t1).count();
   }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kBatch);
   state.counters["vs_raw_post"] = rawSeconds > 0 ? requestSeconds / rawSeconds : 0;
   state.counters["allocs_per_request"] =
-      state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0;
+      state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations() * kBatch) : 0;
   if (allocations > 0) state.SkipWithError("an effect request allocated");
   engine::Object::DestroyImmediate(&man.GetSceneObject());
   client::CWwiseBankMan::ClearInstance();

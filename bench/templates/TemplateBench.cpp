@@ -1,9 +1,10 @@
 // Template data at the scale of a full game data set (every kind, tens of MB), each measured
 // against a plain baseline of the same work in the same run: loading every kind's store against
-// reading the same files, record lookup against a bare hash map, and the codec's decoding and
-// encoding of every record, and the Lua pb module's decoding, against libprotobuf's plain parse
-// and serialise. Each measured case
-// reports "x_baseline", its time per iteration divided by its baseline's.
+// reading the same files (both keep every file), record lookup against a bare hash map, the
+// codec's decoding and encoding of every record against libprotobuf's parse and serialise of one
+// reused message, and the Lua pb module's decoding against libprotobuf's parse into a new message
+// per record. The load and the pb decode time both sides in every iteration and report "ratio";
+// the others report "x_baseline", their time per iteration divided by their baseline's.
 #include <benchmark/benchmark.h>
 
 #include <google/protobuf/descriptor.h>
@@ -28,6 +29,7 @@
 #include "nilo/LuaStateHelpers.h"
 #include "nilo/Nilo.h"
 #include "luadll/LuaDLL.h"
+#include "RatioReporter.h"
 #include "templates/Path.h"
 #include "templates/RecordCodec.h"
 #include "templates/RecordLayouts.h"
@@ -42,25 +44,32 @@ using client::RecordCodec;
 
 constexpr int kRecordsPerKind = 384;
 
+// A whole file's bytes in a buffer that is not zero-filled first, as the stores keep them.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+
 // The plainest way to read a whole file: open, fstat for the size, one read.
-std::optional<std::string> ReadWhole(const std::string& path) {
+std::optional<FileBytes> ReadWhole(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return std::nullopt;
   }
   struct stat info {};
-  std::optional<std::string> bytes;
+  std::optional<FileBytes> bytes;
   if (::fstat(fd, &info) == 0) {
-    std::string content(static_cast<std::size_t>(info.st_size), '\0');
+    FileBytes content{std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(info.st_size)),
+                      static_cast<std::size_t>(info.st_size)};
     std::size_t done = 0;
-    while (done < content.size()) {
-      const ssize_t got = ::read(fd, content.data() + done, content.size() - done);
+    while (done < content.size) {
+      const ssize_t got = ::read(fd, content.data.get() + done, content.size - done);
       if (got <= 0) {
         break;
       }
       done += static_cast<std::size_t>(got);
     }
-    if (done == content.size()) {
+    if (done == content.size) {
       bytes = std::move(content);
     }
   }
@@ -200,24 +209,29 @@ void Measure(benchmark::State& state, const std::string& key, bool baseline, Bod
   }
 }
 
-void BM_PlainReadOfAllFiles(benchmark::State& state) {
-  Measure(state, "load", true, [] {
-    for (const std::string& path : Data().paths) {
-      benchmark::DoNotOptimize(ReadWhole(path));
-    }
-  });
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().totalBytes));
-}
-
+// The game keeps every kind it loads, so the baseline keeps every file's bytes until all are read:
+// reading each into one warm buffer that is freed at once would skip the fresh memory the stores
+// must fill. Both sides run in every iteration, the plain read first.
 void BM_LoadStoresOfAllKinds(benchmark::State& state) {
   std::size_t loaded = 0;
-  Measure(state, "load", false, [&loaded] {
+  auto plainRead = [] {
+    std::vector<std::optional<FileBytes>> files;
+    files.reserve(Data().paths.size());
+    for (const std::string& path : Data().paths) {
+      files.push_back(ReadWhole(path));
+    }
+    benchmark::DoNotOptimize(files.data());
+  };
+  auto loadStores = [&loaded] {
     client::TemplateDataManagerCollection collection;
     loaded = 0;
     for (const Kind& kind : Data().kinds) {
       loaded += collection.GetTemplateDataManager(kind.name).GetTemplateDataMap().Size();
     }
-  });
+  };
+  plainRead();  // untimed: lazy set-up of the runtime stays out of every measurement
+  loadStores();
+  bench::TimeSideBySide(state, 1, "plain_read", "stores", plainRead, loadStores);
   if (loaded != Data().kinds.size() * kRecordsPerKind) {
     state.SkipWithError("the stores did not load every record");
   }
@@ -320,7 +334,9 @@ void BM_CodecEncodeOfEveryRecord(benchmark::State& state) {
 }
 
 // The scripts' way: the pb module of the Lua state decodes every record into a Lua table, from a
-// Lua loop, with the layouts loaded as a descriptor set.
+// Lua loop, with the layouts loaded as a descriptor set. Each decode answers a new table, so the
+// baseline parses each record into a new message (a reused one keeps its strings and nested
+// records from the last parse and allocates nothing); both run in every iteration.
 void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
@@ -359,22 +375,35 @@ void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
       lua_rawseti(L, 3, index);
     }
   }
-  Measure(state, "decode", false, [&] {
+  bool failed = false;
+  auto luaDecode = [&] {
     lua_pushvalue(L, 1);
     lua_pushvalue(L, 2);
     lua_pushvalue(L, 3);
     if (lua_pcall(L, 2, 0, 0) != 0) {
-      state.SkipWithError(lua_tostring(L, -1));
+      failed = true;
       lua_pop(L, 1);
     }
-  });
+  };
+  auto freshParse = [] {
+    for (const Kind& kind : Data().kinds) {
+      for (const std::string& bytes : kind.records) {
+        const std::unique_ptr<pb::Message> record(kind.prototype->New());
+        benchmark::DoNotOptimize(record->ParsePartialFromString(bytes));
+      }
+    }
+  };
+  luaDecode();  // untimed: the constructors and metatables are made on first use
+  bench::TimeSideBySide(state, 1, "fresh_parse", "pb_decode", freshParse, luaDecode);
+  if (failed) {
+    state.SkipWithError("pb.decode failed on a record");
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().totalBytes));
   nilo::clear_luastate(L);
   lua_close(L);
 }
 
 // Baselines first: each measured case reads its baseline's mean from the same run.
-BENCHMARK(BM_PlainReadOfAllFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStoresOfAllKinds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HashMapLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetTemplateData)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "sound/WwiseSoundMan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -307,6 +308,8 @@ void WwiseSoundMan::Reset() {
 }
 
 void WwiseSoundMan::BuildPools() {
+  // Asked before every request: once every pool has its voices there is nothing to look up.
+  if (std::none_of(pools_.begin(), pools_.end(), [](const Pool_& pool) { return pool.empty(); })) return;
   if (AudioItems_.Get() == nullptr) return;
   engine::Transform& items = AudioItems_.Get()->GetTransform();
   for (std::size_t type = 0; type < pools_.size(); ++type) {
@@ -378,7 +381,6 @@ EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType ki
   const bool alwaysStopped = type == EffectSoundType::Static3D ||
                              static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
   if (alwaysStopped || voice->IsPlaying()) voice->Stop();
-  voice->audioName = name;
   voice->priority = sortId;
   voice->attachedPos = {};
   voice->worldPos.reset();

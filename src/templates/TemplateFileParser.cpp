@@ -34,8 +34,27 @@ void MarkTruncated(TemplateFileContents& contents, std::string_view file, std::s
       {std::string(field), std::to_string(offset), std::to_string(file.size() - offset)});
 }
 
+// How many whole records follow `offset`, stepping over their length fields only, so the list is
+// sized once: a data set holds hundreds of thousands of records, and growing the list as they
+// come copies it again and again. A damaged record ends the count; the read proper reports it.
+std::size_t CountRecords(std::string_view file, std::size_t offset) {
+  std::size_t count = 0;
+  std::uint32_t rawLength = 0;
+  while (offset < file.size() && ReadField(file, offset + 4, rawLength)) {
+    const auto length = static_cast<std::int32_t>(rawLength);
+    const std::size_t start = offset + 8;
+    if (length < 0 || static_cast<std::size_t>(length) > file.size() - start) {
+      break;
+    }
+    ++count;
+    offset = start + static_cast<std::size_t>(length);
+  }
+  return count;
+}
+
 // Reads {tid, length, bytes} records from `offset` to the end of the file.
 void ReadRecords(std::string_view file, std::size_t offset, TemplateFileContents& contents) {
+  contents.records.reserve(CountRecords(file, offset));
   while (offset < file.size()) {
     std::uint32_t tid = 0;
     if (!ReadField(file, offset, tid)) {

@@ -35,6 +35,12 @@ TEST(TidMapTest, FindsEveryTidInFileOrderAcrossGrowth) {
     ASSERT_NE(value, nullptr) << tid;
     EXPECT_EQ(*value, std::to_string(tid));
   }
+  // A known tid is refused wherever its probe chain put it, and keeps its value.
+  for (const std::int32_t tid : tids) {
+    ASSERT_FALSE(map.Add(tid, "again")) << tid;
+  }
+  EXPECT_EQ(map.Size(), tids.size());
+  EXPECT_EQ(*map.Find(tids.back()), std::to_string(tids.back()));
   for (const std::int32_t absent : {1, 3, 65536, -65536 * 3, 3000 * 65536 + 7}) {
     EXPECT_FALSE(map.Contains(absent)) << absent;
     EXPECT_EQ(map.Find(absent), nullptr) << absent;

@@ -38,10 +38,17 @@ class TidMap {
   }
   // Stores a value for a tid it does not hold yet; false, changing nothing, when it holds one.
   bool Add(std::int32_t tid, Value value) {
-    if (Contains(tid)) {
-      return false;
+    // One probe: the table grows first, so the free slot the probe ends on is where the tid goes.
+    Grow();
+    std::size_t slot = SlotOf(tid);
+    for (; slots_[slot].position != kNone; slot = (slot + 1) & (slots_.size() - 1)) {
+      if (slots_[slot].tid == tid) {
+        return false;
+      }
     }
-    Append(tid, std::move(value));
+    values_.push_back(std::move(value));
+    order_.push_back(tid);
+    slots_[slot] = Slot{tid, static_cast<std::uint32_t>(order_.size() - 1)};
     return true;
   }
   // Makes room for `count` entries in all, so that adding them does not grow the table.
@@ -111,10 +118,15 @@ class TidMap {
     }
   }
 
-  void Append(std::int32_t tid, Value value) {
+  // Room for one more entry with the table at most half full.
+  void Grow() {
     if ((order_.size() + 1) * 2 > slots_.size()) {
       Rehash((order_.size() + 1) * 2);
     }
+  }
+
+  void Append(std::int32_t tid, Value value) {
+    Grow();
     values_.push_back(std::move(value));
     order_.push_back(tid);
     Place(static_cast<std::uint32_t>(order_.size() - 1));
