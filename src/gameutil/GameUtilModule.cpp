@@ -4,6 +4,7 @@
 #include "camera/input/GameUtilInput.h"
 #include "cutscene/GameUtilCutscene.h"
 #include "entity/GameUtilEntity.h"
+#include "entity/appearance/GameUtilAppearance.h"
 #include "diagnostics/GameUtilDiagnostics.h"
 #include "fx/FxCacheWrap.h"
 #include "fx/GameUtilFx.h"
@@ -26,6 +27,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilWorld::Rows());
   GameUtilWrap::AddRows(GameUtilNavigation::Rows());
   GameUtilWrap::AddRows(GameUtilEntity::Rows());
+  GameUtilWrap::AddRows(GameUtilAppearance::Rows());
   GameUtilWrap::AddRows(GameUtilCamera::Rows());
   GameUtilCamera::InstallLuaHooks();
   GameUtilWrap::AddRows(GameUtilInput::Rows());

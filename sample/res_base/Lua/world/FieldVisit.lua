@@ -166,6 +166,7 @@ end
 
 -- Called once per frame by the game's frame timer.
 function FieldVisit.Tick()
+  require("world.MaterialEffectDemo").Tick()
   Weather.Tick()
   CutsceneDemo.Tick()
   if FieldVisit.state == "walking" then

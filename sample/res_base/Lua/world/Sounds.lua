@@ -37,6 +37,7 @@ function Sounds.OnEnterField(host)
     Sounds.hero = model:AddComponent(ANIMATION_UNIT)
     Sounds.hero:PlayAnimation("run_c", 0, false, 0, false, 1)
     say("the hero model runs: footfalls from its run clip")
+    require("world.MaterialEffectDemo").Run(model)
   end, true, "models")
 end
 

@@ -1,4 +1,4 @@
-// Placeholders of the world, entity, camera and input, UI and effect services
+// Placeholders of the world, camera and input, UI and effect services
 // that the start-up chain and the frame loop call, until each subsystem lands: every call is
 // recorded in the start-up trace under its name (which is also where a test makes one fail) and
 // otherwise does nothing, or answers what the subsystem answers with nothing loaded. The ticks and
@@ -15,6 +15,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "entity/CLogicObjectMan.h"
+#include "entity/appearance/EntityEffectComponent.h"
 #include "entity/ObjectBehaviour.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
@@ -26,15 +27,6 @@ class SceneObject;
 }
 
 namespace client {
-
-// ---- Entities ----
-// The entity effect component, until the entity appearance lands: nothing makes one, so its
-// registry stays empty.
-class EntityEffectComponent : public engine::Component {
- public:
-  static inline std::function<void(EntityEffectComponent&)> OnRecycleCallback;
-  void Tick(float /*dt*/) {}
-};
 
 // ---- UI ----
 class HUDTextMan {

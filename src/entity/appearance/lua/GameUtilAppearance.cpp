@@ -1,0 +1,121 @@
+#include "entity/appearance/GameUtilAppearance.h"
+
+#include <cstdint>
+#include <string>
+
+#include "core/NiloDebuger.h"
+#include "entity/CLogicObjectMan.h"
+#include "entity/appearance/EntityEffectComponent.h"
+#include "fx/CustomTrailRenderer.h"
+#include "luadll/LuaDLL.h"
+#include "scripting/gameutil/GameUtilWrap.h"
+#include "scripting/gameutil/ModuleBinder.h"
+
+namespace client {
+namespace {
+
+void LogErrorWithTrace(lua_State* L, const std::string& text) {
+  LuaScriptMgr::PushTraceBack(L);
+  const char* trace = LuaDLL::lua_tostring(L, -1);
+  NiloDebuger::LogError(text + (trace != nullptr ? trace : ""));
+  LuaDLL::lua_pop(L, 1);
+}
+
+engine::SceneObject* ObjectOrNull(lua_State* L, const ModuleCall& call, int pos) {
+  return pos > call.Count() || LuaDLL::lua_isnil(L, pos) ? nullptr : call.Object(pos);
+}
+
+EntityEffectComponent& EffectComponentOf(engine::SceneObject& model) {
+  EntityEffectComponent* comp = model.GetComponent<EntityEffectComponent>();
+  if (comp == nullptr) {
+    comp = &model.AddComponent<EntityEffectComponent>();
+    comp->Init();
+  }
+  return *comp;
+}
+
+void HideRenderers(engine::SceneObject& model, bool hide) {
+  for (engine::MeshRenderer* r : model.GetComponentsInChildren<engine::MeshRenderer>(true)) r->SetEnabled(!hide);
+  engine::Transform& root = model.GetTransform();
+  for (std::size_t i = 0; i < root.ChildCount(); ++i) {
+    engine::SceneObject& child = root.GetChild(i)->GetSceneObject();
+    if (child.Name() == "ForwardPointer") {
+      child.SetActive(!hide);
+      break;
+    }
+  }
+}
+
+void AddObjectEffect(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  if (model == nullptr) {
+    LogErrorWithTrace(L, "AddObjectEffect: param 1 must be SceneObject");
+    return;
+  }
+  EntityEffectComponent& comp = EffectComponentOf(*model);
+  CLogicObjectMan<EntityEffectComponent>::Instance().Add(&comp);
+  switch (call.Int(2)) {
+    case 3: comp.StopTwinkleWhite(); break;
+    case 6:
+      if (call.Bool(3)) comp.StartHitFlawsColor(call.Float(4), call.Float(5), call.Float(6), call.Float(7));
+      else comp.StopHitFlawsColor();
+      break;
+    case 7:
+      comp.StartTwinkleWhite(call.Float(3), call.Float(4), call.Float(5), call.Float(6), call.Float(7), call.Float(8));
+      break;
+    case 8: comp.EnableEliteBornColor(call.Float(3), call.Float(4), call.Float(5), call.Float(6)); break;
+    case 10: comp.EnableFrozenEffect(call.Bool(3)); break;
+    case 12: HideRenderers(*model, call.Bool(3)); break;
+    case 13: comp.DissoveToDeath(call.Float(4), call.Float(5), call.Float(6), call.Float(7), call.Float(3)); break;
+    case 14: {
+      const bool on = call.Bool(3);
+      for (CustomTrailRenderer* trail : model->GetComponentsInChildren<CustomTrailRenderer>(true)) trail->SetEnabled(on);
+      break;
+    }
+    // The radial blurs (15 and 16) belong to the effect slots, which models do not carry yet.
+    default: break;
+  }
+}
+
+void RefreshObjectEffect(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* changed = ObjectOrNull(L, call, 1);
+  if (changed == nullptr) {
+    LogErrorWithTrace(L, "RefreshObjectEffect: param change must be SceneObject");
+    return;
+  }
+  engine::SceneObject* source = ObjectOrNull(L, call, 2);
+  if (source == nullptr) {
+    LogErrorWithTrace(L, "RefreshObjectEffect: param original must be SceneObject");
+    return;
+  }
+  const EntityEffectComponent* previous = source->GetComponent<EntityEffectComponent>();
+  if (previous == nullptr) return;
+  EntityEffectComponent& comp = EffectComponentOf(*changed);
+  comp.SetEnabled(true);
+  comp.CopyEntityEffect(previous);
+}
+
+void OnEntityModelChanged(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  if (model == nullptr) {
+    NiloDebuger::LogWarning("OnEntityModelChanged: param 1 must be SceneObject");
+    return;
+  }
+  if (EntityEffectComponent* comp = model->GetComponent<EntityEffectComponent>()) comp->OnModelChanged();
+}
+
+constexpr ModuleFunction kAddObjectEffect{"AddObjectEffect", {"*"}, "", 0, &AddObjectEffect};
+constexpr ModuleFunction kRefreshObjectEffect{"RefreshObjectEffect", {"*"}, "", 0, &RefreshObjectEffect};
+constexpr ModuleFunction kOnEntityModelChanged{"OnEntityModelChanged", {"*"}, "", 0, &OnEntityModelChanged};
+
+constexpr LuaMethod kRows[] = {
+    ModuleBinder::Row<kGameUtilModule, kAddObjectEffect>(),
+    ModuleBinder::Row<kGameUtilModule, kRefreshObjectEffect>(),
+    ModuleBinder::Row<kGameUtilModule, kOnEntityModelChanged>(),
+};
+
+}  // namespace
+
+std::span<const LuaMethod> GameUtilAppearance::Rows() { return kRows; }
+
+}  // namespace client
