@@ -112,6 +112,7 @@ Engine& Component::GetEngine() const { return owner_->GetEngine(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroying_) return;
     enabled_ = enabled;
+    SceneObject::HierarchyChanged();
     if (!owner_->ActiveInHierarchy() || !awoken_) return;
     if (enabled) {
         GetEngine().EnableNow(*this);

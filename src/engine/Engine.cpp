@@ -55,6 +55,11 @@ Engine::~Engine() {
 
 Engine* Engine::Current() { return currentEngine; }
 
+size_t Engine::NextExtensionSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 float Engine::FixedStep() const {
     if (settings_.fixedStep > 0.0f) return settings_.fixedStep;
     const int fps = application_.TargetFrameRate();
@@ -214,6 +219,7 @@ void Engine::DestroyComponentNow(Component& component) {
     }
     // Handles read null from here on; the memory goes at the end of the frame.
     component.MarkDestroyed();
+    SceneObject::HierarchyChanged();
 }
 
 void Engine::DestroyObjectNow(SceneObject& object) {
@@ -257,6 +263,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     }
     for (auto& c : object.components_) c->MarkDestroyed();
     object.MarkDestroyed();
+    SceneObject::HierarchyChanged();
 
     const size_t index = object.storeIndex_;
     std::unique_ptr<SceneObject> owned = std::move(objects_[index]);

@@ -44,17 +44,19 @@ SceneObject* SceneObject::ParentObject() const {
     return parent != nullptr ? &parent->GetSceneObject() : nullptr;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o != nullptr; o = o->ParentObject()) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
+void SceneObject::RefreshActiveInHierarchy() {
+    const SceneObject* parent = ParentObject();
+    activeInHierarchy_ = activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    for (size_t i = 0; i < transform_->ChildCount(); ++i) transform_->GetChild(i)->GetSceneObject().RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || destroying_) return;
     const bool parentActive = ParentObject() == nullptr || ParentObject()->ActiveInHierarchy();
     activeSelf_ = active;
+    // Before any callback runs, so each of them reads the whole subtree's new state.
+    RefreshActiveInHierarchy();
+    HierarchyChanged();
     if (parentActive) OnHierarchyActivationChanged(active);
 }
 
@@ -114,6 +116,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     c->typeId_ = ComponentTypeRegistry::Instance().IdOfInstance(*c);
     if (c->Name().empty()) c->SetName(Name());
     components_.push_back(std::move(component));
+    HierarchyChanged();
     if (ActiveInHierarchy()) {
         const Handle<Component> handle(c);
         engine_->Wake(*c);
@@ -224,6 +227,7 @@ Transform& SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     std::unique_ptr<Component> old = std::move(components_.front());
     components_.front() = std::move(transform);
     transform_ = &fresh;
+    HierarchyChanged();
     if (ActiveInHierarchy()) engine_->Wake(fresh);
     old->destroying_ = true;
     engine_->Bury(std::move(old));

@@ -111,6 +111,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRotation);
         SetLocalScale(parent_ != nullptr ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale);
     }
+    self.RefreshActiveInHierarchy();
+    SceneObject::HierarchyChanged();
     OnParentChanged();
     const bool nowActive = self.ActiveInHierarchy();
     if (wasActive != nowActive) self.OnHierarchyActivationChanged(nowActive);
@@ -122,6 +124,7 @@ void Transform::DetachFromParent() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
     MarkWorldDirty();
+    SceneObject::HierarchyChanged();
 }
 
 void Transform::AdoptHierarchyOf(Transform& previous) {
@@ -172,6 +175,7 @@ void Transform::SetSiblingIndex(int index) {
         return;
     }
     auto& siblings = parent_->children_;
+    SceneObject::HierarchyChanged();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(target, siblings.size())), this);
 }

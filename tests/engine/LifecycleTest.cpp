@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -344,4 +345,86 @@ TEST(Lifecycle, ComponentsOfEverySizeKeepTheirOwnBytesAcrossDestroyAndReuse) {
     for (std::size_t i = 0; i < made.size(); ++i) {
         ASSERT_TRUE(made[i].second()) << "component " << i;
     }
+}
+
+namespace {
+
+// The object's activity worked out the slow way, from its own state and every ancestor's.
+bool ActiveByWalk(const engine::SceneObject& object) {
+    for (const engine::SceneObject* o = &object; o != nullptr; o = o->ParentObject()) {
+        if (!o->ActiveSelf()) return false;
+    }
+    return true;
+}
+
+void ExpectKeptActivity(const engine::Transform& t, const char* step) {
+    const engine::SceneObject& o = t.GetSceneObject();
+    EXPECT_EQ(o.ActiveInHierarchy(), ActiveByWalk(o)) << step << ": " << o.Name();
+    for (size_t i = 0; i < t.ChildCount(); ++i) ExpectKeptActivity(*t.GetChild(i), step);
+}
+
+// Reads the activity of a whole subtree from inside the callbacks, when the kept state must
+// already be the new one.
+class ActivityReader : public engine::Component {
+public:
+    ActivityReader(Trace& trace, const engine::SceneObject& watched) : trace_(trace), watched_(watched) {}
+
+protected:
+    void OnEnable() override { trace_.push_back(std::string("enable sees ") + (watched_.ActiveInHierarchy() ? "on" : "off")); }
+    void OnDisable() override { trace_.push_back(std::string("disable sees ") + (watched_.ActiveInHierarchy() ? "on" : "off")); }
+
+private:
+    Trace& trace_;
+    const engine::SceneObject& watched_;
+};
+
+}  // namespace
+
+TEST(Lifecycle, KeptActivityMatchesTheHierarchyAfterEveryChange) {
+    support::FrameHarness h;
+    auto& a = h.CreateObject("A");
+    auto& b = h.CreateObject("B", &a.GetTransform());
+    auto& c = h.CreateObject("C", &b.GetTransform());
+    auto& d = h.CreateObject("D", &c.GetTransform());
+    auto& other = h.CreateObject("Other");
+    std::vector<engine::SceneObject*> all{&a, &b, &c, &d, &other};
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"A off", [&] { a.SetActive(false); }},
+        {"C off under an inactive A", [&] { c.SetActive(false); }},
+        {"A on, C still off", [&] { a.SetActive(true); }},
+        {"D moved under Other", [&] { d.GetTransform().SetParent(&other.GetTransform()); }},
+        {"Other off", [&] { other.SetActive(false); }},
+        {"C moved under D below the inactive Other", [&] { c.GetTransform().SetParent(&d.GetTransform()); }},
+        {"C on again", [&] { c.SetActive(true); }},
+        {"Other moved under B", [&] { other.GetTransform().SetParent(&b.GetTransform()); }},
+        {"Other on", [&] { other.SetActive(true); }},
+        {"B off", [&] { b.SetActive(false); }},
+        {"D made a root", [&] { d.GetTransform().SetParent(nullptr); }},
+        {"a copy of B", [&] { all.push_back(&h.Engine().Clone(b)); }},
+        {"a child made under the inactive B", [&] { all.push_back(&h.CreateObject("E", &b.GetTransform())); }},
+        {"B on", [&] { b.SetActive(true); }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        for (const engine::SceneObject* o : all) ExpectKeptActivity(o->GetTransform(), what);
+    }
+}
+
+TEST(Lifecycle, CallbacksSeeTheWholeSubtreesNewActivity) {
+    Trace trace;
+    support::FrameHarness h;
+    auto& top = h.CreateObject("Top");
+    auto& middle = h.CreateObject("Middle", &top.GetTransform());
+    auto& leaf = h.CreateObject("Leaf", &middle.GetTransform());
+    // On the upper object, so its callback runs before the leaf's own state is visited.
+    middle.AddComponent<ActivityReader>(trace, leaf);
+    Drain(trace);
+    top.SetActive(false);
+    EXPECT_EQ(Drain(trace), (Trace{"disable sees off"}));
+    top.SetActive(true);
+    EXPECT_EQ(Drain(trace), (Trace{"enable sees on"}));
+    auto& hidden = h.CreateObject("Hidden");
+    hidden.SetActive(false);
+    middle.GetTransform().SetParent(&hidden.GetTransform());
+    EXPECT_EQ(Drain(trace), (Trace{"disable sees off"}));
 }

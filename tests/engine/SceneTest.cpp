@@ -110,3 +110,32 @@ TEST(Scenes, UnknownScenesAreLoggedErrors) {
     scenes.DontDestroyOnLoad(child);
     EXPECT_EQ(child.GetScene(), &scenes.ActiveScene()) << "only roots can be kept";
 }
+
+namespace {
+
+struct Counts : engine::EngineExtension {
+    explicit Counts(engine::Engine&) {}
+    int value = 0;
+};
+
+// Asks for another extension while it is being made.
+struct Dependent : engine::EngineExtension {
+    explicit Dependent(engine::Engine& engine) : counts(engine.Extension<Counts>()) { ++counts.value; }
+    Counts& counts;
+};
+
+}  // namespace
+
+TEST(Scenes, ExtensionsAreOnePerTypeAndPerEngine) {
+    support::FrameHarness first;
+    engine::Engine& a = first.Engine();
+    Dependent& dependent = a.Extension<Dependent>();
+    EXPECT_EQ(&dependent, &a.Extension<Dependent>());
+    EXPECT_EQ(&dependent.counts, &a.Extension<Counts>());
+    EXPECT_EQ(a.Extension<Counts>().value, 1);
+    support::FrameHarness second;
+    engine::Engine& b = second.Engine();
+    EXPECT_NE(&b.Extension<Counts>(), &a.Extension<Counts>());
+    EXPECT_EQ(b.Extension<Counts>().value, 0);
+    EXPECT_EQ(b.Extension<Dependent>().counts.value, 1);
+}

@@ -1,12 +1,14 @@
 // Two costs of the UI layer against bare loops doing the same arithmetic in this run:
 // - a layout pass over a column of 1,000 widgets (sizes read from layout elements, rectangles set
-//   on the children) against a loop computing the same 1,000 rectangles into an array;
+//   on the children) against a loop doing the same arithmetic on both axes over plain records;
 // - one injected pointer event (press, move or release through the ray casts and the dispatch)
 //   over 100 and 1,000 ray-cast targets against a loop testing the point against as many
 //   rectangles.
 // After the usual report the program prints each as a ratio of its bare loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,24 +32,97 @@ constexpr int kWidgets = 1000;
 
 float WidgetHeight(int i) { return 20.0f + static_cast<float>(i % 7); }
 
-// The column's rectangles worked directly: x, y of the lower-left corner from the panel's top
-// left, width and height.
-void BareLayout(const std::vector<float>& heights, std::vector<ui::Rect>& rects) {
-    float pos = 10.0f;
-    for (size_t i = 0; i < heights.size(); ++i) {
-        const float h = heights[i];
-        rects[i] = {10.0f, -pos - h, 380.0f, h};
-        pos += h + 2.0f;
+// What the pass reads of each widget (its layout element's sizes on both axes) and writes to it
+// (anchors, size and anchored position), as plain records.
+struct BareSizes {
+    float min[2] = {0.0f, 0.0f};
+    float preferred[2] = {0.0f, 0.0f};
+    float flexible[2] = {0.0f, 0.0f};
+};
+struct BarePlacement {
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 anchored{0.0f};
+};
+
+// The column the panel below lays out: 400 wide, padding 10, spacing 2, widths stretched to the
+// panel (force-expanded), heights as the widgets prefer, hung from the top left.
+constexpr float kPanel[2] = {400.0f, 30000.0f};
+constexpr float kPadding = 10.0f;
+constexpr float kSpacing = 2.0f;
+constexpr bool kForceExpand[2] = {true, false};
+
+// The pass's arithmetic on both axes over the records: the column's totals (the widest child
+// across, the sum down), then each child's size and place, written where the pass writes them.
+// It was a loop over one axis with the width fixed, which left out half of what the pass
+// computes.
+void BareLayout(const std::vector<BareSizes>& sizes, std::vector<BarePlacement>& out) {
+    for (int axis = 0; axis < 2; ++axis) {
+        const bool across = axis == 0;
+        const float padding = 2.0f * kPadding;
+        float totalMin = padding, totalPreferred = padding, totalFlexible = 0.0f;
+        for (const BareSizes& s : sizes) {
+            const float flexible = kForceExpand[axis] ? std::max(s.flexible[axis], 1.0f) : s.flexible[axis];
+            if (across) {
+                totalMin = std::max(s.min[axis] + padding, totalMin);
+                totalPreferred = std::max(s.preferred[axis] + padding, totalPreferred);
+                totalFlexible = std::max(flexible, totalFlexible);
+            } else {
+                totalMin += s.min[axis] + kSpacing;
+                totalPreferred += s.preferred[axis] + kSpacing;
+                totalFlexible += flexible;
+            }
+        }
+        if (!across && !sizes.empty()) {
+            totalMin -= kSpacing;
+            totalPreferred -= kSpacing;
+        }
+        totalPreferred = std::max(totalMin, totalPreferred);
+        const float size = kPanel[axis];
+        float pos = kPadding;
+        float flexibleMultiplier = 0.0f;
+        float lerp = 0.0f;
+        if (!across) {
+            const float surplus = size - totalPreferred;
+            if (surplus > 0.0f && totalFlexible > 0.0f) flexibleMultiplier = surplus / totalFlexible;
+            if (totalMin != totalPreferred) lerp = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
+        }
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            const BareSizes& s = sizes[i];
+            const float flexible = kForceExpand[axis] ? std::max(s.flexible[axis], 1.0f) : s.flexible[axis];
+            float childSize = 0.0f;
+            float start = pos;
+            if (across) {
+                childSize = std::clamp(size - padding, s.min[axis], flexible > 0.0f ? size : std::max(s.min[axis], s.preferred[axis]));
+                start = kPadding;
+            } else {
+                childSize = std::lerp(s.min[axis], s.preferred[axis], lerp) + flexible * flexibleMultiplier;
+                pos += childSize + kSpacing;
+            }
+            BarePlacement& p = out[i];
+            p.anchorMin = {0.0f, 1.0f};
+            p.anchorMax = {0.0f, 1.0f};
+            p.sizeDelta[axis] = childSize;
+            p.anchored[axis] = across ? start + childSize * 0.5f : -start - childSize * 0.5f;
+        }
     }
 }
 
+std::vector<BareSizes> BareColumn() {
+    std::vector<BareSizes> sizes(kWidgets);
+    for (int i = 0; i < kWidgets; ++i) sizes[static_cast<size_t>(i)].preferred[1] = WidgetHeight(i);
+    return sizes;
+}
+
 void BM_BareLayoutLoop(benchmark::State& state) {
-    std::vector<float> heights(kWidgets);
-    for (int i = 0; i < kWidgets; ++i) heights[static_cast<size_t>(i)] = WidgetHeight(i);
-    std::vector<ui::Rect> rects(kWidgets);
+    std::vector<BareSizes> sizes = BareColumn();
+    std::vector<BarePlacement> placements(kWidgets);
+    int flip = 0;
     for (auto _ : state) {
-        BareLayout(heights, rects);
-        benchmark::DoNotOptimize(rects.data());
+        sizes.front().preferred[1] = 20.0f + static_cast<float>(flip++ % 2);
+        BareLayout(sizes, placements);
+        benchmark::DoNotOptimize(placements.data());
         benchmark::ClobberMemory();
     }
 }
@@ -58,11 +133,11 @@ void BM_LayoutPass(benchmark::State& state) {
     canvas.AddComponent<ui::Canvas>();
     auto& panel = engine.CreateObject("Panel", &canvas.GetTransform());
     auto& rect = ui::EnsureRectTransform(panel);
-    rect.SetSizeDelta({400.0f, 30000.0f});
+    rect.SetSizeDelta({kPanel[0], kPanel[1]});
     auto& group = panel.AddComponent<ui::VerticalLayoutGroup>();
     group.SetPadding({10, 10, 10, 10});
-    group.SetSpacing(2.0f);
-    group.SetChildForceExpandHeight(false);
+    group.SetSpacing(kSpacing);
+    group.SetChildForceExpandHeight(kForceExpand[1]);
     std::vector<ui::LayoutElement*> elements;
     std::vector<ui::RectTransform*> widgets;
     for (int i = 0; i < kWidgets; ++i) {
@@ -74,14 +149,12 @@ void BM_LayoutPass(benchmark::State& state) {
     }
     engine.Step();
     // The ratio means something only if both sides place the same rectangles.
-    std::vector<float> heights(kWidgets);
-    for (int i = 0; i < kWidgets; ++i) heights[static_cast<size_t>(i)] = WidgetHeight(i);
-    std::vector<ui::Rect> bare(kWidgets);
-    BareLayout(heights, bare);
+    std::vector<BarePlacement> bare(kWidgets);
+    BareLayout(BareColumn(), bare);
     for (size_t i = 0; i < widgets.size(); ++i) {
         const ui::RectTransform& w = *widgets[i];
-        const glm::vec2 lowerLeft = w.AnchoredPosition() - w.SizeDelta() * w.Pivot();
-        if (lowerLeft != glm::vec2(bare[i].x, bare[i].y) || w.SizeDelta() != glm::vec2(bare[i].width, bare[i].height)) {
+        if (w.AnchorMin() != bare[i].anchorMin || w.AnchorMax() != bare[i].anchorMax || w.AnchoredPosition() != bare[i].anchored ||
+            w.SizeDelta() != bare[i].sizeDelta) {
             state.SkipWithError(("widget " + std::to_string(i) + " is not where the bare loop puts it").c_str());
             return;
         }

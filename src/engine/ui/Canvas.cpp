@@ -15,7 +15,8 @@
 namespace engine::ui {
 
 RectTransform& EnsureRectTransform(SceneObject& object) {
-    if (auto* rect = dynamic_cast<RectTransform*>(&object.GetTransform())) return *rect;
+    // Widgets ask this on every move (tweens each frame), so the cast is the remembered one.
+    if (auto* rect = ComponentCast<RectTransform>(&object.GetTransform())) return *rect;
     RectTransform::RegisterType();
     auto& rect = static_cast<RectTransform&>(object.ReplaceTransform(std::make_unique<RectTransform>()));
     rect.AnnounceToParent();

@@ -57,21 +57,38 @@ std::vector<GraphicRaycaster*> GraphicRaycaster::Enabled(const Engine& engine) {
     return found;
 }
 
+const std::vector<GraphicRaycaster::Target>& GraphicRaycaster::Targets() const {
+    if (targetsVersion_ != SceneObject::HierarchyVersion()) {
+        std::vector<Graphic*> graphics;
+        CollectGraphics(GetSceneObject(), true, graphics);
+        targets_.clear();
+        targets_.reserve(graphics.size());
+        for (Graphic* g : graphics) targets_.push_back({g, g->GetRectTransform()});
+        targetsVersion_ = SceneObject::HierarchyVersion();
+    }
+    return targets_;
+}
+
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     const Canvas* canvas = GetCanvas();
     if (canvas == nullptr || !IsActiveAndEnabled()) return;
     const Camera* camera = EventCamera();
-    std::vector<Graphic*> graphics;
-    CollectGraphics(GetSceneObject(), true, graphics);
-    std::vector<RaycastResult> hits;
+    std::vector<RaycastResult>& hits = hits_;
+    hits.clear();
     int depth = 0;
     const int sortingLayer = canvas->SortingLayerValue();
     const int sortingOrder = canvas->SortingOrder();
-    for (Graphic* g : graphics) {
+    for (const Target& target : Targets()) {
         // Graphics draw in tree order, so their place in it is their depth.
         ++depth;
-        // Collected from active objects just now: only its own switch is left to ask.
+        Graphic* g = target.graphic;
+        // Collected from active objects: only its own switch is left to ask.
         if (!g->RaycastTarget() || !g->IsEnabledOnActiveObject()) continue;
+        // Every graphic's own test starts with its rectangle, and nearly every target fails
+        // there, so that part is asked first without a virtual call.
+        if (target.rect == nullptr || !RectTransformUtility::RectangleContainsScreenPoint(*target.rect, data.position, camera)) {
+            continue;
+        }
         if (!g->Raycast(data.position, camera)) continue;
         const Transform& t = g->GetTransform();
         if (ignoreReversed_) {

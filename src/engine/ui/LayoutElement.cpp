@@ -1,4 +1,5 @@
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/ComponentCast.h"
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/FieldList.h"
@@ -27,7 +28,7 @@ void LayoutElement::DeclareFields(FieldList<LayoutElement>& fields) {
 
 void LayoutElement::Dirty() {
     if (!IsAlive()) return;
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+    if (auto* rect = ComponentCast<RectTransform>(&GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
 }  // namespace engine::ui

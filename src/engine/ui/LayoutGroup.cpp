@@ -25,7 +25,7 @@ bool IgnoresLayout(const RectTransform& child) {
 
 void LayoutGroup::SetDirty() {
     if (!IsAlive()) return;
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+    if (auto* rect = ComponentCast<RectTransform>(&GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
@@ -323,11 +323,11 @@ void ContentSizeFitter::DeclareFields(FieldList<ContentSizeFitter>& fields) {
 
 void ContentSizeFitter::SetDirty() {
     if (!IsAlive()) return;
-    if (auto* rect = dynamic_cast<RectTransform*>(&GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
+    if (auto* rect = ComponentCast<RectTransform>(&GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
 void ContentSizeFitter::Fit(int axis) {
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    auto* rect = ComponentCast<RectTransform>(&GetTransform());
     if (rect == nullptr || fit_[axis] == FitMode::Unconstrained) return;
     const float size = fit_[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(*rect, axis) : LayoutUtility::GetPreferredSize(*rect, axis);
     rect->SetSizeWithCurrentAnchors(axis, size);

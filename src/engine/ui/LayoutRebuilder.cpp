@@ -97,7 +97,7 @@ float Combined(const RectTransform& rect, float (LayoutElementSource::*get)() co
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
     RectTransform* root = &rect;
-    for (auto* up = dynamic_cast<RectTransform*>(rect.Parent()); up != nullptr; up = dynamic_cast<RectTransform*>(up->Parent())) {
+    for (auto* up = ComponentCast<RectTransform>(rect.Parent()); up != nullptr; up = ComponentCast<RectTransform>(up->Parent())) {
         if (!IsGroup(up->GetSceneObject())) break;
         root = up;
     }

@@ -19,7 +19,7 @@ const RectTransform* AsRect(const Transform* t) { return ComponentCast<const Rec
 
 void ForEachUI(SceneObject& object, void (UIBehaviour::*hook)()) {
     object.ForEachComponent([hook](Component* c) {
-        if (auto* b = dynamic_cast<UIBehaviour*>(c)) (b->*hook)();
+        if (auto* b = ComponentCast<UIBehaviour>(c)) (b->*hook)();
     });
 }
 
@@ -99,7 +99,7 @@ void RectTransform::Settle(const Rect& before) {
     // The children's rectangles as they were, taken before this one moves its local position.
     std::vector<std::pair<RectTransform*, Rect>> children;
     for (size_t i = 0; i < ChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) {
+        if (auto* child = ComponentCast<RectTransform>(GetChild(i))) {
             child->SyncFromLocalWithin(before);
             children.emplace_back(child, child->RectWithin(before));
         }
@@ -218,9 +218,9 @@ void RectTransform::OnParentChanged() {
     // The local position was recomputed for the new parent; the anchored position follows it.
     synced_ = false;
     MarkRectDirty();
-    if (auto* old = dynamic_cast<RectTransform*>(lastParent_)) ForEachUI(old->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
+    if (auto* old = ComponentCast<RectTransform>(lastParent_)) ForEachUI(old->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
     lastParent_ = Parent();
-    if (auto* now = dynamic_cast<RectTransform*>(Parent())) ForEachUI(now->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
+    if (auto* now = ComponentCast<RectTransform>(Parent())) ForEachUI(now->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
     ForEachUI(GetSceneObject(), &UIBehaviour::OnTransformParentChanged);
 }
 
@@ -228,7 +228,7 @@ void RectTransform::AnnounceToParent() {
     // Rectangles below were measured against the plain transform this one replaced.
     MarkRectDirty(true);
     lastParent_ = Parent();
-    if (auto* parent = dynamic_cast<RectTransform*>(Parent())) ForEachUI(parent->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
+    if (auto* parent = ComponentCast<RectTransform>(Parent())) ForEachUI(parent->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
 }
 
 // ---- screen points ------------------------------------------------------------------------------

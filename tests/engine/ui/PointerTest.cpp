@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "UiFixture.h"
@@ -156,4 +157,39 @@ TEST(PointerPipeline, IndirectTouchesAreSkipped) {
     touches.back().phase = TouchPhase::Ended;
     ui.h.Step();
     EXPECT_TRUE(ui.log.empty());
+}
+
+// The canvas keeps its graphics between events; each change of the hierarchy below must still
+// decide the next hit.
+TEST(PointerPipeline, HitsFollowEveryChangeOfTheCanvasBetweenEvents) {
+    UiScene ui;
+    auto& panel = ui.Box("Panel", {640, 360}, {400, 400});
+    ui.Record(ui.Box("Low", {640, 360}, {200, 200}, &panel));
+    auto& outside = ui.h.CreateObject("Outside");
+    engine::SceneObject* high = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"Low", [] {}},
+        {"High", [&] { high = &ui.Box("High", {640, 360}, {200, 200}, &panel); ui.Record(*high); }},
+        {"Low", [&] { high->GetTransform().SetAsFirstSibling(); }},
+        {"High", [&] { high->GetTransform().SetAsLastSibling(); }},
+        {"Low", [&] { high->GetTransform().SetParent(&outside.GetTransform()); }},
+        {"High", [&] { high->GetTransform().SetParent(&panel.GetTransform()); }},
+        {"Low", [&] { high->SetActive(false); }},
+        {"High", [&] { high->SetActive(true); }},
+        {"Low", [&] { high->GetComponent<Image>()->SetEnabled(false); }},
+        {"High", [&] { high->GetComponent<Image>()->SetEnabled(true); }},
+        // A nested canvas takes its subtree to its own raycaster, which this scene lacks.
+        {"Low", [&] { high->AddComponent<Canvas>(); }},
+        {"High", [&] { high->GetComponent<Canvas>()->SetEnabled(false); }},
+        {"Low", [&] { engine::Object::DestroyImmediate(high->GetComponent<Image>()); }},
+        {"", [&] { engine::Object::DestroyImmediate(&panel); }},
+    };
+    for (const auto& [expected, step] : steps) {
+        step();
+        ui.log.clear();
+        ui.Tap({640, 360});
+        const std::string clicked = Count(ui.log, "High.click") > 0 ? "High" : Count(ui.log, "Low.click") > 0 ? "Low" : "";
+        EXPECT_EQ(clicked, expected) << "after the step expecting " << expected;
+        EXPECT_LE(Count(ui.log, "High.click") + Count(ui.log, "Low.click"), 1);
+    }
 }

@@ -99,11 +99,18 @@ public:
     const SceneManager& GetSceneManager() const { return *scenes_; }
     Input& GetInput() { return input_; }
     RoutineScheduler& GetRoutines() { return *routines_; }
+    // Each extension type gets a fixed slot number on its first use: widgets ask for theirs on
+    // every change, too often to hash a type's name each time.
     template <class T>
     T& Extension() {
-        auto& slot = extensions_[typeid(T)];
-        if (!slot) slot = std::make_unique<T>(*this);
-        return static_cast<T&>(*slot);
+        static const size_t slot = NextExtensionSlot();
+        if (slot >= extensions_.size() || !extensions_[slot]) {
+            // Made before it is stored: its constructor may ask for other extensions.
+            auto made = std::make_unique<T>(*this);
+            if (slot >= extensions_.size()) extensions_.resize(slot + 1);
+            extensions_[slot] = std::move(made);
+        }
+        return static_cast<T&>(*extensions_[slot]);
     }
     DelayedCalls& GetDelayedCalls() { return *delayedCalls_; }
     // The tween engine's manager, run in the tween update of each frame; null until one is set.
@@ -184,7 +191,8 @@ private:
     Random random_;
     Resources resources_;
     Input input_;
-    std::unordered_map<std::type_index, std::unique_ptr<EngineExtension>> extensions_;
+    static size_t NextExtensionSlot();
+    std::vector<std::unique_ptr<EngineExtension>> extensions_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<DelayedCalls> delayedCalls_;
     std::vector<std::unique_ptr<SceneObject>> objects_;

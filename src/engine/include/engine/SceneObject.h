@@ -3,6 +3,7 @@
 // are owned by their engine; game code keeps Handle<SceneObject> or plain pointers within a frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,7 +32,10 @@ public:
     Scene* GetScene() const;
 
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Kept on the object (every change of an own state or of a parent refreshes the subtree):
+    // walks of the scene ask it of every object they meet, and a walk to the root each time made
+    // ray casts and layout passes cost the depth of the tree per widget.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Changes the object's own active state; the components of every object whose activity in
     // the hierarchy changes get their wake, enable or disable calls.
     void SetActive(bool active);
@@ -99,6 +103,14 @@ public:
 
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
+    // Changes whenever a walk of the hierarchy could meet other components or meet them in
+    // another order: a component added, enabled, disabled or destroyed, an object activated,
+    // deactivated, re-parented, moved among its siblings or destroyed. Lists gathered by such a
+    // walk (a canvas's graphics) stay good while it is unchanged. Process-wide, like the object
+    // table.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_; }
+    static void HierarchyChanged() { ++hierarchyVersion_; }
+
 protected:
     void DestroyDeferred() override;
     void DestroyNow() override;
@@ -115,18 +127,22 @@ private:
     // This object and its descendants in depth-first pre-order (active ones only unless asked).
     std::vector<const SceneObject*> Tree(bool includeInactive) const;
     void OnHierarchyActivationChanged(bool nowActive);
+    // Recomputes the kept activity of this object and its subtree from the own states.
+    void RefreshActiveInHierarchy();
 
     Engine* engine_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;  // meaningful for roots
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     int layer_ = 0;
     std::string tag_ = "Untagged";
     bool isStatic_ = false;
     bool destroying_ = false;
     bool pendingDestroy_ = false;
     size_t storeIndex_ = 0;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Finds the graphics of its canvas under a screen point: enabled raycast targets whose rectangle
 // holds the point and that no filter refuses, reversed ones skipped, the topmost first.
 #pragma once
+#include <cstdint>
 #include <vector>
 #include "engine/ui/EventData.h"
 #include "engine/ui/UIBehaviour.h"
@@ -8,6 +9,8 @@
 namespace engine::ui {
 
 class Canvas;
+class Graphic;
+class RectTransform;
 
 class GraphicRaycaster : public UIBehaviour {
 public:
@@ -30,7 +33,18 @@ protected:
     void OnDisable() override;
 
 private:
+    struct Target {
+        Graphic* graphic;
+        const RectTransform* rect;  // null when the graphic's object has a plain transform
+    };
+    // The canvas's graphics in drawing order, gathered again only after the hierarchy changed:
+    // every pointer event of every frame asks for them, and the hierarchy rarely changes between.
+    const std::vector<Target>& Targets() const;
+
     bool ignoreReversed_ = true;
+    mutable std::vector<Target> targets_;
+    mutable uint64_t targetsVersion_ = ~uint64_t{0};
+    mutable std::vector<RaycastResult> hits_;
 };
 
 }  // namespace engine::ui
