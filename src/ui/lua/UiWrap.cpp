@@ -20,6 +20,7 @@
 #include "ui/UITemplate.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/Bars.h"
+#include "ui/text/GText.h"
 #include "ui/widgets/GWebView.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
@@ -40,6 +41,7 @@ CLIENT_UI_LUA_CLASS_BODY(TweenGroupPlayer)
 CLIENT_UI_LUA_CLASS_BODY(GNewIOSToggle)
 CLIENT_UI_LUA_CLASS_BODY(GBlood)
 CLIENT_UI_LUA_CLASS_BODY(GWebView)
+CLIENT_UI_LUA_CLASS_BODY(GText)
 #undef CLIENT_UI_LUA_CLASS_BODY
 
 namespace {
@@ -243,6 +245,13 @@ const LuaField kWebViewFields[] = {
     {"URL", &LuaGlue::Getter<"URL", &WebGetURL>, &LuaGlue::Setter<"URL", &WebSetURL>},
 };
 
+std::string TextGetOriginText(GText* self) { return self->OriginText(); }
+void TextSetTextID(GText* self, int id) { self->SetTextID(id); }
+const LuaField kTextFields[] = {
+    {"OriginText", &LuaGlue::Getter<"OriginText", &TextGetOriginText>, nullptr},
+    {"TextID", nullptr, &LuaGlue::Setter<"TextID", &TextSetTextID>},
+};
+
 void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods,
                    std::span<const LuaField> fields = {}) {
   const HostClass& type = BoundClasses::Get(name);
@@ -263,6 +272,7 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "GNewIOSToggle", kIOSToggleMethods, kIOSToggleFields);
   RegisterClass(L, "GBlood", kBloodMethods);
   RegisterClass(L, "GWebView", kWebViewMethods, kWebViewFields);
+  RegisterClass(L, "GText", {}, kTextFields);
 }
 
 void UiWrap::Install() {

@@ -19,6 +19,7 @@ class TweenGroupPlayer;
 class GNewIOSToggle;
 class GBlood;
 class GWebView;
+class GText;
 
 template <class T>
 struct LuaClassOf;
@@ -39,6 +40,7 @@ CLIENT_UI_LUA_CLASS(TweenGroupPlayer)
 CLIENT_UI_LUA_CLASS(GNewIOSToggle)
 CLIENT_UI_LUA_CLASS(GBlood)
 CLIENT_UI_LUA_CLASS(GWebView)
+CLIENT_UI_LUA_CLASS(GText)
 #undef CLIENT_UI_LUA_CLASS
 
 class UiWrap {
