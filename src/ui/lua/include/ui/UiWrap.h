@@ -20,6 +20,7 @@ class GNewIOSToggle;
 class GBlood;
 class GWebView;
 class GText;
+class CHUDFollowTarget;
 
 template <class T>
 struct LuaClassOf;
@@ -41,6 +42,7 @@ CLIENT_UI_LUA_CLASS(GNewIOSToggle)
 CLIENT_UI_LUA_CLASS(GBlood)
 CLIENT_UI_LUA_CLASS(GWebView)
 CLIENT_UI_LUA_CLASS(GText)
+CLIENT_UI_LUA_CLASS(CHUDFollowTarget)
 #undef CLIENT_UI_LUA_CLASS
 
 class UiWrap {
