@@ -58,7 +58,9 @@ void CHUDFollowTarget::OnEnable() {
   _LastDistScale = std::numeric_limits<float>::lowest();
 }
 
-void CHUDFollowTarget::LateUpdate() {
+void CHUDFollowTarget::LateUpdate() { Follow(); }
+
+void CHUDFollowTarget::Follow() {
   const engine::Camera* camera = Main::Main3DCamera.Get();
   if (camera == nullptr || !camera->IsActiveAndEnabled() || FollowTarget.Get() == nullptr) return;
   if (engine::ui::RectTransform* rect = _CachedRectTrans.Get()) {

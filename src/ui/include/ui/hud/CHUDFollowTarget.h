@@ -38,6 +38,8 @@ class CHUDFollowTarget : public engine::ui::UIBehaviour {
   static float ScaleAt(float depth);
   // Position, rotation and scale writes so far (the hot path's budget).
   int TransformWrites() const { return writes_; }
+  // One frame's placement; the late-frame step runs it.
+  void Follow();
 
   static void DeclareFields(engine::FieldList<CHUDFollowTarget>& fields);
   static void RegisterType();
