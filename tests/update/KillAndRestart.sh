@@ -116,8 +116,11 @@ run="$work/run"
 # machine: a start that works is ended once the game has checked its content.
 frames=${KILL_FRAMES:-3000}
 start_client() {  # start_client [client options...]: starts in the background, pid in client_pid
+  # Emptied here, not by the background job's redirection: that one runs after the fork, so the
+  # watcher could still read the last start's output and end this start at once.
+  : >"$work/out.txt"
   "$client" --data "$work/data" --run-dir "$run" --ca-file "$work/server/certs/ca.pem" --answer-boxes ok \
-    --platform android --java-answers "$source/sample/app/JavaAnswers.json" --frames "$frames" "$@" >"$work/out.txt" 2>&1 &
+    --platform android --java-answers "$source/sample/app/JavaAnswers.json" --frames "$frames" "$@" >>"$work/out.txt" 2>&1 &
   client_pid=$!
 }
 # Waits for the client; ends it by its pid after 60 s, or with "content" as soon as the game has

@@ -1,0 +1,3 @@
+#define CLIENT_TEMPLATE_SHARE 2
+#define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory2
+#include "TemplateManagerShare.inc"

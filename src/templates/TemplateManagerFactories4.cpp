@@ -1,0 +1,3 @@
+#define CLIENT_TEMPLATE_SHARE 4
+#define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory4
+#include "TemplateManagerShare.inc"
