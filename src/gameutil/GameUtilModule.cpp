@@ -16,6 +16,7 @@
 #include "ui/GameUtilUi.h"
 #include "ui/GameUtilWidgets.h"
 #include "ui/GameUtilImages.h"
+#include "ui/GameUtilText.h"
 #include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
@@ -36,6 +37,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
   GameUtilWrap::AddRows(GameUtilImages::Rows());
+  GameUtilWrap::AddRows(GameUtilText::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());
   GameUtilWrap::AddRows(GameUtilFootstep::Rows());
   GameUtilWrap::AddRows(GameUtilDiagnostics::Rows());

@@ -20,6 +20,7 @@
 #include "scripting/WrapClassID.h"
 #include "ui/GNewBtnExpress.h"
 #include "ui/InteractableUIHolder.h"
+#include "ui/text/GText.h"
 
 namespace client {
 
@@ -211,6 +212,11 @@ void UIEventListener::OnButtonSlide(engine::SceneObject* object) {
 void UIEventListener::OnReceiveWebViewMessage(const std::string& message) {
   if (Gated()) return;
   CallPanelFunc("OnReceiveWebViewMessage", {message});
+}
+
+void UIEventListener::OnGTextClick(int textId, int linkId) {
+  if (Gated()) return;
+  CallPanelFunc("OnGTextClick", {static_cast<double>(textId), static_cast<double>(linkId)});
 }
 
 void UIEventListener::OnDropDownInitItem(engine::SceneObject* list, engine::SceneObject* item, int index) {
@@ -488,6 +494,18 @@ void UIEventListener::RegisterSingleObjHandler(engine::SceneObject* control, int
       if (auto* web = control->GetComponent<GWebView>()) WireWebView(*web);
     } else {
       for (GWebView* web : control->GetComponentsInChildren<GWebView>(true)) WireWebView(*web);
+    }
+  } else if (name == "GText") {
+    const engine::Handle<UIEventListener> self = Self();
+    const auto wire = [self](GText& text) {
+      text.OnClick = [self](int textId, int linkId) {
+        if (UIEventListener* l = self.Get()) l->OnGTextClick(textId, linkId);
+      };
+    };
+    if (!recursion) {
+      if (auto* text = control->GetComponentInChildren<GText>()) wire(*text);
+    } else {
+      for (GText* text : control->GetComponentsInChildren<GText>()) wire(*text);
     }
   } else if (name == "GBlood") {
     const engine::Handle<UIEventListener> self = Self();

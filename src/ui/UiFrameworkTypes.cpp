@@ -35,6 +35,8 @@
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenComponent.h"
 #include "ui/widgets/TweenGroupPlayer.h"
+#include "ui/text/CEmojiManager.h"
+#include "ui/text/GText.h"
 #include "ui/containers/GNewListBase.h"
 
 namespace client {
@@ -112,6 +114,9 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GLayoutAuto, GLayout>("GLayoutAuto");
     registry.Register<GLayoutSizeRestriction, GBase>("GLayoutSizeRestriction");
     registry.Register<GContentSizeFitterSizeRestriction, GBase>("GContentSizeFitterSizeRestriction");
+    registry.Register<GTextGraphicBoard, engine::ui::MaskableGraphic>("GTextGraphicBoard");
+    registry.Register<GText, engine::ui::Text>("GText");
+    CEmojiManager::RegisterAssetType();
     return true;
   }();
   (void)registered;

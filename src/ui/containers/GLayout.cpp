@@ -9,6 +9,7 @@
 #include "core/NiloDebuger.h"
 #include "engine/SceneObject.h"
 #include "ui/GNewUITools.h"
+#include "ui/text/GText.h"
 
 namespace client {
 
@@ -110,8 +111,14 @@ void GLayout::Layout() {
   UpdateChildAnchors();
   SortChildren();
   LayoutChildren();
+  CheckGText();
   _IsDirty = false;
   _ShouldBeUpdated = false;
+}
+
+void GLayout::CheckGText() {
+  // A resized text keeps its emoji over the glyphs they stand for.
+  if (GText* text = GetSceneObject().GetComponent<GText>()) text->FormatBoard();
 }
 
 void GLayout::UpdateChildren() {

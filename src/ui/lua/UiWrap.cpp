@@ -20,6 +20,8 @@
 #include "ui/UITemplate.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/Bars.h"
+#include "ui/hud/CHUDFollowTarget.h"
+#include "ui/text/GText.h"
 #include "ui/widgets/GWebView.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
@@ -40,6 +42,8 @@ CLIENT_UI_LUA_CLASS_BODY(TweenGroupPlayer)
 CLIENT_UI_LUA_CLASS_BODY(GNewIOSToggle)
 CLIENT_UI_LUA_CLASS_BODY(GBlood)
 CLIENT_UI_LUA_CLASS_BODY(GWebView)
+CLIENT_UI_LUA_CLASS_BODY(GText)
+CLIENT_UI_LUA_CLASS_BODY(CHUDFollowTarget)
 #undef CLIENT_UI_LUA_CLASS_BODY
 
 namespace {
@@ -243,6 +247,33 @@ const LuaField kWebViewFields[] = {
     {"URL", &LuaGlue::Getter<"URL", &WebGetURL>, &LuaGlue::Setter<"URL", &WebSetURL>},
 };
 
+std::string TextGetOriginText(GText* self) { return self->OriginText(); }
+void TextSetTextID(GText* self, int id) { self->SetTextID(id); }
+const LuaField kTextFields[] = {
+    {"OriginText", &LuaGlue::Getter<"OriginText", &TextGetOriginText>, nullptr},
+    {"TextID", nullptr, &LuaGlue::Setter<"TextID", &TextSetTextID>},
+};
+
+void FollowAdjustOffset(CHUDFollowTarget* self, engine::SceneObject* model, float add) { self->AdjustOffset(model, add); }
+void FollowAdjustOffsetWithScale(CHUDFollowTarget* self, engine::SceneObject* model, float add, float scale) {
+  self->AdjustOffsetWithScale(model, add, scale);
+}
+engine::SceneObject* FollowGetTarget(CHUDFollowTarget* self) { return self->FollowTarget.Get(); }
+void FollowSetTarget(CHUDFollowTarget* self, engine::SceneObject* target) { self->FollowTarget = target; }
+glm::vec3 FollowGetOffset(CHUDFollowTarget* self) { return self->Offset; }
+void FollowSetOffset(CHUDFollowTarget* self, glm::vec3 v) { self->Offset = v; }
+glm::vec3 FollowGetPreferScale(CHUDFollowTarget* self) { return self->PreferScale; }
+void FollowSetPreferScale(CHUDFollowTarget* self, glm::vec3 v) { self->PreferScale = v; }
+const LuaMethod kFollowMethods[] = {
+    {"AdjustOffset", &LuaGlue::Method<&FollowAdjustOffset>},
+    {"AdjustOffsetWithScale", &LuaGlue::Method<&FollowAdjustOffsetWithScale>},
+};
+const LuaField kFollowFields[] = {
+    {"FollowTarget", &LuaGlue::Getter<"FollowTarget", &FollowGetTarget>, &LuaGlue::Setter<"FollowTarget", &FollowSetTarget>},
+    {"Offset", &LuaGlue::Getter<"Offset", &FollowGetOffset>, &LuaGlue::Setter<"Offset", &FollowSetOffset>},
+    {"PreferScale", &LuaGlue::Getter<"PreferScale", &FollowGetPreferScale>, &LuaGlue::Setter<"PreferScale", &FollowSetPreferScale>},
+};
+
 void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods,
                    std::span<const LuaField> fields = {}) {
   const HostClass& type = BoundClasses::Get(name);
@@ -263,10 +294,13 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "GNewIOSToggle", kIOSToggleMethods, kIOSToggleFields);
   RegisterClass(L, "GBlood", kBloodMethods);
   RegisterClass(L, "GWebView", kWebViewMethods, kWebViewFields);
+  RegisterClass(L, "GText", {}, kTextFields);
+  RegisterClass(L, "CHUDFollowTarget", kFollowMethods, kFollowFields);
 }
 
 void UiWrap::Install() {
   RegisterUiFrameworkTypes();
+  CHUDFollowTarget::RegisterType();
   LuaScriptMgr::AddManualBinder(&UiWrap::Register);
   GUIWrap::Install();
   GUIWrap::PrepareRows();

@@ -2,6 +2,7 @@
 -- then opened to events. Every handler the panel's controls reach writes one line.
 local MainPanel = {}
 local Widgets = require("ui.Widgets")
+local ChatLine = require("ui.ChatLine")
 
 local UI_EVENT_LISTENER, SLIDER = 38, 15
 local OPEN_AFTER_FRAMES = 20
@@ -32,6 +33,7 @@ end
 
 function MainPanel:OnEndEdit(name, text)
   say("OnEndEdit " .. name .. " '" .. text .. "'")
+  ChatLine.AfterEdit(MainPanel.object, name)
 end
 
 function MainPanel:OnSliderChanged(name, value)
@@ -43,6 +45,7 @@ function MainPanel:HandlePointerClick(go)
 end
 
 Widgets.Extend(MainPanel)
+ChatLine.Extend(MainPanel)
 
 function NotifyClick(panelName)
   say("NotifyClick " .. panelName)
@@ -73,6 +76,7 @@ function MainPanel.Open()
   local slider = panel:FindChild("Slider_Zoom")
   GameUtil.RegisterUIEventHandler(panel, slider, SLIDER)
   Widgets.Open(panel)
+  ChatLine.Open(panel)
   MainPanel.frames = 0
 end
 

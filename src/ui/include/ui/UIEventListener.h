@@ -82,6 +82,7 @@ class UIEventListener : public engine::ui::UIBehaviour, public engine::ui::Point
   void OnSliderChanged(engine::ui::Slider& slider, float value);
   void OnButtonSlide(engine::SceneObject* object);
   void OnReceiveWebViewMessage(const std::string& message);
+  void OnGTextClick(int textId, int linkId);
   void OnSceneEvent(const std::string& name, const std::string& value);
   void OnDropDownInitItem(engine::SceneObject* list, engine::SceneObject* item, int index);
   // Not gated: a tween that ends while the panel is closed still reports, as authored.

@@ -57,6 +57,7 @@ class GLayout : public GBase {
   // Marks the nodes this change concerns; with notDirty the node itself is passed over.
   virtual void LayoutChange(bool notDirty);
   virtual void Layout();
+  void CheckGText();
   virtual void UpdateChildren();
   virtual void SortChildren();
   virtual void LayoutChildren();

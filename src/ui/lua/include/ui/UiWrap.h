@@ -19,6 +19,8 @@ class TweenGroupPlayer;
 class GNewIOSToggle;
 class GBlood;
 class GWebView;
+class GText;
+class CHUDFollowTarget;
 
 template <class T>
 struct LuaClassOf;
@@ -39,6 +41,8 @@ CLIENT_UI_LUA_CLASS(TweenGroupPlayer)
 CLIENT_UI_LUA_CLASS(GNewIOSToggle)
 CLIENT_UI_LUA_CLASS(GBlood)
 CLIENT_UI_LUA_CLASS(GWebView)
+CLIENT_UI_LUA_CLASS(GText)
+CLIENT_UI_LUA_CLASS(CHUDFollowTarget)
 #undef CLIENT_UI_LUA_CLASS
 
 class UiWrap {
