@@ -1,6 +1,11 @@
 // The scripts' cut-scene and video functions through a real Lua state: the skip inversion, the
 // one-shot callbacks and the argument forms with their messages.
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "CutsceneFixture.h"
+#include "cutscene/CutsceneServices.h"
 #include "cutscene/GameUtilCutscene.h"
 #include "camera/shake/CameraShaker.h"
 #include "engine/ui/Image.h"
@@ -141,6 +146,20 @@ TEST_F(GameUtilCutsceneTest, ScreenEffectsWaitForALiveCameraAndCheckTheirKinds) 
   Run("GameUtil.AddCameraOrScreenEffect(3, 5, 0, 0, 0)");
   EXPECT_EQ(chain.MotionBlurParamter, glm::vec4(7.0f)) << "a blur of no length leaves the parameters";
   GFXConfig::Instance().IsEnableMotionBlur = false;
+
+  // The black mask goes to the camera's own object with its seven numbers as given.
+  std::vector<std::pair<bool, std::array<float, 7>>> masks;
+  CutsceneServices::Current().blackMask = [&](engine::SceneObject& camera, bool on, const std::array<float, 7>& data) {
+    EXPECT_EQ(&camera, &mainCamera->GetSceneObject());
+    masks.emplace_back(on, data);
+  };
+  Run("GameUtil.AddCameraOrScreenEffect(4, true, 100, 200, 300, 255, 0, 0, 128)"
+      " GameUtil.AddCameraOrScreenEffect(4, false)");
+  ASSERT_EQ(masks.size(), 2U) << logged;
+  EXPECT_TRUE(masks[0].first);
+  EXPECT_EQ(masks[0].second, (std::array<float, 7>{100, 200, 300, 255, 0, 0, 128}));
+  EXPECT_FALSE(masks[1].first);
+  EXPECT_FALSE(Logged("Effect Type 4 is not defined"));
 }
 
 TEST_F(GameUtilCutsceneTest, CaptureScreenNamesWhatIsMissing) {

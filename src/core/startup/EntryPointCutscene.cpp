@@ -1,3 +1,4 @@
+#include "camera/companions/CameraBlackMask.h"
 #include "core/Util.h"
 #include "core/startup/EntryPoint.h"
 #include "cutscene/CGManager.h"
@@ -13,6 +14,12 @@ void EntryPoint::ConnectCutscenes() {
   services.fullResPath = [this](std::string_view base, std::string_view name) { return GetFullResPath(base, name, false); };
   services.timerList = [this] { return &TimerList; };
   services.videoManager = [this] { return VideoManager; };
+  services.blackMask = [](engine::SceneObject& camera, bool on, const std::array<float, 7>& data) {
+    auto* mask = camera.GetComponent<CameraBlackMask>();
+    if (mask == nullptr) mask = &camera.AddComponent<CameraBlackMask>();
+    if (on) mask->SetData(data[0], data[1], data[2], data[3], data[4], data[5], data[6]);
+    mask->SetEnabled(on);
+  };
   CGManager::InstallSeams();
 }
 

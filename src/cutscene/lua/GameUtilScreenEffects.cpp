@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "camera/CCamCtrlMan.h"
 #include "camera/shake/CameraShaker.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
+#include "cutscene/CutsceneServices.h"
 #include "cutscene/GameUtilCutscene.h"
 #include "fx/post/PostProcessChain.h"
 #include "luadll/LuaDLL.h"
@@ -75,6 +78,14 @@ void AddCameraOrScreenEffect(lua_State* L, const ModuleCall&) {
         chain->SetEnableMotionBlur(true);
       }
       chain->DisableRadialBlur(total);
+      break;
+    }
+    case 4: {
+      std::array<float, 7> data{};
+      for (std::size_t i = 0; i < data.size(); ++i) data[i] = NumberAt(L, static_cast<int>(i) + 3);
+      if (const auto& blackMask = CutsceneServices::Current().blackMask) {
+        blackMask(object, LuaDLL::lua_toboolean(L, 2) != 0, data);
+      }
       break;
     }
     default: NiloDebuger::LogWarningFormat("AddCameraOrScreenEffect - Effect Type {0} is not defined", kind); break;

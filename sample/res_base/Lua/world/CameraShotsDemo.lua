@@ -31,6 +31,8 @@ local function boss(host, npc, done)
     skill(host, done)
     return
   end
+  -- The boss comes in through a short fade to black: 0.1 s in, 0.2 s held, 0.3 s out.
+  GameUtil.AddCameraOrScreenEffect(4, true, 100, 200, 300, 0, 0, 0, 255)
   GameUtil.SetCameraParams(BOSS, true, bone, 1, nil)
   say("boss shot riding the npc's camera point at " .. rigText())
   GameUtil.StartBossCamMove(0.5, function()

@@ -3,6 +3,7 @@
 // what they watch. An empty hook falls back to the default named beside it.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,10 @@ struct CutsceneServices {
   std::function<IVideoManager*()> videoManager;
   // The weather blender's cut-scene look: a look id and the cut-scene's post values, or -1 and none.
   std::function<void(int lookId, const std::vector<PostProcessLook*>& chains)> enterCGEffect;
+  // The colour fade in front of a camera (the camera companions' black mask, added when missing):
+  // with `on`, started with `data` (fade-in, keep, fade-out in ms; r, g, b, a from 0 to 255); then
+  // switched on exactly when `on`. Nothing happens unless set.
+  std::function<void(engine::SceneObject& camera, bool on, const std::array<float, 7>& data)> blackMask;
 
   std::string ResPath() const { return resPath ? resPath() : std::string("."); }
   std::string UserLanguageCode() const { return userLanguageCode ? userLanguageCode() : std::string("CN"); }
