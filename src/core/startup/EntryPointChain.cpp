@@ -37,9 +37,11 @@
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "placeholders/ServicePlaceholders.h"
+#include "cutscene/CGManager.h"
 #include "fx/CFxCacheMan.h"
 #include "fx/FxCacheWrap.h"
 #include "fx/CFxOne.h"
+#include "ui/widgets/TweenComponent.h"
 #include "update/GameUpdateMan.h"
 #include "sound/VoiceManager.h"
 #include "sound/WwiseSoundMan.h"
@@ -373,6 +375,17 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   // G3
   StartupTrace::Call("CFxCacheMan.Init");
   CFxCacheMan::Instance()->Init();
+  // The effect cache's two cut-scene actions switch the props' delayed children; the cut-scene
+  // manager runs them when a cut-scene is accepted and when one stops.
+  // The hooks are set once, so the manager that holds them is kept across scene loads; a manager
+  // made again after a load would play cut-scenes without them.
+  CFxCacheMan::SetCutsceneAutoRun = [](bool on) { Delay::IsAutoRun = on; };
+  CGManager* const cutscenes = CGManager::Instance();
+  cutscenes->OnPlayCallback = CFxCacheMan::Instance()->OnCutscenePlay();
+  cutscenes->OnStopCallback = CFxCacheMan::Instance()->OnCutsceneStop();
+  if (cutscenes->GetSceneObject().GetTransform().Parent() == nullptr) {
+    cutscenes->GetEngine().GetSceneManager().DontDestroyOnLoad(cutscenes->GetSceneObject());
+  }
   co_await engine::NextFrame{};
   // G4
   // A recycled model's components leave their registries before they are reset.

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "StartupFixture.h"
+#include "cutscene/CGManager.h"
 #include "templates/TemplateDataManagerCollection.h"
 #include "templates/TemplateFileWriter.h"
 #include "engine/ui/EventData.h"
@@ -12,6 +13,7 @@
 #include "placeholders/ServicePlaceholders.h"
 #include "platform/SoundEngine.h"
 #include "ui/GUISound.h"
+#include "ui/widgets/TweenComponent.h"
 #include "ui/containers/GNewTableBase.h"
 
 namespace client::test {
@@ -405,6 +407,26 @@ TEST_F(StartupTest, FailedUpdateKeepsTheChainWaiting) {
   EXPECT_NE(WaitForUserClick::CurMsgBox(), nullptr);
   EXPECT_EQ(IndexOf("GameInit Begin"), -1);
   EXPECT_TRUE(harness->Engine().IsPlaying());
+}
+
+// The effect cache hands its two cut-scene actions to the cut-scene manager at its start: they
+// switch the props' delayed children, and the manager holding them outlives a scene load.
+TEST_F(StartupTest, CutscenesSwitchTheDelayedPropsThroughTheEffectCacheHooks) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(CGManager::HasInstance());
+  CGManager* const manager = CGManager::Instance();
+  ASSERT_TRUE(manager->OnPlayCallback && manager->OnStopCallback);
+  manager->OnPlayCallback();
+  EXPECT_TRUE(Delay::IsAutoRun);
+  manager->OnStopCallback();
+  EXPECT_FALSE(Delay::IsAutoRun);
+
+  harness->Engine().GetSceneManager().Register("Elsewhere", {});
+  ASSERT_NE(harness->Engine().GetSceneManager().LoadScene("Elsewhere"), nullptr);
+  harness->Step(1);
+  EXPECT_TRUE(manager->IsAlive());
+  EXPECT_TRUE(CGManager::Instance()->OnPlayCallback) << "a scene load left a manager without the hooks";
 }
 
 }  // namespace

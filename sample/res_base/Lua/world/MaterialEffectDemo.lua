@@ -5,7 +5,7 @@
 local MaterialEffectDemo = {}
 
 local function say(text)
-  print("effects: " .. text)
+  print("material effects: " .. text)
 end
 
 local steps = {
