@@ -421,6 +421,10 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   if (GameCustomConfigParams.UseSound) {
     StartupTrace::Record("WwiseSoundMan.Init");
     WwiseSoundMan* sound = WwiseSoundMan::Instance();
+    // Start-up keeps a plain pointer to it, so it must outlive scene loads like the other managers.
+    if (sound->GetSceneObject().GetTransform().Parent() == nullptr) {
+      sound->GetEngine().GetSceneManager().DontDestroyOnLoad(sound->GetSceneObject());
+    }
     SoundMan = sound;
     co_await sound->Init();
   }

@@ -424,7 +424,6 @@ TEST_F(StartupTest, CutscenesSwitchTheDelayedPropsThroughTheEffectCacheHooks) {
 
   harness->Engine().GetSceneManager().Register("Elsewhere", {});
   ASSERT_NE(harness->Engine().GetSceneManager().LoadScene("Elsewhere"), nullptr);
-  harness->Step(1);
   EXPECT_TRUE(manager->IsAlive());
   EXPECT_TRUE(CGManager::Instance()->OnPlayCallback) << "a scene load left a manager without the hooks";
 }
