@@ -71,6 +71,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A manager component that start-up holds on to keeps its own root object across scene loads.
+void KeepAcrossSceneLoads(engine::Component& manager) {
+  engine::SceneObject& object = manager.GetSceneObject();
+  if (object.GetTransform().Parent() == nullptr) manager.GetEngine().GetSceneManager().DontDestroyOnLoad(object);
+}
+
 std::string WithoutFileScheme(std::string path) {
   for (std::size_t at = path.find("file://"); at != std::string::npos; at = path.find("file://")) path.erase(at, 7);
   return path;
@@ -383,9 +389,7 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   CGManager* const cutscenes = CGManager::Instance();
   cutscenes->OnPlayCallback = CFxCacheMan::Instance()->OnCutscenePlay();
   cutscenes->OnStopCallback = CFxCacheMan::Instance()->OnCutsceneStop();
-  if (cutscenes->GetSceneObject().GetTransform().Parent() == nullptr) {
-    cutscenes->GetEngine().GetSceneManager().DontDestroyOnLoad(cutscenes->GetSceneObject());
-  }
+  KeepAcrossSceneLoads(*cutscenes);
   co_await engine::NextFrame{};
   // G4
   // A recycled model's components leave their registries before they are reset.
@@ -422,9 +426,7 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
     StartupTrace::Record("WwiseSoundMan.Init");
     WwiseSoundMan* sound = WwiseSoundMan::Instance();
     // Start-up keeps a plain pointer to it, so it must outlive scene loads like the other managers.
-    if (sound->GetSceneObject().GetTransform().Parent() == nullptr) {
-      sound->GetEngine().GetSceneManager().DontDestroyOnLoad(sound->GetSceneObject());
-    }
+    KeepAcrossSceneLoads(*sound);
     SoundMan = sound;
     co_await sound->Init();
   }
