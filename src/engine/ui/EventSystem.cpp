@@ -98,7 +98,9 @@ void EventSystem::SetSelectedGameObject(SceneObject* object, BaseEventData& data
 
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
-    for (GraphicRaycaster* r : GraphicRaycaster::Enabled(GetEngine())) r->Raycast(data, results);
+    GraphicRaycaster::Enabled(GetEngine(), raycasters_);
+    for (GraphicRaycaster* r : raycasters_) r->Raycast(data, results);
+    if (results.size() < 2) return;
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.module != b.module) {
             const Camera* ca = a.module->EventCamera();

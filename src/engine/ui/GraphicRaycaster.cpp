@@ -1,4 +1,6 @@
 #include "engine/ui/GraphicRaycaster.h"
+
+#include <limits>
 #include "engine/ui/ComponentCast.h"
 
 #include "engine/ComponentTypeRegistry.h"
@@ -51,22 +53,89 @@ void GraphicRaycaster::OnDisable() { std::erase(EnabledRaycasters(), this); }
 
 std::vector<GraphicRaycaster*> GraphicRaycaster::Enabled(const Engine& engine) {
     std::vector<GraphicRaycaster*> found;
-    for (GraphicRaycaster* r : EnabledRaycasters()) {
-        if (&r->GetEngine() == &engine && r->IsActiveAndEnabled()) found.push_back(r);
-    }
+    Enabled(engine, found);
     return found;
 }
 
-const std::vector<GraphicRaycaster::Target>& GraphicRaycaster::Targets() const {
+void GraphicRaycaster::Enabled(const Engine& engine, std::vector<GraphicRaycaster*>& found) {
+    found.clear();
+    for (GraphicRaycaster* r : EnabledRaycasters()) {
+        if (&r->GetEngine() == &engine && r->IsActiveAndEnabled()) found.push_back(r);
+    }
+}
+
+std::vector<GraphicRaycaster::Target>& GraphicRaycaster::Targets() const {
     if (targetsVersion_ != SceneObject::HierarchyVersion()) {
         std::vector<Graphic*> graphics;
         CollectGraphics(GetSceneObject(), true, graphics);
         targets_.clear();
         targets_.reserve(graphics.size());
         for (Graphic* g : graphics) targets_.push_back({g, g->GetRectTransform()});
+        boxes_.assign(targets_.size(), ScreenBox{});
         targetsVersion_ = SceneObject::HierarchyVersion();
+        boxesComplete_ = false;
     }
     return targets_;
+}
+
+void GraphicRaycaster::RefreshBox(size_t index) const {
+    using RectTransformUtility::OverlayBox;
+    Target& target = targets_[index];
+    ScreenBox& box = boxes_[index];
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    if (target.rect == nullptr) {
+        // Never under the point: a box no point is inside.
+        target.boxKind = OverlayBox::Kind::Empty;
+        box = {kInf, kInf, -kInf, -kInf};
+        target.boxKept = true;
+        return;
+    }
+    if (target.boxKept && target.boxVersion == target.rect->ShapeVersion()) return;
+    const OverlayBox made = RectTransformUtility::OverlayScreenBox(*target.rect);
+    // Read after the box: making it cleaned the matrix and rectangle, so any later change moves
+    // the version.
+    target.boxVersion = target.rect->ShapeVersion();
+    target.boxKept = true;
+    target.boxKind = made.kind;
+    switch (made.kind) {
+        case OverlayBox::Kind::Empty: box = {kInf, kInf, -kInf, -kInf}; break;
+        case OverlayBox::Kind::Upright: box = {made.minX, made.minY, made.maxX, made.maxY}; break;
+        // Every point passes the box; the full test decides.
+        case OverlayBox::Kind::Turned: box = {-kInf, -kInf, kInf, kInf}; break;
+    }
+}
+
+void GraphicRaycaster::FindUnderPoint(const glm::vec2& point, const Camera* camera, std::vector<uint32_t>& under) const {
+    under.clear();
+    const size_t count = targets_.size();
+    if (camera != nullptr) {
+        boxesComplete_ = false;
+        for (size_t i = 0; i < count; ++i) {
+            const RectTransform* rect = targets_[i].rect;
+            if (rect != nullptr && RectTransformUtility::RectangleContainsScreenPoint(*rect, point, camera)) {
+                under.push_back(static_cast<uint32_t>(i));
+            }
+        }
+        return;
+    }
+    const uint64_t uiVersion = Transform::UiShapeVersion();
+    if (!boxesComplete_ || boxesUiVersion_ != uiVersion) {
+        for (size_t i = 0; i < count; ++i) RefreshBox(i);
+        boxesComplete_ = true;
+        boxesUiVersion_ = uiVersion;
+    }
+    // Read through a local pointer: the appends could otherwise be taken to change the boxes.
+    const ScreenBox* const boxes = boxes_.data();
+    const glm::vec2 p = point;
+    for (size_t i = 0; i < count; ++i) {
+        if (boxes[i].Contains(p)) under.push_back(static_cast<uint32_t>(i));
+    }
+    // A turned rectangle passed its box whatever the point; only the full test can tell.
+    std::erase_if(under, [&](uint32_t i) {
+        const Target& t = targets_[i];
+        return t.boxKind == RectTransformUtility::OverlayBox::Kind::Turned &&
+               !RectTransformUtility::RectangleContainsScreenPoint(*t.rect, point, nullptr);
+    });
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) const {
@@ -75,20 +144,19 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     const Camera* camera = EventCamera();
     std::vector<RaycastResult>& hits = hits_;
     hits.clear();
-    int depth = 0;
     const int sortingLayer = canvas->SortingLayerValue();
     const int sortingOrder = canvas->SortingOrder();
-    for (const Target& target : Targets()) {
+    const std::vector<Target>& targets = Targets();
+    // Every graphic's own test starts with its rectangle, and nearly every target fails there, so
+    // that part is asked first for all, without a virtual call and from the kept boxes.
+    FindUnderPoint(data.position, camera, under_);
+    for (const uint32_t index : under_) {
+        const Target& target = targets[index];
         // Graphics draw in tree order, so their place in it is their depth.
-        ++depth;
+        const int depth = static_cast<int>(index) + 1;
         Graphic* g = target.graphic;
         // Collected from active objects: only its own switch is left to ask.
         if (!g->RaycastTarget() || !g->IsEnabledOnActiveObject()) continue;
-        // Every graphic's own test starts with its rectangle, and nearly every target fails
-        // there, so that part is asked first without a virtual call.
-        if (target.rect == nullptr || !RectTransformUtility::RectangleContainsScreenPoint(*target.rect, data.position, camera)) {
-            continue;
-        }
         if (!g->Raycast(data.position, camera)) continue;
         const Transform& t = g->GetTransform();
         if (ignoreReversed_) {
@@ -107,7 +175,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
         if (camera != nullptr) hit.distance = glm::length(t.Position() - camera->GetTransform().Position());
         hits.push_back(hit);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    // One hit needs no order (and the sort would take a buffer for it).
+    if (hits.size() > 1) {
+        std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+    }
     for (RaycastResult& hit : hits) {
         hit.index = static_cast<int>(results.size());
         results.push_back(hit);

@@ -59,6 +59,7 @@ Rect RectTransform::GetRect() const {
 void RectTransform::MarkRectDirty(bool force) const {
     if (rectDirty_ && !force) return;
     rectDirty_ = true;
+    BumpShapeVersion();
     for (size_t i = 0; i < ChildCount(); ++i) {
         if (const RectTransform* child = AsRect(GetChild(i))) child->MarkRectDirty();
     }
@@ -266,25 +267,43 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::ve
     return true;
 }
 
-bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera) {
+OverlayBox OverlayScreenBox(const RectTransform& rect) {
+    // Only the corners' x and y matter there; this runs for every target of every pointer event
+    // whose box is not kept, so the full 4x4 products are left out.
+    const glm::mat4& m = rect.LocalToWorldMatrix();
+    const Rect r = rect.GetRect();
+    const glm::vec2 origin = glm::vec2(m[3]) + glm::vec2(m[0]) * r.x + glm::vec2(m[1]) * r.y;
+    const glm::vec2 across = glm::vec2(m[0]) * r.width;
+    const glm::vec2 up = glm::vec2(m[1]) * r.height;
+    OverlayBox box;
+    if (across.y != 0.0f || up.x != 0.0f) {
+        box.kind = OverlayBox::Kind::Turned;
+        return box;
+    }
     // A rectangle scaled to nothing has no area to hit.
+    if (std::fabs(2.0f * across.x * up.y) <= 1e-9f) return box;
+    const float x1 = origin.x + across.x;
+    const float y1 = origin.y + up.y;
+    box.kind = OverlayBox::Kind::Upright;
+    box.minX = std::min(origin.x, x1);
+    box.maxX = std::max(origin.x, x1);
+    box.minY = std::min(origin.y, y1);
+    box.maxY = std::max(origin.y, y1);
+    return box;
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera) {
     if (camera == nullptr) {
         // Overlay: world space is the screen, so the corners' quad on the screen plane decides.
-        // Only the corners' x and y matter there; this runs for every target of every pointer
-        // event, so the full 4x4 products are left out.
+        const OverlayBox box = OverlayScreenBox(rect);
+        if (box.kind == OverlayBox::Kind::Empty) return false;
+        if (box.kind == OverlayBox::Kind::Upright) return box.Contains(screenPoint);
+        // Turned: the point must lie on the same side of all four edges.
         const glm::mat4& m = rect.LocalToWorldMatrix();
         const Rect r = rect.GetRect();
         const glm::vec2 origin = glm::vec2(m[3]) + glm::vec2(m[0]) * r.x + glm::vec2(m[1]) * r.y;
         const glm::vec2 across = glm::vec2(m[0]) * r.width;
         const glm::vec2 up = glm::vec2(m[1]) * r.height;
-        if (across.y == 0.0f && up.x == 0.0f) {
-            // Unturned (the common case): the quad is a box, edges included as below.
-            if (std::fabs(2.0f * across.x * up.y) <= 1e-9f) return false;
-            const float x1 = origin.x + across.x;
-            const float y1 = origin.y + up.y;
-            return screenPoint.x >= std::min(origin.x, x1) && screenPoint.x <= std::max(origin.x, x1) &&
-                   screenPoint.y >= std::min(origin.y, y1) && screenPoint.y <= std::max(origin.y, y1);
-        }
         const glm::vec2 corners[4] = {origin, origin + up, origin + up + across, origin + across};
         float area = 0.0f;
         bool inside = true;

@@ -193,3 +193,51 @@ TEST(PointerPipeline, HitsFollowEveryChangeOfTheCanvasBetweenEvents) {
         EXPECT_LE(Count(ui.log, "High.click") + Count(ui.log, "Low.click"), 1);
     }
 }
+
+// The ray cast keeps each target's screen box while nothing moves; every kind of move between
+// taps must still put the hit where the rectangle now is.
+TEST(PointerPipeline, HitsFollowEveryMoveOfARectangleBetweenEvents) {
+    UiScene ui;
+    auto& panel = ui.Box("Panel", {640, 360}, {1280, 720});
+    panel.GetComponent<Image>()->SetRaycastTarget(false);
+    auto& button = ui.Box("Button", {540, 360}, {100, 100}, &panel);
+    ui.Record(button);
+    auto& strip = ui.Box("Strip", {900, 600}, {100, 100}, &panel);
+    strip.GetComponent<Image>()->SetRaycastTarget(false);
+    auto& fill = ui.Box("Fill", {900, 600}, {0, 0}, &strip);
+    fill.GetComponent<RectTransform>()->StretchOverParent();
+    ui.Record(fill);
+    auto& rect = *button.GetComponent<RectTransform>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec2 at;
+        const char* expected;
+    };
+    const std::vector<Step> steps = {
+        {"first tap", [] {}, {540, 360}, "Button"},
+        {"outside", [] {}, {700, 360}, ""},
+        {"anchored position", [&] { rect.SetAnchoredPosition(rect.AnchoredPosition() + glm::vec2(160, 0)); }, {700, 360}, "Button"},
+        {"old place", [] {}, {540, 360}, ""},
+        {"parent moved", [&] { panel.GetTransform().SetLocalPosition(panel.GetTransform().LocalPosition() - glm::vec3(160, 0, 0)); }, {540, 360}, "Button"},
+        {"size to nothing", [&] { rect.SetSizeDelta({0, 0}); }, {540, 360}, ""},
+        {"size back", [&] { rect.SetSizeDelta({100, 100}); }, {540, 360}, "Button"},
+        {"unscaled, left of it", [] {}, {480, 360}, ""},
+        {"parent scaled", [&] { panel.GetTransform().SetLocalScale({2, 2, 1}); }, {695, 360}, "Button"},
+        {"scale back", [&] { panel.GetTransform().SetLocalScale({1, 1, 1}); }, {695, 360}, ""},
+        {"upright, past its side", [] {}, {600, 360}, ""},
+        {"turned 45", [&] { button.GetTransform().SetLocalEulerAngles({0, 0, 45}); }, {600, 360}, "Button"},
+        {"turned, past a corner's cut", [] {}, {585, 405}, ""},
+        {"upright again", [&] { button.GetTransform().SetLocalEulerAngles({0, 0, 0}); }, {585, 405}, "Button"},
+        {"stretched child, before", [] {}, {840, 600}, ""},
+        {"parent rectangle widened", [&] { strip.GetComponent<RectTransform>()->SetSizeDelta({300, 100}); }, {840, 600}, "Fill"},
+        {"pivot", [&] { rect.SetPivot({0, 0.5f}); }, {620, 360}, "Button"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ui.log.clear();
+        ui.Tap(step.at);
+        const std::string clicked = Count(ui.log, "Button.click") > 0 ? "Button" : Count(ui.log, "Fill.click") > 0 ? "Fill" : "";
+        EXPECT_EQ(clicked, step.expected) << step.what;
+    }
+}

@@ -147,6 +147,7 @@ private:
 
 }  // namespace engine
 
+#include "engine/ComponentCast.h"
 #include "engine/Transform.h"
 
 template <class Fn>
@@ -160,7 +161,7 @@ template <class T>
 T* engine::SceneObject::GetComponent() const {
     for (const auto& c : components_) {
         if (c->IsAlive()) {
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = ComponentCast<T>(c.get())) return t;
         }
     }
     return nullptr;
@@ -171,7 +172,7 @@ std::vector<T*> engine::SceneObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
         if (c->IsAlive()) {
-            if (T* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+            if (T* t = ComponentCast<T>(c.get())) found.push_back(t);
         }
     }
     return found;

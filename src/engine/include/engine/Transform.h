@@ -3,6 +3,7 @@
 // +y up, +x right. A subtype (the UI rectangle transform) may take its place on an object.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -93,6 +94,15 @@ public:
     glm::vec3 TransformVector(const glm::vec3& vector) const;
     glm::vec3 InverseTransformVector(const glm::vec3& vector) const;
 
+    // Moves whenever where this transform sits on screen may have changed (it, one above it, or a
+    // UI rectangle's shape) since the matrix was last read. A reader that derives something from
+    // the matrix reads this after it, keeps both, and knows the derived value is still good while
+    // this has not moved: ray casts keep each target's screen box that way.
+    uint32_t ShapeVersion() const { return shapeVersion_; }
+    // Moves whenever the shape version of any UI rectangle moves, so a reader holding values
+    // derived from many rectangles can tell with one look that none of them is stale.
+    static uint64_t UiShapeVersion() { return uiShapeVersion_; }
+
     // The authored fields of templates: "localPosition", "localRotation" ([x, y, z, w]) and
     // "localScale"; templates may give "localEulerAngles" in place of the rotation.
     static void DeclareFields(FieldList<Transform>& fields);
@@ -106,6 +116,13 @@ public:
 protected:
     // For subtypes: called after the parent has changed.
     virtual void OnParentChanged() {}
+    // For subtypes whose own state shapes what the matrix places (a UI rectangle).
+    void BumpShapeVersion() const {
+        ++shapeVersion_;
+        if (isUiRect_) ++uiShapeVersion_;
+    }
+    // Set by the UI rectangle: its moves count in the UI version.
+    bool isUiRect_ = false;
 
 private:
     friend class SceneObject;
@@ -118,6 +135,7 @@ private:
         if (worldDirty_) return;
         worldDirty_ = true;
         inverseDirty_ = true;
+        BumpShapeVersion();
         for (Transform* child : children_) child->MarkWorldDirty();
     }
 
@@ -130,6 +148,8 @@ private:
     mutable glm::mat4 worldToLocal_{1.0f};
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable uint32_t shapeVersion_ = 0;
+    static inline uint64_t uiShapeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,58 +1,8 @@
-// dynamic_cast of a component to one of the UI's interfaces (layout source, layout controller,
-// graphic, ray-cast filter ...), remembered per concrete type. The layout and ray-cast passes ask
-// this of every component of every widget each time they run; a failed dynamic_cast walks the
-// class graph comparing type names, which made those passes cost microseconds per widget.
+// The UI passes name the engine's remembered component cast as their own.
 #pragma once
 
-#include <cstddef>
-#include <type_traits>
-#include <typeinfo>
-#include <vector>
-
-#include "engine/Component.h"
+#include "engine/ComponentCast.h"
 
 namespace engine::ui {
-
-template <class T>
-T* ComponentCast(std::conditional_t<std::is_const_v<T>, const Component*, Component*> component) {
-    if (component == nullptr) return nullptr;
-    // Within one concrete type every base sits at the same place, so the step from the
-    // component to its T part (or its lack of one) holds for all objects of that type.
-    struct Known {
-        std::ptrdiff_t offset = 0;
-        bool asked = false;
-        bool isT = false;
-    };
-    using Byte = std::conditional_t<std::is_const_v<T>, const char, char>;
-    const auto step = [component](const Known& k) {
-        return k.isT ? reinterpret_cast<T*>(reinterpret_cast<Byte*>(component) + k.offset) : nullptr;
-    };
-    const auto learn = [component] {
-        T* cast = dynamic_cast<T*>(component);
-        return Known{cast != nullptr ? reinterpret_cast<Byte*>(cast) - reinterpret_cast<Byte*>(component) : 0, true,
-                     cast != nullptr};
-    };
-    // A component on an object carries the number of its concrete type, which indexes the
-    // answers directly; one made but never attached has none and is looked up by its type.
-    const ComponentTypeId id = component->TypeId();
-    if (id >= 0) {
-        thread_local std::vector<Known> byId;
-        const auto index = static_cast<std::size_t>(id);
-        if (index >= byId.size()) byId.resize(index + 1);
-        if (!byId[index].asked) byId[index] = learn();
-        return step(byId[index]);
-    }
-    struct KnownType {
-        const std::type_info* type;
-        Known known;
-    };
-    thread_local std::vector<KnownType> byType;
-    const std::type_info* type = &typeid(*component);
-    for (const KnownType& k : byType) {
-        if (k.type == type) return step(k.known);
-    }
-    byType.push_back({type, learn()});
-    return step(byType.back().known);
-}
-
+using engine::ComponentCast;
 }  // namespace engine::ui

@@ -54,6 +54,8 @@ private:
     bool sendNavigationEvents_ = true;
     bool selecting_ = false;
     Event<>::Token token_ = 0;
+    // Reused by every cast, which runs for each pointer of each frame.
+    mutable std::vector<GraphicRaycaster*> raycasters_;
 };
 
 }  // namespace engine::ui

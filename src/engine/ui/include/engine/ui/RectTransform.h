@@ -18,6 +18,7 @@ namespace engine::ui {
 
 class RectTransform : public Transform {
 public:
+    RectTransform() { isUiRect_ = true; }
     const glm::vec2& AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(const glm::vec2& v);
     const glm::vec2& AnchorMax() const { return anchorMax_; }
@@ -103,6 +104,15 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const glm::ve
 bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera,
                                         glm::vec3& worldPoint);
 bool RectangleContainsScreenPoint(const RectTransform& rect, const glm::vec2& screenPoint, const Camera* camera);
+// Where the rectangle lies on an overlay canvas, whose world space is the screen: nowhere (scaled
+// to nothing), an upright box (edges included), or turned, when only the full test can tell.
+struct OverlayBox {
+    enum class Kind : uint8_t { Empty, Upright, Turned };
+    Kind kind = Kind::Empty;
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    bool Contains(const glm::vec2& p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
+};
+OverlayBox OverlayScreenBox(const RectTransform& rect);
 // The world point on screen (pixels).
 glm::vec2 WorldToScreenPoint(const Camera* camera, const glm::vec3& world);
 }  // namespace RectTransformUtility
