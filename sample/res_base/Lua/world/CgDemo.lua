@@ -13,6 +13,7 @@ local CgDemo = {
 local INTRO = "Assets/Outputs/CG/City01/CG_SampleIntro.prefab"
 local VIDEO = "CG_SampleVideo.mp4"
 local TEXT = 14
+local IMAGE = 16
 -- The cut-scene manager keeps requests of a lower priority out while one plays.
 local PRIORITY = 10
 
@@ -26,6 +27,24 @@ local function textOf(object)
   return label ~= nil and label.text or ""
 end
 
+-- The fade image's state: "black", "fading", "clear" or "off" (its fade is over).
+local function fadeOf(object)
+  local image = object ~= nil and object:GetComponent(IMAGE) or nil
+  if image == nil or not object.activeInHierarchy or not image.enabled then return "off" end
+  local alpha = image.color.a
+  if alpha >= 0.99 then return "black" elseif alpha <= 0.01 then return "clear" end
+  return "fading"
+end
+
+-- The actors the placeholders made: the cut-scene camera and the copy of the host.
+local function actorsOf(root)
+  local camera = root:FindChild("CGCamera")
+  local host = root:FindChild("CGHost")
+  if camera == nil or host == nil then return "missing" end
+  return string.format("camera %s at (%.1f, %.1f, %.1f), host copy %s on layer %d", camera.name,
+    camera.position.x, camera.position.y, camera.position.z, host.name, host.layer)
+end
+
 -- What the intro shows: whether its bubble and its stop button are up, and its two texts.
 local function look(root)
   local bubble = root:FindChild("UI/Bubble")
@@ -35,6 +54,7 @@ local function look(root)
     stop = stop ~= nil and stop.activeSelf,
     bubbleText = textOf(bubble),
     subtitle = textOf(root:FindChild("UI/Subtitle")),
+    fade = fadeOf(root:FindChild("UI/Fade")),
   }
 end
 
@@ -130,6 +150,14 @@ function CgDemo.Tick()
   local root = SceneObject.Find("CG_SampleIntro")
   if root == nil then return end
   local now = look(root)
+  if not CgDemo.actorsLogged then
+    CgDemo.actorsLogged = true
+    say("intro: " .. actorsOf(root))
+  end
+  if now.fade ~= CgDemo.shown.fade then
+    CgDemo.shown.fade = now.fade
+    say(string.format("intro: fade %s at frame %d", now.fade, Time.frameCount))
+  end
   for _, key in ipairs({ "bubble", "stop" }) do
     if now[key] ~= CgDemo.shown[key] then
       CgDemo.shown[key] = now[key]
