@@ -1,5 +1,5 @@
 # Lays out the packaged base resources as the first-run copy reads them, one file per line of
-# the packaged "listfile": the base pack and the asset bundles below "<streaming>/res_base", and
+# the packaged "listfile": the base pack, the asset bundles and the cut-scene videos below "<streaming>/res_base", and
 # the list (total bytes first) in "<app>/listfile.txt".
 # Usage: cmake -DSTREAMING=<dir> -DAPP=<dir> -P LayOutBaseResources.cmake
 set(base ${STREAMING}/res_base)
@@ -7,6 +7,7 @@ file(REMOVE_RECURSE ${base})
 file(MAKE_DIRECTORY ${base})
 file(COPY ${STREAMING}/res_base.pack DESTINATION ${base})
 file(COPY ${STREAMING}/AssetBundles DESTINATION ${base})
+file(COPY ${STREAMING}/Video DESTINATION ${base})
 file(GLOB_RECURSE files RELATIVE ${base} ${base}/*)
 list(SORT files)
 set(total 0)

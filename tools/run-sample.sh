@@ -92,6 +92,10 @@ find "$run_dir" \( -name 'GAMEOBJ-*.txt' -o -name 'COMPONENT-*.txt' -o -name 'TE
     echo "${census#"$run_dir"/}: $(grep -m 1 -v '^$' "$census" || true)"
   done
 
+# The screenshots the game saved.
+echo "==== screen captures"
+find "$run_dir/ScreenCapture" -name '*.png' -printf '%P %s bytes\n' 2>/dev/null | sort || true
+
 # The offline data check over the sample development tree: its report folder and text reports.
 ./build/apps/datacheck/datacheck --tree build/sample/datacheck || status=$?
 echo "==== datacheck reports"

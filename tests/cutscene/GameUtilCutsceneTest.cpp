@@ -9,6 +9,7 @@
 #include "cutscene/GameUtilCutscene.h"
 #include "camera/shake/CameraShaker.h"
 #include "engine/ui/Image.h"
+#include "fx/FxComponents.h"
 #include "fx/post/GFXConfig.h"
 #include "fx/post/PostProcessChain.h"
 #include "scripting/LuaStack.h"
@@ -160,6 +161,36 @@ TEST_F(GameUtilCutsceneTest, ScreenEffectsWaitForALiveCameraAndCheckTheirKinds) 
   EXPECT_EQ(masks[0].second, (std::array<float, 7>{100, 200, 300, 255, 0, 0, 128}));
   EXPECT_FALSE(masks[1].first);
   EXPECT_FALSE(Logged("Effect Type 4 is not defined"));
+}
+
+// A skill's radial blur runs from a boot on a hang point below the caster; stopping it by the
+// caster finds the boot in the caster's children and switches the chain's blur off, and a nil
+// object or one without a boot changes nothing.
+TEST_F(GameUtilCutsceneTest, StopSkillScreenEffectStopsTheRadialBlurBelowAnObject) {
+  RadialBlurBoot::RegisterType();
+  GFXConfig::Instance().IsEnableRadialBlur = true;
+  auto& chain = mainCamera->GetSceneObject().AddComponent<PostProcessChain>();
+  Main::MainPostProcessChain = &chain;
+  engine::SceneObject& caster = harness.CreateObject("Caster");
+  engine::SceneObject& body = harness.CreateObject("Body", &caster.GetTransform());
+  auto& boot = harness.CreateObject("HangPoint_Blur", &body.GetTransform()).AddComponent<RadialBlurBoot>();
+  engine::SceneObject& bystander = harness.CreateObject("Bystander");
+  boot.StartEffect(0.1f, 5.0f, 0.9f, 0.5f, 0.3f);
+  ASSERT_TRUE(boot.IsRunning());
+  ASSERT_TRUE(chain.EnableRadialBlur());
+  LuaStack<engine::SceneObject*>::Push(L, &bystander);
+  lua_setglobal(L, "bystander");
+  LuaStack<engine::SceneObject*>::Push(L, &caster);
+  lua_setglobal(L, "caster");
+
+  Run("GameUtil.StopSkillScreenEffect(3, nil) GameUtil.StopSkillScreenEffect(3, bystander)");
+  EXPECT_TRUE(boot.IsRunning()) << logged;
+  EXPECT_TRUE(chain.EnableRadialBlur());
+  Run("GameUtil.StopSkillScreenEffect(3, caster)");
+  EXPECT_FALSE(boot.IsRunning());
+  EXPECT_FALSE(chain.EnableRadialBlur());
+  EXPECT_FALSE(Logged("error in StopSkillScreenEffect value check !")) << logged;
+  GFXConfig::Instance().IsEnableRadialBlur = false;
 }
 
 TEST_F(GameUtilCutsceneTest, CaptureScreenNamesWhatIsMissing) {

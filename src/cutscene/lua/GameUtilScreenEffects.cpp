@@ -8,6 +8,7 @@
 #include "core/scene/Main.h"
 #include "cutscene/CutsceneServices.h"
 #include "cutscene/GameUtilCutscene.h"
+#include "fx/FxComponents.h"
 #include "fx/post/PostProcessChain.h"
 #include "luadll/LuaDLL.h"
 #include "scripting/gameutil/GameUtilWrap.h"
@@ -92,7 +93,7 @@ void AddCameraOrScreenEffect(lua_State* L, const ModuleCall&) {
   }
 }
 
-void StopSkillScreenEffect(lua_State* L, const ModuleCall&) {
+void StopSkillScreenEffect(lua_State* L, const ModuleCall& call) {
   engine::Camera* camera = GatedCamera();
   if (camera == nullptr || LuaDLL::lua_type(L, 1) != LUA_TNUMBER) return;
   const int kind = static_cast<int>(LuaDLL::lua_tonumber(L, 1));
@@ -106,6 +107,11 @@ void StopSkillScreenEffect(lua_State* L, const ModuleCall&) {
     }
   } else if (kind == 2) {
     CCamCtrlMan::Instance().StopCameraStretching();
+  } else if (kind == 3) {
+    // A skill's blur is booted from a hang point somewhere below the caster, not on the caster.
+    engine::SceneObject* object = call.Object(2);
+    if (object == nullptr) return;
+    if (auto* boot = object->GetComponentInChildren<RadialBlurBoot>(false)) boot->StopEffect();
   }
 }
 

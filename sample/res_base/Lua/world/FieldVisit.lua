@@ -2,7 +2,8 @@
 -- preload the blocks around the host, walk east across the map and back so the background loop
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
 -- to the NPC and back, fly in to a close-up of the host and back (world/NearCamDemo.lua), run the
--- scripted camera shots (world/CameraShotsDemo.lua), let the entities move (world/EntityDemo.lua), then leave the world. The
+-- scripted camera shots (world/CameraShotsDemo.lua), let the entities move (world/EntityDemo.lua), play
+-- the cut-scenes and the screen effects (world/CgDemo.lua), then leave the world. The
 -- follow camera's pull-in at the wall and the NPC's visibility are logged.
 local FieldPaths = require("world.FieldPaths")
 local CutsceneDemo = require("world.CutsceneDemo")
@@ -12,9 +13,10 @@ local EntityDemo = require("world.EntityDemo")
 local Sounds = require("world.Sounds")
 local NearCamDemo = require("world.NearCamDemo")
 local CameraShotsDemo = require("world.CameraShotsDemo")
+local CgDemo = require("world.CgDemo")
 
 local FieldVisit = {
-  state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, entities, done, failed
+  state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, entities, cutscenes, done, failed
   preloaded = false,
   frames = 0,
 }
@@ -177,7 +179,13 @@ function FieldVisit.Tick()
     glide()
   elseif FieldVisit.state == "entities" then
     EntityDemo.Tick()
-    if EntityDemo.IsOver() then leave() end
+    if EntityDemo.IsOver() then
+      FieldVisit.state = "cutscenes"
+      CgDemo.Start()
+    end
+  elseif FieldVisit.state == "cutscenes" then
+    CgDemo.Tick()
+    if CgDemo.IsOver() then leave() end
   end
 end
 
