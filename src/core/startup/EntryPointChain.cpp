@@ -57,6 +57,7 @@
 #include "templates/GameUtilTemplates.h"
 #include "core/startup/StartupGameUtil.h"
 #include "entity/EntityWrap.h"
+#include "entity/appearance/AppearanceWrap.h"
 #include "ui/GUISound.h"
 #include "ui/UiWrap.h"
 #include "session/CGameSession.h"
@@ -490,6 +491,7 @@ engine::Routine EntryPoint::LuaBoot() {
   PlatformSDKWrap::PrepareRows();
   RenderWrap::Install();
   EntityWrap::Install();
+  AppearanceWrap::Install();
   FxCacheWrap::Install();
   UiWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "camera/CCamCtrlMan.h"
+#include "camera/companions/GTopPateCam.h"
 #include "engine/Engine.h"
 #include "engine/render/CameraRenderPass.h"
 #include "fx/FxServices.h"
@@ -110,6 +111,9 @@ void EntryPoint::ConnectWorld() {
     auto& chain = camera.AddComponent<PostProcessChain>();
     chain.brightness_contrast_paramters = glm::vec3(1.1f, 1.1f, 0.3f);
     return &chain;
+  };
+  world.addTopPateCam = [](engine::SceneObject& plates, engine::Camera& main) {
+    plates.AddComponent<GTopPateCam>().SetTarget(&main);
   };
   // The sound manager's hooks are skipped while there is none.
   const auto sound = [this](auto call) {

@@ -324,6 +324,7 @@ void OnMainCameraCreate(lua_State* L, const ModuleCall& call) {
   bool topPate = false;
   if (engine::Transform* child = cam->GetTransform().Find("TopPateCamera")) {
     Main::TopPateCamera = child->GetSceneObject().GetComponent<engine::Camera>();
+    Call(Services().addTopPateCam, child->GetSceneObject(), *cam);
     topPate = true;
   }
   cam->SetCullingMask(~HiddenLayerMask(topPate));

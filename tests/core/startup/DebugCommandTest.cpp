@@ -178,6 +178,11 @@ TEST_F(DebugCommandTest, LogTimerDumpsBothLists) {
 }  // namespace
 }  // namespace client::test
 
+#include "camera/companions/GTopPateCam.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/CameraRenderPass.h"
+#include "engine/render/MainCamera.h"
+#include "world/GameUtilWorld.h"
 #include "world/SceneConfig.h"
 #include "world/ScenesManager.h"
 #include "world/WorldServices.h"
@@ -211,6 +216,48 @@ TEST_F(DebugCommandTest, TheWorldsCallsToLaterServicesAreRecorded) {
             (std::vector<std::string>{"DynamicEffectManager.Init", "DynamicEffectManager.EnterWeatherDynamicEffect 5",
                                       "DynamicEffectManager.ChangeWeatherByEffectID 7", "CEnvTransparentEffectMan.Cleanup",
                                       "DynamicEffectManager.Cleanup", "DynamicEffectManager.Release"}));
+}
+
+// The scripts' camera creation reaches the name-plate camera through the start-up hook: from then
+// on it renders with the main camera's lens (clip planes and field of view), never its place.
+TEST_F(DebugCommandTest, MainCameraCreationKeepsTheNamePlateCameraInStep) {
+  engine::SceneObject& cameraObject = harness->CreateObject("Main Camera");
+  cameraObject.SetTag(engine::kMainCameraTag);
+  auto& mainCamera = cameraObject.AddComponent<engine::Camera>();
+  engine::SceneObject& plates = harness->CreateObject("TopPateCamera", &cameraObject.GetTransform());
+  auto& plateCamera = plates.AddComponent<engine::Camera>();
+  plates.GetTransform().SetLocalPosition({0, 2, 0});
+
+  lua_State* L = luaL_newstate();
+  lua_newtable(L);
+  for (const LuaMethod& row : GameUtilWorld::Rows()) {
+    lua_pushcfunction(L, row.func);
+    lua_setfield(L, -2, row.name);
+  }
+  lua_setglobal(L, "GameUtil");
+  ASSERT_EQ(luaL_dostring(L, "GameUtil.OnMainCameraCreate()"), 0);
+  ASSERT_EQ(Main::TopPateCamera.Get(), &plateCamera);
+  const std::vector<GTopPateCam*> companions = plates.GetComponents<GTopPateCam>();
+  ASSERT_EQ(companions.size(), 1U);
+  EXPECT_EQ(companions[0]->mainCamera.Get(), &mainCamera);
+  harness->Step();  // the companion starts
+  EXPECT_EQ(plateCamera.CullingMask(), 1 << engine::LayerMask::NameToLayer("TopPate"));
+
+  // A lens change of the main camera (as the close-up's entry makes) shows on the next render.
+  mainCamera.SetFieldOfView(47.0f);
+  mainCamera.SetNearClipPlane(0.01f);
+  mainCamera.SetFarClipPlane(640.0f);
+  ASSERT_NE(plateCamera.FieldOfView(), 47.0f);
+  engine::CameraRenderPass::RenderAll(harness->Engine());
+  EXPECT_FLOAT_EQ(plateCamera.FieldOfView(), 47.0f);
+  EXPECT_FLOAT_EQ(plateCamera.NearClipPlane(), 0.01f);
+  EXPECT_FLOAT_EQ(plateCamera.FarClipPlane(), 640.0f);
+  EXPECT_EQ(plates.GetTransform().LocalPosition(), glm::vec3(0, 2, 0));
+
+  // A second creation without a destroy in between adds one more companion with the same target.
+  ASSERT_EQ(luaL_dostring(L, "GameUtil.OnMainCameraCreate()"), 0);
+  EXPECT_EQ(plates.GetComponents<GTopPateCam>().size(), 2U);
+  lua_close(L);
 }
 
 }  // namespace

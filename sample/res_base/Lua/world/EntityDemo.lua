@@ -1,7 +1,8 @@
 -- Entities in the sample field: the host becomes an entity and walks its path round the wall,
 -- each of its movement reports sent on to the game server; three monsters walk straight to their
 -- points, the NPC turns by 150 degrees in steps, a timer on the host ticks twice, and once round
--- the wall the host dashes into a guard and the collision reaches the host's table.
+-- the wall the host dashes into a guard, leaving afterimages behind, and the collision reaches the
+-- host's table.
 local Protocol = require("net.Protocol")
 
 local EntityDemo = {
@@ -59,6 +60,32 @@ local function model(name, x, z, layer)
   return root
 end
 
+-- The dash leaves afterimages: a ghost of the host every few frames, each a little stronger, all
+-- given back once the dash is over (the skill's pool keeps them for the next dash).
+local kDashSkill = 1201
+local kGhostEvery, kGhostCount = 2, 3
+
+local function leaveGhost()
+  local n = #EntityDemo.ghosts + 1
+  local ghost = CGhostEffectMan.CreateGhostModel(kDashSkill, EntityDemo.host, 0.3, 0.5, 1, 1 + n)
+  if ghost == nil then
+    say("no dash ghost could be made")
+    return
+  end
+  EntityDemo.ghosts[n] = ghost
+  say(string.format("dash ghost %d at x %.1f", n, ghost.position.x))
+end
+
+local function releaseGhosts()
+  for _, ghost in ipairs(EntityDemo.ghosts) do
+    CGhostEffectMan.ReleaseGhostModel(kDashSkill, ghost)
+  end
+  local caches = SceneObject.Find("ModeDivide/Caches")
+  say(string.format("released %d dash ghosts; the ghost caches hold %d", #EntityDemo.ghosts,
+                    caches ~= nil and caches.childCount or 0))
+  EntityDemo.ghosts = {}
+end
+
 local function arrived()
   EntityDemo.waiting = EntityDemo.waiting - 1
 end
@@ -71,6 +98,7 @@ local function dash()
   host.forward = Vector3.New(1, 0, 0)
   GameUtil.AddDashBehavior(host, host.position + Vector3.New(4, 0, 0), 0.5, false, false)
   EntityDemo.dashFrames = 0
+  EntityDemo.ghosts = {}
 end
 
 function EntityDemo.Start(host, npc)
@@ -117,12 +145,15 @@ end
 function EntityDemo.Tick()
   if EntityDemo.state == "dashing" then
     EntityDemo.dashFrames = EntityDemo.dashFrames + 1
+    if EntityDemo.dashFrames % kGhostEvery == 1 and #EntityDemo.ghosts < kGhostCount then leaveGhost() end
     if not GameUtil.HasBehavior(EntityDemo.host, 3) and EntityDemo.waiting <= 0 then
       say(string.format("hero dashed: now at x %.1f", EntityDemo.host.position.x))
+      releaseGhosts()
       GameUtil.RemoveBehavior(EntityDemo.host, 0)
       EntityDemo.guard:SetActive(false)
       EntityDemo.state = "done"
     elseif EntityDemo.dashFrames > 300 then
+      releaseGhosts()
       EntityDemo.state = "done"
     end
   end

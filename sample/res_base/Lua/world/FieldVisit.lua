@@ -1,9 +1,10 @@
 -- A visit to the sample field: load the world scene, enter it, place the host and the camera,
 -- preload the blocks around the host, walk east across the map and back so the background loop
 -- streams blocks in, parks and destroys them, stroll past a wall toward an NPC, glide the camera
--- to the NPC and back, fly in to a close-up of the host and back (world/NearCamDemo.lua), run the
--- scripted camera shots (world/CameraShotsDemo.lua), let the entities move (world/EntityDemo.lua), play
--- the cut-scenes and the screen effects (world/CgDemo.lua), then leave the world. The
+-- to the NPC and back, wait for the player to pinch into a close-up of the host and back out
+-- (world/NearCamDemo.lua), run the scripted camera shots (world/CameraShotsDemo.lua), let the
+-- entities move (world/EntityDemo.lua), play the cut-scenes and the screen effects
+-- (world/CgDemo.lua), then leave the world. The
 -- follow camera's pull-in at the wall and the NPC's visibility are logged.
 local FieldPaths = require("world.FieldPaths")
 local CutsceneDemo = require("world.CutsceneDemo")
@@ -16,7 +17,7 @@ local CameraShotsDemo = require("world.CameraShotsDemo")
 local CgDemo = require("world.CgDemo")
 
 local FieldVisit = {
-  state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, entities, cutscenes, done, failed
+  state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, closeup, shots, entities, cutscenes, done, failed
   preloaded = false,
   frames = 0,
 }
@@ -92,14 +93,13 @@ local function startGlide()
     GameUtil.SetCameraParams(4, FieldVisit.npc, 2, function()
       say("camera: back from the npc after " .. FieldVisit.glideFrames .. " frames")
       GameUtil.SetCameraParams(2)
-      NearCamDemo.Run(function()
-        FieldVisit.state = "shots"
+      FieldVisit.state = "closeup"
+      NearCamDemo.AwaitPinch(function()
         -- The scripted shots once the close-up has flown back.
-        TimerUtil.AddGlobalTimer(0.7, true, function()
-          CameraShotsDemo.Run(FieldVisit.host, FieldVisit.npc, function()
-            FieldVisit.state = "entities"
-            EntityDemo.Start(FieldVisit.host, FieldVisit.npc)
-          end)
+        FieldVisit.state = "shots"
+        CameraShotsDemo.Run(FieldVisit.host, FieldVisit.npc, function()
+          FieldVisit.state = "entities"
+          EntityDemo.Start(FieldVisit.host, FieldVisit.npc)
         end)
       end)
     end)
@@ -177,6 +177,8 @@ function FieldVisit.Tick()
     stroll()
   elseif FieldVisit.state == "gliding" then
     glide()
+  elseif FieldVisit.state == "closeup" then
+    NearCamDemo.Tick()
   elseif FieldVisit.state == "entities" then
     EntityDemo.Tick()
     if EntityDemo.IsOver() then

@@ -14,6 +14,10 @@
 #include "engine/Component.h"
 #include "engine/SceneObject.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace client {
 
 class SceneConfig;
@@ -65,6 +69,9 @@ struct WorldServices {
   std::function<std::string()> userLanguageCode;  // EntryPoint.GetUserLanguageCode
   // Adds the camera's post-process chain with its brightness-contrast set; null while none exists.
   std::function<engine::Component*(engine::SceneObject& camera)> addPostProcessChain;
+  // Gives the name-plate camera below the main camera the companion that copies the main camera's
+  // clip planes and field of view before it renders; each call adds one more, as each creation does.
+  std::function<void(engine::SceneObject& topPateCamera, engine::Camera& mainCamera)> addTopPateCam;
   // The sound manager's world hooks; all empty while there is no sound manager.
   struct Sound {
     std::function<void()> reset, onLeaveGameWorld, onEnterGameWorld, onWorldRelease;
