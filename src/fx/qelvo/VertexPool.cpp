@@ -1,5 +1,7 @@
 #include "fx/qelvo/VertexPool.h"
 
+#include <type_traits>
+
 #include "engine/bundles/Mesh.h"
 #include "fx/qelvo/RenderObjects.h"
 
@@ -9,6 +11,47 @@ VertexPool::VertexPool(std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engin
     : Mesh(std::move(mesh)), Material(std::move(material)) {
   InitArrays();
   ++CreateCount;
+}
+
+void VertexPool::Bind(std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material) {
+  Mesh = std::move(mesh);
+  Material = std::move(material);
+  // Whatever the mesh held before is replaced at the next upload.
+  VertCountChanged = true;
+}
+
+void VertexPool::OnResetState() {
+  SegmentList.clear();
+  InitArrays();
+  ActualVetices.clear();
+  VertexUsed = 0;
+  IndexUsed = 0;
+  FirstUpdate = true;
+  VertCountChanged = true;
+  IndiceChanged = ColorChanged = UVChanged = VertChanged = UV2Changed = false;
+  ElapsedTime = 0.0f;
+  BoundsScheduleTime = 1.0f;
+  if (Mesh) Mesh->Clear();
+  Mesh.reset();
+  Material.reset();
+}
+
+void VertexPool::OnReleaseResources() {
+  const auto drop = [](auto& list) { std::decay_t<decltype(list)>().swap(list); };
+  drop(Vertices);
+  drop(Indices);
+  drop(UVs);
+  drop(Colors);
+  drop(UVs2);
+  drop(ActualVetices);
+  drop(SegmentList);
+  drop(uploadUVs_);
+  drop(uploadUVs2_);
+  drop(uploadColors_);
+  drop(uploadIndices_);
+  VertexTotal = VertexUsed = IndexTotal = IndexUsed = 0;
+  Mesh.reset();
+  Material.reset();
 }
 
 void VertexPool::InitArrays() {

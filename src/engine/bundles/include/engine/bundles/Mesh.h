@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/bundles/Asset.h"
 
@@ -19,6 +22,13 @@ public:
     Mesh(std::string name, std::vector<glm::vec3> vertices, std::vector<uint32_t> triangles)
         : Asset(std::move(name)), vertices_(std::move(vertices)), triangles_(std::move(triangles)) {}
     AssetKind Kind() const override { return AssetKind::Mesh; }
+
+    // A mesh from its JSON form, as bundles and object templates carry it:
+    //   {"vertices": [[x, y, z], ...], "triangles": [i, ...], "uv": [[u, v], ...]}
+    // ("uv" optional, one per vertex). Null and `error` set when a list has the wrong shape.
+    static std::shared_ptr<Mesh> FromJson(std::string name, const nlohmann::json& json, std::string& error);
+    // The same form back (the name is not part of it).
+    nlohmann::json ToJson() const;
     const std::vector<glm::vec3>& Vertices() const { return vertices_; }
     // Three vertex indices per triangle.
     const std::vector<uint32_t>& Triangles() const { return triangles_; }
