@@ -157,6 +157,7 @@ void EffectLayer::Init(QelvoComponent* owner) {
                       !UVScaleAffectorEnable;
   nodes_.clear();
   nodes_.reserve(static_cast<size_t>(count));
+  if (Vertexpool != nullptr && RenderType == ERenderType::Sprite) Vertexpool->Reserve(count, count * 4, count * 6);
   AvailableENodes.assign(static_cast<size_t>(count), nullptr);
   ActiveENodes.assign(static_cast<size_t>(count), nullptr);
   for (int i = 0; i < count; ++i) {

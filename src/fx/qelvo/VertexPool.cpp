@@ -1,5 +1,6 @@
 #include "fx/qelvo/VertexPool.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "engine/bundles/Mesh.h"
@@ -79,6 +80,18 @@ VertexSegment* VertexPool::GetVertices(int vertexCount, int indexCount) {
   return SegmentList.back().get();
 }
 
+void VertexPool::Reserve(int segments, int vertexCount, int indexCount) {
+  // Whole blocks beyond what is needed, as the arrays would grow to.
+  const auto vertices = Vertices.size() + static_cast<size_t>(std::max(0, vertexCount) + BlockSize);
+  const auto indices = Indices.size() + static_cast<size_t>(std::max(0, indexCount) + BlockSize);
+  Vertices.reserve(vertices);
+  UVs.reserve(vertices);
+  UVs2.reserve(vertices);
+  Colors.reserve(vertices);
+  Indices.reserve(indices);
+  SegmentList.reserve(SegmentList.size() + static_cast<size_t>(std::max(0, segments)));
+}
+
 void VertexPool::EnlargeArrays(int vertexCount, int indexCount) {
   Vertices.resize(Vertices.size() + static_cast<size_t>(vertexCount), glm::vec3(0.0f));
   UVs.resize(Vertices.size(), glm::vec2(0.0f));
@@ -137,7 +150,8 @@ void VertexPool::LateUpdate(float dt) {
     // to the origin.
     ActualVetices[i] = (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f) ? first : v;
   }
-  Mesh->SetVertices(ActualVetices);
+  // The mesh takes the list and hands back last frame's, which the next frame refills.
+  Mesh->SwapVertices(ActualVetices);
   if (UVChanged) {
     uploadUVs_.assign(UVs.begin(), UVs.begin() + static_cast<std::ptrdiff_t>(used));
     Mesh->SetUV(0, uploadUVs_);

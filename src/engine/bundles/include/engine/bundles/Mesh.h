@@ -43,6 +43,9 @@ public:
     // Writable form. Triangles naming a vertex the mesh does not have are refused (logged) and the
     // mesh keeps its old ones; texture coordinates and colours take one entry per vertex.
     void SetVertices(const std::vector<glm::vec3>& vertices) { vertices_.assign(vertices.begin(), vertices.end()); }
+    // Takes the vertices by trading storage with the caller, who gets the previous list back to
+    // refill: a list rebuilt every frame goes up without a copy.
+    void SwapVertices(std::vector<glm::vec3>& vertices) { vertices_.swap(vertices); }
     void SetUV(int channel, const std::vector<glm::vec2>& uvs);
     void SetColors(const std::vector<glm::vec4>& colors) { colors_.assign(colors.begin(), colors.end()); }
     bool SetTriangles(const std::vector<uint32_t>& triangles);

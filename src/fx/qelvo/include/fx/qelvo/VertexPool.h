@@ -47,6 +47,7 @@ class VertexPool : public PooledObject {
   std::vector<glm::vec2> UVs;
   std::vector<glm::vec4> Colors;
   std::vector<glm::vec2> UVs2;
+  // The upload list: traded with the mesh's own at every upload, so it holds the frame before.
   std::vector<glm::vec3> ActualVetices;
   bool IndiceChanged = false;
   bool ColorChanged = false;
@@ -76,6 +77,10 @@ class VertexPool : public PooledObject {
                                 bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle);
   std::unique_ptr<CustomMesh> AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh, const glm::vec3& direction);
   void EnlargeArrays(int vertexCount, int indexCount);
+  // Room for `segments` more segments of `vertexCount` vertices and `indexCount` indices in all,
+  // without changing any count: a layer building its nodes takes its storage in one piece
+  // instead of growing block by block, which leaves the nodes' own objects side by side.
+  void Reserve(int segments, int vertexCount, int indexCount);
   void InitArrays();
   void RecalculateBounds();
   void LateUpdate(float dt);
