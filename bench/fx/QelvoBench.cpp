@@ -4,6 +4,10 @@
 // and writes four vertices per node into a plain array ("vs_bare"); the cost per node at each size
 // over the cost at 1,000 ("per_node_vs_1000") shows whether it stays flat; "allocs_per_frame"
 // counts heap allocations of the package's frame once warm.
+// The bare loop runs the package's own formulas (the jet's step along the normalised velocity that
+// stops at zero, planar gravity as an acceleration, a fixed turn rate) and builds each quad from a
+// turned camera-facing basis; it keeps no life clock, no refresh gate and uploads nothing, all of
+// which the package's frame does, so the ratio leans towards the bare loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

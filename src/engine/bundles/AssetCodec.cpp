@@ -249,31 +249,8 @@ std::shared_ptr<Asset> DecodeJsonKind(const BundleEntry& entry, const nlohmann::
             return DecodeAnimationClip(entry, json, error);
         case AssetKind::AudioClip:
             return std::make_shared<AudioClip>(entry.name, json.at("length").get<float>());
-        case AssetKind::Mesh: {
-            std::vector<glm::vec3> vertices;
-            for (const auto& v : json.at("vertices")) {
-                vertices.emplace_back(v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>());
-            }
-            const nlohmann::json& list = json.at("triangles");
-            if (!list.is_array() || list.size() % 3 != 0) {
-                error = "mesh " + entry.name + " has a triangle list that is not a multiple of three";
-                return nullptr;
-            }
-            std::vector<uint32_t> triangles;
-            triangles.reserve(list.size());
-            for (const nlohmann::json& index : list) {
-                // Checked as the number it is: converting an out-of-range one first is undefined.
-                const bool whole = index.is_number_unsigned() ||
-                                   (index.is_number_float() && std::floor(index.get<double>()) == index.get<double>());
-                const double value = whole ? index.get<double>() : -1.0;
-                if (!whole || value < 0.0 || value >= static_cast<double>(vertices.size())) {
-                    error = "mesh " + entry.name + " names a vertex it does not have";
-                    return nullptr;
-                }
-                triangles.push_back(static_cast<uint32_t>(value));
-            }
-            return std::make_shared<Mesh>(entry.name, std::move(vertices), std::move(triangles));
-        }
+        case AssetKind::Mesh:
+            return Mesh::FromJson(entry.name, json, error);
         case AssetKind::LightMap:
             return DecodeLightMap(entry, json, error);
         case AssetKind::Cubemap:

@@ -28,7 +28,8 @@ float Magnitude(MAGTYPE type, float fixed, const engine::tween::AnimationCurve& 
   }
 }
 
-glm::vec3 SafeNormalize(const glm::vec3& v) {
+// Inline: the jet runs it on every node of every frame.
+inline glm::vec3 SafeNormalize(const glm::vec3& v) {
   const float length = glm::length(v);
   return length > 1e-12f ? v / length : glm::vec3(0.0f);
 }

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/physics/Camera.h"
 #include "engine/Transform.h"
+#include "engine/render/AssetFields.h"
 #include "engine/render/MaterialField.h"
 #include "engine/tween/CurveFields.h"
 #include "fx/qelvo/Affectors.h"
@@ -53,13 +54,13 @@ void EffectLayer::DeclareFields(engine::FieldList<EffectLayer>& fields) {
       QELVO_FIELD(RibbonUVStretch) QELVO_FIELD(FaceToObject) QELVO_FIELD(FaceObject) QELVO_FIELD(UseRandomRibbon)
       QELVO_FIELD(RibbonWidthMin) QELVO_FIELD(RibbonWidthMax) QELVO_FIELD(RibbonLenMin) QELVO_FIELD(RibbonLenMax)
       QELVO_FIELD(ConeSize) QELVO_FIELD(ConeAngle) QELVO_FIELD(ConeSegment) QELVO_FIELD(UseConeAngleChange)
-      QELVO_FIELD(ConeDeltaAngle) QELVO_FIELD(MeshRotateAxis)
+      QELVO_FIELD(ConeDeltaAngle) QELVO_FIELD(CMesh) QELVO_FIELD(MeshRotateAxis)
       // Emission, direction and speed.
       QELVO_FIELD(EmitType) QELVO_FIELD(BoxSize) QELVO_FIELD(EmitPoint) QELVO_FIELD(Radius)
       QELVO_FIELD(UseRandomCircle) QELVO_FIELD(CircleRadiusMin) QELVO_FIELD(CircleRadiusMax) QELVO_FIELD(CircleDir)
       QELVO_FIELD(EmitUniform) QELVO_FIELD(LineStartObj) QELVO_FIELD(LineEndObj) QELVO_FIELD(MaxENodes)
       QELVO_FIELD(IsNodeLifeLoop) QELVO_FIELD(NodeLifeMin) QELVO_FIELD(NodeLifeMax) QELVO_FIELD(EmitWay)
-      QELVO_FIELD(EmitterCurveX) QELVO_FIELD(DiffDistance) QELVO_FIELD(EmitMeshType) QELVO_FIELD(IsBurstEmit)
+      QELVO_FIELD(EmitterCurveX) QELVO_FIELD(DiffDistance) QELVO_FIELD(EmitMesh) QELVO_FIELD(EmitMeshType) QELVO_FIELD(IsBurstEmit)
       QELVO_FIELD(ChanceToEmit) QELVO_FIELD(EmitDuration) QELVO_FIELD(EmitRate) QELVO_FIELD(EmitLoop)
       QELVO_FIELD(DirType) QELVO_FIELD(OriVelocityAxis) QELVO_FIELD(SpriteXYDir) QELVO_FIELD(AngleAroundAxis)
       QELVO_FIELD(UseRandomDirAngle) QELVO_FIELD(AngleAroundAxisMax) QELVO_FIELD(OriSpeed)
@@ -156,6 +157,7 @@ void EffectLayer::Init(QelvoComponent* owner) {
                       !UVScaleAffectorEnable;
   nodes_.clear();
   nodes_.reserve(static_cast<size_t>(count));
+  if (Vertexpool != nullptr && RenderType == ERenderType::Sprite) Vertexpool->Reserve(count, count * 4, count * 6);
   AvailableENodes.assign(static_cast<size_t>(count), nullptr);
   ActiveENodes.assign(static_cast<size_t>(count), nullptr);
   for (int i = 0; i < count; ++i) {

@@ -7,6 +7,7 @@
 #include "core/scene/Main.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/bundles/Material.h"
@@ -16,6 +17,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/CurveFields.h"
+#include "engine/ui/SortingLayers.h"
 #include "fx/qelvo/EffectLayer.h"
 #include "fx/qelvo/EffectNode.h"
 #include "fx/qelvo/VertexPool.h"
@@ -161,6 +163,19 @@ void QelvoComponent::CreateMeshObj(const std::shared_ptr<engine::Material>& mate
   renderer->SetShadowCasting(engine::ShadowCastingMode::Off);
   renderer->SetReceiveShadows(false);
   renderer->SetSharedMaterial(material);
+  if (UseWith2DSprite) SortAmongSprites(*renderer);
+}
+
+void QelvoComponent::SortAmongSprites(engine::MeshRenderer& renderer) const {
+  // Beside 2D sprites, draw order comes from the sorting layer, not from the render queue.
+  const int id = engine::ui::SortingLayers::IdOf(SortingLayerName);
+  if (engine::ui::SortingLayers::NameOf(id) != SortingLayerName) {
+    engine::Log::Warning("qelvo " + GetSceneObject().Name() + ": \"" + SortingLayerName +
+                         "\" is not a sorting layer of the project; its meshes sort in \"" +
+                         engine::ui::SortingLayers::NameOf(id) + "\"");
+  }
+  renderer.SetSortingLayerID(id);
+  renderer.SetSortingOrder(SortingOrder);
 }
 
 void QelvoComponent::Clear() {

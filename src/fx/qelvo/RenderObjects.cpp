@@ -93,6 +93,8 @@ void RenderObject::ApplyShaderParam(float x, float y) {
 QelvoSprite::QelvoSprite(VertexSegment* segment, float width, float height, STYPE type, ORIPOINT anchor, bool simple)
     : Type(type), OriPoint(anchor), Simple(simple) {
   Vertexsegment = segment;
+  pool_ = segment->Pool;
+  vertStart_ = static_cast<size_t>(segment->VertStart);
   const glm::vec3 offset = AnchorOffset(anchor, width, height);
   v1 = glm::vec3(-width / 2, 0, height / 2) + offset;
   v2 = glm::vec3(-width / 2, 0, -height / 2) + offset;
@@ -196,38 +198,56 @@ void QelvoSprite::Update(float dt) {
 void QelvoSprite::Transform() {
   engine::Camera* camera = nullptr;
   if (Type == STYPE::BILLBOARD || Type == STYPE::BILLBOARD_Y || Type == STYPE::BILLBOARD_SELF) camera = NodeCamera();
-  XTransform facing = MyTransform;
+  // The position is read where Update left it: copying the whole transform would read back
+  // freshly written floats as one wide load, which the processor cannot forward.
+  const glm::vec3& p = MyTransform.position;
+  glm::quat facing = MyTransform.rotation;
   if (camera != nullptr) {
-    if (Type == STYPE::BILLBOARD) facing.rotation = Node->Owner->BillboardFacing(*camera);
-    else if (Type == STYPE::BILLBOARD_Y) facing.LookAt(camera->GetTransform().Position() - MyTransform.position, kUp);
-  }
-  if (Type == STYPE::XY && Node->Owner->AlwaysSyncRotation) facing.rotation = Node->ClientRotation() * facing.rotation;
-  // World x local in one rotation: every sprite of a frame is rebuilt, so the two matrices are
-  // folded into one turn and a scale.
-  const glm::mat3 turn = glm::mat3_cast(facing.rotation * Rotation);
-  const glm::vec3& p = facing.position;
-  glm::vec3 c[4] = {p + turn * (v1 * ScaleVector), p + turn * (v2 * ScaleVector), p + turn * (v3 * ScaleVector),
-                    p + turn * (v4 * ScaleVector)};
-  if (Type == STYPE::BILLBOARD_SELF && camera != nullptr) {
-    const bool vertical = Node->Owner->SpriteUVStretch == UV_STRETCH::Vertical;
-    const glm::vec3 m1 = vertical ? (c[0] + c[3]) * 0.5f : (c[0] + c[1]) * 0.5f;
-    const glm::vec3 m2 = vertical ? (c[1] + c[2]) * 0.5f : (c[3] + c[2]) * 0.5f;
-    const float length = vertical ? glm::length(c[3] - c[0]) : glm::length(c[1] - c[0]);
-    const glm::vec3 axis = m1 - m2;
-    const float s = Node->Owner->ComponentScale();
-    const glm::vec3 eye = camera->GetTransform().Position();
-    const glm::vec3 p1 = Normalized(glm::cross(axis, eye - m1 * s)) * length * 0.5f;
-    const glm::vec3 p2 = Normalized(glm::cross(axis, eye - m2 * s)) * length * 0.5f;
-    if (vertical) {
-      c[0] = m1 - p1; c[1] = m2 - p2; c[2] = m2 + p2; c[3] = m1 + p1;
-    } else {
-      c[0] = m1 - p1; c[1] = m1 + p1; c[2] = m2 + p2; c[3] = m2 - p2;
+    if (Type == STYPE::BILLBOARD) {
+      facing = Node->Owner->BillboardFacing(*camera);
+    } else if (Type == STYPE::BILLBOARD_Y) {
+      XTransform look = MyTransform;
+      look.LookAt(camera->GetTransform().Position() - p, kUp);
+      facing = look.rotation;
     }
   }
-  VertexPool& pool = *Vertexsegment->Pool;
-  const auto vs = static_cast<size_t>(Vertexsegment->VertStart);
-  for (size_t i = 0; i < 4; ++i) pool.Vertices[vs + i] = c[i];
+  if (Type == STYPE::XY && Node->Owner->AlwaysSyncRotation) facing = Node->ClientRotation() * facing;
+  // World x local in one rotation: every sprite of a frame is rebuilt, so the two matrices are
+  // folded into one turn and a scale. The corners lie in the local x-z plane, so only the turn's
+  // x and z columns are needed, and each corner takes one of two x and one of two z values.
+  const glm::quat q = facing * Rotation;
+  const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+  const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+  const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+  const glm::vec3 column0(1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy));
+  const glm::vec3 column2(2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy));
+  const glm::vec3 left = column0 * (v1.x * ScaleVector.x), right = column0 * (v3.x * ScaleVector.x);
+  const glm::vec3 top = column2 * (v1.z * ScaleVector.z), bottom = column2 * (v2.z * ScaleVector.z);
+  VertexPool& pool = *pool_;
   pool.VertChanged = true;
+  glm::vec3* out = pool.Vertices.data() + vertStart_;
+  if (Type != STYPE::BILLBOARD_SELF || camera == nullptr) {
+    out[0] = p + (left + top);
+    out[1] = p + (left + bottom);
+    out[2] = p + (right + bottom);
+    out[3] = p + (right + top);
+    return;
+  }
+  const glm::vec3 c[4] = {p + (left + top), p + (left + bottom), p + (right + bottom), p + (right + top)};
+  const bool vertical = Node->Owner->SpriteUVStretch == UV_STRETCH::Vertical;
+  const glm::vec3 m1 = vertical ? (c[0] + c[3]) * 0.5f : (c[0] + c[1]) * 0.5f;
+  const glm::vec3 m2 = vertical ? (c[1] + c[2]) * 0.5f : (c[3] + c[2]) * 0.5f;
+  const float length = vertical ? glm::length(c[3] - c[0]) : glm::length(c[1] - c[0]);
+  const glm::vec3 axis = m1 - m2;
+  const float s = Node->Owner->ComponentScale();
+  const glm::vec3 eye = camera->GetTransform().Position();
+  const glm::vec3 p1 = Normalized(glm::cross(axis, eye - m1 * s)) * length * 0.5f;
+  const glm::vec3 p2 = Normalized(glm::cross(axis, eye - m2 * s)) * length * 0.5f;
+  if (vertical) {
+    out[0] = m1 - p1; out[1] = m2 - p2; out[2] = m2 + p2; out[3] = m1 + p1;
+  } else {
+    out[0] = m1 - p1; out[1] = m1 + p1; out[2] = m2 + p2; out[3] = m2 - p2;
+  }
 }
 
 void QelvoSprite::UpdateUV() {

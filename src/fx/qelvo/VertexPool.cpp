@@ -1,5 +1,8 @@
 #include "fx/qelvo/VertexPool.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "engine/bundles/Mesh.h"
 #include "fx/qelvo/RenderObjects.h"
 
@@ -9,6 +12,47 @@ VertexPool::VertexPool(std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engin
     : Mesh(std::move(mesh)), Material(std::move(material)) {
   InitArrays();
   ++CreateCount;
+}
+
+void VertexPool::Bind(std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material) {
+  Mesh = std::move(mesh);
+  Material = std::move(material);
+  // Whatever the mesh held before is replaced at the next upload.
+  VertCountChanged = true;
+}
+
+void VertexPool::OnResetState() {
+  SegmentList.clear();
+  InitArrays();
+  ActualVetices.clear();
+  VertexUsed = 0;
+  IndexUsed = 0;
+  FirstUpdate = true;
+  VertCountChanged = true;
+  IndiceChanged = ColorChanged = UVChanged = VertChanged = UV2Changed = false;
+  ElapsedTime = 0.0f;
+  BoundsScheduleTime = 1.0f;
+  if (Mesh) Mesh->Clear();
+  Mesh.reset();
+  Material.reset();
+}
+
+void VertexPool::OnReleaseResources() {
+  const auto drop = [](auto& list) { std::decay_t<decltype(list)>().swap(list); };
+  drop(Vertices);
+  drop(Indices);
+  drop(UVs);
+  drop(Colors);
+  drop(UVs2);
+  drop(ActualVetices);
+  drop(SegmentList);
+  drop(uploadUVs_);
+  drop(uploadUVs2_);
+  drop(uploadColors_);
+  drop(uploadIndices_);
+  VertexTotal = VertexUsed = IndexTotal = IndexUsed = 0;
+  Mesh.reset();
+  Material.reset();
 }
 
 void VertexPool::InitArrays() {
@@ -34,6 +78,18 @@ VertexSegment* VertexPool::GetVertices(int vertexCount, int indexCount) {
   IndexUsed += indexCount;
   SegmentList.push_back(std::move(segment));
   return SegmentList.back().get();
+}
+
+void VertexPool::Reserve(int segments, int vertexCount, int indexCount) {
+  // Whole blocks beyond what is needed, as the arrays would grow to.
+  const auto vertices = Vertices.size() + static_cast<size_t>(std::max(0, vertexCount) + BlockSize);
+  const auto indices = Indices.size() + static_cast<size_t>(std::max(0, indexCount) + BlockSize);
+  Vertices.reserve(vertices);
+  UVs.reserve(vertices);
+  UVs2.reserve(vertices);
+  Colors.reserve(vertices);
+  Indices.reserve(indices);
+  SegmentList.reserve(SegmentList.size() + static_cast<size_t>(std::max(0, segments)));
 }
 
 void VertexPool::EnlargeArrays(int vertexCount, int indexCount) {
@@ -94,7 +150,8 @@ void VertexPool::LateUpdate(float dt) {
     // to the origin.
     ActualVetices[i] = (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f) ? first : v;
   }
-  Mesh->SetVertices(ActualVetices);
+  // The mesh takes the list and hands back last frame's, which the next frame refills.
+  Mesh->SwapVertices(ActualVetices);
   if (UVChanged) {
     uploadUVs_.assign(UVs.begin(), UVs.begin() + static_cast<std::ptrdiff_t>(used));
     Mesh->SetUV(0, uploadUVs_);

@@ -1,10 +1,13 @@
 // The sample game's package effect, read from its bundle source, plays through: its sparks emit
-// and fade, its ribbon follows the orbiting tip, its burst of cones finishes first, and the
-// effect stops itself once every layer is done.
+// and fade, its ribbon follows the orbiting tip, its burst of cones finishes first, its shards
+// (a mesh of the template, emitted from another) fly out from the ring, and the effect stops
+// itself once every layer is done.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+
+#include <glm/geometric.hpp>
 
 #include "core/NiloDebuger.h"
 #include "engine/ObjectTemplate.h"
@@ -15,6 +18,7 @@
 #include "fx/qelvo/EffectLayer.h"
 #include "fx/qelvo/EffectNode.h"
 #include "fx/qelvo/QelvoComponent.h"
+#include "fx/qelvo/VertexPool.h"
 #include "support/FrameHarness.h"
 
 namespace client::Qelvo {
@@ -39,10 +43,21 @@ TEST(SampleQelvo, ThePackageEffectEmitsMovesAndEnds) {
   ASSERT_NE(fx, nullptr);
   EXPECT_FALSE(fx->Enabled()) << "parked until the effect system starts it";
   fx->SetActive(true);
-  ASSERT_EQ(fx->EflList.size(), 3u);
-  EXPECT_EQ(fx->MatDic.size(), 2u) << "sparks and ribbon share their material's pool";
+  ASSERT_EQ(fx->EflList.size(), 4u);
+  EXPECT_EQ(fx->MatDic.size(), 2u) << "sparks and ribbon share their material's pool, the burst and the shards theirs";
   EffectLayer& ribbon = *fx->EflList[1];
-  h.StepSeconds(1.0f);
+  h.StepSeconds(0.2f);
+  EffectLayer& shards = *fx->EflList[3];
+  for (int i = 0; i < 3; ++i) {
+    const EffectNode& shard = *shards.Nodes()[static_cast<size_t>(i)];
+    ASSERT_NE(dynamic_cast<const CustomMesh*>(shard.RenderObj.get()), nullptr);
+    EXPECT_EQ(shard.RenderObj->Vertexsegment->VertCount, 3) << "the template's shard mesh";
+    // Emitted from ring points 0, 1 and 2, flying outwards.
+    EXPECT_GT(glm::length(shard.Position), 0.6f) << i;
+  }
+  EXPECT_NEAR(shards.Nodes()[0]->Position.z, 0.0f, 1e-4f);
+  EXPECT_NEAR(shards.Nodes()[1]->Position.x, 0.0f, 1e-4f);
+  h.StepSeconds(0.8f);
   const auto& trail = dynamic_cast<const RibbonTrail&>(*ribbon.Nodes()[0]->RenderObj);
   EXPECT_GT(trail.ChainPositions().size(), 4u) << "the ribbon grew behind the orbiting tip";
   const auto* mesh = object.GetTransform().Find("qelvomesh fx_qelvo_add");
@@ -56,7 +71,7 @@ TEST(SampleQelvo, ThePackageEffectEmitsMovesAndEnds) {
     if (line.find("layer Burst done") != std::string::npos) burst = i;
     if (line.find("layer Sparks done") != std::string::npos) sparks = i;
     // 16 a second for 1.5 s, one node at every step the accumulator reaches one.
-    if (line.find("Sparks emitted 22 Ribbon emitted 1 Burst emitted 6") != std::string::npos) end = i;
+    if (line.find("Sparks emitted 22 Ribbon emitted 1 Burst emitted 6 Shards emitted 3") != std::string::npos) end = i;
     EXPECT_EQ(line.find("Error"), std::string::npos) << line;
   }
   ASSERT_NE(burst, std::string::npos);

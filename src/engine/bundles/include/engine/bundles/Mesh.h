@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/bundles/Asset.h"
 
@@ -19,6 +22,13 @@ public:
     Mesh(std::string name, std::vector<glm::vec3> vertices, std::vector<uint32_t> triangles)
         : Asset(std::move(name)), vertices_(std::move(vertices)), triangles_(std::move(triangles)) {}
     AssetKind Kind() const override { return AssetKind::Mesh; }
+
+    // A mesh from its JSON form, as bundles and object templates carry it:
+    //   {"vertices": [[x, y, z], ...], "triangles": [i, ...], "uv": [[u, v], ...]}
+    // ("uv" optional, one per vertex). Null and `error` set when a list has the wrong shape.
+    static std::shared_ptr<Mesh> FromJson(std::string name, const nlohmann::json& json, std::string& error);
+    // The same form back (the name is not part of it).
+    nlohmann::json ToJson() const;
     const std::vector<glm::vec3>& Vertices() const { return vertices_; }
     // Three vertex indices per triangle.
     const std::vector<uint32_t>& Triangles() const { return triangles_; }
@@ -33,6 +43,9 @@ public:
     // Writable form. Triangles naming a vertex the mesh does not have are refused (logged) and the
     // mesh keeps its old ones; texture coordinates and colours take one entry per vertex.
     void SetVertices(const std::vector<glm::vec3>& vertices) { vertices_.assign(vertices.begin(), vertices.end()); }
+    // Takes the vertices by trading storage with the caller, who gets the previous list back to
+    // refill: a list rebuilt every frame goes up without a copy.
+    void SwapVertices(std::vector<glm::vec3>& vertices) { vertices_.swap(vertices); }
     void SetUV(int channel, const std::vector<glm::vec2>& uvs);
     void SetColors(const std::vector<glm::vec4>& colors) { colors_.assign(colors.begin(), colors.end()); }
     bool SetTriangles(const std::vector<uint32_t>& triangles);

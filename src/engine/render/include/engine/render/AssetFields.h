@@ -2,6 +2,9 @@
 // scene template carries what the import settings say of them, not their pixels or vertices:
 //   texture: {"name": n, "width": w, "height": h, "mipLevels": [readable, ...]} or null
 //   mesh:    {"name": n, "indexCount": k} or null
+// Effects that build geometry from a mesh at run time (the particle package's mesh layers and mesh
+// emitters) need its vertices, so a mesh may instead carry its geometry in the bundle form of
+// engine/bundles/Mesh.h: {"name": n, "vertices": [...], "triangles": [...], "uv": [...]}.
 #pragma once
 
 #include <memory>
@@ -55,16 +58,33 @@ struct FieldCodec<std::shared_ptr<Mesh>> {
     static ComponentTypeId ReferencedType() { return kNoComponentType; }
     static nlohmann::json Write(const std::shared_ptr<Mesh>& v, FieldWriter&) {
         if (!v) return nullptr;
-        return {{"name", v->Name()}, {"indexCount", v->TriangleIndexCount()}};
+        if (v->Vertices().empty()) return {{"name", v->Name()}, {"indexCount", v->TriangleIndexCount()}};
+        nlohmann::json out = v->ToJson();
+        out["name"] = v->Name();
+        return out;
     }
     static bool Read(const nlohmann::json& j, FieldReader&, std::shared_ptr<Mesh>& out) {
         if (j.is_null()) {
             out = nullptr;
             return true;
         }
+        if (j.is_object() && j.contains("vertices")) {
+            if (!j.value("name", nlohmann::json()).is_string()) {
+                Log::Error("a mesh field needs a name");
+                return false;
+            }
+            std::string error;
+            std::shared_ptr<Mesh> mesh = Mesh::FromJson(j["name"].get<std::string>(), j, error);
+            if (!mesh) {
+                Log::Error(error);
+                return false;
+            }
+            out = std::move(mesh);
+            return true;
+        }
         if (!j.is_object() || !j.value("name", nlohmann::json()).is_string() ||
             !j.value("indexCount", nlohmann::json()).is_number_unsigned()) {
-            Log::Error("a mesh field needs a name and a whole index count");
+            Log::Error("a mesh field needs a name and a whole index count, or a name and its vertices");
             return false;
         }
         out = std::make_shared<Mesh>(j["name"].get<std::string>());

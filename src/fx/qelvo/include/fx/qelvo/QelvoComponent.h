@@ -82,6 +82,7 @@ class QelvoComponent : public ReusableFx {
     }
   }
   void LogLifeEnd() const;
+  void SortAmongSprites(engine::MeshRenderer& renderer) const;
   engine::Handle<engine::Camera> mCamera;
   std::vector<engine::Handle<engine::MeshFilter>> filters_;
   float lastStep_ = 0.0f;

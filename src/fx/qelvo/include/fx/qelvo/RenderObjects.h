@@ -3,6 +3,7 @@
 // second of real time), so a fast frame rate or a slowed game never costs more rebuilds.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,7 @@ namespace client::Qelvo {
 
 class EffectNode;
 struct VertexSegment;
+class VertexPool;
 
 class RenderObject {
  public:
@@ -85,6 +87,10 @@ class QelvoSprite : public RenderObject {
 
  private:
   void TakeUVFromNode();
+  // The segment's pool and first vertex, kept beside the object: a segment never moves once
+  // taken, and reading them here spares the frame a trip through the segment list.
+  VertexPool* pool_ = nullptr;
+  size_t vertStart_ = 0;
 };
 
 class RibbonTrail : public RenderObject {

@@ -1,6 +1,8 @@
 // The geometry of every layer of an effect that draws with one material: one mesh, rewritten in
 // world space by the render objects through the segments they hold, and uploaded once per late
 // frame. Arrays grow in whole blocks and never shrink, so a warm effect allocates nothing.
+// A pool is a pooled object: handed back, it forgets its segments and geometry but keeps its
+// storage, so the next effect that binds it to a mesh grows into memory already there.
 #pragma once
 
 #include <memory>
@@ -10,6 +12,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "core/PooledObject.h"
 #include "fx/qelvo/QelvoTypes.h"
 
 namespace engine {
@@ -34,8 +37,9 @@ struct VertexSegment {
   VertexPool* Pool = nullptr;
 };
 
-class VertexPool {
+class VertexPool : public PooledObject {
  public:
+  VertexPool() : VertexPool(nullptr, nullptr) {}
   VertexPool(std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material);
 
   std::vector<glm::vec3> Vertices;
@@ -43,6 +47,7 @@ class VertexPool {
   std::vector<glm::vec2> UVs;
   std::vector<glm::vec4> Colors;
   std::vector<glm::vec2> UVs2;
+  // The upload list: traded with the mesh's own at every upload, so it holds the frame before.
   std::vector<glm::vec3> ActualVetices;
   bool IndiceChanged = false;
   bool ColorChanged = false;
@@ -72,9 +77,22 @@ class VertexPool {
                                 bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle);
   std::unique_ptr<CustomMesh> AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh, const glm::vec3& direction);
   void EnlargeArrays(int vertexCount, int indexCount);
+  // Room for `segments` more segments of `vertexCount` vertices and `indexCount` indices in all,
+  // without changing any count: a layer building its nodes takes its storage in one piece
+  // instead of growing block by block, which leaves the nodes' own objects side by side.
+  void Reserve(int segments, int vertexCount, int indexCount);
   void InitArrays();
   void RecalculateBounds();
   void LateUpdate(float dt);
+  // Gives a fresh or handed-back pool the mesh it uploads into and the material it draws with.
+  void Bind(std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material);
+
+  // Back to the state of a new pool (segments forgotten, arrays at their first four vertices and
+  // six indices); the storage stays for the next user. Render objects holding segments of the
+  // pool must be gone first.
+  void OnResetState() override;
+  // Frees the storage and lets go of the mesh and the material.
+  void OnReleaseResources() override;
 
  private:
   // Upload copies trimmed to the used counts; kept so that their storage is reused.
