@@ -32,10 +32,10 @@ TEST_F(VoicePoolTest, AThirteenthEqualRequestTakesTheFarthestVoiceUnlessItIsFart
   EXPECT_EQ(man->Pool(EffectSoundType::Effect3D).size(), 12u);
   // Voice 11 is the farthest (12 m); a request at 13 m is farther still and refused.
   EXPECT_EQ(man->Play3DAudio("Hit", {13, 0, 0}, 1, false), "");
-  const std::string old = Voice(EffectSoundType::Effect3D, 11).playingId;
+  const std::string old = Voice(EffectSoundType::Effect3D, 11).PlayingIdText();
   const std::string taken = man->Play3DAudio("Hit", {12, 0, 0}, 1, false);
   ASSERT_NE(taken, "");
-  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 11).playingId, taken);
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 11).PlayingIdText(), taken);
   EXPECT_NE(taken, old);
   // The replaced sound was stopped on its object.
   EXPECT_EQ(sound->LiveEventsOn(client::WwiseSoundMan::GameObjectOf(Voice(EffectSoundType::Effect3D, 11).Object())).size(), 1u);
@@ -106,9 +106,9 @@ TEST_F(VoicePoolTest, EndedVoicesComeFirstAndEqualTwoDVoicesGiveIndexZero) {
 
   for (int i = 0; i < 4; ++i) man->Play2DAudio("Long", 1, false);
   const std::string fifth = man->Play2DAudio("Long", 1, false);
-  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).playingId, fifth);
+  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).PlayingIdText(), fifth);
   const std::string sixth = man->Play2DAudio("Long", 1, false);
-  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).playingId, sixth);
+  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).PlayingIdText(), sixth);
   EXPECT_EQ(Playing(EffectSoundType::Effect2D).size(), 4u);
 }
 
