@@ -44,7 +44,7 @@ float GroundDistSqr(const glm::vec3& a, const glm::vec3& b) {
 }
 
 // The request's name as `Util::FixPathString` leaves it. Most names carry no zero-width prefix
-// and are used as they come: a copy of each would be a good part of a request's cost.
+// and are used as they come, without the copy every request would otherwise make.
 const std::string& FixedName(const std::string& name, std::string& fixed) {
   if (!name.starts_with("\xE2\x80\x8B")) return name;
   fixed = Util::FixPathString(name);

@@ -85,6 +85,22 @@ TEST_F(VoicePoolTest, EqualPriorityChoiceKeepsPoolOrderOnTies) {
   }
 }
 
+TEST_F(VoicePoolTest, FreeVoicesAreTakenInPoolOrderBeforeAnyIsStolen) {
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_NE(man->Play3DAudio(i == 3 || i == 7 ? "Hit" : "Long", {float(i + 1), 0, 0}, 5, false), "");
+  }
+  h.StepSeconds(5.5f);  // voices 3 and 7 end; the nearest, 4 m and 8 m away
+  // A lower priority than every playing voice still gets a free one, the first in pool order.
+  ASSERT_NE(man->Play3DAudio("Hit", {30, 0, 0}, 0, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 3).priority, 0);
+  ASSERT_NE(man->Play3DAudio("Hit", {30, 0, 0}, 0, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 7).priority, 0);
+  // All play again: the two at priority 0 are the lowest, and the first of the equally far wins.
+  ASSERT_NE(man->Play3DAudio("Long", {30, 0, 0}, 0, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 3).audioName, "Long");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 7).audioName, "Hit");
+}
+
 TEST_F(VoicePoolTest, TheChoiceIsMadeFromWhereTheListenerIsNow) {
   engine::Transform& host = Host({0, 0, 0});
   for (int i = 0; i < 12; ++i) ASSERT_NE(man->Play3DAudio("Long", {float(i + 1), 0, 0}, 1, false), "");
