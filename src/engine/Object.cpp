@@ -23,6 +23,7 @@ std::vector<uint32_t>& FreeSlots() {
     return *free;
 }
 int nextInstanceId = 1;
+uint64_t destroyedCount = 0;
 
 }  // namespace
 
@@ -50,6 +51,7 @@ void Object::MarkDestroyed() {
     Slot& s = Slots()[slot_];
     if (s.object == this && s.generation == generation_) {
         s.object = nullptr;
+        ++destroyedCount;
         ++s.generation;
         if (s.generation == 0) s.generation = 1;
     }
@@ -73,6 +75,8 @@ void Object::DestroyImmediate(Object* object) {
 }  // namespace engine
 
 namespace engine::ObjectTable {
+
+uint64_t DestroyedCount() { return destroyedCount; }
 
 uint32_t SlotCount() { return static_cast<uint32_t>(Slots().size()); }
 

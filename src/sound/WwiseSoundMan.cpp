@@ -12,6 +12,7 @@
 #include "core/scene/Main.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
+#include "engine/ObjectTable.h"
 #include "engine/Routine.h"
 #include "engine/physics/Camera.h"
 #include "platform/SoundEngine.h"
@@ -42,6 +43,14 @@ float GroundDistSqr(const glm::vec3& a, const glm::vec3& b) {
   return dx * dx + dz * dz;
 }
 
+// The request's name as `Util::FixPathString` leaves it. Most names carry no zero-width prefix
+// and are used as they come, without the copy every request would otherwise make.
+const std::string& FixedName(const std::string& name, std::string& fixed) {
+  if (!name.starts_with("\xE2\x80\x8B")) return name;
+  fixed = Util::FixPathString(name);
+  return fixed;
+}
+
 const WwiseSoundConfigParams& SoundConfig() {
   static const WwiseSoundConfigParams defaults;
   const WwiseSoundConfigParams* config = SoundServices::Current().SoundConfig();
@@ -61,36 +70,41 @@ EffectAudioSourceItem::EffectAudioSourceItem() { LiveVoices().insert(this); }
 
 EffectAudioSourceItem::~EffectAudioSourceItem() { LiveVoices().erase(this); }
 
-void EffectAudioSourceItem::Post() {
-  const platform::AkPlayingID id =
-      platform::ISoundEngine::Current().PostEvent(audioName, WwiseSoundMan::GameObjectOf(Object()),
-                                                  platform::AK_EndOfEvent, &BgmEventCallback, this);
-  playingId = id != platform::AK_INVALID_PLAYING_ID ? std::to_string(id) : std::string();
-  postRefused = id == platform::AK_INVALID_PLAYING_ID;
+void EffectAudioSourceItem::Post(engine::SceneObject* object) {
+  playingId = platform::ISoundEngine::Current().PostEvent(audioName, WwiseSoundMan::GameObjectOf(object),
+                                                          platform::AK_EndOfEvent, &BgmEventCallback, this);
+  postRefused = playingId == platform::AK_INVALID_PLAYING_ID;
 }
 
-void EffectAudioSourceItem::Play(const std::string& audio_name) {
+std::string EffectAudioSourceItem::PlayingIdText() const { return IsPlaying() ? std::to_string(playingId) : std::string(); }
+
+void EffectAudioSourceItem::Play(const std::string& audio_name) { Play(audio_name, Object()); }
+
+void EffectAudioSourceItem::Play(const std::string& audio_name, engine::SceneObject* object) {
   audioName = audio_name;
   switchGroup.clear();
   switchState.clear();
-  Post();
+  Post(object);
 }
 
 void EffectAudioSourceItem::PlayWithSwitch(const std::string& audio_name, const std::string& switch_group,
                                            const std::string& switch_state) {
   switchGroup = switch_group;
   switchState = switch_state;
+  engine::SceneObject* object = Object();
   if (HaveSwitch()) {
-    platform::ISoundEngine::Current().SetSwitch(switchGroup, switchState, WwiseSoundMan::GameObjectOf(Object()));
+    platform::ISoundEngine::Current().SetSwitch(switchGroup, switchState, WwiseSoundMan::GameObjectOf(object));
   }
   if (audio_name == audioName && !postRefused) return;
   audioName = audio_name;
-  Post();
+  Post(object);
 }
 
-void EffectAudioSourceItem::Stop() {
-  if (Object() != nullptr) platform::ISoundEngine::Current().StopAll(WwiseSoundMan::GameObjectOf(Object()));
-  playingId.clear();
+void EffectAudioSourceItem::Stop() { Stop(Object()); }
+
+void EffectAudioSourceItem::Stop(engine::SceneObject* object) {
+  if (object != nullptr) platform::ISoundEngine::Current().StopAll(WwiseSoundMan::GameObjectOf(object));
+  playingId = platform::AK_INVALID_PLAYING_ID;
   audioName.clear();
   switchGroup.clear();
   switchState.clear();
@@ -104,7 +118,7 @@ void EffectAudioSourceItem::Reset() {
   attachedPos = {};
   worldPos.reset();
   audioName.clear();
-  playingId.clear();
+  playingId = platform::AK_INVALID_PLAYING_ID;
   postRefused = false;
 }
 
@@ -112,7 +126,7 @@ void EffectAudioSourceItem::BgmEventCallback(void* cookie, std::uint32_t type, s
   auto* voice = static_cast<EffectAudioSourceItem*>(cookie);
   if (type != platform::AK_EndOfEvent || !LiveVoices().contains(voice)) return;
   // Only the event now playing frees the voice; a late notice of an earlier one does not.
-  if (voice->playingId == std::to_string(playingId)) voice->playingId.clear();
+  if (voice->playingId == playingId) voice->playingId = platform::AK_INVALID_PLAYING_ID;
 }
 
 // ---- Components ----
@@ -195,8 +209,9 @@ AkAudioListener* WwiseSoundMan::GetAudioListener() {
   return _AudioListener.Get();
 }
 
-glm::vec3 WwiseSoundMan::ListenerPosition() const {
-  const AkAudioListener* listener = _AudioListener.Get();
+glm::vec3 WwiseSoundMan::ListenerPosition() const { return ListenerPositionOf(_AudioListener.Get()); }
+
+glm::vec3 WwiseSoundMan::ListenerPositionOf(const AkAudioListener* listener) const {
   if (listener == nullptr) return glm::vec3(0.0f);
   const engine::Transform& at = listener->GetSceneObject().GetTransform();
   // The listener sits at its root's origin: the root's position is the answer without a matrix.
@@ -289,6 +304,8 @@ void WwiseSoundMan::ClearPool(Pool_& pool, bool destroyObjects) {
     voice->Reset();
   }
   pool.clear();
+  poolsBuilt_ = false;
+  for (PoolObjects& objects : poolObjects_) objects.destroyedCount = kStalePoolObjects;
 }
 
 void WwiseSoundMan::EnableEffectAudio(bool bOn) {
@@ -308,9 +325,7 @@ void WwiseSoundMan::Reset() {
 }
 
 void WwiseSoundMan::BuildPools() {
-  // Asked before every request: once every pool has its voices there is nothing to look up.
-  if (std::none_of(pools_.begin(), pools_.end(), [](const Pool_& pool) { return pool.empty(); })) return;
-  if (AudioItems_.Get() == nullptr) return;
+  if (poolsBuilt_ || AudioItems_.Get() == nullptr) return;
   engine::Transform& items = AudioItems_.Get()->GetTransform();
   for (std::size_t type = 0; type < pools_.size(); ++type) {
     Pool_& pool = pools_[type];
@@ -323,68 +338,97 @@ void WwiseSoundMan::BuildPools() {
       pool.push_back(std::move(voice));
     }
   }
+  poolsBuilt_ = true;
+  for (PoolObjects& objects : poolObjects_) objects.destroyedCount = kStalePoolObjects;
 }
 
-EffectAudioSourceItem* WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind, const glm::vec3& requestPos,
-                                                  int sortId) {
-  Pool_& pool = pools_[static_cast<std::size_t>(type)];
-  if (pool.empty()) return nullptr;
-  const bool is3D = kind != AudioType::S2D;
-  const glm::vec3 listener = ListenerPosition();
-  // Each voice's distance is read once, from where it was started when it keeps that place:
-  // asking the object walks its parents.
-  // The ranking reads each voice once: whether it plays, its priority and its distance.
-  std::array<float, 12> distance{};
-  std::array<bool, 12> playing{};
-  std::array<int, 12> priority{};
-  for (std::size_t i = 0; i < pool.size(); ++i) {
-    const EffectAudioSourceItem& voice = *pool[i];
-    playing[i] = voice.IsPlaying();
-    priority[i] = voice.priority;
-    if (!is3D || !playing[i]) continue;  // only playing voices are ranked by distance
-    const engine::SceneObject* object = voice.Object();
-    if (object == nullptr) continue;
-    distance[i] = DistSqr(voice.worldPos ? *voice.worldPos : object->GetTransform().Position(), listener);
+static_assert(*std::max_element(WwiseSoundMan::kPoolSizes.begin(), WwiseSoundMan::kPoolSizes.end()) <= 12,
+              "a pool's objects are kept in twelve places");
+
+const WwiseSoundMan::PoolObjects& WwiseSoundMan::ObjectsOf(EffectSoundType type) {
+  const std::size_t index = static_cast<std::size_t>(type);
+  PoolObjects& cached = poolObjects_[index];
+  const std::uint64_t destroyed = engine::ObjectTable::DestroyedCount();
+  if (cached.destroyedCount != destroyed) {
+    const Pool_& pool = pools_[index];
+    for (std::size_t i = 0; i < pool.size(); ++i) cached.objects[i] = pool[i]->Object();
+    cached.destroyedCount = destroyed;
   }
-  auto compare = [&](std::size_t a, std::size_t b) {
-    if (playing[a] != playing[b]) return playing[a] ? 1 : -1;
-    if (!playing[a]) return 0;
-    if (priority[a] != priority[b]) return priority[a] > priority[b] ? 1 : -1;
-    return is3D ? CompareDistance(distance[a], distance[b]) : 0;
+  return cached;
+}
+
+WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind, const glm::vec3& listener,
+                                                      const glm::vec3& requestPos, int sortId) {
+  const Pool_& pool = pools_[static_cast<std::size_t>(type)];
+  if (pool.empty()) return {};
+  const bool is3D = kind != AudioType::S2D;
+  // One pass in pool order; each voice is read once and only the candidate is kept. A voice
+  // started at a world position is ranked from there: asking its object walks the parents.
+  struct Rank {
+    bool playing = false;
+    int priority = 0;
+    float distSqr = 0.0f;  // playing 3D voices only; 0 for one whose object is gone
+  };
+  const std::array<engine::SceneObject*, 12>& objects = ObjectsOf(type).objects;
+  auto rank = [&](std::size_t i) {
+    const EffectAudioSourceItem& voice = *pool[i];
+    Rank r{voice.IsPlaying(), voice.priority, 0.0f};
+    if (is3D && r.playing && objects[i] != nullptr) {
+      r.distSqr = DistSqr(voice.worldPos ? *voice.worldPos : objects[i]->GetTransform().Position(), listener);
+    }
+    return r;
+  };
+  // Positive when b, later in the pool, takes the candidate's place.
+  auto compare = [is3D](const Rank& a, const Rank& b) {
+    if (a.playing != b.playing) return a.playing ? 1 : -1;
+    if (!a.playing) return 0;
+    if (a.priority != b.priority) return a.priority > b.priority ? 1 : -1;
+    return is3D ? CompareDistance(a.distSqr, b.distSqr) : 0;
   };
   std::size_t chosen = 0;
-  for (std::size_t i = 1; i < pool.size(); ++i) {
-    if (compare(chosen, i) > 0) chosen = i;
+  Rank best = rank(0);
+  // A free voice is never replaced by a later one, so the pass ends at the first.
+  for (std::size_t i = 1; i < pool.size() && best.playing; ++i) {
+    const Rank r = rank(i);
+    if (compare(best, r) > 0) {
+      chosen = i;
+      best = r;
+    }
   }
   EffectAudioSourceItem* candidate = pool[chosen].get();
+  engine::SceneObject* chosenObject = objects[chosen];
+  const ChosenVoice taken{candidate, chosenObject};
   const bool alwaysTaken = static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
-  if (alwaysTaken || candidate->Object() == nullptr || !candidate->IsPlaying()) return candidate;
-  if (sortId < candidate->priority) return nullptr;
-  if (sortId == candidate->priority && is3D &&
-      CompareDistance(distance[chosen], DistSqr(requestPos, listener)) > 0) {
-    return nullptr;
+  if (alwaysTaken || chosenObject == nullptr || !best.playing) return taken;
+  if (sortId < candidate->priority) return {};
+  if (sortId == candidate->priority && is3D && CompareDistance(best.distSqr, DistSqr(requestPos, listener)) > 0) {
+    return {};
   }
-  return candidate;
+  return taken;
 }
 
 EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType kind, const std::string& name,
                                               const glm::vec3& pos, engine::Transform* follow, int sortId) {
   if (name.empty() || !_IsEffectAudioEnabled) return nullptr;
-  GetAudioListener();
+  const AkAudioListener* listener = GetAudioListener();
   BuildPools();
   // An attached request is judged where its node is, not at the world origin.
   const glm::vec3 requestPos = kind == AudioType::AttS3D && follow != nullptr ? follow->Position() : pos;
-  EffectAudioSourceItem* voice = ChooseVoice(type, kind, requestPos, sortId);
+  const ChosenVoice chosen = ChooseVoice(type, kind, ListenerPositionOf(listener), requestPos, sortId);
+  EffectAudioSourceItem* voice = chosen.voice;
   if (voice == nullptr) return nullptr;
-  voice->audioName = name;
-  if (voice->id == -1 || voice->Object() == nullptr) return nullptr;
+  engine::SceneObject* object = chosen.object;
+  if (voice->id == -1 || object == nullptr) {
+    voice->audioName = name;
+    return nullptr;
+  }
   const bool alwaysStopped = type == EffectSoundType::Static3D ||
                              static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
-  if (alwaysStopped || voice->IsPlaying()) voice->Stop();
+  if (alwaysStopped || voice->IsPlaying()) voice->Stop(object);
   voice->priority = sortId;
   voice->attachedPos = {};
   voice->worldPos.reset();
-  engine::Transform& transform = voice->Object()->GetTransform();
+  engine::Transform& transform = object->GetTransform();
   // A placed voice is moved once: its world position replaces the local one anyway.
   if (kind == AudioType::S3D) {
     transform.SetPosition(pos);
@@ -395,26 +439,28 @@ EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType ki
   } else {
     transform.SetLocalPosition(glm::vec3(0.0f));
   }
-  voice->Play(name);
+  voice->Play(name, object);
   return voice;
 }
 
 std::string WwiseSoundMan::PlayResult(EffectSoundType type, AudioType kind, const std::string& name,
                                       const glm::vec3& pos, engine::Transform* follow, int sortId) {
   const EffectAudioSourceItem* voice = PlaySFX(type, kind, name, pos, follow, sortId);
-  return voice != nullptr ? voice->playingId : std::string();
+  return voice != nullptr ? voice->PlayingIdText() : std::string();
 }
 
 std::string WwiseSoundMan::Play3DAudio(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
   if (const engine::Transform* host = Main::HostPalyer.Get()) {
     if (GroundDistSqr(host->Position(), pos) > MaxEffectAudioDistSqr) return {};
   }
-  return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
+  std::string fixed;
+  return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, FixedName(audioName, fixed), pos, nullptr, sortId);
 }
 
 std::string WwiseSoundMan::PlayAttached3DAudio(const std::string& audioName, engine::Transform* trans, int sortId,
                                                bool /*isLoop*/) {
-  return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, Util::FixPathString(audioName), glm::vec3(0.0f),
+  std::string fixed;
+  return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, FixedName(audioName, fixed), glm::vec3(0.0f),
                     trans, sortId);
 }
 
@@ -431,11 +477,13 @@ std::string WwiseSoundMan::Play3DNpcVoice(const std::string& audioName, const gl
 
 std::string WwiseSoundMan::Play3DNpcShout(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
   if (IsNpcVoicePlaying()) return {};
-  return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
+  std::string fixed;
+  return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, FixedName(audioName, fixed), pos, nullptr, sortId);
 }
 
 std::string WwiseSoundMan::Play2DAudio(const std::string& audioName, int sortId, bool /*isLoop*/) {
-  return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, Util::FixPathString(audioName), glm::vec3(0.0f), nullptr,
+  std::string fixed;
+  return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, FixedName(audioName, fixed), glm::vec3(0.0f), nullptr,
                     sortId);
 }
 
@@ -462,7 +510,7 @@ void WwiseSoundMan::StopMatching(Pool_& pool, const std::string& name, const std
   if (name.empty()) return;
   for (auto& voice : pool) {
     if (voice->Object() == nullptr || voice->audioName != name) continue;
-    if (!source.empty() && source != voice->playingId) continue;
+    if (!source.empty() && source != voice->PlayingIdText()) continue;
     voice->Stop();
     if (firstOnly) return;
   }

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Handle.h"
+#include "engine/ObjectTable.h"
 #include "engine/Transform.h"
 #include "support/FrameHarness.h"
 
@@ -66,4 +67,32 @@ TEST(Handle, DestroyingAComponentLeavesItsObject) {
     engine::Object::DestroyImmediate(&object.GetTransform());
     EXPECT_TRUE(object.GetTransform().IsAlive());
     EXPECT_TRUE(h.LogContains("Destroying the transform component is not permitted"));
+}
+
+// Callers keep pointers to objects found alive while this count stands still, so it has to move
+// whenever, and only when, some handle starts reading null.
+TEST(Handle, DestroyedCountMovesExactlyWhenHandlesGoNull) {
+    support::FrameHarness h;
+    auto& parent = h.CreateObject("Parent");
+    auto& child = h.CreateObject("Child", &parent.GetTransform());
+    auto& marker = child.AddComponent<Marker>();
+    const engine::Handle<engine::SceneObject> childHandle(child);
+
+    const uint64_t start = engine::ObjectTable::DestroyedCount();
+    engine::Object::DestroyImmediate(&child.GetTransform());  // refused: nothing goes
+    h.Step();
+    EXPECT_EQ(engine::ObjectTable::DestroyedCount(), start);
+
+    engine::Object::DestroyImmediate(&marker);
+    EXPECT_EQ(engine::ObjectTable::DestroyedCount(), start + 1);
+
+    engine::Object::Destroy(&parent);
+    EXPECT_EQ(engine::ObjectTable::DestroyedCount(), start + 1);  // deferred: still alive
+    EXPECT_TRUE(childHandle);
+    h.Step();
+    EXPECT_FALSE(childHandle);
+    const uint64_t afterFrame = engine::ObjectTable::DestroyedCount();
+    EXPECT_EQ(afterFrame, start + 5);  // the two objects and their transforms
+    h.Step();                          // the memory is released: no second count
+    EXPECT_EQ(engine::ObjectTable::DestroyedCount(), afterFrame);
 }

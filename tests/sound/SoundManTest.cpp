@@ -69,14 +69,14 @@ TEST_F(SoundManTest, MusicChannelRequests) {
   EXPECT_EQ(bgm.Item.Object()->Name(), "background");
   EXPECT_EQ(sound->SwitchOf(object, "Area"), "Town");
   ASSERT_EQ(sound->LiveEventsOn(object).size(), 1u);
-  const std::string playing = bgm.Item.playingId;
+  const std::string playing = bgm.Item.PlayingIdText();
   const std::size_t calls = sound->CallLog().size();
   // The same request again does nothing; another state only sets the switch.
   EXPECT_TRUE(man->PlayBackgroundMusic("Login_BGM/Area/Town", 0));
   EXPECT_EQ(sound->CallLog().size(), calls);
   EXPECT_TRUE(man->PlayBackgroundMusic("Login_BGM/Area/Field", 0));
   EXPECT_EQ(sound->SwitchOf(object, "Area"), "Field");
-  EXPECT_EQ(bgm.Item.playingId, playing);
+  EXPECT_EQ(bgm.Item.PlayingIdText(), playing);
   EXPECT_EQ(sound->CallLog().size(), calls + 1);
   // Another event replaces the first.
   EXPECT_TRUE(man->PlayBackgroundMusic("Field_BGM", 0));

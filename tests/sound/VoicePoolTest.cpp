@@ -1,6 +1,9 @@
 // The effect voice pools: free voices first, then stealing by priority and distance.
 #include "SoundFixture.h"
 
+#include <map>
+#include <vector>
+
 namespace soundtest {
 namespace {
 
@@ -32,13 +35,102 @@ TEST_F(VoicePoolTest, AThirteenthEqualRequestTakesTheFarthestVoiceUnlessItIsFart
   EXPECT_EQ(man->Pool(EffectSoundType::Effect3D).size(), 12u);
   // Voice 11 is the farthest (12 m); a request at 13 m is farther still and refused.
   EXPECT_EQ(man->Play3DAudio("Hit", {13, 0, 0}, 1, false), "");
-  const std::string old = Voice(EffectSoundType::Effect3D, 11).playingId;
+  const std::string old = Voice(EffectSoundType::Effect3D, 11).PlayingIdText();
   const std::string taken = man->Play3DAudio("Hit", {12, 0, 0}, 1, false);
   ASSERT_NE(taken, "");
-  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 11).playingId, taken);
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 11).PlayingIdText(), taken);
   EXPECT_NE(taken, old);
   // The replaced sound was stopped on its object.
   EXPECT_EQ(sound->LiveEventsOn(client::WwiseSoundMan::GameObjectOf(Voice(EffectSoundType::Effect3D, 11).Object())).size(), 1u);
+}
+
+// All twelve voices play at one priority; the request is of that priority too. The choice is a
+// pass in pool order in which a voice replaces the candidate only when it is farther by more than
+// a millionth of a square metre, so ties keep the earlier voice.
+TEST_F(VoicePoolTest, EqualPriorityChoiceKeepsPoolOrderOnTies) {
+  struct Case {
+    const char* what;
+    std::map<int, glm::vec3> placed;  // voices not named here play at (0.1, 0, 0)
+    glm::vec3 request;
+    int taken;  // -1: refused
+  };
+  const std::vector<Case> cases = {
+      {"the farthest is taken", {{4, {3, 0, 0}}, {9, {2, 0, 0}}}, {1, 0, 0}, 4},
+      {"equally far voices give the first", {{3, {0, 0, 20}}, {8, {20, 0, 0}}}, {1, 0, 0}, 3},
+      {"within a millionth is a tie", {{2, {0.5f, 0, 0}}, {4, {0.5000005f, 0, 0}}}, {0.1f, 0, 0}, 2},
+      {"height counts", {{6, {0, 30, 0}}, {7, {20, 0, 0}}}, {1, 0, 0}, 6},
+      {"as far as the farthest is taken", {{5, {0, 0, 7}}}, {7, 0, 0}, 5},
+      {"farther than the farthest is refused", {{5, {0, 0, 7}}}, {0, 7.1f, 0}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"Long", "Hit"}) man->Stop3DAudio(name, "");
+    for (int i = 0; i < 12; ++i) {
+      const auto at = c.placed.find(i);
+      ASSERT_NE(man->Play3DAudio("Long", at != c.placed.end() ? at->second : glm::vec3(0.1f, 0, 0), 1, false), "");
+    }
+    std::vector<std::string> before;
+    for (int i = 0; i < 12; ++i) before.push_back(Voice(EffectSoundType::Effect3D, i).PlayingIdText());
+    const std::string answer = man->Play3DAudio("Hit", c.request, 1, false);
+    for (int i = 0; i < 12; ++i) {
+      const client::EffectAudioSourceItem& voice = Voice(EffectSoundType::Effect3D, i);
+      if (i == c.taken) {
+        EXPECT_EQ(voice.PlayingIdText(), answer);
+        EXPECT_EQ(voice.audioName, "Hit");
+      } else {
+        EXPECT_EQ(voice.PlayingIdText(), before[static_cast<std::size_t>(i)]) << i;
+      }
+    }
+    EXPECT_EQ(answer.empty(), c.taken == -1);
+  }
+}
+
+TEST_F(VoicePoolTest, FreeVoicesAreTakenInPoolOrderBeforeAnyIsStolen) {
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_NE(man->Play3DAudio(i == 3 || i == 7 ? "Hit" : "Long", {float(i + 1), 0, 0}, 5, false), "");
+  }
+  h.StepSeconds(5.5f);  // voices 3 and 7 end; the nearest, 4 m and 8 m away
+  // A lower priority than every playing voice still gets a free one, the first in pool order.
+  ASSERT_NE(man->Play3DAudio("Hit", {30, 0, 0}, 0, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 3).priority, 0);
+  ASSERT_NE(man->Play3DAudio("Hit", {30, 0, 0}, 0, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 7).priority, 0);
+  // All play again: the two at priority 0 are the lowest, and the first of the equally far wins.
+  ASSERT_NE(man->Play3DAudio("Long", {30, 0, 0}, 0, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 3).audioName, "Long");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 7).audioName, "Hit");
+}
+
+TEST_F(VoicePoolTest, TheChoiceIsMadeFromWhereTheListenerIsNow) {
+  engine::Transform& host = Host({0, 0, 0});
+  for (int i = 0; i < 12; ++i) ASSERT_NE(man->Play3DAudio("Long", {float(i + 1), 0, 0}, 1, false), "");
+  host.SetPosition({12, 0, 0});
+  man->Tick(0);
+  // Voice 0 (at 1 m) is now the farthest, 11 m away; the request beside the listener takes it.
+  ASSERT_NE(man->Play3DAudio("Hit", {12, 0, 0}, 1, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 0).audioName, "Hit");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 11).audioName, "Long");
+}
+
+// Voice objects are resolved once and kept; one destroyed under the manager must be seen as gone
+// on the next request.
+TEST_F(VoicePoolTest, AVoiceWhoseObjectIsGoneRanksNearestAndIsNeverPlayed) {
+  for (int i = 0; i < 12; ++i) ASSERT_NE(man->Play3DAudio("Long", {float(i + 1), 0, 0}, 1, false), "");
+  ASSERT_NE(man->Play3DAudio("Long", {11.5f, 0, 0}, 1, false), "");  // voice 11 moves to 11.5 m
+  engine::Object::DestroyImmediate(Voice(EffectSoundType::Effect3D, 11).Object());
+  // The farthest voice has no object any more and counts as at the listener: voice 10 is taken.
+  ASSERT_NE(man->Play3DAudio("Hit", {0.5f, 0, 0}, 1, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 10).audioName, "Hit");
+
+  // A free voice without its object is still the candidate: the request is refused, and the voice
+  // keeps the request's name.
+  const std::string first = Voice(EffectSoundType::Effect3D, 0).PlayingIdText();
+  man->Stop3DAudio("Long", first);
+  ASSERT_FALSE(Voice(EffectSoundType::Effect3D, 0).IsPlaying());
+  engine::Object::DestroyImmediate(Voice(EffectSoundType::Effect3D, 0).Object());
+  EXPECT_EQ(man->Play3DAudio("Hit", {0.5f, 0, 0}, 1, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 0).audioName, "Hit");
+  EXPECT_FALSE(Voice(EffectSoundType::Effect3D, 0).IsPlaying());
 }
 
 TEST_F(VoicePoolTest, PriorityDecidesBeforeDistance) {
@@ -106,9 +198,9 @@ TEST_F(VoicePoolTest, EndedVoicesComeFirstAndEqualTwoDVoicesGiveIndexZero) {
 
   for (int i = 0; i < 4; ++i) man->Play2DAudio("Long", 1, false);
   const std::string fifth = man->Play2DAudio("Long", 1, false);
-  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).playingId, fifth);
+  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).PlayingIdText(), fifth);
   const std::string sixth = man->Play2DAudio("Long", 1, false);
-  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).playingId, sixth);
+  EXPECT_EQ(Voice(EffectSoundType::Effect2D, 0).PlayingIdText(), sixth);
   EXPECT_EQ(Playing(EffectSoundType::Effect2D).size(), 4u);
 }
 

@@ -20,6 +20,11 @@ void ForEachLive(Fn&& fn) {
     }
 }
 
+// How many objects have been destroyed so far (their handles read null). While it stays the same,
+// an object found alive earlier is still alive: a caller may keep its pointer instead of asking
+// the table again.
+uint64_t DestroyedCount();
+
 // A block of `count` instance ids that no object will take: for things the engine holds that are
 // not objects themselves (the nodes of a template) but must be told apart.
 int ReserveInstanceIds(int count);

@@ -55,7 +55,9 @@ class EffectAudioSourceItem {
   std::string switchState;
   engine::Handle<engine::SceneObject> attachedObj;
   engine::Handle<engine::Transform> attachedPos;
-  std::string playingId;
+  // The engine's playing id, 0 when not playing. Requests and stops deal in its decimal text,
+  // made only when it is asked for: a request stops and starts a voice many times a frame.
+  std::uint32_t playingId = 0;
   // Where a voice started at a world position stays while the listener moves.
   std::optional<glm::vec3> worldPos;
   // The last post was refused by the engine (music channels post again when asked again).
@@ -64,15 +66,20 @@ class EffectAudioSourceItem {
   void Play(const std::string& audio_name);
   void PlayWithSwitch(const std::string& audio_name, const std::string& switch_group, const std::string& switch_state);
   void Stop();
+  // The same for a caller that holds the voice's object already (null: the voice has none).
+  void Play(const std::string& audio_name, engine::SceneObject* object);
+  void Stop(engine::SceneObject* object);
   void Reset();
-  bool IsPlaying() const { return !playingId.empty(); }
+  bool IsPlaying() const { return playingId != 0; }
+  // The playing id in decimal, "" when not playing.
+  std::string PlayingIdText() const;
   bool HaveSwitch() const { return !switchGroup.empty() && !switchState.empty(); }
   engine::SceneObject* Object() const { return attachedObj.Get(); }
   // The end-of-event notification the engine sends with the voice as cookie.
   static void BgmEventCallback(void* cookie, std::uint32_t type, std::uint32_t playingId);
 
  private:
-  void Post();
+  void Post(engine::SceneObject* object);
 };
 
 class CSoundEntry {
@@ -192,7 +199,14 @@ class WwiseSoundMan final : public engine::Component,
   void ResetChannel(CSoundEntry& entry);
   void BuildPools();
   void ClearPool(Pool_& pool, bool destroyObjects);
-  EffectAudioSourceItem* ChooseVoice(EffectSoundType type, AudioType kind, const glm::vec3& requestPos, int sortId);
+  // The voice a request takes, with its object as the choice resolved it; no voice when refused.
+  struct ChosenVoice {
+    EffectAudioSourceItem* voice = nullptr;
+    engine::SceneObject* object = nullptr;
+  };
+  ChosenVoice ChooseVoice(EffectSoundType type, AudioType kind, const glm::vec3& listener, const glm::vec3& requestPos,
+                          int sortId);
+  glm::vec3 ListenerPositionOf(const AkAudioListener* listener) const;
   EffectAudioSourceItem* PlaySFX(EffectSoundType type, AudioType kind, const std::string& name, const glm::vec3& pos,
                                  engine::Transform* follow, int sortId);
   std::string PlayResult(EffectSoundType type, AudioType kind, const std::string& name, const glm::vec3& pos,
@@ -215,6 +229,18 @@ class WwiseSoundMan final : public engine::Component,
   double _LastTime = 0.0;
   CSoundEntry _BgmSoundEntry, _EnvironmentSoundEntry, _WeatherSoundEntry;
   std::array<Pool_, 8> pools_;
+  // Each pool's voice objects as last resolved, good while no engine object has been destroyed
+  // since and the pool has not been rebuilt: a request would otherwise resolve every voice's
+  // handle, the greater part of choosing one.
+  struct PoolObjects {
+    std::array<engine::SceneObject*, 12> objects{};
+    std::uint64_t destroyedCount = kStalePoolObjects;
+  };
+  static constexpr std::uint64_t kStalePoolObjects = ~std::uint64_t{0};
+  std::array<PoolObjects, 8> poolObjects_;
+  const PoolObjects& ObjectsOf(EffectSoundType type);
+  // Every pool holds its voices: asked before every request, cleared whenever a pool is emptied.
+  bool poolsBuilt_ = false;
   bool _IsEffectAudioEnabled = true;
   // Insertion order matters for loading; the map answers "already chosen".
   std::map<std::string, bool> bankToLoad_;
