@@ -7,12 +7,14 @@
 #include "DataCheckFixture.h"
 #include "datacheck/GameDataCheck.h"
 #include "datacheck/GameDataCheckMan.h"
+#include "datacheck/SceneWalk.h"
 #include "datacheck/ShaderResourceCheck.h"
 #include "engine/Object.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/SceneObject.h"
 #include "engine/bundles/Material.h"
 #include "support/FrameHarness.h"
+#include "world/SceneConfig.h"
 
 namespace datachecktest {
 namespace {
@@ -22,7 +24,11 @@ using Entries = std::vector<ShaderResourceCheck::CUsedShaderEntry>;
 
 class ShaderChecks : public ::testing::Test {
  protected:
-  void SetUp() override { client::GameDataCheck::RegisterType(); }
+  void SetUp() override {
+    harness_.Engine().GetApplication().SetDataPath(tree_.DataPath());
+    client::GameDataCheck::RegisterType();
+    harness_.CreateObject("Checker").AddComponent<client::GameDataCheck>().SetEnabled(false);
+  }
   void TearDown() override {
     for (engine::SceneObject* object : made_) engine::Object::DestroyImmediate(object);
     ShaderResourceCheck::ClearInstance();
@@ -58,6 +64,13 @@ class ShaderChecks : public ::testing::Test {
     return names;
   }
 
+  // Runs a routine of the census to its end.
+  void Run(engine::Routine routine) {
+    client::GameDataCheck::_Instance->StartRoutine(std::move(routine));
+    harness_.Step(10);
+  }
+
+  ScratchTree tree_;
   support::FrameHarness harness_;
   std::vector<engine::SceneObject*> made_;
 };
@@ -197,9 +210,36 @@ TEST_F(ShaderChecks, CharacterPassSkipsThePlayerPartsAndScenePassTheirRenderers)
 }
 
 TEST_F(ShaderChecks, EmptyRuleListsAreWrittenWithTheirHeader) {
-  ScratchTree tree;
   client::GameDataCheckMan::Instance().WriteCsvFile("empty.csv", Entries());
-  EXPECT_EQ(ReadFile(tree.Reports() / "empty.csv"), "\xEF\xBB\xBFshaderName,matName,goName,prefabName\r\n");
+  EXPECT_EQ(ReadFile(tree_.Reports() / "empty.csv"), "\xEF\xBB\xBFshaderName,matName,goName,prefabName\r\n");
+}
+
+TEST_F(ShaderChecks, ARegionRecordsTheSkyBoxOfEachOfItsFourLooks) {
+  tree_.Write(tree_.GameRes() / "Configs" / "WeatherConfigXml.xml",
+              R"(<WeatherConfig><WeatherData GUID="7"><SkyBoxPath SkyBoxPath="Assets/Sky/Day.mat"/></WeatherData>)"
+              R"(<WeatherData GUID="8"><SkyBoxPath SkyBoxPath="Assets/Sky/Gone.mat"/></WeatherData></WeatherConfig>)");
+  tree_.Write(tree_.BundleFolder() / "PATHIDBACKUP.dat", "sky,Assets/Sky/Day.mat\n");
+  tree_.Bundle("sky", {{"assets/sky/day.mat", engine::AssetKind::Material,
+                        R"({"shader": "Standard", "properties": {}, "keywords": ["SUN_ON"]})"}});
+  tree_.Manifest({{"sky", {}}});
+  client::AssetBundleCheck& bundles = client::AssetBundleCheck::Instance();
+  bundles.Init();
+  bundles.LoadPlatformAndManifest();
+  bundles.LoadAssetBundle("sky", false);
+
+  ShaderResourceCheck& check = ShaderResourceCheck::Instance();
+  client::scenewalk::LoadWeatherConfig(check._WeatherConfig);
+  // The rain and snow looks and a look whose sky box is not in any bundle add nothing.
+  engine::SceneObject& scene = Make(R"({"name": "S", "components": [{"type": "SceneConfig", "fields": {"_RegionIdGroup":
+      [{"DayID": 7, "DuskID": 7, "MorningID": 7, "NightID": 7, "RainID": 7, "SnowID": 7}, {"DayID": 8, "NightID": 99}]}}]})");
+  Run(check.DoCheckSceneConfig("Assets/S.prefab", scene.GetComponent<client::SceneConfig>()));
+  ASSERT_EQ(check._UsedShaders_Standard.size(), 4u);
+  EXPECT_EQ(check._UsedShaders_Standard[3].goName, check._UsedShaders_Standard[3].matName)
+      << "a sky box is named by its material asset";
+  EXPECT_EQ(check._UsedShaders_Standard[3].prafabName, "Assets/S.prefab");
+  ASSERT_EQ(check._SceneShaderDic.count("Standard"), 1u);
+  EXPECT_EQ(check._SceneShaderDic.at("Standard").keywordList, std::vector<std::vector<std::string>>({{"SUN_ON"}}));
+  EXPECT_EQ(client::GameDataCheckMan::Instance().Desc(), "S 检查Region Config: 1");
 }
 
 }  // namespace

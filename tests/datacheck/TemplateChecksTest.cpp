@@ -2,11 +2,13 @@
 // findings collapse, and which renderers each pass looks at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "DataCheckFixture.h"
 #include "datacheck/CharacterResourceCheck.h"
 #include "datacheck/GameDataCheck.h"
+#include "datacheck/GameDataCheckMan.h"
 #include "datacheck/SfxResourceCheck.h"
 #include "engine/Object.h"
 #include "engine/ObjectTemplate.h"
@@ -30,6 +32,7 @@ class TemplateChecks : public ::testing::Test {
     for (engine::SceneObject* object : made_) engine::Object::DestroyImmediate(object);
     CharacterResourceCheck::ClearInstance();
     SfxResourceCheck::ClearInstance();
+    client::GameDataCheckMan::ClearInstance();
   }
   engine::SceneObject& Make(const std::string& json) {
     std::string error;
@@ -55,7 +58,7 @@ class TemplateChecks : public ::testing::Test {
   // Runs a routine of the checks to its end.
   void Run(engine::Routine routine) {
     client::GameDataCheck::_Instance->StartRoutine(std::move(routine));
-    harness_.Step(5);
+    harness_.Step(20);
   }
 
   ScratchTree tree_;
@@ -188,6 +191,44 @@ TEST_F(TemplateChecks, AnEffectWithDetailLevelsNeedsEveryKeyObject) {
   Run(check.DoCheckFxLOD("Whole", &whole));
   Run(check.DoCheckFxLOD("Gap", &gap));
   EXPECT_EQ(check._ErrorString, "特效包含FOD，但allKeyGameObjects中有GameObject为空! Gap\n");
+}
+
+TEST_F(TemplateChecks, TheCharacterStepVisitsItsBundlesAndWritesEveryReport) {
+  struct Case {
+    const char* what;
+    const char* map;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"no character bundle", "", "检查通过!\n"},
+      {"a path its bundle lacks, a text and a clean template",
+       "wing,Assets/W/Gone.prefab\ncharacters,Assets/C/Note.txt\ncharacters,Assets/C/Clean.prefab\n",
+       "asset 加载失败! assetPath: Assets/W/Gone.prefab\n\n"},
+  };
+  const char* const tables[] = {"L.csv", "N.csv", "T.csv", "R.csv", "U.csv", "D.csv"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree_.Write(tree_.BundleFolder() / "PATHIDBACKUP.dat", c.map);
+    tree_.Bundle("characters", {{"assets/c/note.txt", engine::AssetKind::Text, "note"},
+                                Template("assets/c/clean.prefab", With("Body", "MeshRenderer", "[" + kGood + "]"))});
+    tree_.Bundle("wing", {});
+    tree_.Manifest({{"characters", {}}, {"wing", {}}});
+    client::AssetBundleCheck& bundles = client::AssetBundleCheck::Instance();
+    bundles.Init();
+    bundles.LoadPlatformAndManifest();
+    for (const std::string& name : bundles._AssetBundleNames) bundles.LoadAssetBundle(name, false);
+
+    client::GameDataCheckMan& man = client::GameDataCheckMan::Instance();
+    Run(man.CheckCharacterResource(8, "C.txt", tables[0], tables[1], tables[2], tables[3], tables[4], tables[5]));
+    EXPECT_EQ(WithoutTimes(ReadFile(tree_.Reports() / "C.txt")), c.report);
+    for (const char* table : tables) {
+      const std::string text = ReadFile(tree_.Reports() / table);
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << table << " holds its heading alone";
+    }
+    EXPECT_EQ(man.Desc(), "检查角色资源完毕!");
+    EXPECT_FLOAT_EQ(man.AllProgress(), 8.0f / 12.0f);
+    client::GameDataCheckMan::ClearInstance();
+  }
 }
 
 TEST_F(TemplateChecks, OnlyTexturesWithSeveralUsesAreDuplicates) {
