@@ -15,6 +15,8 @@ namespace engine {
 
 void ParticleSystemRenderer::RegisterType() {
     static const bool registered = [] {
+        // The base first: a type registered before its base would not take the base's fields.
+        MeshRenderer::RegisterType();
         ComponentTypeRegistry::Instance().Register<ParticleSystemRenderer, MeshRenderer>("ParticleSystemRenderer");
         return true;
     }();
