@@ -11,7 +11,11 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Projector.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "entity/HangPointHolder.h"
+#include "fx/FxComponents.h"
 #include "ui/GUILinkHolder.h"
 #include "world/SceneConfig.h"
 #include "engine/ui/Canvas.h"
@@ -56,6 +60,12 @@ void GameDataCheck::RegisterType() {
   registry.Register<GameDataCheck>("GameDataCheck");
   ShaderListRecord::RegisterIfAbsent();
   RegisterSceneConfigTypes();
+  // The renderers and effect parts the character, effect and shader checks read.
+  engine::SkinnedMeshRenderer::RegisterType();
+  engine::ParticleSystem::RegisterType();
+  engine::ParticleSystemRenderer::RegisterType();
+  engine::Projector::RegisterType();
+  FxLOD::RegisterType();
 }
 
 void ShaderListRecord::RegisterIfAbsent() {

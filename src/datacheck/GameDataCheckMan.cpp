@@ -6,11 +6,15 @@
 #include "core/TextLogger.h"
 #include "core/scene/Yielders.h"
 #include "datacheck/AssetBundleCheck.h"
+#include "datacheck/CharacterResourceCheck.h"
+#include "datacheck/DataCheckUtility.h"
 #include "datacheck/DataCheckPaths.h"
 #include "datacheck/GameDataCheck.h"
 #include "datacheck/SceneConfigCheck.h"
 #include "datacheck/SceneResourceCheck.h"
 #include "datacheck/SceneWalk.h"
+#include "datacheck/SfxResourceCheck.h"
+#include "datacheck/ShaderResourceCheck.h"
 #include "engine/bundles/AssetBundleSystem.h"
 #include "world/SceneConfig.h"
 #include "engine/ObjectTemplate.h"
@@ -152,18 +156,33 @@ engine::Routine GameDataCheckMan::UpdateRoutine() {
     co_await RunStep(7, CheckSceneConfig(7, "sceneConfig检查.txt", "sceneConfig输出.txt"));
   }
   co_await Pause();
-  const std::pair<bool GameDataCheck::*, int> later[] = {{&GameDataCheck::_bCheckCharacterResource, 8},
-                                                         {&GameDataCheck::_bCheckSfxResource, 9}};
-  for (const auto& [flag, step] : later) {
-    if (on(flag, true)) co_await RunStep(step, CheckPending(step));
-    co_await Pause();
+  if (on(&GameDataCheck::_bCheckCharacterResource, true)) {
+    co_await RunStep(8, CheckCharacterResource(8, "Character资源检查.txt", "Character过大贴图.csv",
+                                               "Character非标准贴图.csv", "Character过大贴图(只贴图).csv",
+                                               "Character可读写贴图.csv", "Character未压缩贴图.csv",
+                                               "Character疑似冗余贴图.csv"));
   }
+  co_await Pause();
+  if (on(&GameDataCheck::_bCheckSfxResource, true)) {
+    co_await RunStep(9, CheckSfxResource(9, "Sfx资源检查.txt", "Sfx过大贴图.csv", "Sfx非标准贴图.csv",
+                                         "Sfx过大贴图(只贴图).csv", "Sfx可读写贴图.csv", "Sfx未压缩贴图.csv",
+                                         "Sfx疑似冗余贴图.csv"));
+  }
+  co_await Pause();
   if (on(&GameDataCheck::_bCheckStaticMesh, true)) {
     co_await RunStep(10, CheckStaticMeshResource(10, "StaticMesh资源统计.txt", "StaticMesh资源统计.csv",
                                                  "StaticMesh总量统计.csv"));
   }
   co_await Pause();
-  if (on(&GameDataCheck::_bCheckShader, true)) co_await RunStep(11, CheckPending(11));
+  if (on(&GameDataCheck::_bCheckShader, true)) {
+    co_await RunStep(11, CheckShaderResource(11, "Shader被哪些使用_InternalErrorShader.csv", "Shader被哪些使用_Standard.csv",
+                                             "Shader被哪些使用_GrabPass.csv", "Shader被哪些使用_TessmarkParticle.csv",
+                                             "Shader被哪些使用_Distortion_L3.csv", "Shader被哪些使用_Distortion_非L3.csv",
+                                             "Shader被哪些使用_DepthTexture.csv", "Shader被哪些使用_CutoutBorder.csv",
+                                             "Shader被哪些使用_非Output下.csv", "Shader使用统计_Scene.csv",
+                                             "Shader使用统计_Character.csv", "Shader使用统计_Sfx.csv",
+                                             "Shader使用统计_ALL.csv"));
+  }
   co_await Pause();
 
   engine::Log::RemoveHandler(logHook_);
@@ -189,13 +208,6 @@ engine::Routine GameDataCheckMan::FinishStep(int step, std::string endText) {
   SetAllProgress(static_cast<float>(step) / _TotalCheck);
   SetPartProgress(1.0f);
   SetDesc(endText);
-  co_await engine::NextFrame{};
-}
-
-engine::Routine GameDataCheckMan::CheckPending(int step) {
-  SetPartProgress(0.0f);
-  SetAllProgress(static_cast<float>(step) / _TotalCheck);
-  SetPartProgress(1.0f);
   co_await engine::NextFrame{};
 }
 
@@ -411,6 +423,175 @@ engine::Routine GameDataCheckMan::CheckStaticMeshAsset(std::string scenePath) {
       scenePath, check._ErrorString,
       [&check](std::string path, engine::SceneObject* copy) { return check.DoCheckMesh(std::move(path), copy); },
       [&check] { check._ErrorString += check.BlockListing(); });
+}
+
+engine::Routine GameDataCheckMan::WalkAssets(std::vector<std::string> paths, std::string desc,
+                                             std::function<engine::Routine(std::string)> perAsset) {
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SetDesc(desc + scenewalk::ShortName(paths[i]));
+    SetPartProgress(static_cast<float>(i + 1) / static_cast<float>(paths.size()));
+    co_await engine::NextFrame{};
+    co_await perAsset(paths[i]);
+  }
+}
+
+engine::Routine GameDataCheckMan::WithTemplateCopy(std::string path, std::string* failures, bool examineOthers,
+                                                   std::function<engine::Routine(engine::SceneObject*)> check) {
+  const std::shared_ptr<engine::Asset> asset = AssetBundleCheck::Instance().LoadAsset(path);
+  if (!asset) {
+    if (failures != nullptr) *failures += "asset 加载失败! assetPath: " + path + "\n";
+    co_return;
+  }
+  const auto prefab = std::dynamic_pointer_cast<engine::TemplateAsset>(asset);
+  GameDataCheck* owner = GameDataCheck::_Instance;
+  if (!prefab || owner == nullptr) {
+    if (examineOthers) co_await check(nullptr);
+    co_return;
+  }
+  const scenewalk::WorkingCopy copy(*prefab, owner->GetEngine());
+  co_await check(&copy.Get());
+}
+
+engine::Routine GameDataCheckMan::RunTemplateStep(int step, TemplateStepTexts texts, TemplateResourceRecord& record,
+                                                  std::function<void()> init,
+                                                  std::function<engine::Routine(std::string)> perAsset,
+                                                  TemplateReports files) {
+  SetPartProgress(0.0f);
+  SetDesc(texts.first);
+  co_await engine::NextFrame{};
+  ClearLogFile(files.log);
+  init();
+  record.ClearFindings();
+  engine::Routine walk = WalkAssets(record._AssetPathList, texts.perAsset, std::move(perAsset));
+  co_await std::move(walk);
+  engine::AssetBundleSystem::Instance().CollectUnusedAssets();
+
+  DataCheckUtility::SortListEntries(record.LargeTextureList);
+  WriteCsvFile(files.large, record.LargeTextureList);
+  DataCheckUtility::SortListEntries(record.NoStandardTextureList);
+  WriteCsvFile(files.noStandard, record.NoStandardTextureList);
+  std::vector<CSimpleTextureInfo> simple = DataCheckUtility::GetSimpleTextureList(record.LargeTextureList);
+  DataCheckUtility::SortListEntries(simple);
+  WriteCsvFile(files.largeTexture, simple);
+  DataCheckUtility::SortListEntries(record.RWTextureList);
+  WriteCsvFile(files.readWrite, record.RWTextureList);
+  DataCheckUtility::SortListEntries(record.NoCompressTextureList);
+  WriteCsvFile(files.noCompress, record.NoCompressTextureList);
+  WriteCsvFile(files.duplicate, record._DuplicateTextureList);
+  // An empty report still says the check ran.
+  LogReport(record._ErrorString.empty() ? std::string("检查通过!") : record._ErrorString);
+  co_await FinishStep(step, texts.last);
+}
+
+engine::Routine GameDataCheckMan::CheckCharacterResource(int step, std::string logFile, std::string largeCsvFile,
+                                                         std::string noStandardCsvFile, std::string largeTextureCsvFile,
+                                                         std::string rwTextureCsvFile, std::string noCompressTextureFile,
+                                                         std::string duplicateTextureFile) {
+  CharacterResourceCheck& check = CharacterResourceCheck::Instance();
+  // Every argument of a nested routine is made before the routine, here and in the calls below:
+  // GCC 12 destroys the temporaries of a suspended co_await expression twice.
+  TemplateStepTexts texts{"检查角色资源...", "检查Character: ", "检查角色资源完毕!"};
+  TemplateReports files{logFile,          largeCsvFile,          noStandardCsvFile,   largeTextureCsvFile,
+                        rwTextureCsvFile, noCompressTextureFile, duplicateTextureFile};
+  engine::Routine run = RunTemplateStep(
+      step, std::move(texts), check, [&check] { check.Init(512); },
+      [this](std::string path) { return CheckCharacterAsset(std::move(path)); }, std::move(files));
+  co_await std::move(run);
+}
+
+engine::Routine GameDataCheckMan::CheckCharacterAsset(std::string assetPath) {
+  CharacterResourceCheck& check = CharacterResourceCheck::Instance();
+  engine::Routine scan = WithTemplateCopy(assetPath, &check._ErrorString, true, [&check, assetPath](engine::SceneObject* copy) {
+    return check.DoCheckSkinMeshRenderer(assetPath, copy);
+  });
+  co_await std::move(scan);
+}
+
+engine::Routine GameDataCheckMan::CheckSfxResource(int step, std::string logFile, std::string largeCsvFile,
+                                                   std::string noStandardCsvFile, std::string largeTextureCsvFile,
+                                                   std::string rwTextureCsvFile, std::string noCompressTextureFile,
+                                                   std::string duplicateTextureFile) {
+  SfxResourceCheck& check = SfxResourceCheck::Instance();
+  TemplateStepTexts texts{"检查特效资源...", "检查Sfx: ", "检查特效资源完毕!"};
+  TemplateReports files{logFile,          largeCsvFile,          noStandardCsvFile,   largeTextureCsvFile,
+                        rwTextureCsvFile, noCompressTextureFile, duplicateTextureFile};
+  engine::Routine run = RunTemplateStep(
+      step, std::move(texts), check, [&check] { check.Init(256); },
+      [this](std::string path) { return CheckSfxAsset(std::move(path)); }, std::move(files));
+  co_await std::move(run);
+}
+
+engine::Routine GameDataCheckMan::CheckSfxAsset(std::string assetPath) {
+  SfxResourceCheck& check = SfxResourceCheck::Instance();
+  engine::Routine scan = WithTemplateCopy(assetPath, &check._ErrorString, true, [&check, assetPath](engine::SceneObject* copy) {
+    return check.DoCheckParticleSystem(assetPath, copy);
+  });
+  co_await std::move(scan);
+}
+
+engine::Routine GameDataCheckMan::CheckShaderResource(
+    int step, std::string logFile_InternalError, std::string logFile_Standard, std::string logFile_GrabPass,
+    std::string logFile_TessmarkParticle, std::string logFile_DistortionL3, std::string logFile_DistortionNoL3,
+    std::string logFile_DepthTexture, std::string logFile_CutoutBorder, std::string logFile_NoOutput,
+    std::string sceneCsv, std::string characterCsv, std::string sfxCsv, std::string csvFile) {
+  SetPartProgress(0.0f);
+  SetDesc("检查Shader...");
+  co_await engine::NextFrame{};
+  ShaderResourceCheck& check = ShaderResourceCheck::Instance();
+  check.Init();
+  check.ClearAllShaderList();
+  // Scene templates whose path the asset map lacks are the scene steps' finding.
+  std::string unreported;
+  engine::Routine scenes = WalkScenes(scenewalk::ScenePaths(check._SceneData, unreported),
+                                      [this](std::string path) { return CheckShader_SceneAsset(std::move(path)); });
+  co_await std::move(scenes);
+  engine::Routine characters = WalkAssets(check._CharacterAssetPathList, "检查Character: ", [this](std::string path) {
+    return CheckShader_CharacterAsset(std::move(path));
+  });
+  co_await std::move(characters);
+  engine::Routine effects = WalkAssets(check._SfxAssetPathList, "检查Sfx: ",
+                                       [this](std::string path) { return CheckShader_SfxAsset(std::move(path)); });
+  co_await std::move(effects);
+  engine::AssetBundleSystem::Instance().CollectUnusedAssets();
+
+  WriteCsvFile(sceneCsv, check._SceneShaderDic);
+  WriteCsvFile(characterCsv, check._CharacterShaderDic);
+  WriteCsvFile(sfxCsv, check._SfxShaderDic);
+  WriteCsvFile(csvFile, check._AllShaderDic);
+  WriteCsvFile(logFile_InternalError, check._UsedShaders_InternalError);
+  WriteCsvFile(logFile_Standard, check._UsedShaders_Standard);
+  WriteCsvFile(logFile_GrabPass, check._UsedShaders_NoUsedGrabPass);
+  WriteCsvFile(logFile_TessmarkParticle, check._UsedShaders_TessmarkParticle);
+  WriteCsvFile(logFile_DistortionL3, check._UsedShaders_Distortion_L3);
+  WriteCsvFile(logFile_DistortionNoL3, check._UsedShaders_Distortion_NoL3);
+  WriteCsvFile(logFile_DepthTexture, check._UsedShaders_DepthTexture);
+  WriteCsvFile(logFile_CutoutBorder, check._UsedShaders_CutoutBorder);
+  WriteCsvFile(logFile_NoOutput, check._UsedShaders_NoOutput);
+  co_await FinishStep(step, "检查Shader完毕!");
+}
+
+engine::Routine GameDataCheckMan::CheckShader_SceneAsset(std::string assetPath) {
+  ShaderResourceCheck& check = ShaderResourceCheck::Instance();
+  engine::Routine census = WithTemplateCopy(assetPath, nullptr, false, [&check, assetPath](engine::SceneObject* copy) {
+    return check.DoCheckScene(assetPath, copy);
+  });
+  co_await std::move(census);
+}
+
+engine::Routine GameDataCheckMan::CheckShader_CharacterAsset(std::string assetPath) {
+  ShaderResourceCheck& check = ShaderResourceCheck::Instance();
+  engine::Routine census = WithTemplateCopy(assetPath, nullptr, false, [&check, assetPath](engine::SceneObject* copy) {
+    return check.DoCheckCharacter(assetPath, copy);
+  });
+  co_await std::move(census);
+}
+
+engine::Routine GameDataCheckMan::CheckShader_SfxAsset(std::string assetPath) {
+  ShaderResourceCheck& check = ShaderResourceCheck::Instance();
+  engine::Routine census = WithTemplateCopy(assetPath, nullptr, false, [&check, assetPath](engine::SceneObject* copy) {
+    return check.DoCheckSfx(assetPath, copy);
+  });
+  co_await std::move(census);
 }
 
 }  // namespace client

@@ -2,6 +2,7 @@
 // reports kept under expected/ (time prefixes aside), each known fault once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -15,9 +16,24 @@ const char* const kReports[] = {"AssetBundle资源检查.txt",  "Missing检查.t
                                 "LuaPrefab资源检查.txt",    "UIPrefab使用.csv",       "LuaQuest资源检查.txt",
                                 "Scene资源检查.txt",        "Terrain贴图信息.csv",    "Scene疑似冗余贴图.csv",
                                 "sceneConfig检查.txt",      "sceneConfig输出.txt",    "StaticMesh资源统计.txt",
-                                "StaticMesh资源统计.csv",   "StaticMesh总量统计.csv"};
+                                "StaticMesh资源统计.csv",   "StaticMesh总量统计.csv",
+                                "Character资源检查.txt",    "Character过大贴图.csv",  "Character非标准贴图.csv",
+                                "Character过大贴图(只贴图).csv", "Character可读写贴图.csv", "Character未压缩贴图.csv",
+                                "Character疑似冗余贴图.csv", "Sfx资源检查.txt",       "Sfx过大贴图.csv",
+                                "Sfx非标准贴图.csv",        "Sfx过大贴图(只贴图).csv", "Sfx可读写贴图.csv",
+                                "Sfx未压缩贴图.csv",        "Sfx疑似冗余贴图.csv",
+                                "Shader被哪些使用_InternalErrorShader.csv", "Shader被哪些使用_Standard.csv",
+                                "Shader被哪些使用_GrabPass.csv", "Shader被哪些使用_TessmarkParticle.csv",
+                                "Shader被哪些使用_Distortion_L3.csv", "Shader被哪些使用_Distortion_非L3.csv",
+                                "Shader被哪些使用_DepthTexture.csv", "Shader被哪些使用_CutoutBorder.csv",
+                                "Shader被哪些使用_非Output下.csv", "Shader使用统计_Scene.csv",
+                                "Shader使用统计_Character.csv", "Shader使用统计_Sfx.csv", "Shader使用统计_ALL.csv"};
 // The text reports the writers make rather than the report log: they carry a byte-order mark.
 bool WrittenByATableWriter(const std::string& name) { return name.ends_with(".csv") || name == "sceneConfig输出.txt"; }
+// The reports whose rows only the texture rules would fill: every one holds its heading alone.
+bool HeadingOnly(const std::string& name) {
+  return (name.starts_with("Character") || name.starts_with("Sfx")) && name.ends_with(".csv");
+}
 
 class DataCheckSample : public ::testing::Test {
  protected:
@@ -99,12 +115,40 @@ TEST_F(DataCheckSample, EveryKnownFaultIsReportedOnce) {
       // The block listing repeats every block recorded so far after each scene that loads.
       {"\t\t\t静态Mesh： Tower 面数: 10001\n", 7},
       {"静态Mesh： Bridge", 0},
+      // The character, effect and shader steps.
+      {"humwarrior_m.prefab player部位的material必须为null! 组件名: hair\n", 1},
+      {"humwarrior_m.prefab material shader 错误! 组件名: Sword 材质: 0, shader名称: Hidden/InternalErrorShader\n", 1},
+      {"Assets/Outputs/Sfx/Fx_Spark.prefab material丢失! prefab: Spark\n", 1},
+      {"Fx_Spark.prefab ParticleSystem.shape.meshRenderer material shader 丢失! prefab: Emitter 材质: 0\n", 1},
+      {"Shell", 0},
+      {"Tessmark/PYR3/Particle,Spark_Add,Spark,Assets/Outputs/Sfx/Fx_Spark.prefab\r\n", 1},
+      {"Tessmark/PYR3/Particle,\"Clip_ON \"\r\n", 2},
+      {"FrameBlend_ON", 0},
+      {"Tessmark/PYR3/Ice,Ice_Distort,Shards,Assets/Outputs/Sfx/Fx_Ice.prefab\r\n", 1},
+      {"Tessmark/PYR3/DistortionParticles,Ice_Haze,Ice_L1,Assets/Outputs/Sfx/Fx_Ice.prefab\r\n", 1},
+      {"Standard,Frost_Ground,Frost_Decal,Assets/Outputs/Sfx/Fx_Ice.prefab\r\n", 1},
+      // The engine's error shader is both a rule of its own and one outside Output.
+      {"Hidden/InternalErrorShader,Rock_Broken,Rock,Assets/Outputs/Scenes/Field_B.prefab\r\n", 2},
+      {"Hidden/InternalErrorShader,Sword_Broken,Sword,Assets/Outputs/Characters/humwarrior_m.prefab\r\n", 2},
+      {"Character_Heroic_Hair", 0},
   };
   for (const auto& [text, times] : faults) {
     int found = 0;
     for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++found;
     EXPECT_EQ(found, times) << text;
   }
+}
+
+TEST_F(DataCheckSample, TextureTablesOfTheTemplateStepsHoldTheirHeadingOnly) {
+  ASSERT_EQ(status_, client::kDataCheckExitOk);
+  int tables = 0;
+  for (const char* name : kReports) {
+    if (!HeadingOnly(name)) continue;
+    ++tables;
+    const std::string text = Report(name);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << name;
+  }
+  EXPECT_EQ(tables, 12);
 }
 
 TEST_F(DataCheckSample, TablesCarryAByteOrderMarkAndTextReportsDoNot) {

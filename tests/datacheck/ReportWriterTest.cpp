@@ -13,7 +13,7 @@ namespace {
 
 using client::GameDataCheckMan;
 using SM = client::StaticMeshResourceCheck;
-namespace SH = client::ShaderResourceCheck;
+using SH = client::ShaderResourceCheck;
 
 struct WriterCase {
   const char* form;

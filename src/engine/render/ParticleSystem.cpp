@@ -8,12 +8,15 @@
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
 
 void ParticleSystemRenderer::RegisterType() {
     static const bool registered = [] {
+        // The base first: a type registered before its base would not take the base's fields.
+        MeshRenderer::RegisterType();
         ComponentTypeRegistry::Instance().Register<ParticleSystemRenderer, MeshRenderer>("ParticleSystemRenderer");
         return true;
     }();
@@ -60,6 +63,23 @@ void ParticleSystem::DeclareFields(FieldList<ParticleSystem>& fields) {
     fields.Add<float>(
         "rateOverTime", [](const ParticleSystem& s) { return s.emission_.rateOverTime; },
         [](ParticleSystem& s, const float& v) { s.emission_.rateOverTime = v; });
+    fields.Add<int>(
+        "shapeType", [](const ParticleSystem& s) { return static_cast<int>(s.shape_.shapeType); },
+        [](ParticleSystem& s, const int& v) {
+            if (v < 0 || v > kLastParticleSystemShapeType) {
+                Log::Error("ParticleSystem " + s.GetSceneObject().Name() + ": shapeType " + std::to_string(v) +
+                           " is no shape of the engine; the shape stays " +
+                           std::to_string(static_cast<int>(s.shape_.shapeType)));
+                return;
+            }
+            s.shape_.shapeType = static_cast<ParticleSystemShapeType>(v);
+        });
+    fields.Add<Handle<MeshRenderer>>(
+        "shapeMeshRenderer", [](const ParticleSystem& s) { return s.shape_.meshRenderer; },
+        [](ParticleSystem& s, const Handle<MeshRenderer>& v) { s.shape_.meshRenderer = v; });
+    fields.Add<Handle<SkinnedMeshRenderer>>(
+        "shapeSkinnedMeshRenderer", [](const ParticleSystem& s) { return s.shape_.skinnedMeshRenderer; },
+        [](ParticleSystem& s, const Handle<SkinnedMeshRenderer>& v) { s.shape_.skinnedMeshRenderer = v; });
 }
 
 void ParticleSystem::Awake() {

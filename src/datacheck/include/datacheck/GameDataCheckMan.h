@@ -33,6 +33,7 @@ class Text;
 namespace client {
 
 class SceneConfig;
+struct TemplateResourceRecord;
 
 class GameDataCheckMan : public Singleton<GameDataCheckMan> {
  public:
@@ -84,9 +85,25 @@ class GameDataCheckMan : public Singleton<GameDataCheckMan> {
   engine::Routine CheckSceneAsset(std::string scenePath);
   engine::Routine CheckSceneConfigAsset(std::string scenePath);
   engine::Routine CheckStaticMeshAsset(std::string scenePath);
-  // Steps whose checks are not part of this tool yet: they keep their place in the run and
-  // leave the overall progress where a finished step would.
-  engine::Routine CheckPending(int step);
+  engine::Routine CheckCharacterResource(int step, std::string logFile, std::string largeCsvFile,
+                                         std::string noStandardCsvFile, std::string largeTextureCsvFile,
+                                         std::string rwTextureCsvFile, std::string noCompressTextureFile,
+                                         std::string duplicateTextureFile);
+  engine::Routine CheckCharacterAsset(std::string assetPath);
+  engine::Routine CheckSfxResource(int step, std::string logFile, std::string largeCsvFile,
+                                   std::string noStandardCsvFile, std::string largeTextureCsvFile,
+                                   std::string rwTextureCsvFile, std::string noCompressTextureFile,
+                                   std::string duplicateTextureFile);
+  engine::Routine CheckSfxAsset(std::string assetPath);
+  engine::Routine CheckShaderResource(int step, std::string logFile_InternalError, std::string logFile_Standard,
+                                      std::string logFile_GrabPass, std::string logFile_TessmarkParticle,
+                                      std::string logFile_DistortionL3, std::string logFile_DistortionNoL3,
+                                      std::string logFile_DepthTexture, std::string logFile_CutoutBorder,
+                                      std::string logFile_NoOutput, std::string sceneCsv, std::string characterCsv,
+                                      std::string sfxCsv, std::string csvFile);
+  engine::Routine CheckShader_SceneAsset(std::string assetPath);
+  engine::Routine CheckShader_CharacterAsset(std::string assetPath);
+  engine::Routine CheckShader_SfxAsset(std::string assetPath);
 
   void LoadShaderList();
   void BuildShaderList(const engine::TemplateAsset* shaderListObj);
@@ -124,6 +141,25 @@ class GameDataCheckMan : public Singleton<GameDataCheckMan> {
   engine::Routine WalkOneScene(std::string scenePath, std::string& errors,
                                std::function<engine::Routine(std::string, engine::SceneObject*)> check,
                                std::function<void()> after);
+  // The walk of the template steps: each asset of `paths` in turn, its status line named by the
+  // file name after `desc`.
+  engine::Routine WalkAssets(std::vector<std::string> paths, std::string desc,
+                             std::function<engine::Routine(std::string)> perAsset);
+  // One template of a walk: its working copy handed to `check`. An asset that does not load is
+  // named in `failures` when one is given; one that is no template is handed over as null when
+  // `examineOthers`, skipped otherwise.
+  engine::Routine WithTemplateCopy(std::string path, std::string* failures, bool examineOthers,
+                                   std::function<engine::Routine(engine::SceneObject*)> check);
+  // The frame of the character and effect steps; the reports are named in the order they are written.
+  struct TemplateStepTexts {
+    std::string first, perAsset, last;
+  };
+  struct TemplateReports {
+    std::string log, large, noStandard, largeTexture, readWrite, noCompress, duplicate;
+  };
+  engine::Routine RunTemplateStep(int step, TemplateStepTexts texts, TemplateResourceRecord& record,
+                                  std::function<void()> init, std::function<engine::Routine(std::string)> perAsset,
+                                  TemplateReports files);
   // The step ends of the scene walk: the copies' assets released, then the text report.
   engine::Routine EndSceneStep(int step, const std::string& errors, std::string endText);
  public:

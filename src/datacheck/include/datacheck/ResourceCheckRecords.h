@@ -11,6 +11,7 @@
 
 #include "core/Singleton.h"
 #include "datacheck/OrderedMap.h"
+#include "datacheck/ShaderResourceCheck.h"
 #include "engine/Routine.h"
 #include "templates/TemplateManagers.h"
 
@@ -90,20 +91,5 @@ class StaticMeshResourceCheck : public Singleton<StaticMeshResourceCheck> {
   // The text listing of every block recorded so far, with its objects above the face limit.
   std::string BlockListing() const;
 };
-
-namespace ShaderResourceCheck {
-
-struct CShaderEntry {
-  std::vector<std::vector<std::string>> keywordList;
-};
-
-struct CUsedShaderEntry {
-  std::string shaderName;
-  std::string matName;
-  std::string goName;
-  std::string prafabName;
-};
-
-}  // namespace ShaderResourceCheck
 
 }  // namespace client

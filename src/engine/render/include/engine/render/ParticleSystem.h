@@ -12,7 +12,9 @@
 
 #include "engine/Component.h"
 #include "engine/FieldList.h"
+#include "engine/Handle.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 
@@ -31,6 +33,22 @@ struct Particle {
 
 enum class ParticleSystemSimulationSpace : int { Local = 0, World = 1 };
 enum class ParticleSystemStopBehavior : int { StopEmittingAndClear = 0, StopEmitting = 1 };
+
+// Where new particles start, in the engine's own numbering (authored data stores the number). The
+// headless simulation starts every particle at the system's origin whatever the shape; the checks
+// read which renderer a renderer-shaped emitter takes its surface from.
+enum class ParticleSystemShapeType : int {
+    Sphere = 0,
+    Hemisphere = 2,
+    Cone = 4,
+    Box = 5,
+    Mesh = 6,
+    Circle = 10,
+    MeshRenderer = 13,
+    SkinnedMeshRenderer = 14,
+    Rectangle = 18,
+};
+inline constexpr int kLastParticleSystemShapeType = 20;
 
 // The values one explicit emission overrides; the rest come from the main module.
 struct ParticleEmitParams {
@@ -69,6 +87,12 @@ public:
         bool enabled = true;
         float rateOverTime = 10.0f;  // particles per second
     };
+    struct ShapeModule {
+        ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
+        // The emitting surfaces of the two renderer shapes; either may name nothing.
+        Handle<MeshRenderer> meshRenderer;
+        Handle<SkinnedMeshRenderer> skinnedMeshRenderer;
+    };
 
     ParticleSystem() { RegisterType(); }
 
@@ -76,6 +100,8 @@ public:
     const MainModule& Main() const { return main_; }
     EmissionModule& Emission() { return emission_; }
     const EmissionModule& Emission() const { return emission_; }
+    ShapeModule& Shape() { return shape_; }
+    const ShapeModule& Shape() const { return shape_; }
 
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true,
@@ -106,7 +132,8 @@ public:
     // Template fields: "startLifetime", "startSpeed", "startSize", "startRotation",
     // "startRotationSpread", "startColor",
     // "maxParticles", "simulationSpeed", "simulationSpace" (0 local, 1 world), "playOnAwake",
-    // "emission" (on or off) and "rateOverTime".
+    // "emission" (on or off), "rateOverTime", and the shape: "shapeType" (the engine's number,
+    // 0 to 20), "shapeMeshRenderer" and "shapeSkinnedMeshRenderer" (component references).
     static void DeclareFields(FieldList<ParticleSystem>& fields);
     static void RegisterType();
 
@@ -120,6 +147,7 @@ private:
 
     MainModule main_;
     EmissionModule emission_;
+    ShapeModule shape_;
     std::vector<Particle> particles_;
     float emitCarry_ = 0.0f;
     bool playing_ = false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/Component.h"
+#include "engine/FieldList.h"
 #include "engine/bundles/Material.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     const std::shared_ptr<Material>& SharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
+    // Template fields: "orthographicSize", "aspectRatio" and "material" (null for none).
+    static void DeclareFields(FieldList<Projector>& fields);
     static void RegisterType();
 
 private:
