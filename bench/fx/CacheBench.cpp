@@ -24,7 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Two levels of two systems each; the second system starts 0.5 s in, so each tick checks it.
+// One level of two systems; the second waits out a long delay, so each tick checks it.
 const char* kEffect = R"({"name": "Fx_Bench", "components": [
   {"type": "FxComponentInfo", "fields": {"FxComponentInfos": [
     {"ParticleSystems": [{"Comp": {"component": "ParticleSystem", "object": "A"}},
