@@ -24,7 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Two levels of two systems each; the second system starts 0.5 s in, so each tick checks it.
+// One level of two systems; the second waits out a long delay, so each tick checks it.
 const char* kEffect = R"({"name": "Fx_Bench", "components": [
   {"type": "FxComponentInfo", "fields": {"FxComponentInfos": [
     {"ParticleSystems": [{"Comp": {"component": "ParticleSystem", "object": "A"}},
@@ -68,9 +68,15 @@ void BM_CacheHit(benchmark::State& state) {
     const auto t1 = Clock::now();
     engine::SceneObject& copy = scene.asset->Template().Instantiate(scene.h.Engine());
     engine::Object::DestroyImmediate(&copy);
+    // A destroyed copy's memory goes back at the end of the frame: without frames it would pile
+    // up, so the fresh side would pay for growing the heap and never for freeing. The frame that
+    // frees it is timed, less a frame with nothing to free.
+    scene.h.Step(1);
     const auto t2 = Clock::now();
+    scene.h.Step(1);
+    const auto t3 = Clock::now();
     hitSeconds += std::chrono::duration<double>(t1 - t0).count();
-    freshSeconds += std::chrono::duration<double>(t2 - t1).count();
+    freshSeconds += std::chrono::duration<double>((t2 - t1) - (t3 - t2)).count();
   }
   if (man.FindCache("Fx_Bench.prefab")->ParkedCount() != 1) state.SkipWithError("the instance was not reused");
   state.counters["hit_vs_fresh"] = freshSeconds > 0 ? hitSeconds / freshSeconds : 0;

@@ -84,12 +84,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("Cannot parent scene objects of two different engines");
         return;
     }
-    const glm::vec3 worldPosition = Position();
-    const glm::quat worldRotation = Rotation();
-    const glm::vec3 worldScale = LossyScale();
+    // The world pose is needed only to keep it; each part walks up to the root.
+    const glm::vec3 worldPosition = worldPositionStays ? Position() : glm::vec3(0.0f);
+    const glm::quat worldRotation = worldPositionStays ? Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 worldScale = worldPositionStays ? LossyScale() : glm::vec3(1.0f);
     SceneObject& self = GetSceneObject();
     const bool wasActive = self.ActiveInHierarchy();
-    Scene* scene = self.GetScene();
+    // Only a move to the root needs the scene, which is found by walking up.
+    Scene* scene = parent == nullptr ? self.GetScene() : nullptr;
 
     if (parent_ == nullptr) {
         if (self.scene_ != nullptr) self.scene_->RemoveRoot(&self);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "FxCacheFixture.h"
+#include "entity/CLinearMotor.h"
 
 namespace client::test {
 namespace {
@@ -97,6 +98,29 @@ TEST_F(FxCacheTest, LevelOfDetailNamesThroughThePathMap) {
   EXPECT_EQ(man->ProcessFxName("x/b"), "x/b") << "no .prefab, nothing to vary";
 }
 
+// Requests resolve their names into one kept buffer: each cache must still be keyed, named and
+// loaded under its own resolved name.
+TEST_F(FxCacheTest, RequestsOfSeveralNamesEachFindTheirOwnCache) {
+  known = {"a_L1.prefab"};
+  const struct {
+    const char* requested;
+    const char* cache;
+  } requests[] = {{"a.prefab", "a_L1.prefab"},
+                  {"effects/a/much/longer/name.prefab", "effects/a/much/longer/name.prefab"},
+                  {"a.prefab", "a_L1.prefab"},
+                  {"c", "c"}};
+  for (const auto& r : requests) {
+    ASSERT_NE(Request(r.requested), nullptr) << r.requested;
+    const CFxCache* cache = man->FindCache(r.cache);
+    ASSERT_NE(cache, nullptr) << r.requested;
+    EXPECT_EQ(cache->Name(), r.cache);
+  }
+  EXPECT_EQ(man->CacheCount(), 3u);
+  std::vector<std::string> loads;
+  for (const PendingLoad& load : pending) loads.push_back(load.name);
+  EXPECT_EQ(loads, (std::vector<std::string>{"a_L1.prefab", "effects/a/much/longer/name.prefab", "c"}));
+}
+
 TEST_F(FxCacheTest, IdsCountFromOneAndWrapWithoutOverflow) {
   Request("a.prefab");
   EXPECT_EQ(lastId, 1);
@@ -138,6 +162,49 @@ TEST_F(FxCacheTest, ConcurrentPlaysUseTwoInstancesThatLaterRequestsReuse) {
             (std::set<engine::SceneObject*>{one, two}));
   EXPECT_TRUE(pending.empty());
   EXPECT_TRUE(third == &first || third == &second) << "an idle slot is reused too";
+}
+
+// A parked instance goes back out with the proxy it had; one whose proxy was destroyed while
+// parked gets a new one and still plays.
+TEST_F(FxCacheTest, AReusedInstanceKeepsItsProxyOrGetsANewOne) {
+  Ship("a.prefab");
+  CFxOne& first = Playing("a.prefab");
+  engine::SceneObject* instance = first.GetFxGameObject();
+  ASSERT_NE(instance, nullptr);
+  CFxProxy* proxy = first.Proxy();
+  first.Stop();
+
+  logged.clear();
+  CFxOne* again = Request("a.prefab");
+  again->Play(-1);
+  EXPECT_EQ(again->GetFxGameObject(), instance);
+  EXPECT_EQ(again->Proxy(), proxy);
+  EXPECT_EQ(instance->GetComponents<CFxProxy>().size(), 1u);
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "CFxCache: reused a parked a.prefab, 0 left"), logged.end());
+  again->Stop();
+
+  engine::Object::DestroyImmediate(proxy);
+  CFxOne* third = Request("a.prefab");
+  third->Play(-1);
+  ASSERT_EQ(third->GetFxGameObject(), instance);
+  ASSERT_NE(third->Proxy(), nullptr);
+  EXPECT_EQ(instance->GetComponents<CFxProxy>().size(), 1u);
+  EXPECT_NE(third->Proxy()->CurLODLevel(), EFxLODLevel::Invaild);
+  EXPECT_TRUE(System(*third, "Mid").IsPlaying()) << "the new proxy switched the level on";
+  third->Stop();
+  EXPECT_FALSE(instance->GetTransform().Find("Mid")->GetSceneObject().GetComponent<engine::ParticleSystem>()->IsPlaying())
+      << "and off again at the stop";
+}
+
+// Motors a caller put on a slot go when it is recycled; the slot's other components stay.
+TEST_F(FxCacheTest, ARecycledSlotLosesItsMotorsOnly) {
+  Ship("a.prefab");
+  CFxOne& slot = Playing("a.prefab");
+  engine::Handle<CMotor> motor = &slot.GetSceneObject().AddComponent<CLinearMotor>();
+  engine::Handle<engine::Animator> other = &slot.GetSceneObject().AddComponent<engine::Animator>();
+  slot.Stop();
+  EXPECT_FALSE(motor);
+  EXPECT_TRUE(other);
 }
 
 TEST_F(FxCacheTest, APlayWhileLoadingAttachesOnCompletionOnlyIfStillPlaying) {

@@ -93,30 +93,40 @@ std::vector<ParticleSystem*> ParticleSystem::Systems(bool withChildren) {
     return GetSceneObject().GetComponentsInChildren<ParticleSystem>(true);
 }
 
-void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* system : Systems(withChildren)) {
-        system->playing_ = true;
-        system->paused_ = false;
+// Effects switch single systems on and off many times a frame: without children no list is made.
+template <class Fn>
+void ParticleSystem::ForEachSystem(bool withChildren, const Fn& fn) {
+    if (!withChildren) {
+        fn(*this);
+        return;
     }
+    for (ParticleSystem* system : Systems(true)) fn(*system);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForEachSystem(withChildren, [](ParticleSystem& system) {
+        system.playing_ = true;
+        system.paused_ = false;
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
-    for (ParticleSystem* system : Systems(withChildren)) {
-        system->playing_ = false;
-        system->paused_ = false;
-        system->emitCarry_ = 0.0f;
-        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) system->particles_.clear();
-    }
+    ForEachSystem(withChildren, [behavior](ParticleSystem& system) {
+        system.playing_ = false;
+        system.paused_ = false;
+        system.emitCarry_ = 0.0f;
+        if (behavior == ParticleSystemStopBehavior::StopEmittingAndClear) system.particles_.clear();
+    });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
-    for (ParticleSystem* system : Systems(withChildren)) {
-        if (system->playing_) system->paused_ = true;
-    }
+    ForEachSystem(withChildren, [](ParticleSystem& system) {
+        if (system.playing_) system.paused_ = true;
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* system : Systems(withChildren)) system->particles_.clear();
+    ForEachSystem(withChildren, [](ParticleSystem& system) { system.particles_.clear(); });
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {

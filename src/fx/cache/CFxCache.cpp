@@ -5,6 +5,7 @@
 #include "engine/SceneObject.h"
 #include "fx/CFxCacheMan.h"
 #include "fx/CFxOne.h"
+#include "fx/CFxProxy.h"
 
 namespace client {
 void SetFxLayerRecursively(engine::SceneObject& object, int layer) {
@@ -13,7 +14,7 @@ void SetFxLayerRecursively(engine::SceneObject& object, int layer) {
   for (size_t i = 0; i < transform.ChildCount(); ++i) SetFxLayerRecursively(transform.GetChild(i)->GetSceneObject(), layer);
 }
 
-void AttachFxInstance(CFxOne& fxone, engine::SceneObject& instance) {
+void AttachFxInstance(CFxOne& fxone, engine::SceneObject& instance, CFxProxy* proxy) {
   engine::Transform& transform = instance.GetTransform();
   transform.SetParent(&fxone.GetTransform(), false);
   transform.SetLocalPosition({0.0f, 0.0f, 0.0f});
@@ -21,7 +22,7 @@ void AttachFxInstance(CFxOne& fxone, engine::SceneObject& instance) {
   transform.SetLocalScale({1.0f, 1.0f, 1.0f});
   // The panel path puts its slots in the UI scene layer before they play.
   SetFxLayerRecursively(instance, fxone.GetSceneObject().Layer());
-  fxone.SetFxGameObject(&instance);
+  fxone.SetFxGameObject(&instance, proxy);
 }
 
 void CFxCache::Init(const std::string& name) {
@@ -76,10 +77,11 @@ bool CFxCache::Touch(CFxOne& fxone) {
   if (!_IsLoading && !_Asset) return false;
   ++_ActiveFxCount;
   deactiveTime_ = -1.0f;
-  std::shared_ptr<CFxCache> self = shared_from_this();
-  fxone.OnPlay = [self](CFxOne& slot) { self->OnFxPlay(slot); };
-  fxone.OnStop = [self](CFxOne& slot) { self->OnFxStop(slot); };
-  fxone.SetOwnerCache(self);
+  // The slot holds this cache until its stop has run; the handlers take a plain pointer, which
+  // the handler keeps in place where a shared one would cost an allocation per request.
+  fxone.SetOwnerCache(shared_from_this());
+  fxone.OnPlay = [this](CFxOne& slot) { OnFxPlay(slot); };
+  fxone.OnStop = [this](CFxOne& slot) { OnFxStop(slot); };
   return true;
 }
 
@@ -90,17 +92,23 @@ void CFxCache::OnFxPlay(CFxOne& fxone) {
     return;
   }
   engine::SceneObject* instance = nullptr;
+  CFxProxy* proxy = nullptr;
   while (instance == nullptr && !_CachedFxs.empty()) {
-    instance = _CachedFxs.front().Get();
+    instance = _CachedFxs.front().instance.Get();
+    proxy = _CachedFxs.front().proxy.Get();
     _CachedFxs.erase(_CachedFxs.begin());
     if (instance != nullptr && instance->IsPendingDestroy()) instance = nullptr;
   }
   if (instance != nullptr) {
-    NiloDebuger::Log("CFxCache: reused a parked " + name_ + ", " + std::to_string(_CachedFxs.size()) + " left");
+    // Built only when written: every hit passes here.
+    if (NiloDebuger::Admits(LogLevel::Log)) {
+      NiloDebuger::Log("CFxCache: reused a parked " + name_ + ", " + std::to_string(_CachedFxs.size()) + " left");
+    }
   } else {
     instance = NewInstance();
+    proxy = nullptr;
   }
-  if (instance != nullptr) AttachFxInstance(fxone, *instance);
+  if (instance != nullptr) AttachFxInstance(fxone, *instance, proxy);
 }
 
 void CFxCache::OnFxStop(CFxOne& fxone) {
@@ -109,6 +117,7 @@ void CFxCache::OnFxStop(CFxOne& fxone) {
   }
   if (_ActiveFxCount > 0 && --_ActiveFxCount == 0) deactiveTime_ = FxAssetSource::Current().now();
   if (engine::SceneObject* instance = fxone.GetFxGameObject()) {
+    CFxProxy* proxy = fxone.Proxy();
     fxone.SetFxGameObject(nullptr);
     if (cleared_) {
       // This cache was removed while the effect played: nothing could reuse the instance.
@@ -116,7 +125,7 @@ void CFxCache::OnFxStop(CFxOne& fxone) {
     } else {
       instance->GetTransform().SetParent(CachedFxsRoot.Get(), false);
       instance->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
-      _CachedFxs.emplace_back(instance);
+      _CachedFxs.push_back({instance, proxy});
     }
   }
   if (CFxCacheMan::HasInstance()) CFxCacheMan::Instance()->RecycleFx(fxone);
@@ -131,8 +140,8 @@ void CFxCache::OnFxDestroyed(CFxOne& fxone) {
 void CFxCache::Clear() {
   _Asset = nullptr;
   cleared_ = true;
-  for (const auto& instance : _CachedFxs) {
-    if (instance) engine::Object::Destroy(instance.Get());
+  for (const ParkedFx& parked : _CachedFxs) {
+    if (parked.instance) engine::Object::Destroy(parked.instance.Get());
   }
   _CachedFxs.clear();
   _DeferedGotFx.clear();

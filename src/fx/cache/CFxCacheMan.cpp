@@ -29,6 +29,24 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
 }
 
+// The richest variant of `name` the bundles hold at the effect quality, else `name` itself, into
+// `out` (whose storage is reused).
+void ResolveFxName(std::string_view name, std::string& out) {
+  static constexpr std::string_view kPrefab = ".prefab";
+  static constexpr const char* kSuffixes[] = {"_L0.prefab", "_L1.prefab", "_L3.prefab"};
+  // Without the extension every variant is the name itself, which is the answer either way.
+  if (name.find(kPrefab) != std::string_view::npos) {
+    const FxAssetSource& source = FxAssetSource::Current();
+    for (int lv = static_cast<int>(GFXConfig::Instance().GetFxLODLevel()); lv >= 0; --lv) {
+      if (lv > 2) continue;
+      out.assign(name);
+      ReplaceAll(out, kPrefab, kSuffixes[lv]);
+      if (source.exists(out)) return;
+    }
+  }
+  out.assign(name);
+}
+
 engine::Transform& MakeRoot(engine::SceneObject& owner, const char* name, const glm::vec3& position) {
   engine::SceneObject& root = owner.GetEngine().CreateObject(name, &owner.GetTransform());
   root.GetTransform().SetLocalPosition(position);
@@ -83,23 +101,19 @@ void CFxCacheMan::Init() {
 }
 
 std::string CFxCacheMan::ProcessFxName(std::string_view name) const {
-  static constexpr const char* kSuffixes[] = {"_L0.prefab", "_L1.prefab", "_L3.prefab"};
-  const FxAssetSource& source = FxAssetSource::Current();
-  for (int lv = static_cast<int>(GFXConfig::Instance().GetFxLODLevel()); lv >= 0; --lv) {
-    if (lv > 2) continue;
-    std::string candidate(name);
-    ReplaceAll(candidate, ".prefab", kSuffixes[lv]);
-    if (!candidate.empty() && source.exists(candidate)) return candidate;
-  }
-  return std::string(name);
+  std::string resolved;
+  ResolveFxName(name, resolved);
+  return resolved;
 }
 
-CFxCache& CFxCacheMan::CacheFor(const std::string& name) {
+CFxCache& CFxCacheMan::CacheFor(std::string_view name) {
   auto it = _FxAssetCaches.find(name);
   if (it == _FxAssetCaches.end()) {
-    NiloDebuger::Log("CFxCacheMan: new cache " + name);
-    it = _FxAssetCaches.emplace(name, std::make_shared<CFxCache>()).first;
-    it->second->Init(name);
+    it = _FxAssetCaches.emplace(std::string(name), std::make_shared<CFxCache>()).first;
+    // From here on the key names it: the view may be the request buffer a nested request reuses.
+    const std::string& key = it->first;
+    NiloDebuger::Log("CFxCacheMan: new cache " + key);
+    it->second->Init(key);
   }
   return *it->second;
 }
@@ -148,8 +162,8 @@ CFxOne* CFxCacheMan::RequestFxOne(std::string_view fxName, int priority, int& fx
       }
     }
   }
-  const std::string name = ProcessFxName(fxName);
-  CFxCache& cache = CacheFor(name);
+  ResolveFxName(fxName, requestName_);
+  CFxCache& cache = CacheFor(requestName_);
   CFxOne& slot = GetEmptyFxOne();
   slot.IsCached = true;
   slot.ID = NewID();
@@ -174,7 +188,15 @@ void CFxCacheMan::RecycleFx(CFxOne& fxone) {
   const auto it = std::find_if(_ActiveFxs.begin(), _ActiveFxs.end(),
                                [&](const engine::Handle<CFxOne>& s) { return s.Get() == &fxone; });
   if (it != _ActiveFxs.end()) _ActiveFxs.erase(it);
-  for (CMotor* motor : fxone.GetSceneObject().GetComponents<CMotor>()) engine::Object::DestroyImmediate(motor);
+  // A slot carries only its transform and itself unless a caller added motors; the typed search
+  // is left for those.
+  bool carriesMore = false;
+  fxone.GetSceneObject().ForEachComponent([&](const engine::Component* c) {
+    if (c != &fxone && c != &fxone.GetTransform()) carriesMore = true;
+  });
+  if (carriesMore) {
+    for (CMotor* motor : fxone.GetSceneObject().GetComponents<CMotor>()) engine::Object::DestroyImmediate(motor);
+  }
   fxone.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
   fxone.GetTransform().SetParent(_CachedFxOnesRootTrans.Get(), true);
   _CachedFxOnes.emplace_back(&fxone);

@@ -96,7 +96,8 @@ void CFxOne::OnLifeEnd() {
   GFXActionEventHandler onStop = std::move(OnStop);
   OnPlay = nullptr;
   OnStop = nullptr;
-  ownerCache_.reset();
+  // Keeps the cache alive through its own stop handler, which may be all that still holds it.
+  const std::shared_ptr<CFxCache> owner = std::move(ownerCache_);
   if (onStop) onStop(*this);
 }
 
@@ -146,13 +147,14 @@ void CFxOne::EnableRadialBlur() {
   RadialBlurBoot->Set(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void CFxOne::SetFxGameObject(engine::SceneObject* fx) {
+void CFxOne::SetFxGameObject(engine::SceneObject* fx, CFxProxy* proxy) {
   _RealFxGameObject = fx;
   if (fx == nullptr) {
     _FxProxy = nullptr;
     return;
   }
-  CFxProxy* proxy = fx->GetComponent<CFxProxy>();
+  if (proxy != nullptr && &proxy->GetSceneObject() != fx) proxy = nullptr;
+  if (proxy == nullptr) proxy = fx->GetComponent<CFxProxy>();
   if (proxy == nullptr) {
     proxy = &fx->AddComponent<CFxProxy>();
     proxy->Init();

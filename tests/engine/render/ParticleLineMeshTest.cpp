@@ -3,6 +3,8 @@
 // a line is seen only by a camera that looks at it; a mesh refuses triangles it cannot draw.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "engine/Handle.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -73,6 +75,47 @@ TEST(ParticleSystemState, BufferRoundTripExplicitEmissionAndStops) {
     EXPECT_EQ(held.Get(), &ps) << "a handle to a quiet system still names it";
     ps.Play();
     EXPECT_TRUE(child.IsPlaying());
+}
+
+// Without children each control acts on the one system; its child keeps playing with its particles.
+TEST(ParticleSystemState, ControlsWithoutChildrenLeaveTheChildAlone) {
+    const struct {
+        const char* what;
+        bool parentPlaysFirst;
+        void (*control)(ParticleSystem&);
+        bool playing, paused;
+        int particles;
+    } cases[] = {
+        {"play", false, [](ParticleSystem& s) { s.Play(false); }, true, false, 2},
+        {"pause", true, [](ParticleSystem& s) { s.Pause(false); }, false, true, 2},
+        {"stop and clear", true,
+         [](ParticleSystem& s) { s.Stop(false, engine::ParticleSystemStopBehavior::StopEmittingAndClear); }, false, false,
+         0},
+        {"clear", true, [](ParticleSystem& s) { s.Clear(false); }, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::FrameHarness h;
+        auto& root = h.CreateObject("Fx");
+        auto& ps = root.AddComponent<ParticleSystem>();
+        auto& child = h.CreateObject("Sub", &root.GetTransform()).AddComponent<ParticleSystem>();
+        engine::ParticleEmitParams params;
+        params.startLifetime = 5.0f;
+        for (ParticleSystem* s : {&ps, &child}) {
+            s->Emission().enabled = false;
+            s->Emit(params, 2);
+        }
+        ps.Stop(true, engine::ParticleSystemStopBehavior::StopEmitting);  // both were playing since they woke
+        child.Play(false);
+        if (c.parentPlaysFirst) ps.Play(false);
+        c.control(ps);
+        EXPECT_EQ(ps.IsPlaying(), c.playing);
+        EXPECT_EQ(ps.IsPaused(), c.paused);
+        EXPECT_EQ(ps.ParticleCount(), c.particles);
+        EXPECT_TRUE(child.IsPlaying());
+        EXPECT_FALSE(child.IsPaused());
+        EXPECT_EQ(child.ParticleCount(), 2);
+    }
 }
 
 TEST(LineRendererState, VisibleOnlyToACameraThatSeesItsLayerAndBox) {

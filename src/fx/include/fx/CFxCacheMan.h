@@ -26,6 +26,7 @@ namespace client {
 
 class CFxCache;
 class CFxOne;
+class CFxProxy;
 
 // Where effect assets come from and what time it is: the asset bundle manager and the engine's
 // game clock unless a test puts its own in.
@@ -89,10 +90,13 @@ class CFxCacheMan final : public engine::Component, public ComponentSingleton<CF
  private:
   CFxOne& GetEmptyFxOne();
   int NewID();
-  CFxCache& CacheFor(const std::string& name);
+  CFxCache& CacheFor(std::string_view name);
 
   std::vector<engine::Handle<CFxOne>> _CachedFxOnes;
-  std::map<std::string, std::shared_ptr<CFxCache>> _FxAssetCaches;
+  // Looked up by view, so a request of a warm name builds no key.
+  std::map<std::string, std::shared_ptr<CFxCache>, std::less<>> _FxAssetCaches;
+  // The resolved name of the request being served, kept so that its storage is reused.
+  std::string requestName_;
   std::vector<engine::Handle<CFxOne>> _ActiveFxs;
   std::map<std::string, engine::Handle<CFxOne>> _UncachedFxs;
   engine::Handle<engine::Transform> _CachedFxOnesRootTrans;
@@ -135,8 +139,13 @@ class CFxCache : public std::enable_shared_from_this<CFxCache> {
 
  private:
   void OnLoaded(engine::Object* asset);
-  void Attach(CFxOne& fxone, engine::SceneObject& instance) const;
   engine::SceneObject* NewInstance() const;
+
+  // A parked instance keeps the proxy its slot found or added, so reusing it searches nothing.
+  struct ParkedFx {
+    engine::Handle<engine::SceneObject> instance;
+    engine::Handle<CFxProxy> proxy;
+  };
 
   std::string name_;
   std::shared_ptr<engine::TemplateAsset> _Asset;
@@ -144,12 +153,13 @@ class CFxCache : public std::enable_shared_from_this<CFxCache> {
   bool cleared_ = false;
   int _ActiveFxCount = 0;
   float deactiveTime_ = 0.0f;
-  std::vector<engine::Handle<engine::SceneObject>> _CachedFxs;
+  std::vector<ParkedFx> _CachedFxs;
   std::vector<engine::Handle<CFxOne>> _DeferedGotFx;
 };
 
-// Puts the instance of an asset under a slot, in the slot's layer.
-void AttachFxInstance(CFxOne& fxone, engine::SceneObject& instance);
+// Puts the instance of an asset under a slot, in the slot's layer. `proxy` is the instance's
+// proxy when the caller already knows it.
+void AttachFxInstance(CFxOne& fxone, engine::SceneObject& instance, CFxProxy* proxy = nullptr);
 void SetFxLayerRecursively(engine::SceneObject& object, int layer);
 
 }  // namespace client

@@ -97,7 +97,8 @@ class CFxOne final : public engine::Component {
   void Active(bool active, EFxLODLevel lv);
   void Tick(float dt);
   void LateTick(float /*dt*/) {}
-  void SetFxGameObject(engine::SceneObject* fx);
+  // `proxy` is the instance's proxy when the caller knows it; otherwise it is found or added.
+  void SetFxGameObject(engine::SceneObject* fx, CFxProxy* proxy = nullptr);
   engine::SceneObject* GetFxGameObject() const { return _RealFxGameObject.Get(); }
   CFxProxy* Proxy() const;
   void DoRealPlay();

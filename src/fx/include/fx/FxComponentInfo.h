@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -28,7 +29,12 @@ struct FxPartInfo {
   engine::Handle<engine::Component> Comp;
   float Delay = 0.0f;
 
-  T* Get() const { return dynamic_cast<T*>(Comp.Get()); }
+  T* Get() const {
+    engine::Component* comp = Comp.Get();
+    // Levels switch their parts on every play and stop: the exact type needs no hierarchy walk.
+    if (comp != nullptr && typeid(*comp) == typeid(T)) return static_cast<T*>(comp);
+    return dynamic_cast<T*>(comp);
+  }
 
   static void DeclareFields(engine::RecordFieldList<FxPartInfo>& fields) {
     fields.Add("Comp", &FxPartInfo::Comp).Add("Delay", &FxPartInfo::Delay);

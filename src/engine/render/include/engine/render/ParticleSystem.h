@@ -143,6 +143,8 @@ protected:
 
 private:
     std::vector<ParticleSystem*> Systems(bool withChildren);
+    template <class Fn>
+    void ForEachSystem(bool withChildren, const Fn& fn);
     Particle MakeParticle();
 
     MainModule main_;
