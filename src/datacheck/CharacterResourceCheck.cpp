@@ -31,14 +31,8 @@ void CharacterResourceCheck::ScanRenderers(const std::string& templateName, cons
       if (IsPlayerPart(templateName, name)) {
         // Every filled slot is named: each one is a separate fix in the template.
         if (material != nullptr) _ErrorString += templateName + " player部位的material必须为null! 组件名: " + name + "\n";
-      } else if (material == nullptr) {
-        const std::string text = where + "丢失!" + slot + "\n";
-        findings.materialMissing.Add(text, text);
-      } else if (!material->HasShader()) {
-        findings.shaderMissing.Add(material->Name(), where + " shader 丢失!" + slot + "\n");
-      } else if (SceneResourceCheck::IsErrorShader(material->Shader())) {
-        findings.shaderError.Add(material->Name(),
-                                 where + " shader 错误!" + slot + ", shader名称: " + material->Shader() + "\n");
+      } else {
+        findings.AddSlotFindings(material, where, slot, ", shader名称: ");
       }
     }
   }

@@ -29,17 +29,9 @@ void CheckEmitter(const std::string& templateName, const engine::SceneObject& ob
   for (size_t i = 0; i < slots.size(); ++i) {
     const engine::Material* material = slots[i].get();
     const std::string slot = " prefab: " + object.Name() + " 材质: " + std::to_string(i);
-    if (material == nullptr) {
-      // Only the first slot is drawn by an emitter, so only an empty first slot is a fault.
-      if (i != 0) continue;
-      const std::string text = where + "丢失!" + slot + "\n";
-      findings.materialMissing.Add(text, text);
-    } else if (!material->HasShader()) {
-      findings.shaderMissing.Add(material->Name(), where + " shader 丢失!" + slot + "\n");
-    } else if (SceneResourceCheck::IsErrorShader(material->Shader())) {
-      findings.shaderError.Add(material->Name(),
-                               where + " shader 错误!" + slot + ", shader名称: " + material->Shader() + "\n");
-    }
+    // Only the first slot is drawn by an emitter, so only an empty first slot is a fault.
+    if (material == nullptr && i != 0) continue;
+    findings.AddSlotFindings(material, where, slot, ", shader名称: ");
   }
 }
 
@@ -65,17 +57,9 @@ void SfxResourceCheck::ScanParticleSystems(const std::string& templateName, cons
     const std::string where = " prefab: " + object->Name();
     for (size_t i = 0; i < slots->size(); ++i) {
       const engine::Material* material = (*slots)[i].get();
-      if (material == nullptr) {
-        // Particles draw with the first material only; later empty slots are never used.
-        if (i != 0) continue;
-        const std::string text = templateName + " material丢失!" + where + "\n";
-        findings.materialMissing.Add(text, text);
-      } else if (!material->HasShader()) {
-        findings.shaderMissing.Add(material->Name(), templateName + " material shader 丢失!" + where + "\n");
-      } else if (SceneResourceCheck::IsErrorShader(material->Shader())) {
-        findings.shaderError.Add(material->Name(), templateName + " material shader 错误!" + where +
-                                                       " shader名称: " + material->Shader() + "\n");
-      }
+      // Particles draw with the first material only; later empty slots are never used.
+      if (material == nullptr && i != 0) continue;
+      findings.AddSlotFindings(material, templateName + " material", where, " shader名称: ");
     }
   }
   const std::pair<engine::ParticleSystemShapeType, const char*> emitters[] = {

@@ -6,6 +6,7 @@
 #include "datacheck/AssetBundleCheck.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/SceneObject.h"
+#include "engine/bundles/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
@@ -33,6 +34,18 @@ void TemplateResourceRecord::ClearFindings() {
   RWTextureList.clear();
   NoCompressTextureList.clear();
   _DuplicateTextureList.clear();
+}
+
+void TemplateFindings::AddSlotFindings(const engine::Material* material, const std::string& where, const std::string& slot,
+                                       const char* shaderLead) {
+  if (material == nullptr) {
+    const std::string text = where + "丢失!" + slot + "\n";
+    materialMissing.Add(text, text);
+  } else if (!material->HasShader()) {
+    shaderMissing.Add(material->Name(), where + " shader 丢失!" + slot + "\n");
+  } else if (SceneResourceCheck::IsErrorShader(material->Shader())) {
+    shaderError.Add(material->Name(), where + " shader 错误!" + slot + shaderLead + material->Shader() + "\n");
+  }
 }
 
 void TemplateResourceRecord::TakeFindings(const TemplateFindings& findings) {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "DataCheckFixture.h"
+#include "CheckRunFixture.h"
 #include "datacheck/GameDataCheck.h"
 #include "datacheck/GameDataCheckMan.h"
 #include "datacheck/SceneConfigCheck.h"
@@ -21,36 +21,13 @@ namespace {
 using client::SceneResourceCheck;
 using SM = client::StaticMeshResourceCheck;
 
-class SceneChecks : public ::testing::Test {
+class SceneChecks : public CheckRun {
  protected:
-  void SetUp() override {
-    harness_.Engine().GetApplication().SetDataPath(tree_.DataPath());
-    client::GameDataCheck::RegisterType();
-    harness_.CreateObject("Checker").AddComponent<client::GameDataCheck>().SetEnabled(false);
-  }
-  void TearDown() override {
-    for (engine::SceneObject* object : made_) engine::Object::DestroyImmediate(object);
+  void ClearChecks() override {
     SceneResourceCheck::ClearInstance();
     SM::ClearInstance();
-    client::GameDataCheckMan::ClearInstance();
   }
-  engine::SceneObject& Make(const std::string& json) {
-    std::string error;
-    const std::optional<engine::ObjectTemplate> parsed = engine::ObjectTemplate::Parse(json, error);
-    EXPECT_TRUE(parsed.has_value()) << error;
-    engine::SceneObject& object = parsed->Instantiate(harness_.Engine());
-    made_.push_back(&object);
-    return object;
-  }
-  // Runs a routine of the checks to its end.
-  void Run(engine::Routine routine) {
-    client::GameDataCheck::_Instance->StartRoutine(std::move(routine));
-    harness_.Step(40);
-  }
-
-  ScratchTree tree_;
-  support::FrameHarness harness_;
-  std::vector<engine::SceneObject*> made_;
+  void Run(engine::Routine routine) { CheckRun::Run(std::move(routine), 40); }
 };
 
 std::string Renderer(const std::string& name, const std::string& materials, const std::string& children = "[]") {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "DataCheckFixture.h"
+#include "CheckRunFixture.h"
 #include "datacheck/GameDataCheck.h"
 #include "datacheck/GameDataCheckMan.h"
 #include "datacheck/SceneWalk.h"
@@ -22,25 +22,10 @@ namespace {
 using client::ShaderResourceCheck;
 using Entries = std::vector<ShaderResourceCheck::CUsedShaderEntry>;
 
-class ShaderChecks : public ::testing::Test {
+class ShaderChecks : public CheckRun {
  protected:
-  void SetUp() override {
-    harness_.Engine().GetApplication().SetDataPath(tree_.DataPath());
-    client::GameDataCheck::RegisterType();
-    harness_.CreateObject("Checker").AddComponent<client::GameDataCheck>().SetEnabled(false);
-  }
-  void TearDown() override {
-    for (engine::SceneObject* object : made_) engine::Object::DestroyImmediate(object);
+  void ClearChecks() override {
     ShaderResourceCheck::ClearInstance();
-    client::GameDataCheckMan::ClearInstance();
-  }
-  engine::SceneObject& Make(const std::string& json) {
-    std::string error;
-    const std::optional<engine::ObjectTemplate> parsed = engine::ObjectTemplate::Parse(json, error);
-    EXPECT_TRUE(parsed.has_value()) << error;
-    engine::SceneObject& object = parsed->Instantiate(harness_.Engine());
-    made_.push_back(&object);
-    return object;
   }
   static std::shared_ptr<engine::Material> MaterialOf(const std::string& shader, const nlohmann::json& keywords) {
     std::string error;
@@ -64,15 +49,8 @@ class ShaderChecks : public ::testing::Test {
     return names;
   }
 
-  // Runs a routine of the census to its end.
-  void Run(engine::Routine routine) {
-    client::GameDataCheck::_Instance->StartRoutine(std::move(routine));
-    harness_.Step(10);
-  }
+  void Run(engine::Routine routine) { CheckRun::Run(std::move(routine), 10); }
 
-  ScratchTree tree_;
-  support::FrameHarness harness_;
-  std::vector<engine::SceneObject*> made_;
 };
 
 TEST_F(ShaderChecks, EachUseLandsInTheListsItsShaderNames) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "DataCheckFixture.h"
+#include "CheckRunFixture.h"
 #include "datacheck/CharacterResourceCheck.h"
 #include "datacheck/GameDataCheck.h"
 #include "datacheck/GameDataCheckMan.h"
@@ -21,26 +21,11 @@ namespace {
 using client::CharacterResourceCheck;
 using client::SfxResourceCheck;
 
-class TemplateChecks : public ::testing::Test {
+class TemplateChecks : public CheckRun {
  protected:
-  void SetUp() override {
-    harness_.Engine().GetApplication().SetDataPath(tree_.DataPath());
-    client::GameDataCheck::RegisterType();
-    harness_.CreateObject("Checker").AddComponent<client::GameDataCheck>().SetEnabled(false);
-  }
-  void TearDown() override {
-    for (engine::SceneObject* object : made_) engine::Object::DestroyImmediate(object);
+  void ClearChecks() override {
     CharacterResourceCheck::ClearInstance();
     SfxResourceCheck::ClearInstance();
-    client::GameDataCheckMan::ClearInstance();
-  }
-  engine::SceneObject& Make(const std::string& json) {
-    std::string error;
-    const std::optional<engine::ObjectTemplate> parsed = engine::ObjectTemplate::Parse(json, error);
-    EXPECT_TRUE(parsed.has_value()) << error;
-    engine::SceneObject& object = parsed->Instantiate(harness_.Engine());
-    made_.push_back(&object);
-    return object;
   }
   std::string ScanCharacter(const std::string& templateName, const std::string& children) {
     CharacterResourceCheck& check = CharacterResourceCheck::Instance();
@@ -55,15 +40,8 @@ class TemplateChecks : public ::testing::Test {
     return check._ErrorString;
   }
 
-  // Runs a routine of the checks to its end.
-  void Run(engine::Routine routine) {
-    client::GameDataCheck::_Instance->StartRoutine(std::move(routine));
-    harness_.Step(20);
-  }
+  void Run(engine::Routine routine) { CheckRun::Run(std::move(routine), 20); }
 
-  ScratchTree tree_;
-  support::FrameHarness harness_;
-  std::vector<engine::SceneObject*> made_;
 };
 
 // An object with one component of `type` holding `materials` as its shared slots.

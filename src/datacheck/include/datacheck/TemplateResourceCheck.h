@@ -37,6 +37,10 @@ struct TemplateFindings {
   OrderedMap<STextureInfo2Set> textureCensus;
 
   void AddTextureUse(const STextureInfo& info) { textureCensus.TryAdd(info.textureName).Add(info.use); }
+  // The three material rules of one drawn slot: "<where>丢失!<slot>" for an empty slot, then
+  // "<where> shader 丢失!<slot>" and "<where> shader 错误!<slot><shaderLead><shader>".
+  void AddSlotFindings(const engine::Material* material, const std::string& where, const std::string& slot,
+                       const char* shaderLead);
   // The categories in the order the text report lists them.
   std::string Text() const;
   // The textures used by more than one material slot, with their uses; empty when there is none.
