@@ -50,7 +50,7 @@ void HideRenderers(engine::SceneObject& model, bool hide) {
   }
 }
 
-// fadeIn, duration, fadeOut, intensity, radius from position 4 on.
+// Both blurs take the same five numbers after their switch or child name.
 struct BlurValues {
   float fadeIn, duration, fadeOut, intensity, radius;
 };
@@ -71,6 +71,7 @@ void EnableSlotRadialBlur(engine::SceneObject& model, const ModuleCall& call) {
   slot->EnableRadialBlur();
 }
 
+// A nil name aims at the model, as the empty one does: scripts pass either for "no child".
 void StartBootRadialBlur(engine::SceneObject& model, const ModuleCall& call) {
   const std::string childName = call.OptString(3).value_or("");
   engine::SceneObject* target = childName.empty() ? &model : CEngineHelper::FindChildRecursively(&model, childName);
