@@ -8,12 +8,23 @@
 
 #include "../../scripting/gameutil/ModuleFixture.h"
 #include "assets/MaterialPool.h"
+#include "core/scene/Main.h"
 #include "engine/animation/Animation.h"
+#include "engine/Object.h"
+#include "engine/bundles/Shader.h"
+#include "engine/physics/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "entity/CLogicObjectMan.h"
 #include "entity/appearance/EntityEffectComponent.h"
 #include "entity/appearance/GameUtilAppearance.h"
+#include "fx/CFxOne.h"
+#include "fx/CustomTrailRenderer.h"
+#include "fx/FxComponents.h"
 #include "fx/ReusableFx.h"
+#include "fx/post/GFXConfig.h"
+#include "fx/post/PostProcessChain.h"
+#include "fx/post/ShaderManager.h"
 
 namespace client::test {
 namespace {
@@ -399,6 +410,174 @@ TEST_F(EntityEffectRowsTest, HidingCoversRenderersAndTheForwardPointer) {
   Run("GameUtil.AddObjectEffect(model, 12, false)");
   for (auto* r : fresh->GetComponentsInChildren<engine::MeshRenderer>(true)) EXPECT_TRUE(r->Enabled());
   EXPECT_TRUE(pointer->ActiveSelf());
+}
+
+TEST_F(EntityEffectRowsTest, TrailsFollowTheSwitchDownTheWholeModel) {
+  engine::SceneObject& hidden = harness.CreateObject("HiddenTrail", &fresh->GetTransform());
+  hidden.SetActive(false);
+  std::vector<CustomTrailRenderer*> trails = {&harness.CreateObject("Trail", &fresh->GetTransform()).AddComponent<CustomTrailRenderer>(),
+                                              &hidden.AddComponent<CustomTrailRenderer>()};
+  for (const bool on : {false, true, false}) {
+    Run(std::string("GameUtil.AddObjectEffect(model, 14, ") + (on ? "true" : "false") + ")");
+    for (CustomTrailRenderer* trail : trails) EXPECT_EQ(trail->Enabled(), on) << trail->GetSceneObject().Name();
+  }
+}
+
+// A main camera with its post-process chain, which the radial-blur boots drive, and a model with
+// a nested child to aim a boot at.
+class RadialBlurRowsTest : public EntityEffectRowsTest {
+ protected:
+  void SetUp() override {
+    EntityEffectRowsTest::SetUp();
+    GFXConfig::Reset();
+    GFXConfig::Instance().Init();
+    GFXConfig::Instance().SetPostProcessLevel(2);
+    ShaderManager::Instance().Clear();
+    engine::Shader::ClearBuiltins();
+    for (const char* name : {"Hidden/PostProcessing/Fog", "Hidden/PostProcessing/DepthOfField", "Hidden/PostProcessing/HSV",
+                             "Hidden/PostProcessing/BloomHD", "Hidden/PostProcessing/SpecialVision",
+                             "Hidden/PostProcessing/MotionBlur", "Hidden/PostProcessing/SimpleRadialBlur",
+                             "Hidden/PostProcessing/BrightnessContrastGamma",
+                             "Hidden/PostProcessing/ShadowsMidtonesHighlights"}) {
+      engine::Shader::RegisterBuiltin(std::make_shared<engine::Shader>(name, 8, 5000));
+    }
+    engine::RenderTexture::SetScreenSize(1280, 720);
+    engine::SceneObject& cameraObject = harness.CreateObject("Main Camera");
+    Main::Main3DCamera = &cameraObject.AddComponent<engine::Camera>();
+    chain = &cameraObject.AddComponent<PostProcessChain>();
+    Main::MainPostProcessChain = chain;
+    engine::SceneObject& arm = harness.CreateObject("Arm", &fresh->GetTransform());
+    deep = &harness.CreateObject("Deep", &arm.GetTransform());
+  }
+  void TearDown() override {
+    Main::Reset();
+    engine::Shader::ClearBuiltins();
+    ShaderManager::Instance().Clear();
+    GFXConfig::Reset();
+    engine::RenderTexture::ReleaseFreeTemporaries();
+    EntityEffectRowsTest::TearDown();
+  }
+  // A slot on the model whose instance carries the blur hang point.
+  CFxOne& AddSlot(bool instanceArrived) {
+    CFxOne& slot = fresh->AddComponent<CFxOne>();
+    if (instanceArrived) ArriveInstance(slot);
+    return slot;
+  }
+  void ArriveInstance(CFxOne& slot) {
+    engine::SceneObject& instance = harness.CreateObject("Fx_Dash", &fresh->GetTransform());
+    hangPoint = &harness.CreateObject("HangPoint_Blur", &instance.GetTransform());
+    slot.SetFxGameObject(&instance);
+  }
+  RadialBlurBoot* BootOn(engine::SceneObject* o) const { return o == nullptr ? nullptr : o->GetComponent<RadialBlurBoot>(); }
+  int BootsUnderModel() const { return static_cast<int>(fresh->GetComponentsInChildren<RadialBlurBoot>(true).size()); }
+
+  PostProcessChain* chain = nullptr;
+  engine::SceneObject* deep = nullptr;
+  engine::SceneObject* hangPoint = nullptr;
+};
+
+// Fade-in 0 and fade-out 1 hold the full intensity from the first frame, so the values the chain
+// shows are exactly the ones the script passed.
+TEST_F(RadialBlurRowsTest, BootsStartOnTheNamedTargetWithTheGivenValues) {
+  const struct {
+    const char* chunk;
+    const char* target;  // null: no boot anywhere
+    float intensity, radius;
+  } rows[] = {
+      {"GameUtil.AddObjectEffect(model, 16, '', 0, 1, 1, 2.5, 0.3)", "Fresh", 2.5f, 0.3f},
+      {"GameUtil.AddObjectEffect(model, 16, nil, 0, 1, 1, 1.5, 0.2)", "Fresh", 1.5f, 0.2f},
+      {"GameUtil.AddObjectEffect(model, 16, 'Deep', 0, 1, 1, 3, 0.4)", "Deep", 3.0f, 0.4f},
+      {"GameUtil.AddObjectEffect(model, 16, 'Fresh', 0, 1, 1, 0.5, 0.6)", "Fresh", 0.5f, 0.6f},
+      {"GameUtil.AddObjectEffect(model, 16, 'Missing', 0, 1, 1, 3, 0.4)", nullptr, 0, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.chunk);
+    Run(row.chunk);
+    harness.Step(1);
+    if (row.target == nullptr) {
+      EXPECT_EQ(BootsUnderModel(), 0);
+      EXPECT_FALSE(chain->EnableRadialBlur());
+      continue;
+    }
+    RadialBlurBoot* boot = BootOn(harness.Find(row.target));
+    ASSERT_NE(boot, nullptr);
+    EXPECT_EQ(BootsUnderModel(), 1);
+    EXPECT_TRUE(boot->IsRunning());
+    EXPECT_TRUE(chain->EnableRadialBlur());
+    EXPECT_FLOAT_EQ(chain->radial_blur_paramters.x, row.intensity);
+    EXPECT_FLOAT_EQ(chain->radial_blur_paramters.y, row.radius);
+    boot->StopEffect();
+    EXPECT_FALSE(chain->EnableRadialBlur());
+    engine::Object::DestroyImmediate(boot);
+  }
+}
+
+TEST_F(RadialBlurRowsTest, ABootIsRestartedByTheNextCallAndEndsAfterItsDuration) {
+  Run("GameUtil.AddObjectEffect(model, 16, 'Deep', 0, 0.5, 1, 2, 0.3)");
+  harness.StepSeconds(0.4f);
+  Run("GameUtil.AddObjectEffect(model, 16, 'Deep', 0, 0.5, 1, 4, 0.1)");
+  EXPECT_EQ(BootsUnderModel(), 1) << "the target's boot is reused";
+  EXPECT_EQ(RadialBlurBoot::RunningOn(chain), 1) << "counted once";
+  harness.StepSeconds(0.3f);
+  ASSERT_TRUE(BootOn(deep)->IsRunning()) << "timed again from the second call";
+  EXPECT_FLOAT_EQ(chain->radial_blur_paramters.x, 4.0f);
+  EXPECT_FLOAT_EQ(chain->radial_blur_paramters.y, 0.1f);
+  harness.StepSeconds(0.3f);
+  EXPECT_FALSE(BootOn(deep)->IsRunning());
+  EXPECT_FALSE(chain->EnableRadialBlur());
+  EXPECT_EQ(RadialBlurBoot::RunningOn(chain), 0);
+}
+
+TEST_F(RadialBlurRowsTest, TheSlotsBlurStartsAtOnceOrWhenItsInstanceArrives) {
+  CFxOne& playing = AddSlot(true);
+  playing.Play(2.0f);
+  Run("GameUtil.AddObjectEffect(model, 15, false, 0, 1, 1, 2, 0.3)");
+  EXPECT_EQ(playing.RadialBlurBoot, nullptr) << "off asks for nothing";
+  EXPECT_EQ(BootsUnderModel(), 0);
+
+  Run("GameUtil.AddObjectEffect(model, 15, true, 0, 1, 1, 2, 0.3)");
+  harness.Step(1);
+  ASSERT_NE(BootOn(hangPoint), nullptr);
+  EXPECT_TRUE(BootOn(hangPoint)->IsRunning());
+  EXPECT_FLOAT_EQ(chain->radial_blur_paramters.x, 2.0f);
+  EXPECT_FLOAT_EQ(chain->radial_blur_paramters.y, 0.3f);
+  ASSERT_NE(playing.RadialBlurBoot, nullptr);
+  EXPECT_FALSE(playing.RadialBlurBoot->IsValid()) << "the request is used up";
+  playing.Stop();
+  engine::Object::DestroyImmediate(&playing);
+
+  // Before its instance has arrived the slot keeps the request and plays it with the instance.
+  CFxOne& waiting = AddSlot(false);
+  Run("GameUtil.AddObjectEffect(model, 15, true, 0.1, 1.5, 0.9, 3, 0.25)");
+  ASSERT_NE(waiting.RadialBlurBoot, nullptr);
+  const RadialBlurBootInfo& kept = *waiting.RadialBlurBoot;
+  EXPECT_EQ(std::vector<float>({kept.FadeIn, kept.Duration, kept.FadeOut, kept.Intensity, kept.Radius}),
+            std::vector<float>({0.1f, 1.5f, 0.9f, 3.0f, 0.25f}));
+  ArriveInstance(waiting);
+  waiting.Play(2.0f);
+  EXPECT_TRUE(BootOn(hangPoint)->IsRunning());
+  EXPECT_FALSE(waiting.RadialBlurBoot->IsValid());
+}
+
+TEST_F(RadialBlurRowsTest, ModelsWithoutASlotAndShortCallsLeaveNothingBehind) {
+  Run("GameUtil.AddObjectEffect(model, 15, true, 0, 1, 1, 2, 0.3)");
+  EXPECT_EQ(BootsUnderModel(), 0);
+  EXPECT_FALSE(chain->EnableRadialBlur());
+
+  CFxOne& slot = AddSlot(false);
+  const struct {
+    const char* chunk;
+  } rows[] = {
+      {"GameUtil.AddObjectEffect(model, 15, true, 0, 1, 1)"},
+      {"GameUtil.AddObjectEffect(model, 16, 'Deep', 0, 1, 1, 2)"},
+      {"GameUtil.AddObjectEffect(model, 16, '', 0, 'x', 1, 2, 0.3)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.chunk);
+    EXPECT_NE(ErrorOf(row.chunk).find("number expected"), std::string::npos);
+    EXPECT_EQ(slot.RadialBlurBoot, nullptr);
+    EXPECT_EQ(BootsUnderModel(), 0);
+  }
 }
 
 TEST_F(EntityEffectRowsTest, RefreshCarriesTheHeldEffectsOver) {

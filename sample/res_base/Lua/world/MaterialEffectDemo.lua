@@ -1,5 +1,5 @@
 -- Material effects on the hero model: a white hit flash, a red hit tint,
--- frost on and off, and the dissolve of a death,
+-- frost on and off, a radial blur centred on the hero, and the dissolve of a death,
 -- a step every 15 frames. The host logs each new arrangement of the
 -- model's materials.
 local MaterialEffectDemo = {}
@@ -14,6 +14,7 @@ local steps = {
   { "frozen", function(m) GameUtil.AddObjectEffect(m, 10, true) end },
   { "thawed", function(m) GameUtil.AddObjectEffect(m, 10, false) end },
   { "hit tint off", function(m) GameUtil.AddObjectEffect(m, 6, false) end },
+  { "radial blur", function(m) GameUtil.AddObjectEffect(m, 16, "", 0.2, 0.5, 0.8, 1.5, 0.3) end },
   { "dissolving", function(m) GameUtil.AddObjectEffect(m, 13, 1.5, 174, 69, 0, 128) end },
 }
 

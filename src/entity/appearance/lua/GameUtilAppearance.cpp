@@ -1,12 +1,16 @@
 #include "entity/appearance/GameUtilAppearance.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/NiloDebuger.h"
+#include "core/scene/CEngineHelper.h"
 #include "entity/CLogicObjectMan.h"
 #include "entity/appearance/EntityEffectComponent.h"
+#include "fx/CFxOne.h"
 #include "fx/CustomTrailRenderer.h"
+#include "fx/FxComponents.h"
 #include "luadll/LuaDLL.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/gameutil/ModuleBinder.h"
@@ -46,6 +50,38 @@ void HideRenderers(engine::SceneObject& model, bool hide) {
   }
 }
 
+// Both blurs take the same five numbers after their switch or child name.
+struct BlurValues {
+  float fadeIn, duration, fadeOut, intensity, radius;
+};
+
+BlurValues BlurValuesOf(const ModuleCall& call) {
+  return {call.Float(4), call.Float(5), call.Float(6), call.Float(7), call.Float(8)};
+}
+
+// The values are read before anything is created, so a call with too few numbers raises its Lua
+// error without leaving an empty request or a stray boot behind.
+void EnableSlotRadialBlur(engine::SceneObject& model, const ModuleCall& call) {
+  if (!call.Bool(3)) return;
+  CFxOne* slot = model.GetComponent<CFxOne>();
+  if (slot == nullptr) return;
+  const BlurValues v = BlurValuesOf(call);
+  if (!slot->RadialBlurBoot) slot->RadialBlurBoot = std::make_unique<RadialBlurBootInfo>();
+  slot->RadialBlurBoot->Set(v.fadeIn, v.duration, v.fadeOut, v.intensity, v.radius);
+  slot->EnableRadialBlur();
+}
+
+// A nil name aims at the model, as the empty one does: scripts pass either for "no child".
+void StartBootRadialBlur(engine::SceneObject& model, const ModuleCall& call) {
+  const std::string childName = call.OptString(3).value_or("");
+  engine::SceneObject* target = childName.empty() ? &model : CEngineHelper::FindChildRecursively(&model, childName);
+  if (target == nullptr) return;
+  const BlurValues v = BlurValuesOf(call);
+  RadialBlurBoot* boot = target->GetComponent<RadialBlurBoot>();
+  if (boot == nullptr) boot = &target->AddComponent<RadialBlurBoot>();
+  boot->StartEffect(v.fadeIn, v.duration, v.fadeOut, v.intensity, v.radius);
+}
+
 void AddObjectEffect(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
@@ -72,7 +108,8 @@ void AddObjectEffect(lua_State* L, const ModuleCall& call) {
       for (CustomTrailRenderer* trail : model->GetComponentsInChildren<CustomTrailRenderer>(true)) trail->SetEnabled(on);
       break;
     }
-    // The radial blurs (15 and 16) belong to the effect slots, which models do not carry yet.
+    case 15: EnableSlotRadialBlur(*model, call); break;
+    case 16: StartBootRadialBlur(*model, call); break;
     default: break;
   }
 }
