@@ -1,5 +1,10 @@
 #include "PathRules.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <filesystem>
 
 namespace nilo::detail {
@@ -13,21 +18,68 @@ std::string CleanRoot(std::string_view dir) {
   return s;
 }
 
+namespace {
+
+// Appends the '/'-separated parts of `text` to `out`, an absolute path kept without a trailing
+// separator ("" standing for the root while it is built): empty and "." parts vanish, and ".."
+// climbs one part (never above the root).
+void AppendParts(std::string& out, std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('/', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view part = text.substr(at, end - at);
+    at = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      out.resize(std::min(out.size(), out.rfind('/')));
+      continue;
+    }
+    out += '/';
+    out += part;
+  }
+}
+
+bool HasParentPart(std::string_view text) {
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    std::size_t end = text.find('/', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (text.substr(at, end - at) == "..") return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Every file the library opens passes through here, often several times a frame, so the form is
+// built by hand in one string: the std::filesystem route gave the same text through a handful of
+// allocations per part.
 std::optional<std::string> NormalizeFullPath(std::string_view path) {
   if (path.empty()) return std::nullopt;
-  std::string s(path);
-  for (char& c : s)
+  std::string given(path);
+  for (char& c : given)
     if (c == '\\') c = '/';
-  std::error_code ec;
-  std::filesystem::path p(s);
-  for (const auto& part : p)
-    if (part == "..") return std::nullopt;
-  if (!p.is_absolute()) {
-    p = std::filesystem::absolute(p, ec);
-    if (ec) return std::nullopt;
+  if (HasParentPart(given)) return std::nullopt;
+  std::string out;
+  if (given.front() != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) != nullptr) {
+      out.reserve(std::strlen(cwd) + given.size() + 1);
+      AppendParts(out, cwd);
+    } else {
+      // A working directory deeper than PATH_MAX is still one the standard library can name.
+      std::error_code ec;
+      const std::string longCwd = std::filesystem::current_path(ec).string();
+      if (ec) return std::nullopt;
+      AppendParts(out, longCwd);
+    }
+  } else {
+    out.reserve(given.size());
   }
-  std::string out = p.lexically_normal().generic_string();
-  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  AppendParts(out, given);
+  if (out.empty()) out = "/";
   return out;
 }
 
