@@ -364,6 +364,29 @@ TEST_F(TweenGroupTest, ARendererColoursItsOwnCopyOfTheMaterial) {
   EXPECT_FLOAT_EQ(own->GetVector("_Color").value().a, 1.0f);
 }
 
+// A killed fade of a light is made again from the authored intensity, not from where it stopped.
+TEST_F(TweenGroupTest, ALightReplaysFromItsAuthoredIntensity) {
+  auto& object = scene.h.CreateObject("Lamp");
+  object.SetActive(false);
+  auto& light = object.AddComponent<engine::Light>();
+  light.SetIntensity(1.0f);
+  light.SetColor({1, 1, 1, 0.25f});
+  auto& anim = object.AddComponent<TweenAnimation>();
+  anim.animationType = TweenAnimationType_My::Fade;
+  anim.easeType = 1;
+  anim.target = &light;
+  anim.endValueFloat = 3.0f;
+  object.SetActive(true);
+  scene.h.StepSeconds(0.5f);
+  anim.SingleKill(false, false);
+  ASSERT_NEAR(light.Intensity(), 2.0f, 0.1f);
+  anim.SinglePlay();
+  EXPECT_FLOAT_EQ(light.Intensity(), 1.0f);
+  EXPECT_FLOAT_EQ(light.Color().a, 0.25f);
+  scene.h.StepSeconds(1.1f);
+  EXPECT_FLOAT_EQ(light.Intensity(), 3.0f);
+}
+
 // Kinds that ask for something the target lacks make no tween and say so, leaving the target as
 // it was; a forced sprite renderer or 2-D body is such a target, as this engine has neither.
 TEST_F(TweenGroupTest, AKindTheTargetCannotTakeMakesNoTweenAndWarns) {
