@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
+#include "camera/companions/ModelRotationComponent.h"
 #include "engine/bundles/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"
@@ -134,6 +135,50 @@ TEST_F(GameUtilWidgetsTest, AlphaAndScaleFrom) {
   EXPECT_LT(grow.GetTransform().LocalScale().x, 0.01f);
   scene.h.StepSeconds(0.4f);
   EXPECT_FLOAT_EQ(grow.GetTransform().LocalScale().x, 1.0f);
+}
+
+TEST_F(GameUtilWidgetsTest, EnableRotateKeepsOneSpinnerAndDisablingRemovesIt) {
+  auto& mount = Global("mount", scene.h.CreateObject("Mount"));
+  const auto spinners = [&] { return mount.GetComponents<ModelRotationComponent>().size(); };
+  struct Step { const char* call; std::size_t spinners; };
+  const Step steps[] = {
+      {"GameUtil.EnableRotate(mount)", 1},  // one argument enables
+      {"GameUtil.EnableRotate(mount, true)", 1},
+      {"GameUtil.EnableRotate(mount, false)", 0},
+      {"GameUtil.EnableRotate(mount, false)", 0},  // nothing to remove
+      // Off and on again within one frame leaves a live one behind.
+      {"GameUtil.EnableRotate(mount, false) GameUtil.EnableRotate(mount, true)", 1},
+      {"GameUtil.EnableRotate(nil) GameUtil.EnableRotate(nil, false)", 1},  // quietly nothing
+  };
+  for (const Step& step : steps) {
+    Run(step.call);
+    scene.h.Step();
+    EXPECT_EQ(spinners(), step.spinners) << step.call;
+  }
+  EXPECT_EQ(logged, "");
+  auto* spinner = mount.GetComponent<ModelRotationComponent>();
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_TRUE(spinner->Enabled());
+
+  // Wrong calls touch nothing: a shape no overload takes is logged, a number where the switch
+  // goes is the getter's Lua error.
+  struct Refusal { const char* call; const char* text; };
+  const Refusal refusals[] = {
+      {"GameUtil.EnableRotate(mount, 'off')", "invalid arguments to method: GameUtilWrap.EnableRotate count: 2"},
+      {"GameUtil.EnableRotate()", "invalid arguments to method: GameUtilWrap.EnableRotate count: 0"},
+      {"GameUtil.EnableRotate(mount, 0)", "bad argument #2 to 'EnableRotate' (boolean expected, got number)"},
+  };
+  for (const Refusal& r : refusals) {
+    logged.clear();
+    std::string raised;
+    try {
+      Run(r.call);
+    } catch (const std::exception& e) {
+      raised = e.what();
+    }
+    EXPECT_NE((logged + raised).find(r.text), std::string::npos) << r.call << "\n" << logged << raised;
+    EXPECT_EQ(spinners(), 1u) << r.call;
+  }
 }
 
 TEST_F(GameUtilWidgetsTest, CooldownsCountDownAndEnd) {

@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/Log.h"
+#include "engine/bundles/Material.h"
+#include "engine/physics/Camera.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "ui/GUISchedule.h"
 #include "ui/UiFrameworkTypes.h"
@@ -193,6 +199,231 @@ TEST_F(TweenGroupTest, TheTimelineRestartsAGroupAfterItsDelay) {
   EXPECT_FLOAT_EQ(Pos(move).x, 0.0f);  // the killed tween is made again from the authored place
   scene.h.StepSeconds(1.1f);
   EXPECT_FLOAT_EQ(Pos(move).x, 30.0f);
+}
+
+// Each kind on each sort of target it can animate: linear over one second, halfway at 0.5 s, back
+// at the authored value on restart and at the end value after the second.
+TEST_F(TweenGroupTest, EachKindAnimatesThePropertyOfItsTarget) {
+  using Kind = TweenAnimationType_My;
+  using Make = engine::Component& (*)(engine::SceneObject&, TweenAnimation&);
+  using Read = float (*)(engine::SceneObject&);
+  struct Case {
+    const char* name;
+    Kind kind;
+    Make make;  // adds the target with its authored value and sets the end value
+    Read read;
+    float start, end;
+  };
+  const Case cases[] = {
+      {"CameraAspect", Kind::CameraAspect,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& c = o.AddComponent<engine::Camera>();
+         c.SetAspect(1.0f);
+         a.endValueFloat = 2.0f;
+         return c;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Camera>()->Aspect(); }, 1.0f, 2.0f},
+      {"CameraFieldOfView", Kind::CameraFieldOfView,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& c = o.AddComponent<engine::Camera>();
+         c.SetFieldOfView(60.0f);
+         a.endValueFloat = 90.0f;
+         return c;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Camera>()->FieldOfView(); }, 60.0f, 90.0f},
+      {"CameraOrthoSize", Kind::CameraOrthoSize,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& c = o.AddComponent<engine::Camera>();
+         c.SetOrthographicSize(5.0f);
+         a.endValueFloat = 10.0f;
+         return c;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Camera>()->OrthographicSize(); }, 5.0f, 10.0f},
+      {"CameraBackgroundColor", Kind::CameraBackgroundColor,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& c = o.AddComponent<engine::Camera>();
+         c.SetBackgroundColor({0, 0, 0, 1});
+         a.endValueColor = {1, 0, 0, 1};
+         return c;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Camera>()->BackgroundColor().r; }, 0.0f, 1.0f},
+      {"CameraRect", Kind::CameraRect,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& c = o.AddComponent<engine::Camera>();
+         c.SetRect({0, 0, 1, 1});
+         a.endValueRect = {0.5f, 0, 0.5f, 1};
+         return c;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Camera>()->Rect().x; }, 0.0f, 0.5f},
+      {"CameraPixelRect", Kind::CameraPixelRect,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& c = o.AddComponent<engine::Camera>();
+         c.SetRect({0, 0, 1, 1});
+         a.endValueRect = c.PixelRect();
+         a.endValueRect.z /= 2.0f;  // the left half of the screen
+         return c;
+       },
+       // read back as a fraction of the screen
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Camera>()->Rect().z; }, 1.0f, 0.5f},
+      {"LightColor", Kind::Color,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& l = o.AddComponent<engine::Light>();
+         l.SetColor({0, 0, 0, 1});
+         a.endValueColor = {1, 1, 1, 1};
+         return l;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Light>()->Color().g; }, 0.0f, 1.0f},
+      {"LightFade", Kind::Fade,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& l = o.AddComponent<engine::Light>();
+         l.SetIntensity(1.0f);
+         a.endValueFloat = 3.0f;
+         return l;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Light>()->Intensity(); }, 1.0f, 3.0f},
+      {"RendererColor", Kind::Color,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& r = o.AddComponent<engine::MeshRenderer>();
+         auto m = std::make_shared<engine::Material>("Stone", "Standard");
+         m->SetVector("_Color", {0, 0, 0, 1});
+         r.SetSharedMaterial(m);
+         a.endValueColor = {0, 0, 1, 1};
+         return r;
+       },
+       [](engine::SceneObject& o) {
+         return o.GetComponent<engine::MeshRenderer>()->SharedMaterial()->GetVector("_Color").value().b;
+       },
+       0.0f, 1.0f},
+      {"RendererFade", Kind::Fade,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& r = o.AddComponent<engine::MeshRenderer>();
+         auto m = std::make_shared<engine::Material>("Glass", "Standard");
+         m->SetVector("_Color", {1, 1, 1, 1});
+         r.SetSharedMaterial(m);
+         a.endValueFloat = 0.0f;
+         return r;
+       },
+       [](engine::SceneObject& o) {
+         return o.GetComponent<engine::MeshRenderer>()->SharedMaterial()->GetVector("_Color").value().a;
+       },
+       1.0f, 0.0f},
+      {"RigidbodyMove", Kind::Move,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& body = o.AddComponent<engine::Rigidbody>();
+         body.SetIsKinematic(true);
+         a.endValueV3 = {10, 0, 0};
+         return body;
+       },
+       [](engine::SceneObject& o) { return o.GetTransform().Position().x; }, 0.0f, 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& object = scene.h.CreateObject(c.name);
+    object.SetActive(false);
+    auto& anim = object.AddComponent<TweenAnimation>();
+    anim.animationType = c.kind;
+    anim.easeType = 1;
+    anim.target = &c.make(object, anim);
+    object.SetActive(true);
+    scene.h.StepSeconds(0.5f);
+    ASSERT_TRUE(anim.tween);
+    EXPECT_NEAR(c.read(object), (c.start + c.end) / 2.0f, 0.05f * std::abs(c.end - c.start));
+    anim.SingleRestart(false);
+    anim.SinglePause();
+    EXPECT_NEAR(c.read(object), c.start, 1e-4f);
+    anim.SinglePlay();
+    scene.h.StepSeconds(1.1f);
+    EXPECT_NEAR(c.read(object), c.end, 1e-4f);
+  }
+}
+
+// A renderer fades through a copy of its material: the others drawn with the original keep it.
+TEST_F(TweenGroupTest, ARendererColoursItsOwnCopyOfTheMaterial) {
+  auto shared = std::make_shared<engine::Material>("Stone", "Standard");
+  shared->SetVector("_Color", {1, 1, 1, 1});
+  auto& object = scene.h.CreateObject("Statue");
+  object.SetActive(false);
+  auto& renderer = object.AddComponent<engine::MeshRenderer>();
+  renderer.SetSharedMaterial(shared);
+  auto& other = scene.h.CreateObject("Other").AddComponent<engine::MeshRenderer>();
+  other.SetSharedMaterial(shared);
+  auto& anim = object.AddComponent<TweenAnimation>();
+  anim.animationType = TweenAnimationType_My::Fade;
+  anim.target = &renderer;
+  anim.endValueFloat = 0.0f;
+  object.SetActive(true);
+  scene.h.StepSeconds(1.1f);
+  ASSERT_NE(renderer.SharedMaterial(), shared);
+  EXPECT_FLOAT_EQ(renderer.SharedMaterial()->GetVector("_Color").value().a, 0.0f);
+  EXPECT_FLOAT_EQ(shared->GetVector("_Color").value().a, 1.0f);
+  EXPECT_EQ(other.SharedMaterial(), shared);
+  // A replay keeps to the same copy rather than making one per play.
+  const auto own = renderer.SharedMaterial();
+  anim.SingleRestart(false);
+  EXPECT_EQ(renderer.SharedMaterial(), own);
+  EXPECT_FLOAT_EQ(own->GetVector("_Color").value().a, 1.0f);
+}
+
+// A killed fade of a light is made again from the authored intensity, not from where it stopped.
+TEST_F(TweenGroupTest, ALightReplaysFromItsAuthoredIntensity) {
+  auto& object = scene.h.CreateObject("Lamp");
+  object.SetActive(false);
+  auto& light = object.AddComponent<engine::Light>();
+  light.SetIntensity(1.0f);
+  light.SetColor({1, 1, 1, 0.25f});
+  auto& anim = object.AddComponent<TweenAnimation>();
+  anim.animationType = TweenAnimationType_My::Fade;
+  anim.easeType = 1;
+  anim.target = &light;
+  anim.endValueFloat = 3.0f;
+  object.SetActive(true);
+  scene.h.StepSeconds(0.5f);
+  anim.SingleKill(false, false);
+  ASSERT_NEAR(light.Intensity(), 2.0f, 0.1f);
+  anim.SinglePlay();
+  EXPECT_FLOAT_EQ(light.Intensity(), 1.0f);
+  EXPECT_FLOAT_EQ(light.Color().a, 0.25f);
+  scene.h.StepSeconds(1.1f);
+  EXPECT_FLOAT_EQ(light.Intensity(), 3.0f);
+}
+
+// Kinds that ask for something the target lacks make no tween and say so, leaving the target as
+// it was; a forced sprite renderer or 2-D body is such a target, as this engine has neither.
+TEST_F(TweenGroupTest, AKindTheTargetCannotTakeMakesNoTweenAndWarns) {
+  std::string logged;
+  const engine::Log::Subscription logs(
+      [&](const std::string& text, const std::string&, engine::LogType) { logged += text + "\n"; });
+  struct Case {
+    const char* name;
+    TweenAnimationType_My kind;
+    client::TweenTargetType forced;
+  };
+  const Case cases[] = {
+      {"FovOfAnImage", TweenAnimationType_My::CameraFieldOfView, client::TweenTargetType::Unset},
+      {"ColourOfATransform", TweenAnimationType_My::Color, client::TweenTargetType::Unset},
+      {"SpriteMove", TweenAnimationType_My::Move, client::TweenTargetType::SpriteRenderer},
+      {"Body2DMove", TweenAnimationType_My::Move, client::TweenTargetType::Rigidbody2D},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logged.clear();
+    auto& object = scene.h.CreateObject(c.name);
+    object.SetActive(false);
+    auto& image = object.AddComponent<ui::Image>();
+    auto& anim = object.AddComponent<TweenAnimation>();
+    anim.animationType = c.kind;
+    anim.forcedTargetType = c.forced;
+    anim.endValueV3 = {5, 5, 5};
+    anim.target = c.kind == TweenAnimationType_My::CameraFieldOfView ? static_cast<engine::Component*>(&image)
+                                                                    : &object.GetTransform();
+    object.SetActive(true);
+    scene.h.StepSeconds(0.5f);
+    EXPECT_FALSE(anim.tween);
+    EXPECT_NE(logged.find(std::string(c.name) + " :: This tween's target cannot animate this kind, no tween was made"),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(object.GetTransform().Position(), glm::vec3(0.0f));
+  }
 }
 
 TEST(DelayTest, HoldsChildrenBackOnlyDuringCutScenes) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "camera/companions/ModelRotationComponent.h"
 #include "core/ListPool.h"
 #include "core/NiloDebuger.h"
 #include "engine/tween/TweenManager.h"
@@ -98,6 +99,22 @@ void DoKill(lua_State*, const ModuleCall& call) {
   engine::tween::TweenManager::Of(object->GetEngine()).Kill(engine::ObjectRef(object));
 }
 
+// ---- Drag rotation of a shown model ----
+
+void EnableRotate(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* object = call.Object(1);
+  if (object == nullptr) return;
+  const bool enable = call.Count() < 2 || call.Bool(2);
+  auto* rotation = object->GetComponent<ModelRotationComponent>();
+  if (enable) {
+    if (rotation == nullptr) object->AddComponent<ModelRotationComponent>();
+  } else if (rotation != nullptr) {
+    // At once, not at the end of the frame: a script that switches the drag off and on again in
+    // one frame must be left with a live component, not with one about to go.
+    engine::Object::DestroyImmediate(rotation);
+  }
+}
+
 // ---- Cooldowns ----
 
 void AddCooldownComponent(lua_State* L, const ModuleCall& call) {
@@ -119,6 +136,7 @@ void AddCooldownComponent(lua_State* L, const ModuleCall& call) {
                      OptFunction(L, call, 5), call.Bool(6));
 }
 
+constexpr ModuleFunction kEnableRotate{"EnableRotate", {"ob", "o"}, "", 0, &EnableRotate};
 constexpr ModuleFunction kDoMove{"DoMove", {"ovfifa"}, "", 0, &DoMove};
 constexpr ModuleFunction kDoLocalMove{"DoLocalMove", {"ovfia"}, "", 0, &DoLocalMove};
 // Its parameter error has always carried the engine's spelling.
@@ -131,6 +149,7 @@ constexpr ModuleFunction kDoScaleFrom{"DoScaleFrom", {"ovfia"}, "", 0, &DoScaleF
 constexpr ModuleFunction kAddCooldownComponent{"AddCooldownComponent", {"onnoab"}, "", 0, &AddCooldownComponent};
 
 constexpr LuaMethod kRows[] = {
+    ModuleBinder::Row<kGameUtilModule, kEnableRotate>(),
     ModuleBinder::Row<kGameUtilModule, kDoMove>(),
     ModuleBinder::Row<kGameUtilModule, kDoLocalMove>(),
     LuaMethod{"DoLocalRotateQuaternion", ModuleBinder::Row<kGameUtilModule, kDoLocalRotateQuaternion>().func},

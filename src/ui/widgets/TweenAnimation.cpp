@@ -4,6 +4,10 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/bundles/Material.h"
+#include "engine/physics/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Canvas.h"
@@ -103,11 +107,13 @@ TweenAnimation::Snapshot TweenAnimation::MakeSnapshot() const {
     case Kind::LocalRotate: return t->GetTransform().LocalRotation();
     case Kind::Scale: return t->GetTransform().LocalScale();
     case Kind::Color:
-      if (auto* g = dynamic_cast<ui::Graphic*>(t)) return g->Color();
+      if (const auto colour = ColourOf(*t)) return *colour;
       return {};
     case Kind::Fade:
       if (auto* group = dynamic_cast<ui::CanvasGroup*>(t)) return group->Alpha();
-      if (auto* g = dynamic_cast<ui::Graphic*>(t)) return g->Color().a;
+      // A light fades by its intensity, so that is what a replay must find again.
+      if (auto* light = dynamic_cast<engine::Light*>(t)) return light->Intensity();
+      if (const auto colour = ColourOf(*t)) return colour->a;
       return {};
     case Kind::Fill:
       if (auto* image = dynamic_cast<ui::Image*>(t)) return image->FillAmount();
@@ -138,18 +144,17 @@ void TweenAnimation::RecvNapshot(const Snapshot& value) {
       if (const auto* v = std::get_if<glm::vec3>(&value)) t->GetTransform().SetLocalScale(*v);
       break;
     case Kind::Color:
-      if (const auto* c = std::get_if<glm::vec4>(&value)) {
-        if (auto* g = dynamic_cast<ui::Graphic*>(t)) g->SetColor(*c);
-      }
+      if (const auto* c = std::get_if<glm::vec4>(&value)) SetColourOf(*t, *c);
       break;
     case Kind::Fade:
       if (const auto* a = std::get_if<float>(&value)) {
         if (auto* group = dynamic_cast<ui::CanvasGroup*>(t)) {
           group->SetAlpha(*a);
-        } else if (auto* g = dynamic_cast<ui::Graphic*>(t)) {
-          glm::vec4 c = g->Color();
-          c.a = *a;
-          g->SetColor(c);
+        } else if (auto* light = dynamic_cast<engine::Light*>(t)) {
+          light->SetIntensity(*a);
+        } else if (auto colour = ColourOf(*t)) {
+          colour->a = *a;
+          SetColourOf(*t, *colour);
         }
       }
       break;
@@ -159,6 +164,73 @@ void TweenAnimation::RecvNapshot(const Snapshot& value) {
       }
       break;
     default: break;
+  }
+}
+
+std::optional<glm::vec4> TweenAnimation::ColourOf(engine::Component& target) const {
+  if (auto* g = dynamic_cast<ui::Graphic*>(&target)) return g->Color();
+  if (auto* light = dynamic_cast<engine::Light*>(&target)) return light->Color();
+  if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(&target)) {
+    if (const auto material = renderer->SharedMaterial()) return material->GetVector("_Color").value_or(glm::vec4(1.0f));
+  }
+  return std::nullopt;
+}
+
+bool TweenAnimation::SetColourOf(engine::Component& target, const glm::vec4& colour) {
+  if (auto* g = dynamic_cast<ui::Graphic*>(&target)) {
+    g->SetColor(colour);
+    return true;
+  }
+  if (auto* light = dynamic_cast<engine::Light*>(&target)) {
+    light->SetColor(colour);
+    return true;
+  }
+  auto* renderer = dynamic_cast<engine::MeshRenderer*>(&target);
+  if (renderer == nullptr || !renderer->SharedMaterial()) return false;
+  if (renderer->SharedMaterial() != _ownMaterial.lock()) {
+    auto own = engine::Material::CopyOf(*renderer->SharedMaterial());
+    _ownMaterial = own;
+    renderer->SetSharedMaterial(std::move(own));
+  }
+  renderer->SharedMaterial()->SetVector("_Color", colour);
+  return true;
+}
+
+tw::Tween TweenAnimation::CameraTween(engine::Component& target) {
+  auto* camera = dynamic_cast<engine::Camera*>(&target);
+  if (camera == nullptr) return {};
+  const engine::Handle<engine::Camera> h(camera);
+  tw::TweenManager& tweens = Tweens();
+  const auto number = [&](float (engine::Camera::*get)() const, void (engine::Camera::*set)(float)) {
+    return tweens.To([h, get] { return h ? (h.Get()->*get)() : 0.0f; },
+                     [h, set](const float& v) {
+                       if (h) (h.Get()->*set)(v);
+                     },
+                     endValueFloat, duration);
+  };
+  switch (animationType) {
+    case Kind::CameraAspect: return number(&engine::Camera::Aspect, &engine::Camera::SetAspect);
+    case Kind::CameraFieldOfView: return number(&engine::Camera::FieldOfView, &engine::Camera::SetFieldOfView);
+    case Kind::CameraOrthoSize: return number(&engine::Camera::OrthographicSize, &engine::Camera::SetOrthographicSize);
+    case Kind::CameraBackgroundColor:
+      return tweens.ToColor([h] { return h ? h->BackgroundColor() : glm::vec4(0.0f); },
+                            [h](const glm::vec4& c) {
+                              if (h) h->SetBackgroundColor(c);
+                            },
+                            endValueColor, duration);
+    case Kind::CameraRect:
+      return tweens.To([h] { return h ? h->Rect() : glm::vec4(0.0f); },
+                       [h](const glm::vec4& r) {
+                         if (h) h->SetRect(r);
+                       },
+                       endValueRect, duration);
+    case Kind::CameraPixelRect:
+      return tweens.To([h] { return h ? h->PixelRect() : glm::vec4(0.0f); },
+                       [h](const glm::vec4& r) {
+                         if (h) h->SetPixelRect(r);
+                       },
+                       endValueRect, duration);
+    default: return {};
   }
 }
 
@@ -197,10 +269,19 @@ tw::Tween TweenAnimation::MakeTween(TweenTargetType kind) {
   engine::Transform& trans = t->GetTransform();
   auto* rect = dynamic_cast<ui::RectTransform*>(t);
   const engine::Handle<ui::RectTransform> rectHandle(rect);
-  auto* graphic = dynamic_cast<ui::Graphic*>(t);
-  const engine::Handle<ui::Graphic> graphicHandle(graphic);
   const auto mode = static_cast<tw::RotateMode>(optionalRotationMode);
   const bool onRect = rect != nullptr && kind == TweenTargetType::RectTransform;
+  const engine::Handle<engine::Component> targetHandle(t);
+  const engine::Handle<TweenAnimation> self(this);
+  const auto colourGet = [self, targetHandle] {
+    TweenAnimation* a = self.Get();
+    engine::Component* c = targetHandle.Get();
+    return a != nullptr && c != nullptr ? a->ColourOf(*c).value_or(glm::vec4(0.0f)) : glm::vec4(0.0f);
+  };
+  const auto colourSet = [self, targetHandle](const glm::vec4& colour) {
+    TweenAnimation* a = self.Get();
+    if (engine::Component* c = targetHandle.Get(); a != nullptr && c != nullptr) a->SetColourOf(*c, colour);
+  };
   const auto anchoredGet = [rectHandle] { return rectHandle ? rectHandle->AnchoredPosition3D() : glm::vec3(0.0f); };
   const auto anchoredSet = [rectHandle](const glm::vec3& v) {
     if (rectHandle) rectHandle->SetAnchoredPosition3D(v);
@@ -217,13 +298,9 @@ tw::Tween TweenAnimation::MakeTween(TweenTargetType kind) {
     case Kind::Scale:
       return tw::DoScale(tweens, trans, optionalBool0 ? glm::vec3(endValueFloat) : endValueV3, duration);
     case Kind::Color:
-      if (graphic == nullptr) break;
+      if (!ColourOf(*t)) break;
       isRelative = false;
-      return tweens.ToColor([graphicHandle] { return graphicHandle ? graphicHandle->Color() : glm::vec4(0.0f); },
-                            [graphicHandle](const glm::vec4& c) {
-                              if (graphicHandle) graphicHandle->SetColor(c);
-                            },
-                            endValueColor, duration);
+      return tweens.ToColor(colourGet, colourSet, endValueColor, duration);
     case Kind::Fade:
       if (auto* group = dynamic_cast<ui::CanvasGroup*>(t)) {
         const engine::Handle<ui::CanvasGroup> g(group);
@@ -233,12 +310,16 @@ tw::Tween TweenAnimation::MakeTween(TweenTargetType kind) {
                          },
                          endValueFloat, duration);
       }
-      if (graphic == nullptr) break;
-      return tweens.ToAlpha([graphicHandle] { return graphicHandle ? graphicHandle->Color() : glm::vec4(0.0f); },
-                            [graphicHandle](const glm::vec4& c) {
-                              if (graphicHandle) graphicHandle->SetColor(c);
-                            },
-                            endValueFloat, duration);
+      if (auto* light = dynamic_cast<engine::Light*>(t)) {
+        const engine::Handle<engine::Light> l(light);
+        return tweens.To([l] { return l ? l->Intensity() : 0.0f; },
+                         [l](const float& v) {
+                           if (l) l->SetIntensity(v);
+                         },
+                         endValueFloat, duration);
+      }
+      if (!ColourOf(*t)) break;
+      return tweens.ToAlpha(colourGet, colourSet, endValueFloat, duration);
     case Kind::Text: {
       auto* text = dynamic_cast<ui::Text*>(t);
       if (text == nullptr) break;
@@ -278,9 +359,18 @@ tw::Tween TweenAnimation::MakeTween(TweenTargetType kind) {
                        },
                        endValueFloat, duration);
     }
+    case Kind::CameraAspect:
+    case Kind::CameraBackgroundColor:
+    case Kind::CameraFieldOfView:
+    case Kind::CameraOrthoSize:
+    case Kind::CameraPixelRect:
+    case Kind::CameraRect:
+      if (tw::Tween made = CameraTween(*t)) return made;
+      break;
     default: break;
   }
-  // Cameras, lights, renderers and 2-D bodies have no tweenable state in this engine.
+  // The kind asks for a property the target does not have (a camera value of a widget, a colour
+  // of a plain transform).
   engine::Log::Warning(GetSceneObject().Name() + " :: This tween's target cannot animate this kind, no tween was made");
   return {};
 }
@@ -292,7 +382,9 @@ void TweenAnimation::CreateTween() {
     return;
   }
   const TweenTargetType kind = KindOfTarget();
-  if (kind == TweenTargetType::Rigidbody2D) {
+  // This engine has neither sprite renderers nor 2-D bodies, so a tween forced onto one has nothing
+  // to move; rigid bodies move with their transform and need no case of their own.
+  if (kind == TweenTargetType::Rigidbody2D || kind == TweenTargetType::SpriteRenderer) {
     engine::Log::Warning(GetSceneObject().Name() + " :: This tween's target cannot animate this kind, no tween was made");
     return;
   }

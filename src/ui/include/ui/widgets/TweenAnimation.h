@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,6 +24,10 @@
 #include "engine/tween/CurveFields.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenManager.h"
+
+namespace engine {
+class Material;
+}
 
 namespace client {
 
@@ -133,11 +139,18 @@ class TweenAnimation : public engine::Component {
   TweenTargetType KindOfTarget();
   engine::tween::Tween MakeTween(TweenTargetType kind);
   glm::vec3 MoveEnd(TweenTargetType kind) const;
+  // The colour of a widget, a light or a renderer's material; none for other targets.
+  std::optional<glm::vec4> ColourOf(engine::Component& target) const;
+  bool SetColourOf(engine::Component& target, const glm::vec4& colour);
+  engine::tween::Tween CameraTween(engine::Component& target);
 
   bool _tweenCreated = false;
   bool _isAwake = false;
   int _playCount = -1;
   bool _IsSmartKilling = false;
+  // The copy of a renderer's material this component colours, so that other renderers sharing
+  // the original keep theirs.
+  std::weak_ptr<engine::Material> _ownMaterial;
   Snapshot _InitalVal;
 };
 
