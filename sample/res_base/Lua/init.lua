@@ -95,7 +95,7 @@ function StartGame()
     visitOver = visitOver and FieldVisit.IsOver()
     local projectilesDone = MotorDemo.landed >= 4
     if game.frames >= game.quitAfterFrames and not game.quitting
-        and ((visitOver and Login.done and projectilesDone) or os.time() - startedAt > 20) then
+        and ((visitOver and Login.done and projectilesDone) or os.time() - startedAt > 120) then
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")
