@@ -5,7 +5,9 @@
 #include "nilo/PackSet.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -126,7 +128,24 @@ Descriptor OpenForReading(const char* path, std::int64_t& length) {
 // then opened through that descriptor. A link swapped between the check and the read cannot send
 // the read elsewhere, and a deep path costs a handful of calls instead of one per component.
 // Without /proc the links are followed part by part before the open, as the rule was first written.
+// The game's own files lie on paths without links. Opened with every link refused, such a path
+// is its own real path, so a path written below a root is below it, and one call settles both.
+// Non-blocking, so a pipe planted in a folder cannot hold the open; only a regular file is served.
+// Any failure (a link on the way, a kernel without the call) leaves the decision to the long way.
+Descriptor OpenWithoutLinks(const std::string& path, std::int64_t& length) {
+  if (!detail::IsRealPathBelowCurrentRoots(path)) return {};
+  open_how how{};
+  how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  Descriptor file(static_cast<int>(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how)));
+  struct stat st {};
+  if (!file || ::fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  length = st.st_size;
+  return file;
+}
+
 Descriptor OpenBelowRoots(const std::string& path, std::int64_t& length) {
+  if (Descriptor direct = OpenWithoutLinks(path, length)) return direct;
   const Descriptor located(::open(path.c_str(), O_PATH | O_CLOEXEC));
   if (!located) return {};
   char link[64];
