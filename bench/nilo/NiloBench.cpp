@@ -195,69 +195,114 @@ void BM_PbDecode_Lua(benchmark::State& st) {
   }
 }
 
+// The field names, interned once and kept at the bottom of the stack, as a decoder keeps its
+// key strings: the hand-built table then pays no name look-up that pb.decode does not pay.
+enum Key : int {
+  kTid = 1, kLevel, kQuality, kSpeed, kRadius, kWeight, kPrice, kFlags, kCamp, kScale, kTradable, kName,
+  kDescription, kModelPath, kIconPath, kSkillIds, kDropIds, kEffects, kPassive, kTags, kId, kKind,
+  kValue, kDuration, kIcon, kKeyCount = kIcon
+};
+
+void PushKeys(lua_State* L) {
+  for (const char* name : {"tid", "level", "quality", "speed", "radius", "weight", "price", "flags", "camp",
+                           "scale", "tradable", "name", "description", "model_path", "icon_path", "skill_ids",
+                           "drop_ids", "effects", "passive", "tags", "id", "kind", "value", "duration", "icon"})
+    lua_pushstring(L, name);
+}
+
+void SetNumber(lua_State* L, Key key, double value) {
+  lua_pushvalue(L, key);
+  lua_pushnumber(L, value);
+  lua_rawset(L, -3);
+}
+
+void SetText(lua_State* L, Key key, const std::string& text) {
+  lua_pushvalue(L, key);
+  lua_pushlstring(L, text.data(), text.size());
+  lua_rawset(L, -3);
+}
+
 void PushEffect(lua_State* L, const nilobench::Effect& e) {
   lua_createtable(L, 0, 5);
-  lua_pushnumber(L, e.id());
-  lua_setfield(L, -2, "id");
-  lua_pushnumber(L, e.kind());
-  lua_setfield(L, -2, "kind");
-  lua_pushnumber(L, e.value());
-  lua_setfield(L, -2, "value");
-  lua_pushnumber(L, e.duration());
-  lua_setfield(L, -2, "duration");
-  lua_pushlstring(L, e.icon().data(), e.icon().size());
-  lua_setfield(L, -2, "icon");
+  SetNumber(L, kId, e.id());
+  SetNumber(L, kKind, e.kind());
+  SetNumber(L, kValue, e.value());
+  SetNumber(L, kDuration, e.duration());
+  SetText(L, kIcon, e.icon());
+}
+
+// The answer pb.decode gives, built by hand from a parsed record: the Lua side of any decoder that
+// hands out tables, with nothing of the wire format in it. Needs the keys of PushKeys below it.
+void PushRecordTable(lua_State* L, const nilobench::Record& r) {
+  lua_createtable(L, 0, 20);
+  const std::pair<Key, double> numbers[] = {
+      {kTid, r.tid()},       {kLevel, r.level()},   {kQuality, r.quality()},
+      {kSpeed, r.speed()},   {kRadius, r.radius()}, {kWeight, r.weight()},
+      {kPrice, static_cast<double>(r.price())},     {kFlags, r.flags()},
+      {kCamp, r.camp()},     {kScale, r.scale()}};
+  for (const auto& [key, value] : numbers) SetNumber(L, key, value);
+  lua_pushvalue(L, kTradable);
+  lua_pushboolean(L, r.tradable());
+  lua_rawset(L, -3);
+  SetText(L, kName, r.name());
+  SetText(L, kDescription, r.description());
+  SetText(L, kModelPath, r.model_path());
+  SetText(L, kIconPath, r.icon_path());
+  for (const auto& [key, list] : {std::pair<Key, const google::protobuf::RepeatedField<int>*>{kSkillIds, &r.skill_ids()},
+                                  {kDropIds, &r.drop_ids()}}) {
+    lua_pushvalue(L, key);
+    lua_createtable(L, list->size(), 0);
+    for (int i = 0; i < list->size(); ++i) {
+      lua_pushnumber(L, list->Get(i));
+      lua_rawseti(L, -2, i + 1);
+    }
+    lua_rawset(L, -3);
+  }
+  lua_pushvalue(L, kEffects);
+  lua_createtable(L, r.effects_size(), 0);
+  for (int i = 0; i < r.effects_size(); ++i) {
+    PushEffect(L, r.effects(i));
+    lua_rawseti(L, -2, i + 1);
+  }
+  lua_rawset(L, -3);
+  lua_pushvalue(L, kPassive);
+  PushEffect(L, r.passive());
+  lua_rawset(L, -3);
+  lua_pushvalue(L, kTags);
+  lua_createtable(L, r.tags_size(), 0);
+  for (int i = 0; i < r.tags_size(); ++i) {
+    lua_pushlstring(L, r.tags(i).data(), r.tags(i).size());
+    lua_rawseti(L, -2, i + 1);
+  }
+  lua_rawset(L, -3);
 }
 
 // What a module on libprotobuf would cost: its parse, then the same Lua table built by hand.
 void BM_PbDecode_LibprotobufThenLuaTable(benchmark::State& st) {
   State s;
+  lua_settop(s.L, 0);
+  PushKeys(s.L);
   const std::string bytes = RecordBytes();
   for (auto _ : st) {
     nilobench::Record r;
     r.ParseFromString(bytes);
-    lua_State* L = s.L;
-    lua_createtable(L, 0, 20);
-    const std::pair<const char*, double> numbers[] = {
-        {"tid", r.tid()},     {"level", r.level()}, {"quality", r.quality()}, {"speed", r.speed()},
-        {"radius", r.radius()}, {"weight", r.weight()}, {"price", static_cast<double>(r.price())},
-        {"flags", r.flags()}, {"camp", r.camp()},   {"scale", r.scale()}};
-    for (const auto& [name, value] : numbers) {
-      lua_pushnumber(L, value);
-      lua_setfield(L, -2, name);
-    }
-    lua_pushboolean(L, r.tradable());
-    lua_setfield(L, -2, "tradable");
-    for (const auto& [name, text] : {std::pair<const char*, const std::string*>{"name", &r.name()},
-                                     {"description", &r.description()}, {"model_path", &r.model_path()},
-                                     {"icon_path", &r.icon_path()}}) {
-      lua_pushlstring(L, text->data(), text->size());
-      lua_setfield(L, -2, name);
-    }
-    for (const auto& [name, list] : {std::pair<const char*, const google::protobuf::RepeatedField<int>*>{"skill_ids", &r.skill_ids()},
-                                     {"drop_ids", &r.drop_ids()}}) {
-      lua_createtable(L, list->size(), 0);
-      for (int i = 0; i < list->size(); ++i) {
-        lua_pushnumber(L, list->Get(i));
-        lua_rawseti(L, -2, i + 1);
-      }
-      lua_setfield(L, -2, name);
-    }
-    lua_createtable(L, r.effects_size(), 0);
-    for (int i = 0; i < r.effects_size(); ++i) {
-      PushEffect(L, r.effects(i));
-      lua_rawseti(L, -2, i + 1);
-    }
-    lua_setfield(L, -2, "effects");
-    PushEffect(L, r.passive());
-    lua_setfield(L, -2, "passive");
-    lua_createtable(L, r.tags_size(), 0);
-    for (int i = 0; i < r.tags_size(); ++i) {
-      lua_pushlstring(L, r.tags(i).data(), r.tags(i).size());
-      lua_rawseti(L, -2, i + 1);
-    }
-    lua_setfield(L, -2, "tags");
-    lua_settop(L, 0);
+    PushRecordTable(s.L, r);
+    lua_settop(s.L, kKeyCount);
+  }
+}
+
+// The table alone, from a record parsed once: the floor under every decoder that answers a new
+// table, the collector's share included as in the decode.
+void BM_PbDecode_LuaTableOnly(benchmark::State& st) {
+  State s;
+  lua_settop(s.L, 0);
+  PushKeys(s.L);
+  nilobench::Record r;
+  r.ParseFromString(RecordBytes());
+  for (auto _ : st) {
+    PushRecordTable(s.L, r);
+    benchmark::DoNotOptimize(lua_touserdata(s.L, -1));
+    lua_settop(s.L, kKeyCount);
   }
 }
 
@@ -269,6 +314,7 @@ BENCHMARK(BM_RegistryRef_Raw);
 BENCHMARK(BM_PbDecode_Libprotobuf);
 BENCHMARK(BM_PbDecode_LibprotobufReused);
 BENCHMARK(BM_PbDecode_LibprotobufThenLuaTable);
+BENCHMARK(BM_PbDecode_LuaTableOnly);
 BENCHMARK(BM_PbDecode_Lua);
 
 void PrintRatios(const bench::RatioReporter& report) {
@@ -278,6 +324,8 @@ void PrintRatios(const bench::RatioReporter& report) {
       {"BM_PbDecode_Lua", "BM_PbDecode_Libprotobuf"},
       {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufThenLuaTable"},
       {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufReused"},
+      {"BM_PbDecode_Lua", "BM_PbDecode_LuaTableOnly"},
+      {"BM_PbDecode_LuaTableOnly", "BM_PbDecode_Libprotobuf"},
   };
   for (const auto& [measured, baseline] : pairs) {
     char label[96];
