@@ -219,7 +219,9 @@ Transform* Transform::FindDeep(std::string_view name) const {
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
     const float length = glm::length(rotation);
-    localRotation_ = length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
+    const glm::quat unit = length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
+    if (unit == localRotation_) return;
+    localRotation_ = unit;
     MarkWorldDirty();
 }
 
@@ -253,7 +255,11 @@ void Transform::SetPosition(const glm::vec3& position) {
 }
 
 glm::quat Transform::Rotation() const {
-    return parent_ != nullptr ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        worldRotation_ = parent_ != nullptr ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {

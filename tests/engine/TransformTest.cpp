@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Transform.h"
@@ -175,37 +177,59 @@ glm::mat4 ComposedWorld(const Transform& t) {
 
 }  // namespace
 
-// Every change above an object reaches the world matrix it keeps, however many levels up and
-// whether or not the matrix was read in between.
+namespace {
+
+// The world rotation composed afresh from the local rotations.
+glm::quat ComposedRotation(const Transform& t) {
+    glm::quat q(1.0f, 0.0f, 0.0f, 0.0f);
+    for (const Transform* up = &t; up != nullptr; up = up->Parent()) q = up->LocalRotation() * q;
+    return glm::normalize(q);
+}
+
+}  // namespace
+
+// Every change above an object reaches the world matrix and the world rotation it keeps, however
+// many levels up and whichever of the two was read in between: each is kept stale or fresh on its
+// own, and a change must reach both.
 TEST(Transform, KeptWorldMatricesFollowEveryChangeAbove) {
-    support::FrameHarness h;
-    Tree t(h);
-    auto& other = h.CreateObject("Other").GetTransform();
-    other.SetLocalPosition({100, 0, 0});
-    const std::pair<const char*, std::function<void()>> steps[] = {
-        {"root moved", [&] { t.root.SetLocalPosition({1, 2, 3}); }},
-        {"root turned", [&] { t.root.SetLocalEulerAngles({0, 90, 0}); }},
-        {"middle scaled", [&] { t.b.SetLocalScale({2, 2, 2}); }},
-        {"middle turned", [&] { t.ba.SetLocalRotation(Transform::EulerToQuat({30, 0, 0})); }},
-        {"world position set", [&] { t.ba.SetPosition({5, 5, 5}); }},
-        {"world rotation set", [&] { t.b.SetRotation(Transform::EulerToQuat({0, 0, 45})); }},
-        {"reparented, world kept", [&] { t.ba.SetParent(&other, true); }},
-        {"new parent moved", [&] { other.Translate({0, 10, 0}, true); }},
-        {"reparented, local kept", [&] { t.ba.SetParent(&t.a, false); }},
-        {"made a root", [&] { t.ba.SetParent(nullptr, false); }},
-        {"rotated in place", [&] { t.ba.Rotate({0, 15, 0}); }},
-    };
-    for (const auto& [what, step] : steps) {
-        SCOPED_TRACE(what);
-        (void)t.leaf.LocalToWorldMatrix();  // read first, so a stale kept matrix would show
-        step();
-        for (const Transform* x : {&t.leaf, &t.ba, &t.b, &t.deep}) {
-            const glm::mat4 expected = ComposedWorld(*x);
-            const glm::mat4& kept = x->LocalToWorldMatrix();
-            for (int c = 0; c < 4; ++c) {
-                for (int r = 0; r < 4; ++r) EXPECT_NEAR(kept[c][r], expected[c][r], 1e-4f) << c << "," << r;
+    enum class Read { Matrix, Rotation, Both };
+    for (const Read read : {Read::Matrix, Read::Rotation, Read::Both}) {
+        SCOPED_TRACE(static_cast<int>(read));
+        support::FrameHarness h;
+        Tree t(h);
+        auto& other = h.CreateObject("Other").GetTransform();
+        other.SetLocalPosition({100, 0, 0});
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"root moved", [&] { t.root.SetLocalPosition({1, 2, 3}); }},
+            {"root turned", [&] { t.root.SetLocalEulerAngles({0, 90, 0}); }},
+            {"middle scaled", [&] { t.b.SetLocalScale({2, 2, 2}); }},
+            {"middle turned", [&] { t.ba.SetLocalRotation(Transform::EulerToQuat({30, 0, 0})); }},
+            {"world position set", [&] { t.ba.SetPosition({5, 5, 5}); }},
+            {"world rotation set", [&] { t.b.SetRotation(Transform::EulerToQuat({0, 0, 45})); }},
+            {"root turned again", [&] { t.root.SetLocalEulerAngles({10, 20, 30}); }},
+            {"reparented, world kept", [&] { t.ba.SetParent(&other, true); }},
+            {"new parent moved", [&] { other.Translate({0, 10, 0}, true); }},
+            {"new parent turned", [&] { other.Rotate({0, 0, 60}); }},
+            {"reparented, local kept", [&] { t.ba.SetParent(&t.a, false); }},
+            {"made a root", [&] { t.ba.SetParent(nullptr, false); }},
+            {"rotated in place", [&] { t.ba.Rotate({0, 15, 0}); }},
+        };
+        for (const auto& [what, step] : steps) {
+            SCOPED_TRACE(what);
+            // Read first, so a stale kept value would show.
+            if (read != Read::Rotation) (void)t.leaf.LocalToWorldMatrix();
+            if (read != Read::Matrix) (void)t.leaf.Rotation();
+            step();
+            for (const Transform* x : {&t.leaf, &t.ba, &t.b, &t.deep}) {
+                const glm::mat4 expected = ComposedWorld(*x);
+                const glm::mat4& kept = x->LocalToWorldMatrix();
+                for (int c = 0; c < 4; ++c) {
+                    for (int r = 0; r < 4; ++r) EXPECT_NEAR(kept[c][r], expected[c][r], 1e-4f) << c << "," << r;
+                }
+                ExpectNear(glm::vec3(x->WorldToLocalMatrix() * kept[3]), glm::vec3(0.0f));
+                const glm::quat rotation = x->Rotation();
+                EXPECT_NEAR(std::abs(glm::dot(rotation, ComposedRotation(*x))), 1.0f, 1e-5f);
             }
-            ExpectNear(glm::vec3(x->WorldToLocalMatrix() * kept[3]), glm::vec3(0.0f));
         }
     }
 }

@@ -45,7 +45,9 @@ public:
 
     // Local pose.
     const glm::vec3& LocalPosition() const { return localPosition_; }
+    // Setting what is already set changes nothing below, so it leaves the kept world values be.
     void SetLocalPosition(const glm::vec3& position) {
+        if (position == localPosition_) return;
         localPosition_ = position;
         MarkWorldDirty();
     }
@@ -55,6 +57,7 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& scale) {
+        if (scale == localScale_) return;
         localScale_ = scale;
         MarkWorldDirty();
     }
@@ -129,11 +132,13 @@ private:
     friend class Engine;
     void AdoptHierarchyOf(Transform& previous);
     void DetachFromParent();
-    // A stale transform has only stale ones below it (a child is made after its parent), so the
-    // walk stops at the first that is stale already.
+    // A stale transform has only stale ones below it (a child is made after its parent, and a
+    // read refreshes the ancestors first), so the walk stops at the first whose matrix and
+    // rotation are both stale already.
     void MarkWorldDirty() {
-        if (worldDirty_) return;
+        if (worldDirty_ && rotationDirty_) return;
         worldDirty_ = true;
+        rotationDirty_ = true;
         inverseDirty_ = true;
         BumpShapeVersion();
         for (Transform* child : children_) child->MarkWorldDirty();
@@ -146,7 +151,11 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::mat4 worldToLocal_{1.0f};
+    // The world rotation is kept apart from the matrix: read from a scaled matrix it would need a
+    // decomposition, and effects and cameras read it far more often than the hierarchy changes.
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool worldDirty_ = true;
+    mutable bool rotationDirty_ = true;
     mutable bool inverseDirty_ = true;
     mutable uint32_t shapeVersion_ = 0;
     static inline uint64_t uiShapeVersion_ = 0;
