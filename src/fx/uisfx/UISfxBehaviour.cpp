@@ -118,7 +118,10 @@ void UISfxBehaviour::Stop(std::string_view fxPath, const engine::SceneObject* ta
     UISfxBehaviour* fx = _AllCreatedList[i].Get();
     if (IsGone(fx) || !(fx->_Target == wanted) || fx->_FxPath != fxPath) continue;
     fx->StopPlay();
-    if (destroy) engine::Object::Destroy(&fx->GetSceneObject());
+    if (destroy) {
+      fx->_DestroyRequested = true;
+      engine::Object::Destroy(&fx->GetSceneObject());
+    }
   }
 }
 
@@ -153,14 +156,21 @@ void UISfxBehaviour::Tick(float dt) {
       continue;
     }
     ++i;
-    if (fx->_IsPlaying || fx->_IsLoading || fx->GetSceneObject().IsPendingDestroy()) continue;
+    // The pass reads only the component itself: at a thousand effects a look at each scene
+    // object cost more than the countdown.
+    if (fx->_IsPlaying || fx->_IsLoading || fx->_DestroyRequested) continue;
     fx->_SecondsStayInCache -= dt;
-    if (fx->_SecondsStayInCache < 0.0f) {
-      NiloDebuger::Log("UISfxBehaviour: " + fx->_FxPath + " destroyed after its stay");
-      engine::Object::Destroy(&fx->GetSceneObject());
-    }
+    if (fx->_SecondsStayInCache < 0.0f) fx->DestroyAfterStay();
   }
   CheckPrefabCache(dt);
+}
+
+void UISfxBehaviour::DestroyAfterStay() {
+  _DestroyRequested = true;
+  engine::SceneObject& object = GetSceneObject();
+  if (object.IsPendingDestroy()) return;  // going with its panel already
+  NiloDebuger::Log("UISfxBehaviour: " + _FxPath + " destroyed after its stay");
+  engine::Object::Destroy(&object);
 }
 
 void UISfxBehaviour::CheckPrefabCache(float dt) {

@@ -78,6 +78,7 @@ class UISfxBehaviour final : public engine::Component {
  private:
   static UISfxBehaviour* Find(std::string_view fxPath, const engine::SceneObject* target);
   static void CheckPrefabCache(float dt);
+  void DestroyAfterStay();
 
   bool HasData() const { return static_cast<bool>(_CachedTrans); }
   void SetData(const std::string& fxPath, engine::SceneObject& target, engine::SceneObject* hook_point, float duration,
@@ -102,6 +103,8 @@ class UISfxBehaviour final : public engine::Component {
   engine::Handle<engine::Transform> _CachedTrans;
   bool _IsUSortDirty = false;
   engine::Handle<AutoPlayFx> _AutoPlayComp;
+  // Set once this player has asked for its object to go: it no longer counts down.
+  bool _DestroyRequested = false;
 
   static inline std::vector<engine::Handle<UISfxBehaviour>> _AllCreatedList;
   static inline std::map<std::string, PrefabCacheData, std::less<>> _PrefabCache;
