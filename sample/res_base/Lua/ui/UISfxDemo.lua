@@ -13,6 +13,14 @@ local function say(text)
   print("sample game: UI effects " .. text)
 end
 
+-- A frame timer that runs `step` until it answers true.
+local function everyFrameUntil(step)
+  local id
+  id = TimerUtil.AddGlobalTimer(0, false, function()
+    if step() then TimerUtil.RemoveGlobalTimer(id) end
+  end)
+end
+
 local function playGlow(button)
   local playedAt = Time.time
   local glow = GameUtil.PlayUISfx(GLOW, button, button, 2, 20, 1, function(fx)
@@ -22,11 +30,10 @@ local function playGlow(button)
     say("glow playing after 2.5 s " .. tostring(GameUtil.IsPlayingUISfx(GLOW, button, button)))
   end)
   -- The glow ends after its 2 s and stays 20 s more before the effect player lets it go.
-  local reported = false
-  TimerUtil.AddGlobalTimer(0, false, function()
-    if reported or glow.transform ~= nil then return end
-    reported = true
+  everyFrameUntil(function()
+    if glow.transform ~= nil then return false end
     say(string.format("glow destroyed %.0f s after it stopped", Time.time - playedAt - 2))
+    return true
   end)
 end
 
@@ -34,15 +41,21 @@ local function playStars(bag)
   local view = bag:FindChild("Scroll_Bag")
   local list = view:FindChild("List_Bag")
   local stars = GameUtil.PlayUISfxClipped(STARS, list, list, view)
-  local startY = stars.position.y
-  say("stars clipped to " .. view.name .. ", playing " .. tostring(GameUtil.IsPlayingUISfx(STARS, list, bag)))
-  local stopped = false
-  TimerUtil.AddGlobalTimer(0, false, function()
-    if stopped or math.abs(stars.position.y - startY) < 1 then return end
-    stopped = true
-    say("stars moved with the scrolled list")
+  local startY
+  -- Once they play, the stars go with the list wherever the input scrolls it.
+  everyFrameUntil(function()
+    if not GameUtil.IsPlayingUISfx(STARS, list, bag) then return false end
+    local y = stars.position.y
+    if not startY then
+      startY = y
+      say("stars playing, clipped to " .. view.name)
+      return false
+    end
+    if math.abs(y - startY) < 1 then return false end
+    say("stars moved with the scrolled list while playing")
     GameUtil.StopUISfx(STARS, list, true)
     say("stars stopped, playing " .. tostring(GameUtil.IsPlayingUISfx(STARS, list, bag)))
+    return true
   end)
 end
 
