@@ -38,10 +38,7 @@ void EntryPoint::ConnectUi() {
                             engine::SceneObject* clipper, float lifeTime, int orderOffset) {
     return UISfxBehaviour::Play(path, &target.GetSceneObject(), &hook.GetSceneObject(), clipper, lifeTime, 20.0f, orderOffset);
   };
-  // A panel moved up or down takes its UI effects along, inactive ones included.
-  UiServices::MoveUISfxSorting = [](engine::SceneObject& panel, int delta) {
-    for (UISfxBehaviour* fx : panel.GetComponentsInChildren<UISfxBehaviour>(true)) fx->MoveUSort(delta);
-  };
+  UiServices::MoveUISfxSorting = [](engine::SceneObject& panel, int delta) { UISfxBehaviour::MoveUSortBelow(panel, delta); };
   // A panel's world effect is outside the cap, hung on its hook and drawn with the UI scene.
   UiServices::PlayWorldFx = [](const std::string& path, engine::Transform& hook, engine::Transform* anchor,
                                float lifeTime) -> engine::SceneObject* {

@@ -275,6 +275,10 @@ void UISfxBehaviour::MoveUSort(int sort_order) {
                         [sort_order](auto& renderer) { renderer.SetSortingOrder(renderer.SortingOrder() + sort_order); });
 }
 
+void UISfxBehaviour::MoveUSortBelow(const engine::SceneObject& panel, int sort_order) {
+  for (UISfxBehaviour* fx : panel.GetComponentsInChildren<UISfxBehaviour>(true)) fx->MoveUSort(sort_order);
+}
+
 void UISfxBehaviour::StartPlay() {
   engine::SceneObject* instance = _FxObject.Get();
   if (instance == nullptr) return;

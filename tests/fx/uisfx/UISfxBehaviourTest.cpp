@@ -237,6 +237,18 @@ TEST_F(UISfxBehaviourTest, RenderersDrawAboveTheTargetsCanvas) {
   EXPECT_EQ(RendererOf(fx, "Hidden").SortingOrder(), 45) << "only active renderers";
 }
 
+TEST_F(UISfxBehaviourTest, APanelMovedUpTakesItsEffectsAlongHiddenOnesToo) {
+  UISfxBehaviour& shown = Played(kRing);
+  UISfxBehaviour& stopped = Played(kTimed);
+  stopped.StopPlay();
+  UISfxBehaviour& elsewhere = *UISfxBehaviour::Play(kRing, hook, nullptr, nullptr, -1.0f, 10.0f, 1)->GetComponent<UISfxBehaviour>();
+  ASSERT_NE(&elsewhere, &shown);
+  UISfxBehaviour::MoveUSortBelow(*panel, 5);
+  EXPECT_EQ(RendererOf(shown, "Ring").SortingOrder(), 46);
+  EXPECT_EQ(RendererOf(stopped, "Glow").SortingOrder(), 46) << "inactive effects move too";
+  EXPECT_EQ(RendererOf(elsewhere, "Ring").SortingOrder(), 41) << "not below the panel";
+}
+
 TEST_F(UISfxBehaviourTest, SortingWaitsForTheEffectToBeShown) {
   UISfxBehaviour::Play(kRing, button, hook, nullptr, -1.0f, 10.0f, 1);
   hook->SetActive(false);

@@ -49,6 +49,9 @@ class UISfxBehaviour final : public engine::Component {
 
   // Shifts every renderer below by `sort_order`, once the sorting has been set.
   void MoveUSort(int sort_order);
+  // MoveUSort on every UI effect below `panel`, inactive ones included: a panel moved up or down
+  // takes its effects along.
+  static void MoveUSortBelow(const engine::SceneObject& panel, int sort_order);
   void StopPlay();
 
   const std::string& FxPath() const { return _FxPath; }
