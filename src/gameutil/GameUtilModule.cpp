@@ -8,6 +8,7 @@
 #include "diagnostics/GameUtilDiagnostics.h"
 #include "fx/FxCacheWrap.h"
 #include "fx/GameUtilFx.h"
+#include "fx/GameUtilUISfx.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/modules/HostModules.h"
 #include "session/GameUtilSession.h"
@@ -34,6 +35,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilInput::Rows());
   GameUtilWrap::AddRows(GameUtilFx::Rows());
   GameUtilWrap::AddRows(FxCacheWrap::Rows());
+  GameUtilWrap::AddRows(GameUtilUISfx::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
   GameUtilWrap::AddRows(GameUtilImages::Rows());

@@ -20,6 +20,7 @@
 #include "placeholders/ServicePlaceholders.h"
 #include "fx/CFxCacheMan.h"
 #include "fx/CFxOne.h"
+#include "fx/uisfx/UISfxBehaviour.h"
 #include "update/GameUpdateMan.h"
 #include "sound/VoiceManager.h"
 #include "sound/WwiseSoundMan.h"

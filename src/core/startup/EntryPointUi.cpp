@@ -11,6 +11,7 @@
 #include "engine/physics/LayerMask.h"
 #include "fx/CFxCacheMan.h"
 #include "fx/CFxOne.h"
+#include "fx/uisfx/UISfxBehaviour.h"
 #include "sound/ISoundMan.h"
 #include "session/sdk/AndroidUtil.h"
 #include "ui/GNewUITools.h"
@@ -35,8 +36,9 @@ void EntryPoint::ConnectUi() {
   // The effects of panels: 20 s of cache stay for UI effects, uncapped priority for world ones.
   UiServices::PlayUIFx = [](const std::string& path, engine::Transform& hook, engine::Transform& target,
                             engine::SceneObject* clipper, float lifeTime, int orderOffset) {
-    return UISfxBehaviour::Play(path, target.GetSceneObject(), hook.GetSceneObject(), clipper, lifeTime, 20.0f, orderOffset);
+    return UISfxBehaviour::Play(path, &target.GetSceneObject(), &hook.GetSceneObject(), clipper, lifeTime, 20.0f, orderOffset);
   };
+  UiServices::MoveUISfxSorting = [](engine::SceneObject& panel, int delta) { UISfxBehaviour::MoveUSortBelow(panel, delta); };
   // A panel's world effect is outside the cap, hung on its hook and drawn with the UI scene.
   UiServices::PlayWorldFx = [](const std::string& path, engine::Transform& hook, engine::Transform* anchor,
                                float lifeTime) -> engine::SceneObject* {

@@ -28,21 +28,8 @@ void LocalNotification::RegisterNotificationMessage(std::string_view title, std:
 }
 
 
-engine::SceneObject* UISfxBehaviour::Play(const std::string& path, engine::SceneObject& /*target*/, engine::SceneObject& /*hook*/,
-                                          engine::SceneObject* /*clipper*/, float /*duration*/, float /*cacheStay*/,
-                                          int /*orderOffset*/) {
-  StartupTrace::Call("UISfxBehaviour.Play " + path);
-  return nullptr;
-}
-
-
 // ---- UI ----
 
 void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }
-
-
-// ---- Effects ----
-
-void UISfxBehaviour::Tick(float /*dt*/) {}
 
 }  // namespace client

@@ -34,13 +34,4 @@ class HUDTextMan {
   static void Init();
 };
 
-// ---- Effects and graphics ----
-class UISfxBehaviour {
- public:
-  static void Tick(float dt);
-  // A panel's UI effect, recorded; nothing plays until the effects land.
-  static engine::SceneObject* Play(const std::string& path, engine::SceneObject& target, engine::SceneObject& hook,
-                                   engine::SceneObject* clipper, float duration, float cacheStay, int orderOffset);
-};
-
 }  // namespace client
