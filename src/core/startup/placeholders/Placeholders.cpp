@@ -36,11 +36,6 @@ engine::SceneObject* UISfxBehaviour::Play(const std::string& path, engine::Scene
 }
 
 
-// ---- UI ----
-
-void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }
-
-
 // ---- Effects ----
 
 void UISfxBehaviour::Tick(float /*dt*/) {}

@@ -28,12 +28,6 @@ class SceneObject;
 
 namespace client {
 
-// ---- UI ----
-class HUDTextMan {
- public:
-  static void Init();
-};
-
 // ---- Effects and graphics ----
 class UISfxBehaviour {
  public:
