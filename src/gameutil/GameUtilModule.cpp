@@ -15,6 +15,7 @@
 #include "templates/GameUtilTemplates.h"
 #include "ui/GameUtilUi.h"
 #include "ui/GameUtilWidgets.h"
+#include "ui/GameUtilFeedback.h"
 #include "ui/GameUtilImages.h"
 #include "ui/GameUtilText.h"
 #include "world/GameUtilNavigation.h"
@@ -36,6 +37,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(FxCacheWrap::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
+  GameUtilWrap::AddRows(GameUtilFeedback::Rows());
   GameUtilWrap::AddRows(GameUtilImages::Rows());
   GameUtilWrap::AddRows(GameUtilText::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());
