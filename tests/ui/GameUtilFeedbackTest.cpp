@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "PanelFixture.h"
 #include "camera/input/Joystick.h"
 #include "camera/shake/CameraShaker.h"
+#include "engine/Resources.h"
 #include "engine/physics/Camera.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -18,6 +24,8 @@
 #include "ui/GNewBtnExpress.h"
 #include "ui/GUILinkHolder.h"
 #include "ui/GameUtilFeedback.h"
+#include "ui/hud/HUDText.h"
+#include "ui/hud/HUDTextMan.h"
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/CooldownComponent.h"
 #include "ui/widgets/TweenComponent.h"
@@ -276,6 +284,46 @@ TEST_F(GameUtilFeedbackTest, JoystickDirectionTurnsWithTheCamera) {
   EXPECT_EQ(Calls(), "traceback");
   EXPECT_EQ(Two("GameUtil.GetJoystickAxis(stick, 1)"), std::make_pair(0.0, 0.0));
   EXPECT_NE(logged.find("invalid arguments to method: GameUtilWrap.GetJoystickAxis count: 2"), std::string::npos) << logged;
+}
+
+TEST_F(GameUtilFeedbackTest, FloatingTextRisesFromHalfTheTargetsHeight) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("feedback-hud-" + std::to_string(getpid()));
+  fs::create_directories(root / "UI");
+  fs::create_directories(root / "MotionConfig");
+  std::ofstream(root / "UI/HUDText.json")
+      << R"({"name": "HUDText", "transform": {"type": "RectTransform"}, "components": [{"type": "HUDText"}]})";
+  std::ofstream(root / "MotionConfig/heal.json") << R"({"type": "GBMFontAndMotionTextModel", "record": {}})";
+  scene.h.Engine().GetResources().SetRoot(root);
+  auto& eye = scene.h.CreateObject("MainCamera");
+  Main::Main3DCamera = &eye.AddComponent<engine::Camera>();
+  auto& hud = Make("Panel_HUD");
+  ui::EnsureRectTransform(hud).SetSizeDelta({1280.0f, 720.0f});
+  engine::SceneObject& layer = scene.h.CreateObject("Layer", &hud.GetTransform());
+  auto& man = hud.AddComponent<HUDTextMan>();
+  man.Init();
+
+  // The hero's capsule stands two units tall: the text starts one unit up.
+  auto& hero = Global("hero", scene.h.CreateObject("Hero"));
+  hero.GetTransform().SetPosition({1.0f, 0.0f, 10.0f});
+  auto& body = scene.h.CreateObject("Body", &hero.GetTransform()).AddComponent<engine::CapsuleCollider>();
+  body.SetCenter({0.0f, 1.0f, 0.0f});
+  body.SetHeight(2.0f);
+  logged.clear();
+  Run("GameUtil.ShowHUDText('+64', hero, 4)");
+  EXPECT_EQ(logged, "");
+  ASSERT_EQ(layer.GetTransform().ChildCount(), 1u);
+  const engine::Transform& text = *layer.GetTransform().GetChild(0);
+  ASSERT_NE(text.GetSceneObject().GetComponent<HUDText>(), nullptr);
+  const glm::vec3 expected = man.TranslatePosToUIPos({1.0f, 1.0f, 10.0f});
+  EXPECT_NEAR(text.LocalPosition().x, expected.x, 1e-3f);
+  EXPECT_NEAR(text.LocalPosition().y, expected.y, 1e-3f);
+  EXPECT_GT(expected.y, man.TranslatePosToUIPos({1.0f, 0.0f, 10.0f}).y + 1.0f);
+
+  EXPECT_TRUE(man.IsStyleCached(4));
+  Run("GameUtil.ClearHUDTextFontCache()");
+  EXPECT_FALSE(man.IsStyleCached(4));
+  fs::remove_all(root);
 }
 
 }  // namespace
