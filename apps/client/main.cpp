@@ -39,6 +39,7 @@
 #include "engine/ui/UiTypes.h"
 #include "platform/DesktopJavaBridge.h"
 #include "ui/UISizeAdapter.h"
+#include "ui/hud/HUDTextMan.h"
 #include "platform/RecordingJavaBridge.h"
 #include "nilo/UpdatePack.h"
 #include "update/CertificateCheck.h"
@@ -235,7 +236,14 @@ void BuildUiRoots(engine::Engine& engine) {
     // The panel timeline's shake event and the scripts' screen shake move the root through this.
     panelRoot.AddComponent<client::Jolter::CameraShaker>();
     StretchedChild(engine, "BlockCanvas", panelRoot);
-    BuildJoystick(engine, StretchedChild(engine, "Panel_HUD", rootCanvas));
+    engine::SceneObject& hud = StretchedChild(engine, "Panel_HUD", rootCanvas);
+    // The floating combat text's layers come first: its manager takes child 0 as the normal layer
+    // and child 1 as the top one. They measure from the bottom left, as screen points do.
+    for (const char* layer : {"HUDTextLayer", "HUDTextTopLayer"}) {
+        static_cast<engine::ui::RectTransform&>(StretchedChild(engine, layer, hud).GetTransform()).SetPivot({0.0f, 0.0f});
+    }
+    hud.AddComponent<client::HUDTextMan>();
+    BuildJoystick(engine, hud);
     StretchedChild(engine, "Panel_FPS", rootCanvas);
     BuildSettingsStrip(engine, rootCanvas);
     // The screen fader's full-screen image, last so it covers the rest; hidden and letting touches

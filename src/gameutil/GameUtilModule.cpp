@@ -16,6 +16,7 @@
 #include "templates/GameUtilTemplates.h"
 #include "ui/GameUtilUi.h"
 #include "ui/GameUtilWidgets.h"
+#include "ui/GameUtilFeedback.h"
 #include "ui/GameUtilImages.h"
 #include "ui/GameUtilText.h"
 #include "world/GameUtilNavigation.h"
@@ -38,6 +39,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilUISfx::Rows());
   GameUtilWrap::AddRows(GameUtilUi::Rows());
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
+  GameUtilWrap::AddRows(GameUtilFeedback::Rows());
   GameUtilWrap::AddRows(GameUtilImages::Rows());
   GameUtilWrap::AddRows(GameUtilText::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());

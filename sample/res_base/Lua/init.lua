@@ -14,6 +14,7 @@ local Sdk = require("sdk.Sdk")
 local Content = require("Content")
 local Sounds = require("world.Sounds")
 local EffectDemo = require("world.EffectDemo")
+local HudTextDemo = require("world.HudTextDemo")
 local DebugDisplay = require("DebugDisplay")
 
 local game = { frames = 0, quitAfterFrames = 15 }
@@ -94,6 +95,7 @@ function StartGame()
     if FieldVisit.IsOver() and NetSession.state == "walked" then NetSession.Close() end
     InputDemo.Tick(FieldVisit.state)
     EffectDemo.Tick(FieldVisit)
+    HudTextDemo.Tick(FieldVisit)
     visitOver = visitOver and FieldVisit.IsOver()
     local projectilesDone = MotorDemo.landed >= 4
     if game.frames >= game.quitAfterFrames and not game.quitting

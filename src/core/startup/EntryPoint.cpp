@@ -21,7 +21,6 @@
 #include "engine/ui/RectTransform.h"
 #include "fx/post/GFXConfig.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
-#include "placeholders/ServicePlaceholders.h"
 #include "update/GameUpdateMan.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaScriptMgr.h"

@@ -36,7 +36,6 @@
 #include "nilo/LuaApi.h"
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
-#include "placeholders/ServicePlaceholders.h"
 #include "cutscene/CGManager.h"
 #include "fx/CFxCacheMan.h"
 #include "fx/FxCacheWrap.h"
@@ -59,6 +58,7 @@
 #include "entity/EntityWrap.h"
 #include "entity/appearance/AppearanceWrap.h"
 #include "ui/GUISound.h"
+#include "ui/hud/HUDTextMan.h"
 #include "ui/UiWrap.h"
 #include "session/CGameSession.h"
 #include "session/CGameSessionWrap.h"
@@ -417,7 +417,9 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   VoiceManager::Instance().Init(VoiceDir);
   co_await engine::NextFrame{};
   // G8
-  HUDTextMan::Init();
+  StartupTrace::Record("HUDTextMan.Init");
+  HUDTextMan::UserLanguageCode = [this] { return GetUserLanguageCode(); };
+  if (HUDTextMan* hud = HUDTextMan::Instance()) hud->Init();
   co_await engine::NextFrame{};
   // G9
   MaterialPool::Instance().Init();

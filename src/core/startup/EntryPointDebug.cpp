@@ -9,7 +9,6 @@
 #include "core/startup/EntryPoint.h"
 #include "core/startup/StartupTrace.h"
 #include "engine/Transform.h"
-#include "placeholders/ServicePlaceholders.h"
 #include "fx/CFxCacheMan.h"
 #include "fx/CFxOne.h"
 #include "update/WaitForUserClick.h"

@@ -17,7 +17,6 @@
 #include "engine/Engine.h"
 #include "nilo/Nilo.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
-#include "placeholders/ServicePlaceholders.h"
 #include "fx/CFxCacheMan.h"
 #include "fx/CFxOne.h"
 #include "fx/uisfx/UISfxBehaviour.h"

@@ -7,7 +7,6 @@
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
-#include "placeholders/ServicePlaceholders.h"
 #include "engine/physics/LayerMask.h"
 #include "fx/CFxCacheMan.h"
 #include "fx/CFxOne.h"

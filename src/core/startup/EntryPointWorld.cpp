@@ -14,7 +14,6 @@
 #include "fx/qelvo/QelvoComponent.h"
 #include "session/sdk/CScreenShotMan.h"
 #include "core/startup/StartupTrace.h"
-#include "placeholders/ServicePlaceholders.h"
 #include "platform/SoundEngine.h"
 #include "sound/ISoundMan.h"
 #include "sound/WwiseSoundMan.h"

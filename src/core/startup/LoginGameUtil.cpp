@@ -8,11 +8,13 @@
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 #include "core/startup/EntryPoint.h"
+#include "engine/ui/Image.h"
 #include "luadll/LuaDLL.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/gameutil/ModuleBinder.h"
+#include "world/ScreenFadeEffectManager.h"
 
 namespace fs = std::filesystem;
 
@@ -275,6 +277,24 @@ constexpr ModuleFunction kGetSpecialLevel{"GetSpecialLevel", {""}, "0", 1, &GetS
 constexpr ModuleFunction kIsCustomPicFileExist{"IsCustomPicFileExist", {"s"}, "f", 1, &IsCustomPicFileExist};
 constexpr ModuleFunction kGetUserLanguageCode{"GetUserLanguageCode", {"*"}, "e", 1, &GetUserLanguageCode};
 constexpr ModuleFunction kWriteUserLanguageCode{"WriteUserLanguageCode", {"*"}, "f", 1, &WriteUserLanguageCode};
+void ContinueLogoMaskFade(lua_State*, const ModuleCall&) {
+  EntryPoint* entry = Entry();
+  engine::SceneObject* mask = entry != nullptr ? entry->ImgLogoMask() : nullptr;
+  auto* image = mask != nullptr ? mask->GetComponent<engine::ui::Image>() : nullptr;
+  if (image == nullptr) return;
+  if (ScreenFadeEffectManager* fader = ScreenFadeEffectManager::Instance()) fader->StartFade(0.3f, 0.0f, 1.0f, image);
+}
+
+void OpenOrCloseLoginLogo(lua_State* L, const ModuleCall& call) {
+  if (call.Count() != 1 || !LuaDLL::lua_isboolean(L, 1)) {
+    NiloDebuger::LogError("OpenOrCloseLoginLogo: param 1 must be boolean");
+    return;
+  }
+  if (EntryPoint* entry = Entry()) entry->EnablePanelLogo(call.Bool(1));
+}
+
+constexpr ModuleFunction kContinueLogoMaskFade{"ContinueLogoMaskFade", {"*"}, "", 0, &ContinueLogoMaskFade};
+constexpr ModuleFunction kOpenOrCloseLoginLogo{"OpenOrCloseLoginLogo", {"*"}, "", 0, &OpenOrCloseLoginLogo};
 constexpr ModuleFunction kSetEncryptKey{"SetEncryptKey", {"!a"}, "", 0, &SetEncryptKey};
 
 constexpr LuaMethod kRows[] = {
@@ -303,6 +323,8 @@ constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kGetUserLanguageCode>(),
     ModuleBinder::Row<kGameUtilModule, kWriteUserLanguageCode>(),
     ModuleBinder::Row<kGameUtilModule, kSetEncryptKey>(),
+    ModuleBinder::Row<kGameUtilModule, kContinueLogoMaskFade>(),
+    ModuleBinder::Row<kGameUtilModule, kOpenOrCloseLoginLogo>(),
 };
 
 }  // namespace

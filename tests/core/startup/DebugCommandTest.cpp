@@ -8,7 +8,6 @@
 #include "engine/Transform.h"
 #include "engine/physics/Camera.h"
 #include "fx/CFxCacheMan.h"
-#include "placeholders/ServicePlaceholders.h"
 
 namespace client::test {
 namespace {

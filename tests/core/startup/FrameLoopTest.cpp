@@ -5,7 +5,6 @@
 
 #include "StartupFixture.h"
 #include "engine/physics/Camera.h"
-#include "placeholders/ServicePlaceholders.h"
 #include "world/ScenesManager.h"
 
 namespace client::test {

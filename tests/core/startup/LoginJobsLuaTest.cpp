@@ -5,6 +5,7 @@
 #include "StartupFixture.h"
 #include "core/ClientClock.h"
 #include "core/Util.h"
+#include "engine/ui/Image.h"
 #include "support/HttpPeers.h"
 #include "update/Patcher.h"
 
@@ -269,6 +270,35 @@ TEST_F(LoginJobsLuaTest, DeviceAndAssetPathRowsReachTheirServices) {
   Lua("function OnPhotoCameraFileResult(path) error('picker failed') end");
   entry->OnPhotoCameraFileResult("x");
   EXPECT_TRUE(harness->LogContains("picker failed"));
+}
+
+TEST_F(LoginJobsLuaTest, LogoPanelRowsFadeItsMaskAndCloseIt) {
+  for (const char* bad : {"GameUtil.OpenOrCloseLoginLogo()", "GameUtil.OpenOrCloseLoginLogo(1)",
+                          "GameUtil.OpenOrCloseLoginLogo(true, false)"}) {
+    harness->ClearLog();
+    Lua(bad);
+    EXPECT_TRUE(harness->LogContains("OpenOrCloseLoginLogo: param 1 must be boolean")) << bad;
+    EXPECT_FALSE(harness->LogContains("GameUtilWrap.OpenOrCloseLoginLogo")) << bad;
+  }
+  engine::SceneObject* logo = entry->PanelLogo();
+  ASSERT_NE(logo, nullptr);
+  engine::SceneObject* mask = entry->ImgLogoMask();
+  ASSERT_NE(mask, nullptr);
+  Lua("GameUtil.ContinueLogoMaskFade()");  // the packaged mask has no picture yet: nothing to fade
+  auto& image = mask->AddComponent<engine::ui::Image>();
+  image.SetColor({0.0f, 0.0f, 0.0f, 1.0f});
+  Lua("GameUtil.ContinueLogoMaskFade(7)");  // no count test
+  EXPECT_NEAR(image.Color().a, 0.3f, 1e-4f) << "the fade starts from 0.3";
+  harness->StepSeconds(1.1f);
+  EXPECT_NEAR(image.Color().a, 0.0f, 1e-4f);
+
+  Lua("GameUtil.OpenOrCloseLoginLogo(true)");
+  EXPECT_TRUE(logo->ActiveSelf());
+  Lua("GameUtil.OpenOrCloseLoginLogo(false)");
+  harness->Step();
+  EXPECT_EQ(entry->ImgLogoMask(), nullptr);
+  EXPECT_EQ(harness->Engine().GetSceneManager().FindObject("Panel_Logo"), nullptr);
+  Lua("GameUtil.OpenOrCloseLoginLogo(true) GameUtil.ContinueLogoMaskFade()");  // nothing left to show
 }
 
 TEST_F(LoginJobsLuaTest, APictureServerFailureAnswersMinusOneWithTheAddress) {

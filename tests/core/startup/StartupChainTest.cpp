@@ -10,7 +10,6 @@
 #include "templates/TemplateFileWriter.h"
 #include "engine/ui/EventData.h"
 #include "engine/video/Mp4Header.h"
-#include "placeholders/ServicePlaceholders.h"
 #include "platform/SoundEngine.h"
 #include "ui/GUISound.h"
 #include "ui/widgets/TweenComponent.h"

@@ -11,7 +11,6 @@
 #include "update/Patcher.h"
 #include "engine/Log.h"
 #include "placeholders/PlatformSdkPlaceholder.h"
-#include "placeholders/ServicePlaceholders.h"
 
 namespace client {
 
@@ -27,9 +26,5 @@ void LocalNotification::RegisterNotificationMessage(std::string_view title, std:
                      " at " + std::to_string(hour) + ":" + std::to_string(minute) + (repeatDaily ? " daily" : ""));
 }
 
-
-// ---- UI ----
-
-void HUDTextMan::Init() { StartupTrace::Call("HUDTextMan.Init"); }
 
 }  // namespace client

@@ -92,6 +92,8 @@ class EntryPoint : public engine::Component {
   engine::SceneObject* PanelMonition() const { return panelMonition_.Get(); }
   engine::SceneObject* PanelFPS() const { return panelFPS_.Get(); }
   void EnablePanelLogo(bool enable);
+  // The logo panel's fading mask ("Img_Mask"), while the panel lives.
+  engine::SceneObject* ImgLogoMask() const { return imgLogoMask_.Get(); }
 
   ISoundMan* SoundMan = nullptr;
   IVideoManager* VideoManager = nullptr;
