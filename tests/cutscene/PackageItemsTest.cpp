@@ -40,11 +40,12 @@ TEST_F(PackageItemsTest, EveryKindLoadsFromTemplatesAndNoTrackRunsIt) {
     }
   }
 
-  auto asset = Timeline("CG_Intro", CGGlobal::CameraType::CGCamera, 3.0f, [this](engine::SceneObject& root) {
+  // The guard stands in the scene, outside the asset: the cut-scene puts it back when it stops.
+  engine::SceneObject& guard = harness.CreateObject("Guard");
+  auto asset = Timeline("CG_Intro", CGGlobal::CameraType::CGCamera, 3.0f, [this, &guard](engine::SceneObject& root) {
     engine::SceneObject& reel = root.GetTransform().Find("Reel")->GetSceneObject();
     engine::SceneObject& lamp = harness.CreateObject("Lamp", &root.GetTransform());
     lamp.AddComponent<engine::Light>().SetIntensity(1.0f);
-    engine::SceneObject& guard = harness.CreateObject("Guard", &root.GetTransform());
 
     auto& group = harness.CreateObject("LampGroup", &reel.GetTransform()).AddComponent<ActorTrackGroup>();
     group.SetActor(&lamp.GetTransform());
@@ -67,11 +68,20 @@ TEST_F(PackageItemsTest, EveryKindLoadsFromTemplatesAndNoTrackRunsIt) {
   ASSERT_NE(dim, nullptr);
   ASSERT_NE(hide, nullptr);
   EXPECT_FLOAT_EQ(dim->Intensity, 0.25f) << "authored values come with the asset";
-  EXPECT_EQ(hide->target.Get(), &instance.GetTransform().Find("Guard")->GetSceneObject());
+  EXPECT_EQ(hide->target.Get(), &guard);
   Steps(45);
   ASSERT_NE(manager->CurCGGlobal(), nullptr) << "still playing";
   EXPECT_FLOAT_EQ(instance.GetTransform().Find("Lamp")->GetSceneObject().GetComponent<engine::Light>()->Intensity(), 1.0f);
-  EXPECT_TRUE(instance.GetTransform().Find("Guard")->GetSceneObject().ActiveSelf());
+  EXPECT_TRUE(guard.ActiveSelf());
+
+  // What the unrun item records is still saved when the cut-scene starts and put back when it is
+  // stopped (as the stop button does).
+  guard.SetActive(false);
+  ASSERT_NE(TimelineItem::CurrentCutscene(), nullptr);
+  TimelineItem::CurrentCutscene()->Stop();
+  Steps(2);
+  EXPECT_EQ(manager->CurCGGlobal(), nullptr);
+  EXPECT_TRUE(guard.ActiveSelf());
 }
 
 TEST_F(PackageItemsTest, TheWhiteFadeBlendsToClearAndStaysOffTheUiLayer) {
