@@ -8,6 +8,7 @@
 #include "engine/SceneManager.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/physics/Camera.h"
+#include "engine/render/GUILayer.h"
 #include "engine/physics/LayerMask.h"
 #include "entity/ObjectBehaviour.h"
 #include "world/WorldServices.h"
@@ -92,6 +93,7 @@ void CGEntity::CreateCamera(engine::Transform& anchor) {
   object.GetTransform().SetParent(&anchor, true);
   object.GetTransform().SetPosition(position);
   object.GetTransform().SetEulerAngles(rotation);
+  object.AddComponent<engine::GUILayer>();
   if (const auto& addChain = WorldServices::Current().addPostProcessChain) addChain(object);
   for (const engine::Handle<Storyreel::StoryreelShot>& shot : storyreelShot) {
     if (Storyreel::StoryreelShot* item = shot.Get()) item->shotCamera = &camera;

@@ -352,7 +352,7 @@ void ScreenFade::SetImage(bool enabled) {
 void ScreenFade::Trigger() {
   const CGGlobal* global = CGManager::HasInstance() ? CGManager::Instance()->CurCGGlobal() : nullptr;
   // In the game camera the fade must be drawn by the UI camera to cover the scene.
-  if (global != nullptr && global->cameraType == CGGlobal::CameraType::GameCamera) {
+  if (PlacesOnUiLayer() && global != nullptr && global->cameraType == CGGlobal::CameraType::GameCamera) {
     GetSceneObject().SetLayer(engine::LayerMask::NameToLayer("UI"));
   }
   if (engine::ui::Image* picture = image.Get()) {

@@ -1,6 +1,7 @@
 // Cut-scene actors as the instantiation of an asset creates them: the camera, the host copy, a
 // template actor, a scene object, and their binding into the timeline objects.
 #include "CutsceneFixture.h"
+#include "engine/render/GUILayer.h"
 #include "cutscene/CGEntity.h"
 #include "engine/physics/LayerMask.h"
 #include "entity/ObjectBehaviour.h"
@@ -71,6 +72,7 @@ TEST_F(CGEntityTest, CameraActorIsACutsceneCameraBoundIntoItsShotsAndGroups) {
   EXPECT_FLOAT_EQ(camera->NearClipPlane(), 0.1f);
   EXPECT_FLOAT_EQ(camera->FarClipPlane(), 2500.0f);
   EXPECT_FALSE(camera->UseOcclusionCulling());
+  EXPECT_NE(made->GetSceneObject().GetComponent<engine::GUILayer>(), nullptr) << "it draws the screen's GUI elements";
   EXPECT_NEAR(made->Position().y, 2.0f, 1e-5f);
   EXPECT_EQ(chained, std::vector<std::string>{"CgCam"});
   auto* instShot = instance.GetComponentInChildren<Storyreel::StoryreelShot>(true);

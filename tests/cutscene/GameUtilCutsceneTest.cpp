@@ -11,7 +11,9 @@
 #include "engine/ui/Image.h"
 #include "fx/FxComponents.h"
 #include "fx/post/GFXConfig.h"
+#include "fx/post/PPChainHolder.h"
 #include "fx/post/PostProcessChain.h"
+#include "world/LightingSetting.h"
 #include "scripting/LuaStack.h"
 
 namespace client::test {
@@ -191,6 +193,38 @@ TEST_F(GameUtilCutsceneTest, StopSkillScreenEffectStopsTheRadialBlurBelowAnObjec
   EXPECT_FALSE(chain.EnableRadialBlur());
   EXPECT_FALSE(Logged("error in StopSkillScreenEffect value check !")) << logged;
   GFXConfig::Instance().IsEnableRadialBlur = false;
+}
+
+// The scene's own look: its lighting override and the chain of its own camera, each when the
+// scene root has it; either alone works, and nil or a bare object change nothing.
+TEST_F(GameUtilCutsceneTest, SetSceneEffectSwitchesOnTheScenesLightingAndItsOwnChain) {
+  struct Case {
+    bool lighting, holder;
+  };
+  for (const Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+    SCOPED_TRACE(std::to_string(c.lighting) + std::to_string(c.holder));
+    engine::SceneObject& root = harness.CreateObject("SceneRoot");
+    auto& chain = harness.CreateObject("SceneCamera", &root.GetTransform()).AddComponent<PostProcessChain>();
+    chain.SetEnabled(false);
+    chain.SetEnableBloomHD(false);
+    LightingSetting* lighting = c.lighting ? &root.AddComponent<LightingSetting>() : nullptr;
+    if (c.holder) {
+      auto& holder = root.AddComponent<PPChainHolder>();
+      holder.PostProcessChain = &chain;
+      harness.Step();  // the holder's own start switches the chain on once
+      chain.SetEnabled(false);
+      chain.SetEnableHsvAdjust(false);
+    }
+    LuaStack<engine::SceneObject*>::Push(L, &root);
+    lua_setglobal(L, "sceneRoot");
+    Run("GameUtil.SetSceneEffect(sceneRoot) GameUtil.SetSceneEffect(nil)");
+    EXPECT_EQ(chain.Enabled(), c.holder);
+    EXPECT_EQ(chain.EnableHsvAdjust(), c.holder);
+    if (lighting != nullptr) {
+      EXPECT_TRUE(lighting->_IsSaved) << "the scene's lighting override is on";
+    }
+    engine::Object::DestroyImmediate(&root);
+  }
 }
 
 TEST_F(GameUtilCutsceneTest, CaptureScreenNamesWhatIsMissing) {

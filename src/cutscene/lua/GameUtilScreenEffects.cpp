@@ -9,6 +9,7 @@
 #include "cutscene/CutsceneServices.h"
 #include "cutscene/GameUtilCutscene.h"
 #include "fx/FxComponents.h"
+#include "fx/post/PPChainHolder.h"
 #include "fx/post/PostProcessChain.h"
 #include "luadll/LuaDLL.h"
 #include "scripting/gameutil/GameUtilWrap.h"
@@ -138,6 +139,7 @@ void SetSceneEffect(lua_State*, const ModuleCall& call) {
   engine::SceneObject* root = call.Object(1);
   if (root == nullptr) return;
   if (auto* lighting = root->GetComponent<LightingSetting>()) lighting->Enable(true);
+  if (auto* holder = root->GetComponent<PPChainHolder>()) holder->EnablePostProcessChain();
 }
 
 void CaptureScreen(lua_State*, const ModuleCall&) {

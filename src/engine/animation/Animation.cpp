@@ -167,8 +167,28 @@ void Animation::StartDueQueued() {
     }
     if (!OthersComplete(*state, next.mode)) return;
     queue_.erase(queue_.begin());
-    if (state->wrapMode != WrapMode::Loop && state->wrapMode != WrapMode::ClampForever) state->time = 0.0f;
+    const WrapMode wraps = EffectiveWrapMode(*state);
+    if (wraps != WrapMode::Loop && wraps != WrapMode::PingPong && wraps != WrapMode::ClampForever) state->time = 0.0f;
     CrossFade(next.name, next.fadeLength, next.mode);
+}
+
+bool Animation::Blend(std::string_view name, float targetWeight, float fadeLength) {
+    AnimationState* state = GetState(name);
+    if (state == nullptr) return false;
+    // A clip that was not playing fades in from nothing, as in a cross-fade.
+    if (!state->enabled) state->weight = 0.0f;
+    state->enabled = true;
+    if (fadeLength > 0.0f) {
+        state->StartFade(targetWeight, fadeLength);
+        return true;
+    }
+    state->fading = false;
+    state->weight = targetWeight;
+    if (targetWeight <= 0.0f) {
+        state->enabled = false;
+        state->time = 0.0f;
+    }
+    return true;
 }
 
 void Animation::Step(AnimationState& state, float dt) {
@@ -191,8 +211,9 @@ void Animation::Step(AnimationState& state, float dt) {
     const float before = state.time;
     state.time += state.speed * dt;
     if (!state.events.empty()) FireEvents(state, before);
-    if (state.wrapMode == WrapMode::Loop) return;
-    const bool clamp = state.wrapMode == WrapMode::ClampForever;
+    const WrapMode wraps = EffectiveWrapMode(state);
+    if (wraps == WrapMode::Loop || wraps == WrapMode::PingPong) return;
+    const bool clamp = wraps == WrapMode::ClampForever;
     if (state.time >= state.length) {
         state.time = state.length;
         if (!clamp && state.speed > 0.0f) state.enabled = false;
@@ -205,7 +226,8 @@ void Animation::Step(AnimationState& state, float dt) {
 void Animation::FireEvents(const AnimationState& state, float before) {
     const float after = state.time;
     if (after <= before) return;
-    const bool loops = state.wrapMode == WrapMode::Loop && state.length > 0.0f;
+    const WrapMode wraps = EffectiveWrapMode(state);
+    const bool loops = (wraps == WrapMode::Loop || wraps == WrapMode::PingPong) && state.length > 0.0f;
     // Gathered first: a handler may change the states.
     std::vector<std::string> due;
     for (const AnimationState::Event& event : state.events) {

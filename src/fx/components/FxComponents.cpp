@@ -16,6 +16,7 @@
 #include "fx/CFxOne.h"
 #include "fx/CFxProxy.h"
 #include "fx/FxComponentInfo.h"
+#include "fx/post/PPChainHolder.h"
 #include "fx/post/PostProcessChain.h"
 
 namespace client {
@@ -395,6 +396,7 @@ void RegisterFxComponentTypes() {
   CFxProxy::RegisterType();
   CFxOne::RegisterType();
   CFxFollowTarget::RegisterType();
+  PPChainHolder::RegisterType();
 }
 
 }  // namespace client

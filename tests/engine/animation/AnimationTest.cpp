@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/DynamicBone.h"
 #include "support/FrameHarness.h"
 
@@ -36,6 +37,7 @@ TEST_F(AnimationTest, WrapModesDecideWhatHappensAtTheEnd) {
       {WrapMode::Once, false, 1.0f},
       {WrapMode::ClampForever, true, 1.0f},
       {WrapMode::Loop, true, 1.5f},
+      {WrapMode::PingPong, true, 1.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -48,6 +50,64 @@ TEST_F(AnimationTest, WrapModesDecideWhatHappensAtTheEnd) {
     EXPECT_NEAR(clip.time, c.timeAfter, 1e-3f);
     animation->Stop();
   }
+}
+
+TEST_F(AnimationTest, TheComponentsWrapModeStandsInOnlyForClipsWithoutTheirOwn) {
+  struct Case {
+    WrapMode component;
+    WrapMode clip;
+    bool playingAfter;  // after 1.5 s of a 1 s clip
+  };
+  const Case cases[] = {
+      {WrapMode::Loop, WrapMode::Default, true},       {WrapMode::PingPong, WrapMode::Default, true},
+      {WrapMode::ClampForever, WrapMode::Default, true}, {WrapMode::Once, WrapMode::Default, false},
+      {WrapMode::Loop, WrapMode::Once, false},         {WrapMode::Default, WrapMode::Loop, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.component) * 100 + static_cast<int>(c.clip));
+    AnimationState& clip = animation->AddClip("clip", 1.0f);
+    clip.wrapMode = c.clip;
+    clip.time = 0.0f;
+    animation->wrapMode = c.component;
+    ASSERT_TRUE(animation->Play("clip"));
+    harness.Step(45);
+    EXPECT_EQ(animation->IsPlaying("clip"), c.playingAfter);
+    animation->Stop();
+  }
+}
+
+TEST_F(AnimationTest, BlendMovesOneClipsWeightAndLeavesTheOthers) {
+  animation->Play("stand");
+  ASSERT_TRUE(animation->Blend("wave", 0.5f, 0.3f));
+  EXPECT_TRUE(animation->IsPlaying("wave"));
+  EXPECT_EQ(State("wave").weight, 0.0f) << "a clip that was not playing starts from nothing";
+  harness.Step(3);  // 0.1 s
+  EXPECT_NEAR(State("wave").weight, 0.5f / 3.0f, 1e-3f);
+  harness.Step(6);
+  EXPECT_FLOAT_EQ(State("wave").weight, 0.5f);
+  EXPECT_TRUE(animation->IsPlaying("stand")) << "a blend stops nothing";
+  EXPECT_EQ(State("stand").weight, 1.0f);
+  ASSERT_TRUE(animation->Blend("stand", 0.2f, 0.0f));
+  EXPECT_FLOAT_EQ(State("stand").weight, 0.2f) << "no fade length sets the weight at once";
+  ASSERT_TRUE(animation->Blend("wave", 0.0f, 0.0f));
+  EXPECT_FALSE(animation->IsPlaying("wave")) << "a clip blended to nothing stops";
+  EXPECT_FALSE(animation->Blend("missing", 1.0f, 0.3f));
+}
+
+TEST(AnimatorTest, LayerWeightsAreKeptPerLayerWithinZeroAndOne) {
+  support::FrameHarness harness;
+  Animator& animator = harness.CreateObject("model").AddComponent<Animator>();
+  EXPECT_EQ(animator.GetLayerWeight(0), 1.0f);
+  EXPECT_EQ(animator.GetLayerWeight(2), 0.0f);
+  animator.SetLayerWeight(2, 0.4f);
+  animator.SetLayerWeight(3, 7.0f);
+  animator.SetLayerWeight(0, 0.1f);
+  animator.SetLayerWeight(-1, 0.5f);
+  EXPECT_FLOAT_EQ(animator.GetLayerWeight(2), 0.4f);
+  EXPECT_FLOAT_EQ(animator.GetLayerWeight(3), 1.0f);
+  EXPECT_EQ(animator.GetLayerWeight(0), 1.0f) << "the base layer always weighs 1";
+  EXPECT_EQ(animator.GetLayerWeight(-1), 0.0f);
+  EXPECT_EQ(animator.GetLayerWeight(1), 0.0f);
 }
 
 TEST_F(AnimationTest, PlayStopsItsLayerOrEverything) {

@@ -206,6 +206,8 @@ class ScreenFade : public StoryreelGlobalAction {
  protected:
   ScreenFade(glm::vec4 from, glm::vec4 to) : From(from), To(to) {}
   void SetImage(bool enabled);
+  // Whether a game-camera cut-scene moves the fade onto the UI layer when it begins.
+  virtual bool PlacesOnUiLayer() const { return true; }
 };
 
 class FadeFromBlack : public ScreenFade {
@@ -216,6 +218,15 @@ class FadeFromBlack : public ScreenFade {
 class FadeToBlack : public ScreenFade {
  public:
   FadeToBlack() : ScreenFade({0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}) {}
+};
+
+// Not run by any track; it stands in the package beside the black fades.
+class FadeFromWhite : public ScreenFade {
+ public:
+  FadeFromWhite() : ScreenFade({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f}) {}
+
+ protected:
+  bool PlacesOnUiLayer() const override { return false; }
 };
 
 class DisableGameObject : public StoryreelActorEvent, public Helpers::RevertModes {

@@ -36,6 +36,9 @@ public:
     bool Play(std::string_view name, PlayMode mode = PlayMode::StopSameLayer);
     // Fades the clip in and the others of its layer (or all) out over `fadeLength` seconds.
     bool CrossFade(std::string_view name, float fadeLength = 0.3f, PlayMode mode = PlayMode::StopSameLayer);
+    // Moves the clip's weight to `targetWeight` over `fadeLength` seconds (at once for 0 or less),
+    // leaving the other clips as they are; the clip plays meanwhile. False for an unknown name.
+    bool Blend(std::string_view name, float targetWeight = 1.0f, float fadeLength = 0.3f);
     // Plays or cross-fades the clip once the others of its layer (or all) have completed.
     bool PlayQueued(std::string_view name, QueueMode queue = QueueMode::CompleteOthers,
                     PlayMode mode = PlayMode::StopSameLayer);
@@ -56,6 +59,11 @@ public:
     int SampleCount() const { return sampleCount_; }
 
     AnimationCullingType cullingType = AnimationCullingType::BasedOnRenderers;
+    // How the clips whose own wrap mode is Default wrap.
+    WrapMode wrapMode = WrapMode::Default;
+    WrapMode EffectiveWrapMode(const AnimationState& state) const {
+        return state.wrapMode != WrapMode::Default ? state.wrapMode : wrapMode;
+    }
 
 protected:
     void Update() override;

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-enum class WrapMode { Default, Once, Loop, ClampForever };
+// The engine's numbering, which authored items carry: a ping-pong clip's time keeps growing like a
+// looping one's, only its pose would run back and forth.
+enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
 struct AnimationState {
     struct MixingTransform {

@@ -3,6 +3,7 @@
 // recorded, so effects that restart their animator each time they show can be checked.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -31,12 +32,19 @@ public:
     void Play(int stateNameHash, int layer, float normalizedTime);
     const std::vector<PlayRequest>& Plays() const { return plays_; }
 
+    // The blend weight of a controller layer; layer 0 always weighs 1, as the engine has it, and
+    // layers no one has weighted weigh 0. Weights are kept within [0, 1]; a negative layer is no
+    // layer (0, and setting it does nothing).
+    float GetLayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
     static void DeclareFields(FieldList<Animator>& fields);
 
 private:
     float speed_ = 1.0f;
     int currentState_ = 0;
     std::vector<PlayRequest> plays_;
+    std::map<int, float> layerWeights_;  // layers above 0 that were weighted
 };
 
 }  // namespace engine

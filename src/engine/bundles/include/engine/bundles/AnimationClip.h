@@ -3,8 +3,11 @@
 // called on the animated object when playback crosses the event's time (a footfall, a hit frame).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/bundles/Asset.h"
 
@@ -23,6 +26,14 @@ public:
     float Length() const { return length_; }
     bool Loops() const { return loop_; }
     const std::vector<AnimationClipEvent>& Events() const { return events_; }
+
+    // The clip as bundles and templates write it:
+    //   {"length": s, "loop": bool, "events": [{"time": s, "functionName": "ftMale"}, ...]}
+    // ("loop" and "events" optional). A negative length, an event outside the clip or one without
+    // a name gives null and `error`; a value of the wrong shape throws the JSON library's error.
+    static std::shared_ptr<AnimationClip> FromJson(std::string name, const nlohmann::json& json, std::string& error);
+    // The same form; names are not part of it.
+    nlohmann::json ToJson() const;
 
 private:
     float length_;
