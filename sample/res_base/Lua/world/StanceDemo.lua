@@ -1,6 +1,7 @@
--- A guard beside the path round the wall: it stands and idles by itself, greets, then draws its
--- spear for combat (the spear moves from the back to the hand on timed steps) and sheathes it
--- again. Each change is printed with where the spear hangs.
+-- A guard beside the path round the wall: dressed in its own hair, skin and dress colours, it
+-- stands and idles by itself, greets, then draws its spear for combat (the spear moves from the
+-- back to the hand on timed steps) and sheathes it again. Each change is printed with where the
+-- spear hangs.
 local StanceDemo = {}
 
 local ANIMATION_UNIT = 32
@@ -38,6 +39,12 @@ function StanceDemo.Run(at)
       return
     end
     guard.position = Vector3.New(at.x + 3, 0, at.z + 2)
+    GameUtil.ChangeHairColor(guard, 90, 50, 20)
+    GameUtil.ChangeSkinColor(guard, 230, 200, 180)
+    GameUtil.ChangeDressColor(guard, "body", 1, Color.New(1, 0.8, 0, 1), true)
+    GameUtil.EnableOutwardPart(guard, 2, false)
+    say("the guard is dressed; its hair shown " .. tostring(guard:FindChild("hair").activeSelf))
+    GameUtil.EnableOutwardPart(guard, 2, true)
     guard:AddComponent(ANIMATION_UNIT)
     local stand = guard:AddComponent(NPC_STAND)
     stand:Init("stand_c")
