@@ -451,6 +451,19 @@ TEST_F(NpcStandTest, TheGreetingOnlyInterruptsStandingAndLeadsBackToIdling) {
   EXPECT_EQ(unit->RecordedAtLayer(0), "stand_c");
 }
 
+TEST_F(NpcStandTest, DeactivationEndsIdlingAndTheGreetingsReturnToIt) {
+  stand->Init("stand_c");
+  stand->StartIdle();
+  stand->StartNpcTalk();
+  npc->SetActive(false);
+  npc->SetActive(true);
+  harness.StepSeconds(1.3f);
+  EXPECT_FALSE(stand->IsIdling()) << "the greeting's routine ended with the deactivation";
+  stand->StartIdle();
+  npc->SetActive(false);
+  EXPECT_FALSE(stand->IsIdling());
+}
+
 TEST_F(NpcStandTest, RecyclingStopsIdlingAndReturnsTheList) {
   stand->Init("stand_c");
   stand->StartIdle();
