@@ -10,12 +10,15 @@
 #include "camera/CameraWorldPlaceholders.h"
 #include "internal/CameraRigMoves.h"
 #include "core/NiloDebuger.h"
+#include "core/scene/CEngineHelper.h"
 #include "core/scene/CEngineUtil.h"
 #include "core/scene/EngineExtension.h"
 #include "core/scene/Main.h"
 #include "engine/Engine.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenManager.h"
+#include "entity/HangPointHolder.h"
+#include "entity/SimpleLookIK2.h"
 #include "world/CMapUtil.h"
 
 namespace client {
@@ -57,9 +60,58 @@ void CPlayerNearCam::SetProfConfig(bool bOnRide) {
   _ProfCfg = g_nearConfig != nullptr ? g_nearConfig->GetProfCfg(bOnRide) : nullptr;
 }
 
-// The look IK component belongs to the character's appearance, which this client does not build
-// yet; without it there is nothing to switch, as for a model that has no head.
-void CPlayerNearCam::EnableLookIK(bool /*enable*/) {}
+SimpleLookIK2* CPlayerNearCam::LookIK() {
+  if (_IKComponent.Get() == nullptr) {
+    engine::Transform* model = HostModel();
+    if (model == nullptr) return nullptr;
+    engine::SceneObject& object = model->GetSceneObject();
+    SimpleLookIK2* ik = object.GetComponent<SimpleLookIK2>();
+    if (ik == nullptr) {
+      ik = &object.AddComponent<SimpleLookIK2>();
+      ik->SetEnabled(false);
+    }
+    _IKComponent = ik;
+  }
+  return _IKComponent.Get();
+}
+
+engine::Transform* CPlayerNearCam::HostHead() {
+  if (_HostPlayerHead.Get() == nullptr) {
+    if (engine::Transform* host = Main::HostPalyer.Get()) {
+      if (engine::SceneObject* head = CEngineHelper::FindChildRecursively(&host->GetSceneObject(), "Bip001 Head")) {
+        _HostPlayerHead = &head->GetTransform();
+      }
+    }
+  }
+  return _HostPlayerHead.Get();
+}
+
+engine::Transform* CPlayerNearCam::HostEyes() {
+  if (_HostPlayerEyes.Get() == nullptr) {
+    if (engine::Transform* host = Main::HostPalyer.Get()) {
+      const std::vector<HangPointHolder*> holders = host->GetSceneObject().GetComponentsInChildren<HangPointHolder>(true);
+      engine::SceneObject* eyes = holders.empty() ? nullptr : holders.front()->HangPoint_LineOfSightDirection.Get();
+      if (eyes != nullptr) _HostPlayerEyes = &eyes->GetTransform();
+    }
+  }
+  return _HostPlayerEyes.Get();
+}
+
+// Without eyes the look component looks from the head itself.
+void CPlayerNearCam::EnableLookIK(bool enable) {
+  SimpleLookIK2* ik = LookIK();
+  engine::Transform* head = HostHead();
+  engine::Transform* cameraRig = _CameraTrans.Get();
+  if (ik == nullptr || head == nullptr || cameraRig == nullptr) return;
+  if (enable) {
+    ik->HeadNode = head;
+    ik->LookTarget = cameraRig;
+    ik->EyeNode = HostEyes();
+    ik->LookAngleLerp = 45.0f;
+    ik->LookAngleMax = 65.0f;
+  }
+  ik->SetEnabled(enable);
+}
 
 float CPlayerNearCam::GetRealHeightOffset() const {
   if (!_StageCfg) return _CurHeightOffset;

@@ -13,10 +13,14 @@
 #include "entity/CMutantBezierMotor.h"
 #include "entity/CParabolicMotor.h"
 #include "entity/CTargetMotor.h"
+#include "entity/CombatStateChangeBehaviour.h"
 #include "entity/EntityCompanions.h"
 #include "entity/HangPointHolder.h"
+#include "entity/HorseStandBehaviour.h"
+#include "entity/NpcStandBehaviour.h"
 #include "entity/ObjectBehaviour.h"
 #include "entity/SMRInfos.h"
+#include "entity/SimpleLookIK2.h"
 
 namespace client {
 
@@ -42,6 +46,10 @@ void EntityTypes::Register() {
     registry.Register<CPhysicsEventTransfer>("CPhysicsEventTransfer");
     registry.Register<CWeaponOwnerInfo>("CWeaponOwnerInfo");
     registry.Register<LockRotationComponent>("LockRotationComponent");
+    registry.Register<CombatStateChangeBehaviour>("CombatStateChangeBehaviour");
+    registry.Register<HorseStandBehaviour>("HorseStandBehaviour");
+    registry.Register<NpcStandBehaviour>("NpcStandBehaviour");
+    registry.Register<SimpleLookIK2>("SimpleLookIK2");
     return true;
   }();
   (void)registered;

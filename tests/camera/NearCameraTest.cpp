@@ -8,6 +8,8 @@
 #include "camera/CPlayerNearCam.h"
 #include "camera/PlayerNearCameraConfig.h"
 #include "core/scene/CEngineUtil.h"
+#include "entity/HangPointHolder.h"
+#include "entity/SimpleLookIK2.h"
 
 using client::CameraDepthOfField;
 using client::CCamCtrlMan;
@@ -85,6 +87,37 @@ TEST_F(NearCameraTest, EntryFramesTheFaceAndTurnsTheCloseUpEffectsOnUntilLeft) {
   EXPECT_TRUE(topPates->ActiveSelf());
   EXPECT_FALSE(CameraDepthOfField::LastRequest.enable);
   EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(NearCameraTest, OnceArrivedTheHostsHeadLooksAtTheCameraUntilLeft) {
+  engine::SceneObject& head = harness.CreateObject("Bip001 Head", &model->GetTransform());
+  engine::SceneObject& eyes = harness.CreateObject("Eyes", &head.GetTransform());
+  model->AddComponent<client::HangPointHolder>().HangPoint_LineOfSightDirection = &eyes;
+  Enter();
+  client::SimpleLookIK2* ik = model->GetComponent<client::SimpleLookIK2>();
+  harness.StepSeconds(0.25f);
+  if (ik != nullptr) {
+    EXPECT_FALSE(ik->Enabled()) << "not while flying in";
+  }
+  harness.StepSeconds(0.3f);
+  ik = model->GetComponent<client::SimpleLookIK2>();
+  ASSERT_NE(ik, nullptr);
+  EXPECT_TRUE(ik->Enabled());
+  EXPECT_EQ(ik->HeadNode.Get(), &head.GetTransform());
+  EXPECT_EQ(ik->EyeNode.Get(), &eyes.GetTransform());
+  EXPECT_EQ(ik->LookTarget.Get(), Near().CameraTrans());
+  EXPECT_EQ(ik->LookAngleLerp, 45.0f);
+  EXPECT_EQ(ik->LookAngleMax, 65.0f);
+  man.SetCurCamCtrl(CCamCtrlMan::GAME, false);
+  EXPECT_FALSE(ik->Enabled());
+}
+
+TEST_F(NearCameraTest, AHostWithoutAHeadLooksNowhere) {
+  Enter();
+  harness.StepSeconds(0.6f);
+  ASSERT_EQ(Near().CurStage(), CPlayerNearCam::LOOKING_AT);
+  const client::SimpleLookIK2* ik = model->GetComponent<client::SimpleLookIK2>();
+  EXPECT_TRUE(ik == nullptr || !ik->Enabled());
 }
 
 TEST_F(NearCameraTest, PinchesWalkTheStagesAndOutOfBodyReturnsToTheGameCamera) {

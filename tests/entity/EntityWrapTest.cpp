@@ -3,6 +3,10 @@
 #include "EntityFixture.h"
 #include "engine/animation/Animation.h"
 #include "entity/CTargetMotor.h"
+#include "entity/CombatStateChangeBehaviour.h"
+#include "entity/HangPointHolder.h"
+#include "entity/HorseStandBehaviour.h"
+#include "entity/NpcStandBehaviour.h"
 #include "entity/EntityWrap.h"
 
 namespace client::test {
@@ -71,6 +75,48 @@ TEST_F(EntityWrapTest, TheAnimationUnitMembers) {
   EXPECT_FALSE(player.Enabled());
   EXPECT_EQ(Text("unit:GetCurAnimNameAtLayer(1)"), "");
   EXPECT_EQ(Text("EntityComponent.AnimationUnit ~= nil"), "true");
+}
+
+TEST_F(EntityWrapTest, TheStanceAndIdleBehavioursFromLua) {
+  engine::Animation& player = hero->AddComponent<engine::Animation>();
+  player.AddClip("stand_c", 2.0f, engine::WrapMode::Loop);
+  player.AddClip("stand_battle_c", 2.0f, engine::WrapMode::Loop);
+  player.AddClip("idle_c", 0.5f);
+  player.AddClip("born_c", 0.5f);
+  HangPointHolder& holder = hero->AddComponent<HangPointHolder>();
+  holder.HangPoint_WeaponLeft = &harness.CreateObject("HangPoint_WeaponLeft", &hero->GetTransform());
+  holder.HangPoint_WeaponBack1 = &harness.CreateObject("HangPoint_WeaponBack1", &hero->GetTransform());
+  engine::SceneObject& sword = harness.CreateObject("sword", &holder.HangPoint_WeaponBack1->GetTransform());
+  engine::SceneObject& blade = harness.CreateObject("sword_L_", &sword.GetTransform());
+  Run("unit = hero:AddComponent(32)\n"
+      "unit:PlayAnimation('stand_c', 0, false, 0, false, 1)\n"
+      "combat = hero:AddComponent(33)\n"
+      "combat:EnableWeaponStateSwtichable(true)\n"
+      "combat:ChangeState(true, true, 0, 0)");
+  EXPECT_EQ(sword.GetTransform().Parent(), &holder.HangPoint_WeaponLeft->GetTransform());
+  EXPECT_TRUE(blade.ActiveSelf());
+  EXPECT_EQ(Text("unit:GetCurAnimNameAtLayer(0)"), "stand_battle_c");
+  Run("combat:ChangeState(true, false, 0, 0)");
+  EXPECT_FALSE(blade.ActiveSelf()) << "only sheath variants show in peace";
+
+  Run("horse = hero:AddComponent(35)\n"
+      "horse:Init(2, 3, 'stand_c', nil)\n"
+      "horse:StartBorn()");
+  EXPECT_EQ(Text("unit:GetCurAnimNameAtLayer(0)"), "born_c");
+  EXPECT_TRUE(hero->GetComponent<HorseStandBehaviour>()->IsBorning());
+  Run("horse:StopIdle(); horse:StartIdle()");
+  EXPECT_TRUE(hero->GetComponent<HorseStandBehaviour>()->IsIdling());
+
+  Run("npc = hero:AddComponent(34)\n"
+      "npc:Init('stand_c')\n"
+      "npc:StartIdle()\n"
+      "npc:StartNpcTalk()\n"
+      "npc:StopIdle()");
+  EXPECT_EQ(Text("unit:GetCurAnimNameAtLayer(0)"), "stand_c");
+  EXPECT_NE(Text("select(2, pcall(combat.ChangeState, combat, true))").find("takes '2' arguments"), std::string::npos);
+  EXPECT_EQ(Text("EntityComponent.CombatStateChangeBehaviour ~= nil and EntityComponent.NpcStandBehaviour ~= nil "
+                 "and EntityComponent.HorseStandBehaviour ~= nil"),
+            "true");
 }
 
 }  // namespace

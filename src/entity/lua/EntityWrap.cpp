@@ -8,7 +8,10 @@
 #include "entity/CMutantBezierMotor.h"
 #include "entity/CParabolicMotor.h"
 #include "entity/CTargetMotor.h"
+#include "entity/CombatStateChangeBehaviour.h"
 #include "entity/EntityTypes.h"
+#include "entity/HorseStandBehaviour.h"
+#include "entity/NpcStandBehaviour.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
@@ -26,6 +29,9 @@ CLIENT_ENTITY_LUA_CLASS_BODY(CParabolicMotor)
 CLIENT_ENTITY_LUA_CLASS_BODY(CMutantBezierMotor)
 CLIENT_ENTITY_LUA_CLASS_BODY(CBallCurvMotor)
 CLIENT_ENTITY_LUA_CLASS_BODY(AnimationUnit)
+CLIENT_ENTITY_LUA_CLASS_BODY(CombatStateChangeBehaviour)
+CLIENT_ENTITY_LUA_CLASS_BODY(HorseStandBehaviour)
+CLIENT_ENTITY_LUA_CLASS_BODY(NpcStandBehaviour)
 #undef CLIENT_ENTITY_LUA_CLASS_BODY
 
 namespace {
@@ -112,6 +118,42 @@ const LuaMethod kAnimationUnitMethods[] = {
     {"CloneAnimationState", &LuaGlue::Method<&CloneAnimationState>},
 };
 
+void ChangeState(CombatStateChangeBehaviour* self, bool changeImmediatelly, bool is2Combat, float scaleChangeTime,
+                 float hangPointChangeTime) {
+  self->ChangeState(changeImmediatelly, is2Combat, scaleChangeTime, hangPointChangeTime);
+}
+void EnableWeaponStateSwtichable(CombatStateChangeBehaviour* self, bool enable) {
+  self->EnableWeaponStateSwtichable(enable);
+}
+void HorseInit(HorseStandBehaviour* self, std::int32_t minInterval, std::int32_t maxInterval, std::string standAnimName,
+               engine::SceneObject* host) {
+  self->Init(minInterval, maxInterval, standAnimName, host);
+}
+void HorseStartIdle(HorseStandBehaviour* self) { self->StartIdle(); }
+void HorseStopIdle(HorseStandBehaviour* self) { self->StopIdle(); }
+void HorseStartBorn(HorseStandBehaviour* self) { self->StartBorn(); }
+void NpcInit(NpcStandBehaviour* self, std::string standAni) { self->Init(standAni); }
+void NpcStartIdle(NpcStandBehaviour* self) { self->StartIdle(); }
+void NpcStopIdle(NpcStandBehaviour* self) { self->StopIdle(); }
+void NpcStartTalk(NpcStandBehaviour* self) { self->StartNpcTalk(); }
+
+const LuaMethod kCombatStateMethods[] = {
+    {"ChangeState", &LuaGlue::Method<&ChangeState>},
+    {"EnableWeaponStateSwtichable", &LuaGlue::Method<&EnableWeaponStateSwtichable>},
+};
+const LuaMethod kHorseStandMethods[] = {
+    {"Init", &LuaGlue::Method<&HorseInit>},
+    {"StartIdle", &LuaGlue::Method<&HorseStartIdle>},
+    {"StopIdle", &LuaGlue::Method<&HorseStopIdle>},
+    {"StartBorn", &LuaGlue::Method<&HorseStartBorn>},
+};
+const LuaMethod kNpcStandMethods[] = {
+    {"Init", &LuaGlue::Method<&NpcInit>},
+    {"StartIdle", &LuaGlue::Method<&NpcStartIdle>},
+    {"StopIdle", &LuaGlue::Method<&NpcStopIdle>},
+    {"StartNpcTalk", &LuaGlue::Method<&NpcStartTalk>},
+};
+
 void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods) {
   const HostClass& type = BoundClasses::Get(name);
   LuaScriptMgr::RegisterLib(L, BoundClasses::LuaPath(type), type, methods, {}, type.base);
@@ -127,6 +169,9 @@ void EntityWrap::Register(lua_State* L) {
   RegisterClass(L, "CMutantBezierMotor", kBezierMethods);
   RegisterClass(L, "CBallCurvMotor", kBallCurvMethods);
   RegisterClass(L, "AnimationUnit", kAnimationUnitMethods);
+  RegisterClass(L, "CombatStateChangeBehaviour", kCombatStateMethods);
+  RegisterClass(L, "NpcStandBehaviour", kNpcStandMethods);
+  RegisterClass(L, "HorseStandBehaviour", kHorseStandMethods);
 }
 
 void EntityWrap::Install() {

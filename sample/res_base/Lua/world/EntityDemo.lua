@@ -107,6 +107,7 @@ function EntityDemo.Start(host, npc)
   host.position = Vector3.New(-10, 0, 0)
   attach(host, 1, 0, 0.3, "hero")
   GameUtil.EnableHostPosSyncWhenMove(true)
+  require("world.StanceDemo").Run(host.position)
   local ticks = 0
   local timer
   timer = TimerUtil.AddTimer(host, 0.5, false, function()

@@ -17,6 +17,8 @@
 
 namespace client {
 
+class SimpleLookIK2;
+
 class CPlayerNearCam : public HaldenCamCtrl {
  public:
   enum MoveStage : int { NONE = -1, MOVING_NEAR = 0, LOOKING_AT = 1, MOVING_FAR = 2 };
@@ -59,6 +61,9 @@ class CPlayerNearCam : public HaldenCamCtrl {
 
  private:
   engine::Transform* HostModel();
+  SimpleLookIK2* LookIK();
+  engine::Transform* HostHead();
+  engine::Transform* HostEyes();
   void InitDefaultParams();
   void ClampPitch();
   void UpdateDir();
@@ -71,6 +76,9 @@ class CPlayerNearCam : public HaldenCamCtrl {
   void MoveToStage(bool closer);
 
   engine::Handle<engine::Transform> _HostPlayerModel;
+  engine::Handle<SimpleLookIK2> _IKComponent;
+  engine::Handle<engine::Transform> _HostPlayerHead;
+  engine::Handle<engine::Transform> _HostPlayerEyes;
   MoveStage _CurStage = NONE;
   glm::vec3 _CurLookAtPos{0.0f};
   PlayerNearCameraConfig::ProfCfgPtr _ProfCfg;

@@ -8,6 +8,7 @@
 #include "core/scene/CEngineHelper.h"
 #include "entity/CLogicObjectMan.h"
 #include "entity/appearance/EntityEffectComponent.h"
+#include "entity/appearance/OutwardComponent.h"
 #include "fx/CFxOne.h"
 #include "fx/CustomTrailRenderer.h"
 #include "fx/FxComponents.h"
@@ -141,14 +142,101 @@ void OnEntityModelChanged(lua_State* L, const ModuleCall& call) {
   if (EntityEffectComponent* comp = model->GetComponent<EntityEffectComponent>()) comp->OnModelChanged();
 }
 
+OutwardComponent& OutwardOf(engine::SceneObject& model) {
+  OutwardComponent* comp = model.GetComponent<OutwardComponent>();
+  return comp != nullptr ? *comp : model.AddComponent<OutwardComponent>();
+}
+
+// Scripts give the colour channels as 0 to 255.
+glm::vec4 ColourOf255(const ModuleCall& call) {
+  return {call.Float(2) / 255.0f, call.Float(3) / 255.0f, call.Float(4) / 255.0f, 1.0f};
+}
+
+void ChangeHairColor(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  if (model == nullptr) {
+    LogErrorWithTrace(L, "ChangeHairColor: param 1 must be SceneObject");
+    return;
+  }
+  const glm::vec4 colour = ColourOf255(call);
+  OutwardComponent& comp = OutwardOf(*model);
+  OutwardComponent::RegisterToMan(&comp);
+  comp.ChangeHairColor(colour);
+}
+
+void ChangeSkinColor(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  if (model == nullptr) {
+    LogErrorWithTrace(L, "ChangeSkinColor: param 1 must be SceneObject");
+    return;
+  }
+  const glm::vec4 colour = ColourOf255(call);
+  OutwardComponent& comp = OutwardOf(*model);
+  OutwardComponent::RegisterToMan(&comp);
+  comp.ChangeSkinColor(colour);
+}
+
+// Only a boolean fifth argument turns the colour off; anything else there, or none, sets it.
+void ChangeDressColor(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  if (model == nullptr) {
+    NiloDebuger::LogError("GameUtil :: ChangeNormalDressColor -> the SceneObject is null.");
+    return;
+  }
+  const std::string name = call.String(2);
+  const std::int32_t channel = call.Int(3);
+  const LuaColor c = call.Colour(4);
+  const bool set = call.Count() == 5 && LuaDLL::lua_isboolean(L, 5) ? call.Bool(5) : true;
+  OutwardOf(*model).ChangeDressColor(name, channel, {c.r, c.g, c.b, c.a}, set);
+}
+
+void EnableDressUnderSfx(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  if (model == nullptr) {
+    NiloDebuger::LogError("EnableDressUnderSfx: param 1 SceneObject got null");
+    return;
+  }
+  OutwardComponent* comp = model->GetComponent<OutwardComponent>();
+  if (comp == nullptr) {
+    NiloDebuger::LogError("EnableDressUnderSfx: param 1 SceneObject got no OutwardManager");
+    return;
+  }
+  comp->EnableRootSfx(call.Bool(2));
+}
+
+void EnableOutwardPart(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  if (model == nullptr) {
+    NiloDebuger::LogError("EnableOutwardPart: param 1 SceneObject got null");
+    return;
+  }
+  OutwardComponent* comp = model->GetComponent<OutwardComponent>();
+  if (comp == nullptr) {
+    NiloDebuger::LogError("EnableOutwardPart: param 1 SceneObject got no OutwardManager");
+    return;
+  }
+  comp->EnableOutwardPart(static_cast<OutwardComponent::OutwardPart>(call.Int(2)), call.Bool(3));
+}
+
 constexpr ModuleFunction kAddObjectEffect{"AddObjectEffect", {"*"}, "", 0, &AddObjectEffect};
 constexpr ModuleFunction kRefreshObjectEffect{"RefreshObjectEffect", {"*"}, "", 0, &RefreshObjectEffect};
 constexpr ModuleFunction kOnEntityModelChanged{"OnEntityModelChanged", {"*"}, "", 0, &OnEntityModelChanged};
+
+constexpr ModuleFunction kChangeHairColor{"ChangeHairColor", {"*"}, "", 0, &ChangeHairColor};
+constexpr ModuleFunction kChangeSkinColor{"ChangeSkinColor", {"*"}, "", 0, &ChangeSkinColor};
+constexpr ModuleFunction kChangeDressColor{"ChangeDressColor", {"*"}, "", 0, &ChangeDressColor};
+constexpr ModuleFunction kEnableDressUnderSfx{"EnableDressUnderSfx", {"*"}, "", 0, &EnableDressUnderSfx};
+constexpr ModuleFunction kEnableOutwardPart{"EnableOutwardPart", {"*"}, "", 0, &EnableOutwardPart};
 
 constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kAddObjectEffect>(),
     ModuleBinder::Row<kGameUtilModule, kRefreshObjectEffect>(),
     ModuleBinder::Row<kGameUtilModule, kOnEntityModelChanged>(),
+    ModuleBinder::Row<kGameUtilModule, kChangeHairColor>(),
+    ModuleBinder::Row<kGameUtilModule, kChangeSkinColor>(),
+    ModuleBinder::Row<kGameUtilModule, kChangeDressColor>(),
+    ModuleBinder::Row<kGameUtilModule, kEnableDressUnderSfx>(),
+    ModuleBinder::Row<kGameUtilModule, kEnableOutwardPart>(),
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The scripts' classes of the entity layer: the motors (`CMotor.Fly` and each curve's settings)
-// and `EntityComponent.AnimationUnit`, in their class-id slots, so that
+// and `EntityComponent.AnimationUnit`, with the stance and idle behaviours
+// (`CombatStateChangeBehaviour`, `HorseStandBehaviour`, `NpcStandBehaviour`), in their class-id slots, so that
 // `go:AddComponent(25):Fly(from, to, speed, tolerance, cb)` reaches the host.
 #pragma once
 
@@ -16,6 +17,9 @@ class CTargetMotor;
 class CParabolicMotor;
 class CMutantBezierMotor;
 class CBallCurvMotor;
+class CombatStateChangeBehaviour;
+class HorseStandBehaviour;
+class NpcStandBehaviour;
 
 template <class T>
 struct LuaClassOf;
@@ -33,6 +37,9 @@ CLIENT_ENTITY_LUA_CLASS(CParabolicMotor)
 CLIENT_ENTITY_LUA_CLASS(CMutantBezierMotor)
 CLIENT_ENTITY_LUA_CLASS(CBallCurvMotor)
 CLIENT_ENTITY_LUA_CLASS(AnimationUnit)
+CLIENT_ENTITY_LUA_CLASS(CombatStateChangeBehaviour)
+CLIENT_ENTITY_LUA_CLASS(HorseStandBehaviour)
+CLIENT_ENTITY_LUA_CLASS(NpcStandBehaviour)
 #undef CLIENT_ENTITY_LUA_CLASS
 
 class EntityWrap {
