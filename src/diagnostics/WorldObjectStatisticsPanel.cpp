@@ -15,6 +15,10 @@
 namespace client {
 namespace {
 
+// The Control keys in the engine's key numbering.
+constexpr int kRightControl = 305;
+constexpr int kLeftControl = 306;
+
 // Components counted on a page: on objects active in the hierarchy, and switched on themselves.
 template <class T>
 std::vector<T*> ActiveUnder(const engine::SceneObject& root) {
@@ -50,7 +54,7 @@ void WorldObjectStatisticsPanel::Start() {
 
 void WorldObjectStatisticsPanel::Update() {
   const engine::Input& input = GetEngine().GetInput();
-  const bool control = input.GetKey(engine::KeyCode::LeftControl) || input.GetKey(engine::KeyCode::RightControl);
+  const bool control = input.GetKey(kLeftControl) || input.GetKey(kRightControl);
   if (!input.GetKeyDown(engine::KeyCode::F1)) return;
   if (control) {
     OpenOrColosePanel();

@@ -15,6 +15,9 @@
 namespace client {
 namespace {
 
+constexpr int kRightControl = 305;
+constexpr int kLeftControl = 306;
+
 // The panel on its UI object with a hidden container, a label and the scroll-mode button, keys
 // pressed through the engine's input state as a keyboard would between frames.
 class StatisticsPanelTest : public ::testing::Test {
@@ -42,7 +45,7 @@ class StatisticsPanelTest : public ::testing::Test {
     engine_.GetInput().Next().keys.clear();
     engine_.Step();
   }
-  void CtrlF1(int control = engine::KeyCode::LeftControl) { Press({control, engine::KeyCode::F1}); }
+  void CtrlF1(int control = kLeftControl) { Press({control, engine::KeyCode::F1}); }
   void F1() { Press({engine::KeyCode::F1}); }
 
   // World01(Clone) > Units > {Hero (animator, particles), Sleeper (inactive, animator)}, a legacy
@@ -75,7 +78,7 @@ TEST_F(StatisticsPanelTest, CtrlF1OpensOnTheAnimationPageAndHidesWithoutTurning)
   EXPECT_TRUE(container_->ActiveSelf());
   EXPECT_EQ(panel_->_Index, 0);
   EXPECT_TRUE(info_->GetText().starts_with("==========动画相关信息==========\n")) << info_->GetText();
-  CtrlF1(engine::KeyCode::RightControl);
+  CtrlF1(kRightControl);
   EXPECT_FALSE(container_->ActiveSelf());
   EXPECT_EQ(panel_->_Index, 0) << "hiding keeps the page";
   CtrlF1();

@@ -47,8 +47,6 @@ constexpr int LeftArrow = 276;
 constexpr int Home = 278;
 constexpr int End = 279;
 constexpr int F1 = 282;
-constexpr int RightControl = 305;
-constexpr int LeftControl = 306;
 constexpr int LeftAlt = 308;
 }  // namespace KeyCode
 
