@@ -1,6 +1,9 @@
 #include "diagnostics/GCMonitor.h"
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <fstream>
 
 #include "core/ActiveLuaState.h"
 #include "diagnostics/Algorithms.h"
@@ -31,7 +34,15 @@ lua_State* GCMonitor::sentinelOwner_ = nullptr;
 
 std::int64_t GCMonitor::MemoryInUse() {
   const struct mallinfo2 info = mallinfo2();
-  return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+  const auto heap = static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+  if (heap > 0) return heap;
+  // An allocator that keeps its own books (the sanitizers' does) reports nothing to mallinfo2:
+  // the resident pages of the process stand in, so the figure never reads as no memory at all.
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0;
+  std::int64_t resident = 0;
+  if (statm >> size >> resident) return resident * static_cast<std::int64_t>(::sysconf(_SC_PAGESIZE));
+  return 0;
 }
 
 void GCMonitor::Monitor(lua_State* L, bool on) {

@@ -20,7 +20,8 @@ class GCMonitor {
   // collection is never counted twice.
   static void Monitor(lua_State* L, bool on);
 
-  // The process heap in use, in bytes (mallinfo2: allocated small blocks and mapped blocks).
+  // The process heap in use, in bytes (mallinfo2: allocated small blocks and mapped blocks);
+  // the resident size where the allocator does not report to mallinfo2.
   static std::int64_t MemoryInUse();
 
   static bool _monitorGC;
