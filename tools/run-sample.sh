@@ -91,6 +91,9 @@ find "$run_dir" \( -name 'GAMEOBJ-*.txt' -o -name 'COMPONENT-*.txt' -o -name 'TE
   sort | while read -r census; do
     echo "${census#"$run_dir"/}: $(grep -m 1 -v '^$' "$census" || true)"
   done
+# The Lua memory file, written beside the data folder (build/sample without its last 6 characters).
+echo "==== Lua memory file"
+if [ -f build/Logs/LuaMemory.csv ]; then cat build/Logs/LuaMemory.csv; else echo "(none written)"; fi
 
 # The screenshots the game saved.
 echo "==== screen captures"

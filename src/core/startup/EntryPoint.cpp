@@ -29,6 +29,9 @@
 #include "session/sdk/VideoPlayerManager.h"
 #include "update/UpdateInfoUtil.h"
 #include "world/WorldServices.h"
+#ifdef CLIENT_TEST_PAGES
+#include "diagnostics/desktop/OpenFileName.h"
+#endif
 
 namespace client {
 
@@ -194,6 +197,12 @@ void EntryPoint::Awake() {
   ConnectCutscenes();
   ConnectUi();
   ConnectEntities();
+#ifdef CLIENT_TEST_PAGES
+  // The desktop photo dialog of developer builds hands picked paths to this component.
+  OpenFileName::PhotoFileReceiver = [self = engine::Handle<EntryPoint>(this)](const std::string& path) {
+    if (self) self->OnPhotoCameraFileResult(path);
+  };
+#endif
   engine::Application& app = GetEngine().GetApplication();
   app.SetTargetFrameRate(30);
   app.SetSleepTimeout(engine::kSleepTimeoutNeverSleep);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeindex>
+#include <typeinfo>
+#include <utility>
 #include <unordered_map>
 
 #include "engine/Component.h"
@@ -83,12 +86,18 @@ std::string TextureFormatName(TextureFormat format) {
 }
 
 ObjectCensus ObjectCensus::Take() {
-    std::vector<SceneObject*> sceneObjects;
+    // Scene objects are kept with their ids, so the sort below compares numbers at hand instead
+    // of reaching into 100,000 objects scattered over the heap.
+    std::vector<std::pair<int, SceneObject*>> byCreation;
     std::vector<const TemplateAsset*> templates;
     ObjectCensus census;
     ObjectTable::ForEachLive([&](Object& object) {
-        if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
-            sceneObjects.push_back(sceneObject);
+        // Scene objects and components are nearly all of the table: the exact type test and one
+        // cast settle them before the rarer kinds are asked for.
+        if (typeid(object) == typeid(SceneObject)) {
+            byCreation.emplace_back(object.InstanceId(), static_cast<SceneObject*>(&object));
+        } else if (dynamic_cast<const Component*>(&object) != nullptr) {
+            return;
         } else if (auto* texture = dynamic_cast<Texture2D*>(&object)) {
             census.textures.push_back(CensusTexture{texture->InstanceId(), texture->Name(), texture->Format(),
                                                     texture->Width(), texture->Height()});
@@ -99,27 +108,41 @@ ObjectCensus ObjectCensus::Take() {
         }
     });
     // Slots are reused, so their order says nothing; creation order is what a reader expects.
+    std::sort(byCreation.begin(), byCreation.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     const auto byId = [](const auto* a, const auto* b) { return a->InstanceId() < b->InstanceId(); };
-    std::sort(sceneObjects.begin(), sceneObjects.end(), byId);
     std::sort(templates.begin(), templates.end(), byId);
     const auto byRecordId = [](const auto& a, const auto& b) { return a.instanceId < b.instanceId; };
     std::sort(census.textures.begin(), census.textures.end(), byRecordId);
     std::sort(census.materials.begin(), census.materials.end(), byRecordId);
 
-    std::unordered_map<const SceneObject*, int> indexOf;
-    indexOf.reserve(sceneObjects.size());
-    census.objects.reserve(sceneObjects.size());
-    for (SceneObject* object : sceneObjects) {
-        indexOf.emplace(object, static_cast<int>(census.objects.size()));
-        census.objects.push_back(CensusObject{object->InstanceId(), object->Name(), -1});
+    std::vector<SceneObject*> sceneObjects;
+    sceneObjects.reserve(byCreation.size());
+    // An object's index by its table slot: a parent is found by one array read.
+    std::vector<int> indexOfSlot(ObjectTable::SlotCount(), -1);
+    census.objects.reserve(byCreation.size());
+    for (const auto& [id, object] : byCreation) {
+        indexOfSlot[object->SlotIndex()] = static_cast<int>(census.objects.size());
+        census.objects.push_back(CensusObject{id, object->Name(), -1});
+        sceneObjects.push_back(object);
     }
+    // Demangling is the costly step per component and a world holds few types: one per type.
+    std::unordered_map<std::type_index, std::string> typeNames;
+    const auto typeNameOf = [&typeNames](const Component& component) -> const std::string& {
+        const std::type_index type = typeid(component);
+        auto it = typeNames.find(type);
+        if (it == typeNames.end()) it = typeNames.emplace(type, FullTypeName(type)).first;
+        return it->second;
+    };
+    census.components.reserve(sceneObjects.size() * 2);
     for (size_t i = 0; i < sceneObjects.size(); ++i) {
         if (const SceneObject* parent = sceneObjects[i]->ParentObject()) {
-            const auto it = indexOf.find(parent);
-            if (it != indexOf.end()) census.objects[i].parent = it->second;
+            // The slot of a parent already gone may hold another object now: it must be the same.
+            const int index = parent->SlotIndex() < indexOfSlot.size() ? indexOfSlot[parent->SlotIndex()] : -1;
+            if (index >= 0 && sceneObjects[static_cast<size_t>(index)] == parent) census.objects[i].parent = index;
         }
         for (const Component* component : sceneObjects[i]->Components()) {
-            census.components.push_back(CensusComponent{component->InstanceId(), FullTypeName(typeid(*component)),
+            census.components.push_back(CensusComponent{component->InstanceId(), typeNameOf(*component),
                                                         sceneObjects[i]->Name(), static_cast<int>(i)});
         }
     }

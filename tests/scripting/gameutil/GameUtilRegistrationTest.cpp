@@ -135,8 +135,10 @@ TEST_F(GameUtilRegistrationTest, TheBindingRegistersEveryModuleAndNoFunctionLets
   SetGlobal("hero", &hero);
   SetGlobal("dead", &dead);
   engine::Object::DestroyImmediate(&dead);
-  // Every function with every argument list; only the getters' own errors may reach Lua.
+  // Every function with every argument list; only the getters' own errors, and the three tuning
+  // switches' own error, may reach Lua.
   const auto result = Run(R"(
+    local raising = {SetLogLevel = true, ChangeMasterTextureLimit = true, MonitorGC = true}
     local argumentLists = {
       {}, {nil}, {nil, nil, nil, nil, nil}, {1}, {0/0}, {math.huge, -math.huge}, {'x'}, {''}, {true}, {{}},
       {function() end}, {hero}, {dead}, {hero, 'x'}, {dead, 'x', 1}, {hero, 1, true, function() end},
@@ -149,7 +151,9 @@ TEST_F(GameUtilRegistrationTest, TheBindingRegistersEveryModuleAndNoFunctionLets
           for _, args in ipairs(argumentLists) do
             local ok, message = pcall(fn, unpack(args, 1, table.maxn(args)))
             calls = calls + 1
-            if not ok and not (type(message) == 'string' and message:find('expected')) then
+            local own = module == 'GameUtil' and raising[name] and type(message) == 'string' and
+                message:find('invalid arguments to method: Common.NiloDebuger', 1, true)
+            if not ok and not own and not (type(message) == 'string' and message:find('expected')) then
               errors[#errors + 1] = module .. '.' .. name .. ': ' .. tostring(message)
             end
           end

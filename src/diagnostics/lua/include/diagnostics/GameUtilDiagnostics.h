@@ -1,4 +1,5 @@
-// The scripts' GameUtil functions of the frame-rate and ping labels.
+// The scripts' GameUtil diagnostics functions: the frame-rate and ping labels, the log views, the memory
+// figures and the collection monitor, the log level and the engine tuning switches.
 #pragma once
 
 #include <span>

@@ -118,6 +118,8 @@ class InputManager : public Singleton<InputManager> {
   void ResetSleepCD() { _SleepCountDown = _PowerSavingCount; }
   void EnableSleepCD(bool enable);
   bool IsSleepingCD() const { return _IsSleepingCD; }
+  // While set, typed keys belong to the developers' command input, not to the game controls.
+  bool IsInCmdsInputting = false;
   float SleepCountDown() const { return _SleepCountDown; }
 
   static bool HasTouch();

@@ -13,6 +13,8 @@ struct QualitySettings {
     static inline ShadowResolution shadowResolution = ShadowResolution::Medium;
     static inline SkinWeights skinWeights = SkinWeights::FourBones;
     static inline int vSyncCount = 0;
+    // Top mip levels every texture skips (0 full resolution).
+    static inline int masterTextureLimit = 0;
 };
 
 }  // namespace engine
