@@ -47,6 +47,8 @@ std::string CrashReportTest::ButtonText() { return "Test " + std::string(CrashRe
 std::string CrashReportTest::TitleText() { return std::string(CrashReporter::kName) + " Demo"; }
 
 void CrashReportTest::Awake() {
+  // Listening before anything is provoked, so every escaped failure is recorded.
+  CrashReporter::Instance();
   // Placed in a scene by a developer, it waits until the scene's own switch turns it on.
   SetEnabled(false);
 }

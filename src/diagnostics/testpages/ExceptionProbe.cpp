@@ -59,19 +59,35 @@ std::string MemberText(std::string_view kind, std::string_view name) {
 struct Member {
   std::string_view name;
   Probe::MemberKind kind;
+  void (*call)();
 };
 
 // The probe's static members as a lookup by name sees them: its routines, and no fields.
 constexpr Member kMembers[] = {
-    {"DivideByZero", Probe::MemberKind::Method},   {"NullArgument", Probe::MemberKind::Method},
-    {"BadNumberFormat", Probe::MemberKind::Method}, {"MissingMember", Probe::MemberKind::Method},
-    {"MissingMethod", Probe::MemberKind::Method},  {"MissingField", Probe::MemberKind::Method},
-    {"IndexOutOfRange", Probe::MemberKind::Method}, {"ArrayTypeMismatch", Probe::MemberKind::Method},
-    {"Rank", Probe::MemberKind::Method},           {"OpenMissingFile", Probe::MemberKind::Method},
-    {"FileNotFound", Probe::MemberKind::Method},   {"NullReference", Probe::MemberKind::Method},
-    {"InvalidCast", Probe::MemberKind::Method},    {"Overflow", Probe::MemberKind::Method},
-    {"NiloError", Probe::MemberKind::Method},      {"GetData", Probe::MemberKind::Method},
+    {"DivideByZero", Probe::MemberKind::Method, &Probe::DivideByZero},
+    {"NullArgument", Probe::MemberKind::Method, &Probe::NullArgument},
+    {"BadNumberFormat", Probe::MemberKind::Method, &Probe::BadNumberFormat},
+    {"MissingMember", Probe::MemberKind::Method, &Probe::MissingMember},
+    {"MissingMethod", Probe::MemberKind::Method, &Probe::MissingMethod},
+    {"MissingField", Probe::MemberKind::Method, &Probe::MissingField},
+    {"IndexOutOfRange", Probe::MemberKind::Method, &Probe::IndexOutOfRange},
+    {"ArrayTypeMismatch", Probe::MemberKind::Method, &Probe::ArrayTypeMismatch},
+    {"Rank", Probe::MemberKind::Method, &Probe::Rank},
+    {"OpenMissingFile", Probe::MemberKind::Method, &Probe::OpenMissingFile},
+    {"FileNotFound", Probe::MemberKind::Method, &Probe::FileNotFound},
+    {"NullReference", Probe::MemberKind::Method, &Probe::NullReference},
+    {"InvalidCast", Probe::MemberKind::Method, &Probe::InvalidCast},
+    {"Overflow", Probe::MemberKind::Method, &Probe::Overflow},
+    {"NiloError", Probe::MemberKind::Method, &Probe::NiloError},
+    {"GetData", Probe::MemberKind::Method, [] { (void)Probe::GetData(); }},
 };
+
+const Member* FindMember(std::string_view name, Probe::MemberKind kind) {
+  for (const Member& member : kMembers) {
+    if (member.name == name && member.kind == kind) return &member;
+  }
+  return nullptr;
+}
 
 std::filesystem::path MissingFilePath() { return std::filesystem::absolute("none.txt"); }
 
@@ -133,16 +149,12 @@ void Probe::Write(std::string_view text) {
   std::fflush(stdout);
 }
 
-bool Probe::HasStaticMember(std::string_view name, MemberKind kind) {
-  for (const Member& member : kMembers) {
-    if (member.name == name && member.kind == kind) return true;
-  }
-  return false;
-}
+bool Probe::HasStaticMember(std::string_view name, MemberKind kind) { return FindMember(name, kind) != nullptr; }
 
 void Probe::InvokeStatic(std::string_view name) {
-  if (!HasStaticMember(name, MemberKind::Method)) throw MissingMethodException(MemberText("Method", name));
-  // The routines are reached through Items(); a lookup by name only proves them present.
+  const Member* method = FindMember(name, MemberKind::Method);
+  if (method == nullptr) throw MissingMethodException(MemberText("Method", name));
+  method->call();
 }
 
 int Probe::GetStaticField(std::string_view name) {

@@ -3,6 +3,7 @@
 #include "ButtonPage.h"
 
 #include "core/NiloDebuger.h"
+#include "diagnostics/testpages/CrashReporter.h"
 #include "diagnostics/testpages/ExceptionProbe.h"
 #include "diagnostics/testpages/ProbeExceptions.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -27,6 +28,8 @@ void TestCommon::Awake() {
   _MaxWidth = page.maxWidth;
   _ShowRect = page.showRect;
   _BtnLayoutOption = page.buttonOptions;
+  // Listening before the first button is pressed, so the error it raises is recorded.
+  CrashReporter::Instance();
   engine::Log::Warning("TestCommon Awake");
 }
 

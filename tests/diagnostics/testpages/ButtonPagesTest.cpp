@@ -8,6 +8,7 @@
 
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
+#include "diagnostics/testpages/CrashReporter.h"
 #include "diagnostics/testpages/ProbeExceptions.h"
 #include "diagnostics/testpages/TestCommon.h"
 #include "diagnostics/testpages/TestSorrel.h"
@@ -233,6 +234,10 @@ TEST_F(CommonPageTest, ButtonsThrowAndLogThroughTheClientLog) {
     escaped += line.starts_with("Exception: ") && line.find("Uncaught exception created from UI.") != std::string::npos;
   }
   EXPECT_EQ(escaped, 1);
+  const std::vector<CrashReporter::Entry> recorded = CrashReporter::Instance().Entries();
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back().severity, CrashReporter::Severity::Exception);
+  EXPECT_NE(recorded.back().text.find("Uncaught exception created from UI."), std::string::npos);
   EXPECT_THROW(TestCommon::ThrowException(), InvalidOperationException);
   // The page keeps drawing after the failure.
   h.Step();

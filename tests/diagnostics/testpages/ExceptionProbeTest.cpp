@@ -170,7 +170,8 @@ TEST_F(ExceptionProbeTest, TheFileItemsReallyOpenTheFile) {
     EXPECT_EQ(outcome.console, "");
   }
   // A name the probe does have is found, so the missing-member items do look their names up.
-  EXPECT_NO_THROW(Probe::InvokeStatic("DivideByZero"));
+  EXPECT_NO_THROW(Probe::InvokeStatic("GetData"));
+  EXPECT_THROW(Probe::InvokeStatic("Rank"), RankException) << "a routine found by name runs";
   EXPECT_THROW(Probe::InvokeStatic("DoSomething"), MissingMethodException);
   EXPECT_THROW(Probe::GetStaticField("DivideByZero"), MissingMemberException) << "a routine is no field";
 }
