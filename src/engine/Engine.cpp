@@ -174,6 +174,9 @@ void Engine::AddTicking(Component& component) {
     if ((component.missingHooks_ & Component::kMissingLateUpdate) == 0) {
         Append(lateUpdates_, component, &Component::lateUpdateIndex_);
     }
+    if ((component.missingHooks_ & Component::kMissingOnGUI) == 0) {
+        Append(guis_, component, &Component::guiIndex_);
+    }
     if (!component.started_) ++pendingStarts_;
 }
 
@@ -181,6 +184,7 @@ void Engine::RemoveTicking(Component& component) {
     if (!Unlist(ticking_, component, &Component::tickIndex_)) return;
     Unlist(updates_, component, &Component::updateIndex_);
     Unlist(lateUpdates_, component, &Component::lateUpdateIndex_);
+    Unlist(guis_, component, &Component::guiIndex_);
     ++tickingHoles_;
     if (!component.started_) --pendingStarts_;
 }
@@ -190,6 +194,7 @@ void Engine::CompactTicking() {
     Compact(ticking_, &Component::tickIndex_);
     Compact(updates_, &Component::updateIndex_);
     Compact(lateUpdates_, &Component::lateUpdateIndex_);
+    Compact(guis_, &Component::guiIndex_);
     tickingHoles_ = 0;
 }
 
@@ -350,6 +355,17 @@ void Engine::RunHookPass(FramePhase phase, std::vector<Component*>& list, size_t
     }
 }
 
+void Engine::RunGuiPass() {
+    gui_.BeginPass(GuiRect{0.0f, 0.0f, static_cast<float>(systemInfo_.screenWidth),
+                           static_cast<float>(systemInfo_.screenHeight)});
+    RunHookPass(FramePhase::Gui, guis_, &Component::guiIndex_, Component::kMissingOnGUI, "OnGUI",
+                [this](Component& c) {
+                    gui_.BeginComponent();
+                    c.OnGUI();
+                });
+    gui_.EndPass();
+}
+
 void Engine::DeliverMessages() {
     std::deque<PostedMessage> messages;
     {
@@ -391,6 +407,7 @@ bool Engine::Step() {
     RunHookPass(FramePhase::LateUpdate, lateUpdates_, &Component::lateUpdateIndex_, Component::kMissingLateUpdate,
                 "LateUpdate", [](Component& c) { c.LateUpdate(); });
     CallGuarded("after-late-update pass", [&] { afterLateUpdate_.Raise(); });
+    RunGuiPass();
     phase_ = FramePhase::EndOfFrame;
     routines_->ResumeEndOfFrame();
     phase_ = FramePhase::Destroy;

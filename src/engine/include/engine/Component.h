@@ -86,6 +86,8 @@ protected:
     // stops visiting it for that pass; an override never needs to call them.
     virtual void Update() { missingHooks_ |= kMissingUpdate; }
     virtual void LateUpdate() { missingHooks_ |= kMissingLateUpdate; }
+    // Draws with the engine's immediate-mode GUI (Engine::GetGui), once a frame after LateUpdate.
+    virtual void OnGUI() { missingHooks_ |= kMissingOnGUI; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -114,11 +116,13 @@ private:
     bool pendingDestroy_ = false;
     static constexpr unsigned char kMissingUpdate = 1;
     static constexpr unsigned char kMissingLateUpdate = 2;
+    static constexpr unsigned char kMissingOnGUI = 4;
     unsigned char missingHooks_ = 0;
     size_t tickIndex_ = static_cast<size_t>(-1);
     // Positions in the engine's per-hook lists.
     size_t updateIndex_ = static_cast<size_t>(-1);
     size_t lateUpdateIndex_ = static_cast<size_t>(-1);
+    size_t guiIndex_ = static_cast<size_t>(-1);
 };
 
 }  // namespace engine

@@ -7,7 +7,8 @@
 // UI event system, so managers ticking in Update see this frame's pointer records); Update; the
 // routine pass (every wait but end of frame); delayed calls; the tween update (scaled and
 // unscaled tweens, so LateUpdate sees this frame's tweened values); LateUpdate; the
-// after-late-update pass (UI layout, then the rebuild of dirty UI meshes); end-of-frame waits;
+// after-late-update pass (UI layout, then the rebuild of dirty UI meshes); the GUI pass (OnGUI of
+// the components that draw with the immediate-mode GUI); end-of-frame waits;
 // deferred destroys; then, when quit was
 // asked for, the quit calls. Two modes: fixed step (every frame advances the clock by the same
 // step, as fast as the machine allows; the same inputs give the same frames) and real time
@@ -33,6 +34,7 @@
 
 #include "engine/Application.h"
 #include "engine/Event.h"
+#include "engine/Gui.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -56,7 +58,7 @@ struct EngineSettings {
     uint32_t randomSeed = 1;
 };
 
-enum class FramePhase { Idle, Messages, Scenes, Start, Update, Routines, DelayedCalls, Tweens, LateUpdate, EndOfFrame, Destroy, Quit };
+enum class FramePhase { Idle, Messages, Scenes, Start, Update, Routines, DelayedCalls, Tweens, LateUpdate, Gui, EndOfFrame, Destroy, Quit };
 
 // A per-engine service of a library above the engine that runs once a frame at its fixed place.
 class FrameService {
@@ -98,6 +100,8 @@ public:
     SceneManager& GetSceneManager() { return *scenes_; }
     const SceneManager& GetSceneManager() const { return *scenes_; }
     Input& GetInput() { return input_; }
+    // The immediate-mode GUI that OnGUI hooks draw with and tests script.
+    Gui& GetGui() { return gui_; }
     RoutineScheduler& GetRoutines() { return *routines_; }
     // Each extension type gets a fixed slot number on its first use: widgets ask for theirs on
     // every change, too often to hash a type's name each time.
@@ -176,6 +180,7 @@ private:
     void RunHookPass(FramePhase phase, std::vector<Component*>& list, size_t Component::*index,
                      unsigned char missing, const char* hook, const Call& call);
     void DeliverMessages();
+    void RunGuiPass();
     void RunDeferredDestroys();
     void CompactTicking();
     void SendQuit();
@@ -191,6 +196,7 @@ private:
     Random random_;
     Resources resources_;
     Input input_;
+    Gui gui_;
     static size_t NextExtensionSlot();
     std::vector<std::unique_ptr<EngineExtension>> extensions_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -198,11 +204,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::unique_ptr<SceneManager> scenes_;
     // Every ticking component, for Start; and, kept apart so that a component without a hook is
-    // not visited for it, those that have Update and LateUpdate. Removal leaves holes, closed at
+    // not visited for it, those that have Update, LateUpdate and OnGUI. Removal leaves holes, closed at
     // the end of the frame.
     std::vector<Component*> ticking_;
     std::vector<Component*> updates_;
     std::vector<Component*> lateUpdates_;
+    std::vector<Component*> guis_;
     size_t tickingHoles_ = 0;
     size_t pendingStarts_ = 0;  // ticking components whose Start has not run
     std::vector<ObjectRef> pendingDestroys_;
