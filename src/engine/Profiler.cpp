@@ -3,8 +3,18 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <fstream>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocator figures (its header is not always installed).
+extern "C" {
+size_t __sanitizer_get_heap_size();
+size_t __sanitizer_get_current_allocated_bytes();
+size_t __sanitizer_get_free_bytes();
+}
+#endif
 
 namespace engine {
 namespace {
@@ -24,6 +34,14 @@ ScriptHost& Host() {
 }  // namespace
 
 HeapFigures Profiler::Heap() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator stands in for the C library's, whose figures then read zero.
+    HeapFigures sanitized;
+    sanitized.reserved = __sanitizer_get_heap_size();
+    sanitized.allocated = __sanitizer_get_current_allocated_bytes();
+    sanitized.unused = __sanitizer_get_free_bytes();
+    return sanitized;
+#else
     const struct mallinfo2 info = mallinfo2();
     HeapFigures figures;
     // Large blocks are mapped apart from the arena: they count as reserved and in use.
@@ -31,6 +49,7 @@ HeapFigures Profiler::Heap() {
     figures.allocated = static_cast<uint64_t>(info.uordblks) + static_cast<uint64_t>(info.hblkhd);
     figures.unused = static_cast<uint64_t>(info.fordblks);
     return figures;
+#endif
 }
 
 ProcessFigures Profiler::Process() {
