@@ -12,6 +12,8 @@ namespace {
 struct Entry {
     Log::HandlerId id;
     std::shared_ptr<Log::Handler> handler;
+    // Set for a handler of its joining thread only.
+    std::thread::id thread;
 };
 
 struct LogState {
@@ -70,7 +72,9 @@ void Log::Write(LogType type, std::string_view condition, std::string_view stack
     dispatching = true;
     const std::string conditionText(condition);
     const std::string stackText(stackTrace);
+    const std::thread::id self = std::this_thread::get_id();
     for (const Entry& entry : snapshot) {
+        if (entry.thread != std::thread::id() && entry.thread != self) continue;
         try {
             (*entry.handler)(conditionText, stackText, type);
         } catch (...) {
@@ -80,11 +84,12 @@ void Log::Write(LogType type, std::string_view condition, std::string_view stack
     dispatching = false;
 }
 
-Log::HandlerId Log::AddHandler(Handler handler) {
+Log::HandlerId Log::AddHandler(Handler handler, LogThreads threads) {
     LogState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     const HandlerId id = state.nextId++;
-    state.handlers.push_back({id, std::make_shared<Handler>(std::move(handler))});
+    const std::thread::id thread = threads == LogThreads::Joining ? std::this_thread::get_id() : std::thread::id();
+    state.handlers.push_back({id, std::make_shared<Handler>(std::move(handler)), thread});
     return id;
 }
 

@@ -3,12 +3,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 #include "core/ActiveLuaState.h"
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Profiler.h"
 #include "nilo/LuaApi.h"
 #include "luadll/LuaDLL.h"
 #include "nilo/LuaModules.h"
@@ -200,9 +202,25 @@ LuaScriptMgr::LuaScriptMgr() {
     lua_rawset(L, LUA_REGISTRYINDEX);
   }
   lua_settop(L, 0);
+
+  // The developer pages' script heap: the Lua state's own count, which has no reserve apart from
+  // what is in use.
+  engine::Profiler::SetScriptHeap(
+      this,
+      [this] {
+        lua_State* state = GetL();
+        if (state == nullptr) return engine::ScriptHeapFigures{};
+        const auto bytes = static_cast<std::uint64_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024u +
+                           static_cast<std::uint64_t>(lua_gc(state, LUA_GCCOUNTB, 0));
+        return engine::ScriptHeapFigures{bytes, bytes};
+      },
+      [this] {
+        if (lua_State* state = GetL()) lua_gc(state, LUA_GCCOLLECT, 0);
+      });
 }
 
 LuaScriptMgr::~LuaScriptMgr() {
+  engine::Profiler::ClearScriptHeap(this);
   if (lua_ != nullptr && lua_->L() != nullptr) {
     // Dropped without Destroy: close the state the same way, minus the script-side steps.
     liveGeneration.store(0, std::memory_order_release);
@@ -302,6 +320,7 @@ void LuaScriptMgr::TickUnref(std::int64_t frameCount) {
 void LuaScriptMgr::DrainReleases() { DrainRing(); }
 
 void LuaScriptMgr::Destroy() {
+  engine::Profiler::ClearScriptHeap(this);
   lua_State* L = GetL();
   if (L != nullptr) {
     SafeUnRef(enumMetaRef_);

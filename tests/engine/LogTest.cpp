@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 #include "engine/Event.h"
 #include "engine/Log.h"
 
@@ -45,6 +48,33 @@ TEST(Log, HandlersJoinAndLeaveAndSeeEveryKind) {
     std::vector<Line> expectedFirst = expected;
     expectedFirst.push_back({"after", "", engine::LogType::Log});
     EXPECT_EQ(first, expectedFirst);
+}
+
+TEST(Log, AHandlerOfItsOwnThreadHearsNoWorkerThread) {
+    std::vector<Line> own, all;
+    std::thread::id ownThread;
+    engine::Log::Subscription mine(
+        [&](const std::string& c, const std::string& s, engine::LogType t) {
+            own.push_back({c, s, t});
+            ownThread = std::this_thread::get_id();
+        },
+        engine::LogThreads::Joining);
+    std::mutex allMutex;
+    engine::Log::Subscription every([&](const std::string& c, const std::string& s, engine::LogType t) {
+        std::lock_guard<std::mutex> lock(allMutex);
+        all.push_back({c, s, t});
+    });
+    engine::Log::Warning("main before");
+    std::thread worker([] { engine::Log::Error("from a worker"); });
+    worker.join();
+    engine::Log::Exception("main after", "trace");
+
+    EXPECT_EQ(own, (std::vector<Line>{{"main before", "", engine::LogType::Warning},
+                                      {"main after", "trace", engine::LogType::Exception}}));
+    EXPECT_EQ(ownThread, std::this_thread::get_id());
+    EXPECT_EQ(all, (std::vector<Line>{{"main before", "", engine::LogType::Warning},
+                                      {"from a worker", "", engine::LogType::Error},
+                                      {"main after", "trace", engine::LogType::Exception}}));
 }
 
 TEST(Event, HandlersMayLeaveWhileRaised) {

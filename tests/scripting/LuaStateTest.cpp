@@ -1,5 +1,8 @@
 #include "BridgeFixture.h"
 
+#include <cstdint>
+
+#include "engine/Profiler.h"
 #include "scripting/LuaException.h"
 #include "scripting/ObjectTranslator.h"
 
@@ -139,6 +142,22 @@ TEST_F(LuaStateTest, DoStringThrowsWithTheLuaMessageAndRestoresTheStack) {
   EXPECT_THROW(mgr->DoString("return +"), LuaScriptException);
   EXPECT_EQ(lua_gettop(L), top);
   EXPECT_FALSE(Run("local x = 1").has_value());
+}
+
+TEST_F(LuaStateTest, TheScriptHeapOfTheDeveloperPagesIsTheStatesCountAndCollects) {
+  const auto lua = [this] {
+    return static_cast<std::uint64_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024u +
+           static_cast<std::uint64_t>(lua_gc(L, LUA_GCCOUNTB, 0));
+  };
+  EXPECT_EQ(engine::Profiler::ScriptHeap().size, lua());
+  EXPECT_EQ(engine::Profiler::ScriptHeap().used, lua());
+  lua_gc(L, LUA_GCSTOP, 0);
+  // Kept in a global while made, so the compiler cannot leave the tables out.
+  Run("garbage = {} for i = 1, 20000 do garbage[i] = {i, tostring(i)} end garbage = nil");
+  const std::uint64_t withGarbage = engine::Profiler::ScriptHeap().used;
+  engine::Profiler::CollectScriptGarbage();
+  lua_gc(L, LUA_GCRESTART, 0);
+  EXPECT_LT(engine::Profiler::ScriptHeap().used + 500000u, withGarbage);
 }
 
 TEST_F(LuaStateTest, DoFileLogsAMissingFileAndRunsAPresentOne) {

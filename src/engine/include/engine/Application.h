@@ -45,6 +45,10 @@ public:
     void SetIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
     const std::string& Version() const { return version_; }
     void SetVersion(std::string version) { version_ = std::move(version); }
+    const std::string& CompanyName() const { return companyName_; }
+    void SetCompanyName(std::string name) { companyName_ = std::move(name); }
+    // The engine's own version, as the about lines of the developer pages show it.
+    static const char* EngineVersion() { return kEngineVersion; }
 
     // Frames per second in real-time mode and the step of fixed mode; -1 for the default (30).
     int TargetFrameRate() const { return targetFrameRate_; }
@@ -69,6 +73,8 @@ private:
     std::string productName_ = "client";
     std::string identifier_ = "com.example.client";
     std::string version_ = "1.0";
+    std::string companyName_ = "DefaultCompany";
+    static constexpr const char* kEngineVersion = "headless 1.0";
     int targetFrameRate_ = -1;
     int sleepTimeout_ = kSleepTimeoutSystemSetting;
     NetworkReachability reachability_ = NetworkReachability::ReachableViaLocalAreaNetwork;

@@ -8,6 +8,10 @@ namespace engine {
 
 enum class ScreenOrientation { Unknown = 0, Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
 
+enum class DeviceType { Unknown = 0, Handheld = 1, Console = 2, Desktop = 3 };
+
+const char* DeviceTypeName(DeviceType type);
+
 enum class BatteryStatus { Unknown = 0, Charging = 1, Discharging = 2, NotCharging = 3, Full = 4 };
 
 struct SystemInfo {
@@ -16,6 +20,12 @@ struct SystemInfo {
     std::string deviceUniqueIdentifier = "00000000000000000000000000000000";
     std::string operatingSystem = "Linux";
     std::string graphicsDeviceName = "Null Device";
+    std::string graphicsDeviceType = "Null";
+    std::string graphicsDeviceVendor = "None";
+    int graphicsDeviceID = 0;
+    int graphicsDeviceVendorID = 0;
+    std::string processorType = "Headless CPU";
+    DeviceType deviceType = DeviceType::Desktop;
     int systemMemorySize = 4096;    // MB
     int graphicsMemorySize = 1024;  // MB
     int processorCount = 4;
@@ -24,7 +34,18 @@ struct SystemInfo {
     int screenWidth = 1280;
     int screenHeight = 720;
     float screenDpi = 96.0f;
+    bool fullScreen = false;
+    int refreshRate = 60;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+
+    // The screen's size and mode change together, as the display applies them.
+    void SetResolution(int width, int height, bool full) {
+        screenWidth = width;
+        screenHeight = height;
+        fullScreen = full;
+    }
+    // The current resolution as the engine writes it: "1280 x 720 @ 60Hz".
+    std::string ResolutionText() const;
 };
 
 }  // namespace engine
