@@ -17,6 +17,7 @@
 #include "ui/GameUtilWidgets.h"
 #include "ui/GameUtilImages.h"
 #include "ui/GameUtilText.h"
+#include "ui/GameUtilPlacement.h"
 #include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
@@ -38,6 +39,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilWidgets::Rows());
   GameUtilWrap::AddRows(GameUtilImages::Rows());
   GameUtilWrap::AddRows(GameUtilText::Rows());
+  GameUtilWrap::AddRows(GameUtilPlacement::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());
   GameUtilWrap::AddRows(GameUtilFootstep::Rows());
   GameUtilWrap::AddRows(GameUtilDiagnostics::Rows());

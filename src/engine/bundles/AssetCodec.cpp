@@ -175,7 +175,8 @@ std::shared_ptr<Asset> DecodeFont(const BundleEntry& entry, const nlohmann::json
     return std::make_shared<Font>(entry.name, std::move(ranges), lineHeight, json.value("fontSize", 14));
 }
 
-// {"length": s, "loop": bool, "events": [{"time": s, "functionName": "ftMale"}, ...]}
+// {"length": s, "loop": bool, "events": [{"time": s, "functionName": "ftMale", "stringParameter": "Hit"}, ...]};
+// "stringParameter" may be left out.
 std::shared_ptr<Asset> DecodeAnimationClip(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
     const float length = json.at("length").get<float>();
     if (!(length >= 0.0f) || !std::isfinite(length)) {
@@ -184,7 +185,8 @@ std::shared_ptr<Asset> DecodeAnimationClip(const BundleEntry& entry, const nlohm
     }
     std::vector<AnimationClipEvent> events;
     for (const nlohmann::json& e : json.value("events", nlohmann::json::array())) {
-        AnimationClipEvent event{e.at("time").get<float>(), e.at("functionName").get<std::string>()};
+        AnimationClipEvent event{e.at("time").get<float>(), e.at("functionName").get<std::string>(),
+                                 e.value("stringParameter", std::string())};
         // An event past the clip's end would never be crossed, and a nameless one calls nothing.
         if (!(event.time >= 0.0f && event.time <= length) || event.functionName.empty()) {
             error = "animation " + entry.name + " has an event outside 0.." + std::to_string(length) +
