@@ -113,7 +113,7 @@ AnimationState* AnimationUnit::GetAnimationStateByName(std::string_view animatio
   AnimationState& state =
       player->AddClip(std::string(animationName), clip->Length(), clip->Loops() ? WrapMode::Loop : WrapMode::Default);
   state.events.clear();
-  for (const engine::AnimationClipEvent& event : clip->Events()) state.events.push_back({event.time, event.functionName});
+  for (const engine::AnimationClipEvent& event : clip->Events()) state.events.push_back({event.time, event.functionName, event.stringParameter});
   return &state;
 }
 

@@ -19,6 +19,7 @@
 #include "ui/GameUtilFeedback.h"
 #include "ui/GameUtilImages.h"
 #include "ui/GameUtilText.h"
+#include "ui/GameUtilPlacement.h"
 #include "world/GameUtilNavigation.h"
 #include "world/GameUtilWorld.h"
 
@@ -42,6 +43,7 @@ void GameUtilModule::Install() {
   GameUtilWrap::AddRows(GameUtilFeedback::Rows());
   GameUtilWrap::AddRows(GameUtilImages::Rows());
   GameUtilWrap::AddRows(GameUtilText::Rows());
+  GameUtilWrap::AddRows(GameUtilPlacement::Rows());
   GameUtilWrap::AddRows(GameUtilSound::Rows());
   GameUtilWrap::AddRows(GameUtilFootstep::Rows());
   GameUtilWrap::AddRows(GameUtilDiagnostics::Rows());

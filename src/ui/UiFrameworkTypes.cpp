@@ -38,6 +38,11 @@
 #include "ui/text/CEmojiManager.h"
 #include "ui/text/GText.h"
 #include "ui/containers/GNewListBase.h"
+#include "ui/scene/GUIAnim.h"
+#include "ui/scene/GUIScene.h"
+#include "ui/widgets/GNewUIBlur.h"
+#include "ui/widgets/GPopup.h"
+#include "ui/widgets/GResizer.h"
 
 namespace client {
 
@@ -116,6 +121,11 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GContentSizeFitterSizeRestriction, GBase>("GContentSizeFitterSizeRestriction");
     registry.Register<GTextGraphicBoard, engine::ui::MaskableGraphic>("GTextGraphicBoard");
     registry.Register<GText, engine::ui::Text>("GText");
+    registry.Register<GNewUI::GUIAnim, GNewUIBase>("GUIAnim");
+    registry.Register<GNewUI::GUIScene, GNewUIBase>("GUIScene");
+    registry.Register<GNewUIBlur>("GNewUIBlur");
+    registry.Register<GPopup, GBase>("GPopup");
+    registry.Register<GResizer, engine::ui::ContentSizeFitter>("GResizer");
     CEmojiManager::RegisterAssetType();
     return true;
   }();

@@ -76,7 +76,7 @@ TEST_F(FootstepTest, AClipEventPlaysTheGroundsEventOnTheFootstepVoices) {
 TEST_F(FootstepTest, TheRunClipsEventsReachTheHandlerEveryLoop) {
   auto& animation = model->AddComponent<engine::Animation>();
   engine::AnimationState& run = animation.AddClip("run_c", 0.6f, engine::WrapMode::Loop);
-  run.events = {{0.1f, "ftMale"}, {0.4f, "ftMale"}, {0.5f, "ftCarpet"}};
+  run.events = {{0.1f, "ftMale", ""}, {0.4f, "ftMale", ""}, {0.5f, "ftCarpet", ""}};
   animation.Play("run_c");
   h.StepSeconds(0.75f);  // 0.1, 0.4 and 0.7
   EXPECT_EQ(Steps(), (std::vector<std::string>{"Male_Stone", "Male_Stone", "Male_Stone"}));

@@ -10,6 +10,7 @@
 #include "engine/physics/LayerMask.h"
 #include "fx/CFxCacheMan.h"
 #include "fx/CFxOne.h"
+#include "fx/post/ShaderManager.h"
 #include "fx/uisfx/UISfxBehaviour.h"
 #include "sound/ISoundMan.h"
 #include "session/sdk/AndroidUtil.h"
@@ -30,6 +31,10 @@ void EntryPoint::ConnectUi() {
   UiServices::Play2DAudio = [this](const std::string& path) {
     if (SoundMan != nullptr) SoundMan->Play2DAudio(path, 0, false);
   };
+  UiServices::PlayAttached3DAudio = [this](const std::string& path, engine::Transform& node) {
+    if (SoundMan != nullptr) SoundMan->PlayAttached3DAudio(path, &node, 0, false);
+  };
+  UiServices::FindShader = [](std::string_view name) { return ShaderManager::Instance().FindShader(name); };
   UiServices::IsClientInited = [this] { return IsInited; };
   UiServices::NotchHeight = [] { return AndroidUtil::GetNotchHeight(); };
   // The effects of panels: 20 s of cache stay for UI effects, uncapped priority for world ones.

@@ -2,11 +2,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
+
+void AuthoredClipEvent::DeclareFields(RecordFieldList<AuthoredClipEvent>& fields) {
+    fields.Add("time", &AuthoredClipEvent::time)
+        .Add("functionName", &AuthoredClipEvent::functionName)
+        .Add("stringParameter", &AuthoredClipEvent::stringParameter);
+}
+
+void AuthoredClip::DeclareFields(RecordFieldList<AuthoredClip>& fields) {
+    fields.Add("name", &AuthoredClip::name)
+        .Add("length", &AuthoredClip::length)
+        .Add("loop", &AuthoredClip::loop)
+        .Add("events", &AuthoredClip::events);
+}
+
+void Animation::DeclareFields(FieldList<Animation>& fields) {
+    fields.Add<std::vector<AuthoredClip>>(
+        "clips",
+        [](const Animation& a) {
+            std::vector<AuthoredClip> clips;
+            for (const AnimationState& state : a.States()) {
+                AuthoredClip& clip = clips.emplace_back();
+                clip.name = state.name;
+                clip.length = state.length;
+                clip.loop = state.wrapMode == WrapMode::Loop;
+                for (const AnimationState::Event& e : state.events) clip.events.push_back({e.time, e.functionName, e.stringParameter});
+            }
+            return clips;
+        },
+        [](Animation& a, const std::vector<AuthoredClip>& clips) {
+            for (const AuthoredClip& clip : clips) {
+                if (clip.name.empty() || !(clip.length >= 0.0f)) continue;
+                AnimationState& state = a.AddClip(clip.name, clip.length, clip.loop ? WrapMode::Loop : WrapMode::Default);
+                state.events.clear();
+                for (const AuthoredClipEvent& e : clip.events) state.events.push_back({e.time, e.functionName, e.stringParameter});
+            }
+        });
+}
 
 void AnimationState::AddMixingTransform(Transform& bone, bool recursive) {
     for (MixingTransform& entry : mixing) {
@@ -228,20 +267,20 @@ void Animation::FireEvents(const AnimationState& state, float before) {
     if (after <= before) return;
     const WrapMode wraps = EffectiveWrapMode(state);
     const bool loops = (wraps == WrapMode::Loop || wraps == WrapMode::PingPong) && state.length > 0.0f;
-    // Gathered first: a handler may change the states.
-    std::vector<std::string> due;
+    // Gathered first (method and text copied): a handler may change the states.
+    std::vector<std::pair<std::string, std::string>> due;
     for (const AnimationState::Event& event : state.events) {
         if (!loops) {
-            if (event.time > before && event.time <= after) due.push_back(event.functionName);
+            if (event.time > before && event.time <= after) due.emplace_back(event.functionName, event.stringParameter);
             continue;
         }
         // A looping clip's time keeps growing: the event recurs once per length.
         const long first = static_cast<long>(std::floor((before - event.time) / state.length)) + 1;
         for (long k = std::max(first, 0L); event.time + static_cast<float>(k) * state.length <= after; ++k) {
-            due.push_back(event.functionName);
+            due.emplace_back(event.functionName, event.stringParameter);
         }
     }
-    for (const std::string& name : due) GetSceneObject().SendMessage(name);
+    for (const auto& [method, text] : due) GetSceneObject().SendMessage(method, text);
 }
 
 void Animation::Update() {

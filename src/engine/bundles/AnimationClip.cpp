@@ -14,7 +14,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string name, const n
     }
     std::vector<AnimationClipEvent> events;
     for (const nlohmann::json& e : json.value("events", nlohmann::json::array())) {
-        AnimationClipEvent event{e.at("time").get<float>(), e.at("functionName").get<std::string>()};
+        AnimationClipEvent event{e.at("time").get<float>(), e.at("functionName").get<std::string>(),
+                                 e.value("stringParameter", std::string())};
         // An event past the clip's end would never be crossed, and a nameless one calls nothing.
         if (!(event.time >= 0.0f && event.time <= length) || event.functionName.empty()) {
             error = "animation " + name + " has an event outside 0.." + std::to_string(length) +
@@ -31,7 +32,11 @@ nlohmann::json AnimationClip::ToJson() const {
     nlohmann::json out = {{"length", length_}, {"loop", loop_}};
     if (!events_.empty()) {
         nlohmann::json events = nlohmann::json::array();
-        for (const AnimationClipEvent& e : events_) events.push_back({{"time", e.time}, {"functionName", e.functionName}});
+        for (const AnimationClipEvent& e : events_) {
+            nlohmann::json event = {{"time", e.time}, {"functionName", e.functionName}};
+            if (!e.stringParameter.empty()) event["stringParameter"] = e.stringParameter;
+            events.push_back(std::move(event));
+        }
         out["events"] = events;
     }
     return out;

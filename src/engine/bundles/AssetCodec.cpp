@@ -175,6 +175,8 @@ std::shared_ptr<Asset> DecodeFont(const BundleEntry& entry, const nlohmann::json
     return std::make_shared<Font>(entry.name, std::move(ranges), lineHeight, json.value("fontSize", 14));
 }
 
+// {"length": s, "loop": bool, "events": [{"time": s, "functionName": "ftMale", "stringParameter": "Hit"}, ...]};
+// "stringParameter" may be left out.
 std::shared_ptr<Asset> DecodeAnimationClip(const BundleEntry& entry, const nlohmann::json& json, std::string& error) {
     return AnimationClip::FromJson(entry.name, json, error);
 }

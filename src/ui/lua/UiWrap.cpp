@@ -15,6 +15,7 @@
 #include "ui/ContainerWrap.h"
 #include "ui/GButton.h"
 #include "ui/GameUtilWidgets.h"
+#include "ui/SceneWrap.h"
 #include "ui/GNewUIBase.h"
 #include "ui/UIEventListener.h"
 #include "ui/UITemplate.h"
@@ -296,6 +297,7 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "GWebView", kWebViewMethods, kWebViewFields);
   RegisterClass(L, "GText", {}, kTextFields);
   RegisterClass(L, "CHUDFollowTarget", kFollowMethods, kFollowFields);
+  SceneWrap::Register(L);
 }
 
 void UiWrap::Install() {

@@ -4,6 +4,8 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/animation/DynamicBone.h"
 #include "support/FrameHarness.h"
 
@@ -191,6 +193,61 @@ TEST_F(AnimationTest, MixingTransformsAreKeptPerBone) {
   EXPECT_TRUE(wave.IsMixedFrom(waist));
   wave.RemoveMixingTransform(waist);
   EXPECT_FALSE(wave.IsMixedFrom(waist));
+}
+
+// Hears the text messages clip events send to the animated object.
+struct MessageListener : Component {
+  std::vector<std::string> heard;
+  void OnMessage(std::string_view method, std::string_view text) override {
+    heard.push_back(std::string(method) + "(" + std::string(text) + ")");
+  }
+};
+
+TEST_F(AnimationTest, ClipEventsSendTheirTextAlongOncePerCrossing) {
+  auto& listener = animation->GetSceneObject().AddComponent<MessageListener>();
+  State("hurt").events = {{0.1f, "OnHit", "left"}, {0.3f, "OnHit", ""}, {0.3f, "OnSound", "slash"}};
+  State("run").events = {{0.5f, "OnStep", "right"}};
+  animation->Play("hurt");
+  harness.StepSeconds(0.2f);
+  EXPECT_EQ(listener.heard, std::vector<std::string>{"OnHit(left)"});
+  harness.StepSeconds(1.0f);
+  EXPECT_EQ(listener.heard, (std::vector<std::string>{"OnHit(left)", "OnHit()", "OnSound(slash)"}));
+  listener.heard.clear();
+  animation->Play("run");
+  harness.StepSeconds(2.1f);  // a loop crosses its event once per length
+  EXPECT_EQ(listener.heard, (std::vector<std::string>{"OnStep(right)", "OnStep(right)"}));
+}
+
+TEST(AnimationClipsTest, TemplatesAuthorClipsWithTheirEventsBothWays) {
+  ComponentTypeRegistry::Instance().Register<Animation>("Animation");
+  support::FrameHarness harness;
+  std::string error;
+  const auto parsed = ObjectTemplate::Parse(R"({"name": "Channel", "components": [{"type": "Animation", "fields": {"clips": [
+      {"name": "greet", "length": 1.5, "events": [{"time": 0.5, "functionName": "Event_RaiseMsg", "stringParameter": "wave"}]},
+      {"name": "idle", "length": 2, "loop": true},
+      {"name": "", "length": 1}]}}]})",
+                                            error);
+  ASSERT_TRUE(parsed.has_value()) << error;
+  SceneObject& object = parsed->Instantiate(harness.Engine());
+  const Animation* anim = object.GetComponent<Animation>();
+  ASSERT_NE(anim, nullptr);
+  ASSERT_EQ(anim->States().size(), 2u);  // a nameless clip is skipped
+  const AnimationState* greet = anim->GetState("greet");
+  ASSERT_NE(greet, nullptr);
+  EXPECT_FLOAT_EQ(greet->length, 1.5f);
+  EXPECT_EQ(greet->wrapMode, WrapMode::Default);
+  ASSERT_EQ(greet->events.size(), 1u);
+  EXPECT_FLOAT_EQ(greet->events[0].time, 0.5f);
+  EXPECT_EQ(greet->events[0].functionName, "Event_RaiseMsg");
+  EXPECT_EQ(greet->events[0].stringParameter, "wave");
+  EXPECT_EQ(anim->GetState("idle")->wrapMode, WrapMode::Loop);
+  // Written back from the live object, the clips read the same.
+  const std::string json = ObjectTemplate::FromObject(object).ToJson();
+  SceneObject& copy = ObjectTemplate::Parse(json, error)->Instantiate(harness.Engine());
+  const AnimationState* again = copy.GetComponent<Animation>()->GetState("greet");
+  ASSERT_NE(again, nullptr) << json;
+  ASSERT_EQ(again->events.size(), 1u);
+  EXPECT_EQ(again->events[0].stringParameter, "wave");
 }
 
 TEST(DynamicBoneTest, SetUpRebuildsTheChainFromItsRoot) {

@@ -247,6 +247,7 @@ TEST(AssetCodecTest, AnimationClipEventsDecodeAndOnesThatCanNeverFireAreRefused)
     };
     const Case cases[] = {
         {R"([{"time": 0.2, "functionName": "ftMale"}, {"time": 0.8, "functionName": "ftMale"}])", nullptr},
+        {R"([{"time": 0.2, "functionName": "ftMale"}, {"time": 0.8, "functionName": "ftMale", "stringParameter": "Hit"}])", nullptr},
         {R"([{"time": 0.81, "functionName": "ftMale"}])", "has an event outside"},
         {R"([{"time": -0.1, "functionName": "ftMale"}])", "has an event outside"},
         {R"([{"time": 0.2, "functionName": ""}])", "without a function name"},
@@ -262,6 +263,8 @@ TEST(AssetCodecTest, AnimationClipEventsDecodeAndOnesThatCanNeverFireAreRefused)
             ASSERT_EQ(clip->Events().size(), 2u);
             EXPECT_FLOAT_EQ(clip->Events()[1].time, 0.8f);
             EXPECT_EQ(clip->Events()[1].functionName, "ftMale");
+            EXPECT_EQ(clip->Events()[0].stringParameter, "");
+            EXPECT_EQ(clip->Events()[1].stringParameter, std::string(c.events).find("Hit") != std::string::npos ? "Hit" : "");
         } else {
             EXPECT_EQ(asset, nullptr) << c.events;
             EXPECT_NE(error.find(c.error), std::string::npos) << c.events << ": " << error;

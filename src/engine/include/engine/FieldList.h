@@ -43,7 +43,7 @@ class Component;
 class SceneObject;
 
 enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, ObjectRef, ComponentRef, StringList, ObjectRefList,
-                       IntList, ComponentRefList, Record, RecordList, Curve, Gradient };
+                       IntList, ComponentRefList, Record, RecordList, Curve, Gradient, FloatList };
 
 // Turns reference values of a template into objects of the instance being built.
 class FieldReader {
@@ -370,6 +370,10 @@ template <>
 struct ListKind<int> {
     static constexpr FieldKind kKind = FieldKind::IntList;
 };
+template <>
+struct ListKind<float> {
+    static constexpr FieldKind kKind = FieldKind::FloatList;
+};
 template <AuthoredRecord R>
 struct ListKind<R> {
     static constexpr FieldKind kKind = FieldKind::RecordList;
@@ -381,7 +385,7 @@ struct ListKind<Handle<C>> {
 };
 }  // namespace detail
 
-// Lists of ints, of records and of component references; an element of the wrong shape fails the
+// Lists of ints, of floats, of records and of component references; an element of the wrong shape fails the
 // whole list, which then keeps its value.
 template <class V>
     requires(detail::ListKind<V>::kKind != FieldKind::Bool)

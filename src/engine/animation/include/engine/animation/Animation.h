@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/FieldList.h"
 #include "engine/animation/AnimationState.h"
 
 namespace engine {
@@ -19,8 +20,27 @@ enum class PlayMode { StopSameLayer, StopAll };
 enum class QueueMode { CompleteOthers, PlayNow };
 enum class AnimationCullingType { BasedOnRenderers, AlwaysAnimate };
 
+// A clip as a template authors it on the component (a UI stage's channel has no model asset to
+// take its clips from): its name, length, whether it loops, and its events.
+struct AuthoredClipEvent {
+    float time = 0.0f;
+    std::string functionName;
+    std::string stringParameter;
+    static void DeclareFields(RecordFieldList<AuthoredClipEvent>& fields);
+};
+struct AuthoredClip {
+    std::string name;
+    float length = 0.0f;
+    bool loop = false;
+    std::vector<AuthoredClipEvent> events;
+    static void DeclareFields(RecordFieldList<AuthoredClip>& fields);
+};
+
 class Animation final : public Component {
 public:
+    // "clips": reading gives every state as a clip; writing adds (or updates) each clip given.
+    static void DeclareFields(FieldList<Animation>& fields);
+
     // Adds a clip (or answers the one of that name, its length updated). States keep their
     // addresses for the component's life.
     AnimationState& AddClip(std::string name, float length, WrapMode wrapMode = WrapMode::Default);

@@ -33,10 +33,12 @@ struct AnimationState {
     float sampledTime = -1.0f;  // the time it had at the last Sample, -1 before any
     std::vector<MixingTransform> mixing;
     // Calls by name on the animated object's components when playback crosses `time` (a
-    // footfall, a hit frame); each crossing calls once, a looping clip once per loop.
+    // footfall, a hit frame); each crossing calls once, a looping clip once per loop. The string
+    // parameter goes along as the text message's text (a UI channel's block name).
     struct Event {
         float time = 0.0f;
         std::string functionName;
+        std::string stringParameter;
     };
     std::vector<Event> events;
 

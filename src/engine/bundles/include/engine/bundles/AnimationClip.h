@@ -16,6 +16,7 @@ namespace engine {
 struct AnimationClipEvent {
     float time = 0.0f;  // seconds into the clip, within 0..length
     std::string functionName;
+    std::string stringParameter;  // passed to the method as its text; empty when none
 };
 
 class AnimationClip final : public Asset {
