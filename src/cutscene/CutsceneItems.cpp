@@ -44,7 +44,7 @@ void AddClipTo(engine::Animation& animation, const engine::AnimationClip& clip) 
   engine::AnimationState& state =
       animation.AddClip(clip.Name(), clip.Length(), clip.Loops() ? engine::WrapMode::Loop : engine::WrapMode::Default);
   state.events.clear();
-  for (const engine::AnimationClipEvent& event : clip.Events()) state.events.push_back({event.time, event.functionName});
+  for (const engine::AnimationClipEvent& event : clip.Events()) state.events.push_back({event.time, event.functionName, event.stringParameter});
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ engine::AnimationState* NpcStandBehaviour::GetAnimationStateByName(std::string_v
   if (clip == nullptr) return nullptr;
   engine::AnimationState& state = player->AddClip(std::string(name), clip->Length(),
                                                   clip->Loops() ? engine::WrapMode::Loop : engine::WrapMode::Default);
-  for (const engine::AnimationClipEvent& event : clip->Events()) state.events.push_back({event.time, event.functionName});
+  for (const engine::AnimationClipEvent& event : clip->Events()) state.events.push_back({event.time, event.functionName, event.stringParameter});
   return &state;
 }
 
