@@ -448,4 +448,19 @@ TEST_F(ModelViewTest, ADestroyedWidgetGivesEverythingBackAndIgnoresLaterModels) 
   EXPECT_EQ(GImageModel::CameraPool()->Count(), 1);
 }
 
+TEST_F(ModelViewTest, AWidgetWhoseRigWasDestroyedBuildsANewOneInItsOwnSlot) {
+  GImageModel& a = View("Img_A");
+  GImageModel& b = View("Img_B");
+  a.SetModel(&Model("A"));
+  b.SetModel(&Model("B"));
+  ASSERT_EQ(a._ID, 0);
+  engine::Object::DestroyImmediate(&Rig(a).GetSceneObject());  // its model went with it
+  EXPECT_FALSE(a.HasModel());
+  a.SetModel(&Model("Again"));
+  EXPECT_TRUE(a.HasModel());
+  EXPECT_EQ(a._ID, 0);
+  EXPECT_FLOAT_EQ(Rig(a).LocalPosition().x, 2000.0f);
+  for (int i = 2; i < GImageModel::_MAX_CAM_COUNT; ++i) EXPECT_EQ(GImageModel::ActiveCameras()[static_cast<std::size_t>(i)].Get(), nullptr) << i;
+}
+
 }  // namespace

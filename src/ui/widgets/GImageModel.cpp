@@ -196,7 +196,10 @@ void GImageModel::CreateCameraAndRenderTexture() {
   if (_UICamera.Get() != nullptr) return;
   Shared& s = Statics();
   int slot = -1;
-  for (int i = 0; i < _MAX_CAM_COUNT; ++i) {
+  // A widget whose rig was destroyed under it (a scene teardown) still holds its slot: it builds
+  // the new rig there rather than holding two.
+  if (_ID >= 0 && _ID < _MAX_CAM_COUNT && s.ActiveCameras[static_cast<std::size_t>(_ID)].Get() == this) slot = _ID;
+  for (int i = 0; i < _MAX_CAM_COUNT && slot < 0; ++i) {
     if (s.ActiveCameras[static_cast<std::size_t>(i)].Get() == nullptr) {
       slot = i;
       break;

@@ -3,6 +3,7 @@
 local MainPanel = {}
 local Widgets = require("ui.Widgets")
 local ChatLine = require("ui.ChatLine")
+local ModelView = require("ui.ModelView")
 
 local UI_EVENT_LISTENER, SLIDER = 38, 15
 local OPEN_AFTER_FRAMES = 20
@@ -77,6 +78,7 @@ function MainPanel.Open()
   GameUtil.RegisterUIEventHandler(panel, slider, SLIDER)
   Widgets.Open(panel)
   ChatLine.Open(panel)
+  ModelView.Open(panel)
   MainPanel.frames = 0
 end
 
