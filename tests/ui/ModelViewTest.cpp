@@ -23,6 +23,8 @@
 #include "engine/bundles/Material.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/LayerMask.h"
+#include "core/scene/Main.h"
+#include "fx/post/PostProcessChain.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/GImageModel.h"
 
@@ -63,6 +65,7 @@ class ModelViewTest : public ::testing::Test {
   void TearDown() override {
     GImageModel::ResetShared();
     client::TimedPoolManager::ClearInstance();
+    client::Main::Reset();
     engine::Log::RemoveHandler(logs);
     fs::remove_all(root);
   }
@@ -461,6 +464,42 @@ TEST_F(ModelViewTest, AWidgetWhoseRigWasDestroyedBuildsANewOneInItsOwnSlot) {
   EXPECT_EQ(a._ID, 0);
   EXPECT_FLOAT_EQ(Rig(a).LocalPosition().x, 2000.0f);
   for (int i = 2; i < GImageModel::_MAX_CAM_COUNT; ++i) EXPECT_EQ(GImageModel::ActiveCameras()[static_cast<std::size_t>(i)].Get(), nullptr) << i;
+}
+
+TEST_F(ModelViewTest, ThePostEffectFollowsTheMainCameraOnceAndIsSwitchedOffWithTheRig) {
+  auto& eye = scene.h.CreateObject("MainCamera");
+  client::Main::Main3DCamera = &eye.AddComponent<engine::Camera>();
+  auto& reference = eye.AddComponent<client::PostProcessChain>();
+  reference.SetEnableHsvAdjust(true);
+  reference._hsv_adjust_paramters = {0.1f, 0.2f, 0.3f};
+  reference.brightness_contrast_paramters = {1.0f, 1.1f, 0.9f};
+
+  GImageModel& plain = View("Img_Plain");
+  plain.SetModel(&Model("A"));
+  EXPECT_EQ(plain._UICamera.Get()->GetSceneObject().GetComponent<client::PostProcessChain>(), nullptr);
+
+  GImageModel& view = View("Img_Post");
+  view.UsePostEffect = true;
+  view.SetModel(&Model("B"));
+  auto* chain = view._UICamera.Get()->GetSceneObject().GetComponent<client::PostProcessChain>();
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(view._PPChain.Get(), chain);
+  EXPECT_EQ(view._PPChainRef.Get(), &reference);
+  EXPECT_TRUE(chain->Enabled());
+  EXPECT_TRUE(chain->EnableHsvAdjust());
+  EXPECT_EQ(chain->_hsv_adjust_paramters, glm::vec3(0.1f, 0.2f, 0.3f));
+  EXPECT_EQ(chain->brightness_contrast_paramters, glm::vec3(1.0f, 1.1f, 0.9f));
+
+  // Copied when the rig is built, not followed afterwards.
+  reference._hsv_adjust_paramters = {0.5f, 0.5f, 0.5f};
+  view.SetModel(&Model("C"));
+  EXPECT_EQ(chain->_hsv_adjust_paramters, glm::vec3(0.1f, 0.2f, 0.3f));
+
+  view.SetModel(nullptr);
+  EXPECT_FALSE(chain->EnableHsvAdjust());
+  EXPECT_FALSE(chain->Enabled());
+  EXPECT_EQ(view._PPChain.Get(), nullptr);
+  EXPECT_EQ(view._PPChainRef.Get(), nullptr);
 }
 
 }  // namespace
