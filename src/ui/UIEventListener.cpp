@@ -21,6 +21,7 @@
 #include "ui/GNewBtnExpress.h"
 #include "ui/InteractableUIHolder.h"
 #include "ui/text/GText.h"
+#include "ui/widgets/GImageModel.h"
 
 namespace client {
 
@@ -506,6 +507,18 @@ void UIEventListener::RegisterSingleObjHandler(engine::SceneObject* control, int
       if (auto* text = control->GetComponentInChildren<GText>()) wire(*text);
     } else {
       for (GText* text : control->GetComponentsInChildren<GText>()) wire(*text);
+    }
+  } else if (name == "GImageModel") {
+    const engine::Handle<UIEventListener> self = Self();
+    const auto wire = [self](GImageModel& view) {
+      view.OnModelClick = [self](engine::SceneObject* o) {
+        if (UIEventListener* l = self.Get()) l->OnButtonClick(o);
+      };
+    };
+    if (!recursion) {
+      if (auto* view = control->GetComponent<GImageModel>()) wire(*view);
+    } else {
+      for (GImageModel* view : control->GetComponentsInChildren<GImageModel>(true)) wire(*view);
     }
   } else if (name == "GBlood") {
     const engine::Handle<UIEventListener> self = Self();

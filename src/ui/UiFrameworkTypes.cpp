@@ -29,6 +29,7 @@
 #include "ui/widgets/Bars.h"
 #include "ui/widgets/CooldownComponent.h"
 #include "ui/widgets/GTweenUI.h"
+#include "ui/widgets/GImageModel.h"
 #include "ui/widgets/GWebView.h"
 #include "ui/widgets/Images.h"
 #include "ui/widgets/InputControls.h"
@@ -98,6 +99,7 @@ void RegisterUiFrameworkTypes() {
     // The desktop build's web view; a device build registers its own under the same name.
     registry.Register<platform::DesktopWebView, platform::WebView>("WebView");
     registry.Register<GWebView>("GWebView");
+    registry.Register<GImageModel, engine::ui::RawImage>("GImageModel");
     registry.Register<GImage, engine::ui::Image>("GImage");
     registry.Register<GRawImage, engine::ui::RawImage>("GRawImage");
     registry.Register<GImageGroup, GBase>("GImageGroup");

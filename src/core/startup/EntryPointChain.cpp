@@ -40,6 +40,7 @@
 #include "fx/CFxCacheMan.h"
 #include "fx/FxCacheWrap.h"
 #include "fx/CFxOne.h"
+#include "ui/widgets/GImageModel.h"
 #include "ui/widgets/TweenComponent.h"
 #include "update/GameUpdateMan.h"
 #include "sound/VoiceManager.h"
@@ -180,6 +181,8 @@ engine::Routine EntryPoint::MainChain() {
   // M9 to M12: one configuration file per frame.
   DeviceLog("MainChain ReadGameCustomConfigParams");
   ReadGameCustomConfigParams();
+  GImageModel::TuningValues() = {GameCustomConfigParams.GImageModelRTNum, GameCustomConfigParams.GImageModelCameraNum,
+                                 static_cast<float>(GameCustomConfigParams.GImageModelCameraPoolTime)};
   co_await engine::NextFrame{};
   DeviceLog("MainChain ReadWwiseBankConfigParams");
   ReadWwiseBankConfigParams();

@@ -23,6 +23,7 @@
 #include "ui/widgets/Bars.h"
 #include "ui/hud/CHUDFollowTarget.h"
 #include "ui/text/GText.h"
+#include "ui/widgets/GImageModel.h"
 #include "ui/widgets/GWebView.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
@@ -45,6 +46,7 @@ CLIENT_UI_LUA_CLASS_BODY(GBlood)
 CLIENT_UI_LUA_CLASS_BODY(GWebView)
 CLIENT_UI_LUA_CLASS_BODY(GText)
 CLIENT_UI_LUA_CLASS_BODY(CHUDFollowTarget)
+CLIENT_UI_LUA_CLASS_BODY(GImageModel)
 #undef CLIENT_UI_LUA_CLASS_BODY
 
 namespace {
@@ -275,6 +277,82 @@ const LuaField kFollowFields[] = {
     {"PreferScale", &LuaGlue::Getter<"PreferScale", &FollowGetPreferScale>, &LuaGlue::Setter<"PreferScale", &FollowSetPreferScale>},
 };
 
+GImageModel* ModelViewSelf(lua_State* L) {
+  return LuaScriptMgr::GetEngineObjectSelf(L, 1, LuaClassOf<GImageModel>::Type()).As<GImageModel>();
+}
+void ModelUnLoadModel(GImageModel* self) { self->UnLoadModel(); }
+void ModelSetModel(GImageModel* self, engine::SceneObject* model) { self->SetModel(model); }
+void ModelSetColor(GImageModel* self, float r, float g, float b) { self->SetColor(r, g, b); }
+void ModelSetCameraSize(GImageModel* self, float size) { self->SetCameraSize(size); }
+void ModelSetCameraDist(GImageModel* self, float dist) { self->SetCameraDist(dist); }
+void ModelSetCameraAngle(GImageModel* self, float x, float y, float z) { self->SetCameraAngle(x, y, z); }
+void ModelFixModelAxisX(GImageModel* self, float offset) { self->FixModelAxisX(offset); }
+void ModelSetGroundOffset(GImageModel* self, float offY, float rotX) { self->SetGroundOffset(offY, rotX); }
+void ModelShowGround(GImageModel* self, bool show) { self->ShowGround(show); }
+void ModelSetCameraType(GImageModel* self, bool is2D) { self->SetCameraType(is2D); }
+void ModelSetCameraFarClip(GImageModel* self, float farPlane) { self->SetCameraFarClip(farPlane); }
+bool ModelHasModel(GImageModel* self) { return self->HasModel(); }
+
+// Size, stage position and model rotation in one call: exactly eight values with self.
+int ModelSetLookAtParam(lua_State* L) {
+  GImageModel* self = ModelViewSelf(L);
+  if (lua_gettop(L) != 8) {
+    NiloDebuger::LogLuaError("SetLookAtParam param count != 8");
+    return 0;
+  }
+  float v[7];
+  for (int i = 0; i < 7; ++i) v[i] = static_cast<float>(luaL_checknumber(L, i + 2));
+  return glue_detail::Guarded(L, [&]() -> int {
+    self->SetCameraSize(v[0]);
+    self->SetLookAtPos(v[1], v[2], v[3]);
+    self->SetLookAtRot(v[4], v[5], v[6]);
+    return 0;
+  });
+}
+
+// The scripts pass the model's forward as a vector or as three numbers.
+int ModelAlignSystemWithModelForward(lua_State* L) {
+  GImageModel* self = ModelViewSelf(L);
+  glm::vec3 dir{0.0f};
+  if (lua_gettop(L) >= 4 && lua_isnumber(L, 2)) {
+    dir = {static_cast<float>(luaL_checknumber(L, 2)), static_cast<float>(luaL_checknumber(L, 3)),
+           static_cast<float>(luaL_checknumber(L, 4))};
+  } else {
+    dir = LuaScriptMgr::GetVector3(L, 2);
+  }
+  return glue_detail::Guarded(L, [&]() -> int {
+    self->AlignSystemWithModelForward(dir);
+    return 0;
+  });
+}
+
+int ModelEquals(lua_State* L) {
+  const HostObject a = LuaScriptMgr::GetLuaObject(L, 1);
+  const HostObject b = LuaScriptMgr::GetLuaObject(L, 2);
+  lua_pushboolean(L, (a.IsAlive() ? a.pointer : nullptr) == (b.IsAlive() ? b.pointer : nullptr));
+  return 1;
+}
+
+const LuaMethod kModelViewMethods[] = {
+    {"UnLoadModel", &LuaGlue::Method<&ModelUnLoadModel>},
+    {"SetModel", &LuaGlue::Method<&ModelSetModel>},
+    {"SetColor", &LuaGlue::Method<&ModelSetColor>},
+    {"SetLookAtParam", &ModelSetLookAtParam},
+    {"SetCameraSize", &LuaGlue::Method<&ModelSetCameraSize>},
+    {"SetCameraDist", &LuaGlue::Method<&ModelSetCameraDist>},
+    {"SetCameraAngle", &LuaGlue::Method<&ModelSetCameraAngle>},
+    {"FixModelAxisX", &LuaGlue::Method<&ModelFixModelAxisX>},
+    {"SetGroundOffset", &LuaGlue::Method<&ModelSetGroundOffset>},
+    {"ShowGround", &LuaGlue::Method<&ModelShowGround>},
+    {"SetCameraType", &LuaGlue::Method<&ModelSetCameraType>},
+    {"SetCameraFarClip", &LuaGlue::Method<&ModelSetCameraFarClip>},
+    {"AlignSystemWithModelForward", &ModelAlignSystemWithModelForward},
+    {"Equals", &ModelEquals},
+};
+const LuaField kModelViewFields[] = {
+    {"HasModel", &LuaGlue::Getter<"HasModel", &ModelHasModel>, nullptr},
+};
+
 void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMethod> methods,
                    std::span<const LuaField> fields = {}) {
   const HostClass& type = BoundClasses::Get(name);
@@ -297,6 +375,7 @@ void UiWrap::Register(lua_State* L) {
   RegisterClass(L, "GWebView", kWebViewMethods, kWebViewFields);
   RegisterClass(L, "GText", {}, kTextFields);
   RegisterClass(L, "CHUDFollowTarget", kFollowMethods, kFollowFields);
+  RegisterClass(L, "GImageModel", kModelViewMethods, kModelViewFields);
   SceneWrap::Register(L);
 }
 

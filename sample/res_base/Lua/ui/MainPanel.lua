@@ -4,6 +4,7 @@ local MainPanel = {}
 local Widgets = require("ui.Widgets")
 local ChatLine = require("ui.ChatLine")
 local StageShow = require("ui.StageShow")
+local ModelView = require("ui.ModelView")
 
 local UI_EVENT_LISTENER, SLIDER = 38, 15
 local OPEN_AFTER_FRAMES = 20
@@ -79,6 +80,7 @@ function MainPanel.Open()
   Widgets.Open(panel)
   ChatLine.Open(panel)
   StageShow.Open(panel)
+  ModelView.Open(panel)
   MainPanel.frames = 0
 end
 

@@ -1,5 +1,5 @@
 // The scripts' classes of the widget layer: the panel listener (`UIEventListener`), the numbered
-// template (`UITemplate`), the two widget bases, `GButton`, the sliding switch, the health bar, the web view, and the template tweens
+// template (`UITemplate`), the two widget bases, `GButton`, the sliding switch, the health bar, the web view, the model view, and the template tweens
 // with their group player.
 #pragma once
 
@@ -21,6 +21,7 @@ class GBlood;
 class GWebView;
 class GText;
 class CHUDFollowTarget;
+class GImageModel;
 
 template <class T>
 struct LuaClassOf;
@@ -43,6 +44,7 @@ CLIENT_UI_LUA_CLASS(GBlood)
 CLIENT_UI_LUA_CLASS(GWebView)
 CLIENT_UI_LUA_CLASS(GText)
 CLIENT_UI_LUA_CLASS(CHUDFollowTarget)
+CLIENT_UI_LUA_CLASS(GImageModel)
 #undef CLIENT_UI_LUA_CLASS
 
 class UiWrap {
