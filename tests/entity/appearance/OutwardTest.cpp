@@ -661,5 +661,68 @@ TEST_F(OutwardRowsTest, MissingModelsAndComponentsAreLoggedWithTheirTexts) {
   model->GetComponent<OutwardComponent>()->OnRecycle();
 }
 
+class OutwardAssetRowsTest : public OutwardAssetTest {
+ protected:
+  void SetUp() override {
+    OutwardAssetTest::SetUp();
+    Expose("GameUtil", GameUtilAppearance::Rows());
+    engine::Object::DestroyImmediate(outward);
+    outward = nullptr;
+    SetGlobal("model", model);
+    Run("calls = 0\nfunction done() calls = calls + 1 end");
+  }
+  void TearDown() override {
+    if (OutwardComponent* comp = model->GetComponent<OutwardComponent>()) comp->OnRecycle();
+    OutwardAssetTest::TearDown();
+  }
+  double Calls() { return std::get<double>(Value("calls")); }
+};
+
+TEST_F(OutwardAssetRowsTest, ChangeOutwardCallsBackOnlyWhenGivenExactlyFourArguments) {
+  Run("GameUtil.ChangeOutward(model, 2, 'Hair_A', done)");
+  OutwardComponent* added = model->GetComponent<OutwardComponent>();
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(OutwardComponent::GetAll(), std::vector<OutwardComponent*>{added});
+  EXPECT_EQ(Calls(), 0.0);
+  ASSERT_TRUE(Complete("Hair_A", FashionAsset("Hair_A", {FashionJ("hair", "HairA")})));
+  EXPECT_EQ(Calls(), 1.0);
+  EXPECT_EQ(MeshName(*hair), "HairA");
+
+  Run("GameUtil.ChangeOutward(model, 2, 'Hair_B', done, 1)");
+  EXPECT_FALSE(added->HasPendingCallback(Part::Hair));
+  ASSERT_TRUE(Complete("Hair_B", FashionAsset("Hair_B", {FashionJ("hair", "HairB")})));
+  EXPECT_EQ(Calls(), 1.0);
+  EXPECT_EQ(MeshName(*hair), "HairB");
+
+  Run("GameUtil.ChangeOutward(model, 2, '')");
+  EXPECT_TRUE(ShowsDefault(*hair));
+}
+
+TEST_F(OutwardAssetRowsTest, TheEmbroideryRowReachesTheArmourAndNullModelsAreNamed) {
+  Run("GameUtil.ChangeOutward(model, 0, 'Armor_A', done)");
+  Json props = {{"_AdditionTex", "none"}, {"_AdditionNormal", "none"}, {"_AdditionSpecular", "none"}, {"_AdditionOffset", {0, 0, 0, 0}}};
+  ASSERT_TRUE(Complete("Armor_A", Asset("Armor_A", {Record("OutwardInfo", {{"Mesh", MeshJ("ArmorA")}, {"Material", MatJ("ArmorAMat", props)}, {"Bones", Json::array()}}),
+                                                    Record("EmbroideryRect", {{"XMax", 16}, {"YMax", 16}})})));
+  Run("GameUtil.ChangeDressEmbroidery(model, 'Emb_A')");
+  const Json tex = {{"name", "EmbDiffuse"}, {"width", 4}, {"height", 4}, {"mipLevels", {true}}};
+  ASSERT_TRUE(Complete("Emb_A", Asset("Emb_A", {Record("EmbroideryImg", {{"DiffuseTex", tex}})})));
+  EXPECT_EQ(body->SharedMaterial()->GetTexture("_AdditionTex"), "EmbDiffuse");
+
+  const struct {
+    const char* chunk;
+    const char* text;
+  } rows[] = {
+      {"GameUtil.ChangeOutward(nil, 0, 'Armor_A', done)", "ChangeOutward: param 1 must be SceneObject"},
+      {"GameUtil.ChangeDressEmbroidery(nil, 'Emb_A')", "GameUtil :: ChangeDressEmbroidery -> the SceneObject is null."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.chunk);
+    log.Take();
+    Run(row.chunk);
+    EXPECT_TRUE(Logged(row.text));
+  }
+  EXPECT_TRUE(pending.empty());
+}
+
 }  // namespace
 }  // namespace client::test
