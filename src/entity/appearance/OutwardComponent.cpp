@@ -13,6 +13,7 @@
 #include "engine/bundles/Texture2D.h"
 #include "engine/render/LightmapSettings.h"
 #include "entity/SMRInfos.h"
+#include "fx/post/GFXConfig.h"
 #include "entity/appearance/EntityEffectComponent.h"
 
 namespace client {
@@ -366,7 +367,31 @@ bool OutwardComponent::UpdateFashionInfo(engine::MeshRenderer& renderer, Outward
     }
   }
   if (records.Sfx) LoadOutwardGfx(part, *records.Sfx, path);
+  UpdateDynamicBoneInfo(part, records.Fashion->DynamicBoneInfoArray);
   return true;
+}
+
+// The chain's reach follows the character quality, not the authored distance.
+void OutwardComponent::UpdateDynamicBoneInfo(OutwardPart part, const std::optional<std::vector<DynamicBoneInfo>>& infos) {
+  if (!infos) return;
+  for (const DynamicBoneInfo& info : *infos) {
+    if (info.HangPath.empty()) continue;
+    engine::Transform* hang = GetTransform().Find(info.HangPath);
+    if (hang == nullptr) {
+      NiloDebuger::LogError(Format("DynamicBone数据中骨骼路径配置错误，{0}", info.HangPath));
+      continue;
+    }
+    engine::Transform* root = info.rootPath.empty() ? nullptr : GetTransform().Find(info.rootPath);
+    if (root == nullptr) continue;
+    engine::SceneObject& carrier = hang->GetSceneObject();
+    engine::DynamicBone* bone = carrier.GetComponent<engine::DynamicBone>();
+    if (bone == nullptr) bone = &carrier.AddComponent<engine::DynamicBone>();
+    bone->m_Root = root;
+    bone->settings = info.settings;
+    bone->m_DistanceToObject = GFXConfig::Instance().GetDynamicBoneDistance();
+    bone->SetupParticles();
+    _DynamicBonesCompList[Index(part)].emplace_back(bone);
+  }
 }
 
 void OutwardComponent::SetSmrPropertyByFashionInfo(OutwardPart part, engine::MeshRenderer* renderer, const FashionOutward& fashion) {

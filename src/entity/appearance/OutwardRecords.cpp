@@ -96,6 +96,37 @@ FashionOutward ReadFashion(const Json& j) {
   return out;
 }
 
+void ReadFloat(const Json& fields, std::string_view record, const char* key, float& out) {
+  if (!fields.contains(key)) return;
+  if (fields[key].is_number()) out = fields[key].get<float>();
+  else Bad(record, key);
+}
+
+DynamicBoneInfo ReadChain(const Json& j) {
+  const Json& o = ObjectOrEmpty(j);
+  constexpr std::string_view r = "DynamicBoneInfo";
+  DynamicBoneInfo info;
+  engine::DynamicBoneSettings& s = info.settings;
+  ReadString(o, r, "HangPath", info.HangPath);
+  ReadString(o, r, "rootPath", info.rootPath);
+  ReadFloat(o, r, "m_UpdateRate", s.m_UpdateRate);
+  ReadFloat(o, r, "m_Damping", s.m_Damping);
+  ReadFloat(o, r, "m_Elasticity", s.m_Elasticity);
+  ReadFloat(o, r, "m_Stiffness", s.m_Stiffness);
+  ReadFloat(o, r, "m_Inert", s.m_Inert);
+  ReadFloat(o, r, "m_Radius", s.m_Radius);
+  ReadFloat(o, r, "m_EndLength", s.m_EndLength);
+  ReadVec3(o, r, "m_EndOffset", s.m_EndOffset);
+  ReadVec3(o, r, "m_Gravity", s.m_Gravity);
+  ReadVec3(o, r, "m_Force", s.m_Force);
+  ReadFloat(o, r, "m_DistanceToObject", info.m_DistanceToObject);
+  if (o.contains("m_DistantDisable")) {
+    if (o["m_DistantDisable"].is_boolean()) s.m_DistantDisable = o["m_DistantDisable"].get<bool>();
+    else Bad(r, "m_DistantDisable");
+  }
+  return info;
+}
+
 }  // namespace
 
 OutwardRecords OutwardRecords::Read(const engine::ObjectTemplate& asset) {
@@ -105,6 +136,7 @@ OutwardRecords OutwardRecords::Read(const engine::ObjectTemplate& asset) {
     if (c.type == "FashionOutwardInfo" && !out.Fashion) {
       FashionOutwardInfo info;
       if (auto list = ReadArray<FashionOutward>(f, c.type, "FashionOutwardArray", ReadFashion)) info.FashionOutwardArray = std::move(*list);
+      info.DynamicBoneInfoArray = ReadArray<DynamicBoneInfo>(f, c.type, "DynamicBoneInfoArray", ReadChain);
       out.Fashion = std::move(info);
     } else if (c.type == "OutwardInfo" && !out.Outward) {
       OutwardInfo info;

@@ -20,6 +20,7 @@
 #include "entity/appearance/EntityEffectComponent.h"
 #include "entity/appearance/GameUtilAppearance.h"
 #include "entity/appearance/OutwardComponent.h"
+#include "fx/post/GFXConfig.h"
 
 namespace client::test {
 namespace {
@@ -659,6 +660,46 @@ TEST_F(OutwardRowsTest, MissingModelsAndComponentsAreLoggedWithTheirTexts) {
   EXPECT_FALSE(hair->GetSceneObject().ActiveSelf());
   EXPECT_TRUE(model->GetComponent<OutwardComponent>()->IsHidRootSfx());
   model->GetComponent<OutwardComponent>()->OnRecycle();
+}
+
+TEST_F(OutwardAssetTest, SpringBoneChainsReachAsFarAsTheCharacterQualityAllows) {
+  engine::SceneObject& braid = harness.CreateObject("Braid", head);
+  harness.CreateObject("Braid1", &braid.GetTransform());
+  const Json chains = {{{"HangPath", "Bip/Head"}, {"rootPath", "Bip/Head/Braid"}, {"m_Damping", 0.3}, {"m_Gravity", {0, -1, 0}}, {"m_DistanceToObject", 99}},
+                       {{"HangPath", "Bip/Nowhere"}, {"rootPath", "Bip/Head/Braid"}},
+                       {{"HangPath", "Bip"}, {"rootPath", "Bip/Nowhere"}},
+                       {{"HangPath", ""}, {"rootPath", "Bip/Head/Braid"}}};
+  const struct {
+    int level;
+    float distance;
+  } rows[] = {{0, 0.0f}, {1, 10.0f}, {2, 20.0f}};
+  int round = 0;
+  GFXConfig::Reset();
+  GFXConfig::Instance().Init();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.level);
+    GFXConfig::Instance().SetCharacterLevel(row.level);
+    const std::string path = "Hair_" + std::to_string(round++);
+    outward->ChangeOutward(Part::Hair, path, nullptr);
+    log.Take();
+    ASSERT_TRUE(Complete(path, Asset(path, {Record("FashionOutwardInfo", {{"FashionOutwardArray", {FashionJ("hair", "HairA")}}, {"DynamicBoneInfoArray", chains}})})));
+    EXPECT_TRUE(Logged("DynamicBone数据中骨骼路径配置错误，Bip/Nowhere"));
+    ASSERT_EQ(outward->DynamicBonesCompList()[2].size(), 1u);
+    engine::DynamicBone* chain = outward->DynamicBonesCompList()[2][0].Get();
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(&chain->GetSceneObject(), &head->GetSceneObject());
+    EXPECT_EQ(chain->m_Root.Get(), &braid.GetTransform());
+    EXPECT_EQ(chain->m_DistanceToObject, row.distance);
+    EXPECT_FLOAT_EQ(chain->settings.m_Damping, 0.3f);
+    EXPECT_EQ(chain->settings.m_Gravity, glm::vec3(0.0f, -1.0f, 0.0f));
+    EXPECT_EQ(chain->Chain().size(), 2u);
+    EXPECT_EQ(chain->SetupCount(), round);
+  }
+  EXPECT_EQ(head->GetSceneObject().GetComponents<engine::DynamicBone>().size(), 1u) << "one component per hang bone, reused";
+  EXPECT_EQ(model->GetTransform().Find("Bip")->GetSceneObject().GetComponent<engine::DynamicBone>(), nullptr);
+  outward->ChangeOutward(Part::Hair, "Hair_Z", nullptr);
+  EXPECT_TRUE(outward->DynamicBonesCompList()[2].empty()) << "a new change forgets the last chains";
+  GFXConfig::Reset();
 }
 
 class OutwardAssetRowsTest : public OutwardAssetTest {

@@ -131,6 +131,7 @@ class OutwardComponent : public engine::Component, public IRecyclable {
   void RestoreDefault(OutwardPart part);
   void CleanupExtraInfo(OutwardPart part);
   void LoadOutwardGfx(OutwardPart part, const OutwardSfx& sfx, const std::string& path);
+  void UpdateDynamicBoneInfo(OutwardPart part, const std::optional<std::vector<DynamicBoneInfo>>& infos);
   void OnChangeEnd(OutwardPart part);
   // Shows `copy` on the body renderer in place of the copy it showed before.
   void ShowBodyCopy(engine::MeshRenderer& body, std::shared_ptr<engine::Material> copy);

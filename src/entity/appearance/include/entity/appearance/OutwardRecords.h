@@ -15,6 +15,7 @@
 #include "engine/bundles/Material.h"
 #include "engine/bundles/Mesh.h"
 #include "engine/bundles/Texture2D.h"
+#include "entity/DynamicBoneInfo.h"
 
 namespace client {
 
@@ -36,6 +37,9 @@ struct FashionOutward {
 
 struct FashionOutwardInfo {
   std::vector<FashionOutward> FashionOutwardArray;
+  // The chains' numbers and vectors; their curves, colliders, exclusions and reference object
+  // name scene objects of a model and are not read from an asset.
+  std::optional<std::vector<DynamicBoneInfo>> DynamicBoneInfoArray;
 };
 
 struct OutwardInfo {
