@@ -464,10 +464,20 @@ void OutwardComponent::UpdateOutwardInfo(engine::MeshRenderer& renderer, Outward
   else _EmbroiderySetting.IsValid = false;
 }
 
-void OutwardComponent::SaveDefaultOutward(OutwardPart part, const engine::MeshRenderer& renderer) {
+// The saved look must outlive every run-time copy: a running effect's copy goes back to the pool
+// when the effect ends, so the material it stands in for is saved instead; a colour copy of this
+// component leaves its care here, so that the next colour change does not pool it while saved.
+void OutwardComponent::SaveDefaultOutward(OutwardPart part, engine::MeshRenderer& renderer) {
   OutwardRenderInfo& saved = _DefaultOutwards[Index(part)];
   if (saved.SharedMesh != nullptr) return;
-  saved = {renderer.SharedMesh(), renderer.SharedMaterial(), renderer.Bones()};
+  std::shared_ptr<engine::Material> mat = renderer.SharedMaterial();
+  if (EntityEffectComponent* effects = GetComponent<EntityEffectComponent>()) {
+    for (const RendererInfoItem& item : effects->GetRendererInfoMap()) {
+      if (item.Render.Get() == &renderer && item.CurrentMat != nullptr && item.CurrentMat == mat && item.OriginMat != nullptr) mat = item.OriginMat;
+    }
+  }
+  if (mat != nullptr && OwnedCopyOf(renderer) == mat.get()) (void)TakeOwnedCopy(renderer);
+  saved = {renderer.SharedMesh(), std::move(mat), renderer.Bones()};
 }
 
 void OutwardComponent::CleanupExtraInfo(OutwardPart part) {

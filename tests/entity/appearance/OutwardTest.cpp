@@ -495,6 +495,23 @@ TEST_F(OutwardAssetTest, ColoursAskedWhileAPartLoadsShowWhenItArrives) {
   ExpectAuthoredUntouched();
 }
 
+// A colour shown before the first change is part of the saved look; later colour changes must
+// not hand that copy to the pool while the saved look still points at it.
+TEST_F(OutwardAssetTest, TheSavedLookKeepsItsColourCopyOutOfThePool) {
+  const glm::vec4 red{1.0f, 0.0f, 0.0f, 1.0f};
+  outward->ChangeHairColor(red);
+  const std::shared_ptr<engine::Material> tinted = hair->SharedMaterial();
+  outward->ChangeOutward(Part::Hair, "Hair_A", nullptr);
+  ASSERT_TRUE(Complete("Hair_A", FashionAsset("Hair_A", {FashionJ("hair", "HairA")})));
+  EXPECT_EQ(Shown(*hair, "_HairColorCustom"), red) << "the colour follows onto the fashion";
+  for (int i = 0; i < 3; ++i) outward->ChangeHairColor(glm::vec4(0.1f * static_cast<float>(i)));
+  EXPECT_EQ(tinted->GetVector("_HairColorCustom"), red) << "a pooled copy would have been handed out and repainted";
+  outward->ChangeOutward(Part::Hair, "", nullptr);
+  EXPECT_EQ(tinted->GetVector("_HairColorCustom"), red);
+  EXPECT_EQ(Shown(*hair, "_HairColorCustom"), glm::vec4(0.2f)) << "the colour asked last shows on the restored look";
+  EXPECT_EQ(outward->DefaultOutward(Part::Hair).Mat, tinted);
+}
+
 TEST_F(OutwardAssetTest, EffectsHangOnTheirBonesUpToTheFirstMissingOne) {
   const Json sfx = {{"OutwardSfxInfos",
                      {{{"HangPointPath", "Bip/Head"}, {"SfxPath", "Fx_Glow"}, {"Position", {0, 1, 0}}},

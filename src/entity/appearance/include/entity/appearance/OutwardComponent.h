@@ -127,7 +127,7 @@ class OutwardComponent : public engine::Component, public IRecyclable {
   bool UpdateFashionInfo(engine::MeshRenderer& renderer, OutwardPart part, const OutwardRecords& records, const std::string& path);
   void UpdateOutwardInfo(engine::MeshRenderer& renderer, OutwardPart part, const OutwardRecords& records, const std::string& path);
   void SetSmrPropertyByFashionInfo(OutwardPart part, engine::MeshRenderer* renderer, const FashionOutward& fashion);
-  void SaveDefaultOutward(OutwardPart part, const engine::MeshRenderer& renderer);
+  void SaveDefaultOutward(OutwardPart part, engine::MeshRenderer& renderer);
   void RestoreDefault(OutwardPart part);
   void CleanupExtraInfo(OutwardPart part);
   void LoadOutwardGfx(OutwardPart part, const OutwardSfx& sfx, const std::string& path);
