@@ -1,5 +1,5 @@
 -- A second guard tries on outward assets: a braided hair fashion whose braid swings on a
--- spring-bone chain under a glow on the head, and a plain armour that takes an embroidery.
+-- spring-bone chain from the head, and a plain armour that takes an embroidery.
 -- The hair colour asked for while the braid loads shows once it is on; then the guard's own hair
 -- comes back. Each finished change is printed.
 local OutwardDemo = {}
