@@ -112,6 +112,9 @@ bool NginxServer::Launch(const std::filesystem::path& root, int faultPort) {
   for (const char* name : kCertificates) ports_[name] = FreePort();
   const std::string dir = folder_.string();
   std::filesystem::create_directories(folder_ / "tmp");
+  // Each try reads only its own nginx's complaints.
+  std::error_code ignored;
+  std::filesystem::remove(folder_ / "error.log", ignored);
   std::ofstream conf(folder_ / "nginx.conf");
   conf << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
        << "pid " << dir << "/nginx.pid;\nerror_log " << dir << "/error.log warn;\n"
@@ -151,6 +154,12 @@ bool NginxServer::Launch(const std::filesystem::path& root, int faultPort) {
     }
     bool all = true;
     for (const auto& [name, port] : ports_) all = all && Accepts(port);
+    // Another program may have taken a port between the pick and nginx's bind: then the port
+    // accepts, but not for us, and nginx says so in its log while it keeps retrying.
+    if (all && ReadAll(folder_ / "error.log").find("bind()") != std::string::npos) {
+      Stop();
+      return false;
+    }
     if (all) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
