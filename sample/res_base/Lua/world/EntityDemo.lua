@@ -108,6 +108,7 @@ function EntityDemo.Start(host, npc)
   attach(host, 1, 0, 0.3, "hero")
   GameUtil.EnableHostPosSyncWhenMove(true)
   require("world.StanceDemo").Run(host.position)
+  require("world.OutwardDemo").Run(host.position)
   local ticks = 0
   local timer
   timer = TimerUtil.AddTimer(host, 0.5, false, function()

@@ -1,6 +1,7 @@
 #include "entity/appearance/GameUtilAppearance.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "fx/CustomTrailRenderer.h"
 #include "fx/FxComponents.h"
 #include "luadll/LuaDLL.h"
+#include "scripting/LuaFunction.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/gameutil/ModuleBinder.h"
 
@@ -190,6 +192,36 @@ void ChangeDressColor(lua_State* L, const ModuleCall& call) {
   OutwardOf(*model).ChangeDressColor(name, channel, {c.r, c.g, c.b, c.a}, set);
 }
 
+// The callback is taken only from a call of exactly four arguments; a fifth means none.
+void ChangeOutward(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  if (model == nullptr) {
+    LogErrorWithTrace(L, "ChangeOutward: param 1 must be SceneObject");
+    return;
+  }
+  const auto part = static_cast<OutwardComponent::OutwardPart>(call.Int(2));
+  const std::string path = call.String(3);
+  std::function<void()> done;
+  if (call.Count() == 4 && LuaDLL::lua_isfunction(L, 4)) {
+    done = [callback = call.Function(4)]() {
+      if (callback) callback->Call();
+    };
+  }
+  OutwardComponent& comp = OutwardOf(*model);
+  OutwardComponent::RegisterToMan(&comp);
+  comp.ChangeOutward(part, path, std::move(done));
+}
+
+void ChangeDressEmbroidery(lua_State* L, const ModuleCall& call) {
+  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  if (model == nullptr) {
+    NiloDebuger::LogError("GameUtil :: ChangeDressEmbroidery -> the SceneObject is null.");
+    return;
+  }
+  const std::string path = call.String(2);
+  OutwardOf(*model).ChangeArmorEmbroidery(path);
+}
+
 void EnableDressUnderSfx(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
@@ -225,6 +257,8 @@ constexpr ModuleFunction kOnEntityModelChanged{"OnEntityModelChanged", {"*"}, ""
 constexpr ModuleFunction kChangeHairColor{"ChangeHairColor", {"*"}, "", 0, &ChangeHairColor};
 constexpr ModuleFunction kChangeSkinColor{"ChangeSkinColor", {"*"}, "", 0, &ChangeSkinColor};
 constexpr ModuleFunction kChangeDressColor{"ChangeDressColor", {"*"}, "", 0, &ChangeDressColor};
+constexpr ModuleFunction kChangeOutward{"ChangeOutward", {"*"}, "", 0, &ChangeOutward};
+constexpr ModuleFunction kChangeDressEmbroidery{"ChangeDressEmbroidery", {"*"}, "", 0, &ChangeDressEmbroidery};
 constexpr ModuleFunction kEnableDressUnderSfx{"EnableDressUnderSfx", {"*"}, "", 0, &EnableDressUnderSfx};
 constexpr ModuleFunction kEnableOutwardPart{"EnableOutwardPart", {"*"}, "", 0, &EnableOutwardPart};
 
@@ -237,6 +271,8 @@ constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kChangeDressColor>(),
     ModuleBinder::Row<kGameUtilModule, kEnableDressUnderSfx>(),
     ModuleBinder::Row<kGameUtilModule, kEnableOutwardPart>(),
+    ModuleBinder::Row<kGameUtilModule, kChangeOutward>(),
+    ModuleBinder::Row<kGameUtilModule, kChangeDressEmbroidery>(),
 };
 
 }  // namespace

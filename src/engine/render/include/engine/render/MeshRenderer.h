@@ -9,7 +9,10 @@
 
 #include "engine/Component.h"
 #include "engine/FieldList.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
 #include "engine/bundles/Material.h"
+#include "engine/bundles/Mesh.h"
 
 namespace engine {
 
@@ -36,6 +39,15 @@ public:
     // The renderer's own copies of its materials, when they were changed for this object alone.
     const std::vector<std::shared_ptr<Material>>& OwnMaterials() const { return ownMaterials_; }
     void SetOwnMaterials(std::vector<std::shared_ptr<Material>> materials) { ownMaterials_ = std::move(materials); }
+
+    // A skinned part of a character rig also draws its own mesh bent by a bone list, measured
+    // from its root bone; a character's fashion swaps the three together.
+    const std::shared_ptr<Mesh>& SharedMesh() const { return mesh_; }
+    void SetSharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+    const std::vector<Handle<Transform>>& Bones() const { return bones_; }
+    void SetBones(std::vector<Handle<Transform>> bones) { bones_ = std::move(bones); }
+    Transform* RootBone() const { return rootBone_.Get(); }
+    void SetRootBone(Transform* bone) { rootBone_ = bone; }
 
     int LightmapIndex() const { return lightmapIndex_; }
     void SetLightmapIndex(int index) { lightmapIndex_ = index; }
@@ -70,6 +82,9 @@ public:
 private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<std::shared_ptr<Material>> ownMaterials_;
+    std::shared_ptr<Mesh> mesh_;
+    std::vector<Handle<Transform>> bones_;
+    Handle<Transform> rootBone_;
     int lightmapIndex_ = -1;
     glm::vec4 lightmapScaleOffset_{1.0f, 1.0f, 0.0f, 0.0f};
     bool useLightProbes_ = true;
