@@ -202,7 +202,7 @@ ObjectTranslator* ObjectTranslator::FromState(lua_State* L) {
 int ObjectTranslator::AddObject(const HostObject& object) {
   const int index = nextObj_++;
   objects_[index] = object;
-  objectsBackMap_.Insert(ObjectIndexMap::Entry{object.pointer, index, object.type, object.generation});
+  objectsBackMap_.Insert(ObjectIndexMap::Entry{object.pointer, index, object.type, object.slot, object.generation});
   return index;
 }
 
@@ -245,8 +245,8 @@ void ObjectTranslator::PushObject(lua_State* L, const HostObject& object) {
   }
   if (const ObjectIndexMap::Entry* back = objectsBackMap_.Find(object.pointer)) {
     const int index = back->index;
-    // The same address may hold a newer object: of another class, or of another generation.
-    if (back->type == object.type && back->generation == object.generation) {
+    // The same address may hold a newer object: of another class, slot or generation.
+    if (back->type == object.type && back->slot == object.slot && back->generation == object.generation) {
       lua_rawgeti(L, LUA_REGISTRYINDEX, weakTableRef_);
       lua_rawgeti(L, -1, index);
       if (!lua_isnil(L, -1)) {

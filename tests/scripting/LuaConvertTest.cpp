@@ -225,6 +225,26 @@ TEST_F(LuaConvertTest, OneHostObjectIsOneUserdataUntilCollected) {
   lua_pop(L, 2);
 }
 
+// The engine counts generations per slot: a destroyed object's address can be taken by a new
+// object in another slot whose generation happens to match.
+std::uint32_t liveSlot = 0;
+bool SlotAlive(std::uint32_t slot, std::uint32_t) { return slot == liveSlot; }
+
+TEST_F(LuaConvertTest, ANewObjectAtAFreedAddressIsANewUserdataThoughItsGenerationMatches) {
+  Dog dog;
+  liveSlot = 5;
+  LuaScriptMgr::PushObject(L, HostObject::Tracked(&dog, kDogClass, &SlotAlive, 5, 1));
+  lua_setglobal(L, "old");  // Lua still holds the first tenant when it is destroyed
+  liveSlot = 6;
+  LuaScriptMgr::PushObject(L, HostObject::Tracked(&dog, kDogClass, &SlotAlive, 6, 1));
+  EXPECT_EQ(LuaScriptMgr::GetLuaObject(L, -1).As<Dog>(), &dog);
+  lua_getglobal(L, "old");
+  EXPECT_FALSE(lua_rawequal(L, -1, -2));
+  EXPECT_EQ(LuaScriptMgr::GetLuaObject(L, -1).As<Dog>(), nullptr);
+  lua_pop(L, 2);
+  liveSlot = 0;
+}
+
 TEST_F(LuaConvertTest, AnUnboundClassGetsTheFallbackThatNamesItsErrors) {
   struct Rock {} rock;
   LuaScriptMgr::PushObject(L, HostObject::Of(&rock, kStoneClass));

@@ -16,6 +16,9 @@ class ObjectIndexMap {
     const void* key = nullptr;  // null: empty slot
     int index = -1;
     const HostClass* type = nullptr;
+    // Slot and generation together name the tenant: generations are counted per slot, so a new
+    // object in another slot can carry the same generation as the freed one it replaces.
+    std::uint32_t slot = 0;
     std::uint32_t generation = 0;
   };
 
