@@ -85,7 +85,20 @@ void SetFlakes(engine::Material& mat, std::int32_t channel, const glm::vec4& col
 
 }  // namespace
 
+namespace {
+void SetSpringBoneDistance(float distance) {
+  for (OutwardComponent* outward : OutwardComponent::GetAll()) {
+    for (const auto& bones : outward->DynamicBonesCompList()) {
+      for (const engine::Handle<engine::DynamicBone>& bone : bones) {
+        if (engine::DynamicBone* live = bone.Get()) live->m_DistanceToObject = distance;
+      }
+    }
+  }
+}
+}  // namespace
+
 void OutwardComponent::RegisterToMan(OutwardComponent* component) {
+  GFXConfig::SetSpringBoneWalk(&SetSpringBoneDistance);
   std::vector<OutwardComponent*>& list = ManagerList();
   if (component != nullptr && std::find(list.begin(), list.end(), component) == list.end()) list.push_back(component);
 }

@@ -186,9 +186,14 @@ void GFXConfig::ApplyShadowLevel() {
   SetLightShadows(Main::UILight(), shadows, nullptr);
 }
 
+namespace {
+GFXConfig::SpringBoneWalk springBoneWalk = nullptr;
+}  // namespace
+
+void GFXConfig::SetSpringBoneWalk(SpringBoneWalk walk) { springBoneWalk = walk; }
+
 void GFXConfig::ApplyCharacterLevel() {
-  // The spring bones of the appearance components take GetDynamicBoneDistance once those
-  // components exist; the engine side below is the whole of it until then.
+  if (springBoneWalk != nullptr) springBoneWalk(GetDynamicBoneDistance());
   const int level = CharacterLevel();
   engine::QualitySettings::skinWeights = level == 0 ? engine::SkinWeights::TwoBones : engine::SkinWeights::FourBones;
   engine::Shader::SetGlobalMaximumLOD(level == 0 ? 200 : level == 1 ? 400 : 600);

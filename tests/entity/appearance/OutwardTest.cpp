@@ -714,6 +714,19 @@ TEST_F(OutwardAssetTest, SpringBoneChainsReachAsFarAsTheCharacterQualityAllows) 
   }
   EXPECT_EQ(head->GetSceneObject().GetComponents<engine::DynamicBone>().size(), 1u) << "one component per hang bone, reused";
   EXPECT_EQ(model->GetTransform().Find("Bip")->GetSceneObject().GetComponent<engine::DynamicBone>(), nullptr);
+  // A later quality change reaches the chains of registered components; one destroyed meanwhile
+  // is passed over.
+  OutwardComponent::RegisterToMan(outward);
+  engine::DynamicBone* on = outward->DynamicBonesCompList()[2][0].Get();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.level);
+    GFXConfig::Instance().SetCharacterLevel(row.level);
+    GFXConfig::Instance().ApplyChange();
+    EXPECT_EQ(on->m_DistanceToObject, row.distance);
+  }
+  engine::Object::DestroyImmediate(on);
+  GFXConfig::Instance().SetCharacterLevel(1);
+  GFXConfig::Instance().ApplyChange();
   outward->ChangeOutward(Part::Hair, "Hair_Z", nullptr);
   EXPECT_TRUE(outward->DynamicBonesCompList()[2].empty()) << "a new change forgets the last chains";
   GFXConfig::Reset();

@@ -80,6 +80,10 @@ class GFXConfig {
 
   EFxLODLevel GetFxLODLevel() const;
   float GetDynamicBoneDistance() const;
+  // The spring bones belong to the appearance layer above this one: it hands in its walk over
+  // them when its first component registers, and a character-level change runs it.
+  using SpringBoneWalk = void (*)(float distanceToObject);
+  static void SetSpringBoneWalk(SpringBoneWalk walk);
   bool IsEnableRealTimeShadow() const { return ShadowLevel() > 0; }
   bool IsUseWeatherLerp() const { return ShadowLevel() > 0; }
   bool IsUseSimpleBloomHD() const { return PostProcessLevel() == 1; }
