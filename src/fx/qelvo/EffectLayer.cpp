@@ -160,13 +160,24 @@ void EffectLayer::Init(QelvoComponent* owner) {
   if (Vertexpool != nullptr && RenderType == ERenderType::Sprite) Vertexpool->Reserve(count, count * 4, count * 6);
   AvailableENodes.assign(static_cast<size_t>(count), nullptr);
   ActiveENodes.assign(static_cast<size_t>(count), nullptr);
+  // The nodes, then their affectors, then their render objects, each kind made in one run: the
+  // objects of a kind then lie side by side in slot order instead of interleaved with the others,
+  // and a step over many nodes keeps far fewer cache lines in play. Only a random ribbon draws
+  // while being made; its layer keeps the node-by-node order, so that a seeded run hands every
+  // node the same numbers either way.
   for (int i = 0; i < count; ++i) {
     auto node = std::make_unique<EffectNode>(i, ClientTransform.Get(), SyncClient, this);
     node->SimpleSprite = RenderType == ERenderType::Sprite && simple;
-    node->SetAffectorList(InitAffectors(node.get()));
-    node->SetRenderType(RenderType);
     AvailableENodes[static_cast<size_t>(i)] = node.get();
     nodes_.push_back(std::move(node));
+  }
+  const bool byKind = !(RenderType == ERenderType::Ribbon && UseRandomRibbon);
+  for (const auto& node : nodes_) {
+    node->SetAffectorList(InitAffectors(node.get()));
+    if (!byKind) node->SetRenderType(RenderType);
+  }
+  if (byKind) {
+    for (const auto& node : nodes_) node->SetRenderType(RenderType);
   }
   AvailableNodeCount = count;
   emitter = std::make_unique<Emitter>(this);

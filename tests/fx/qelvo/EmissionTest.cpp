@@ -2,6 +2,8 @@
 // the effect are done, and what an effect out of view or a broken asset does.
 #include <glm/geometric.hpp>
 
+#include "engine/Random.h"
+
 #include "engine/bundles/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "QelvoFixture.h"
@@ -299,6 +301,81 @@ TEST_F(EmissionTest, LayersOfOneMaterialShareOnePoolThatGrowsInBlocks) {
   EXPECT_NE(mesh.Vertices()[0], glm::vec3(0.0f));
   EXPECT_EQ(mesh.Vertices()[39], mesh.Vertices()[0]) << "vertices not in use collapse onto vertex 0";
   EXPECT_EQ(mesh.Triangles().size(), 60u);
+}
+
+// A layer builds its nodes, their affectors and their render objects kind by kind; what each node
+// draws from the seeded random while being built must still come in node order: every affector
+// of node 0, then of node 1, and for random ribbons each node's trail right after its affectors.
+template <class T>
+T* Find(const EffectNode& node) {
+  for (const auto& affector : node.AffectorList) {
+    if (auto* found = dynamic_cast<T*>(affector.get())) return found;
+  }
+  return nullptr;
+}
+
+// The vortex's random axis, drawn and normalised as the affector does.
+glm::vec3 UnitCube(engine::Random& random) {
+  const float x = random.Range(-1.0f, 1.0f), y = random.Range(-1.0f, 1.0f), z = random.Range(-1.0f, 1.0f);
+  const glm::vec3 v(x, y, z);
+  return v / glm::length(v);
+}
+
+TEST_F(EmissionTest, EveryNodeIsBuiltWithTheRandomDrawsOfItsOwnSlot) {
+  const auto configure = [&](const std::string& name, bool ribbon) -> EffectLayer& {
+    EffectLayer& layer = AddLayer(name, ribbon ? "fx_ribbon" : "fx_add");
+    layer.MaxENodes = 5;
+    layer.EmitRate = 0.0f;
+    layer.RenderType = ribbon ? ERenderType::Ribbon : ERenderType::Sprite;
+    layer.UseRandomRibbon = ribbon;
+    layer.RibbonWidthMin = 0.5f;
+    layer.RibbonWidthMax = 2.0f;
+    layer.RibbonLenMin = 3.0f;
+    layer.RibbonLenMax = 9.0f;
+    layer.VortexAffectorEnable = true;
+    layer.IsRandomVortexDir = true;
+    layer.UVRotAffectorEnable = true;
+    layer.RandomUVRotateSpeed = true;
+    layer.UVRotXSpeed = -1.0f;
+    layer.UVRotXSpeedMax = 1.0f;
+    layer.UVRotYSpeed = 2.0f;
+    layer.UVRotYSpeedMax = 4.0f;
+    return layer;
+  };
+  EffectLayer& sprites = configure("Sprites", false);
+  EffectLayer& ribbons = configure("Ribbons", true);
+  engine::Random expected = sprites.Rand();
+  Start();
+  for (EffectLayer* layer : {&sprites, &ribbons}) {
+    const bool ribbon = layer == &ribbons;
+    SCOPED_TRACE(ribbon ? "random ribbons" : "sprites");
+    ASSERT_EQ(layer->Nodes().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      const EffectNode& node = Node(*layer, i);
+      const glm::vec3 axis = UnitCube(expected);
+      const float x = expected.Range(-1.0f, 1.0f);
+      const float y = expected.Range(2.0f, 4.0f);
+      const auto* vortex = Find<VortexAffector>(node);
+      const auto* scroll = Find<UVRotAffector>(node);
+      ASSERT_NE(vortex, nullptr);
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_EQ(vortex->Direction, axis);
+      EXPECT_EQ(scroll->RotXSpeed, x);
+      EXPECT_EQ(scroll->RotYSpeed, y);
+      // Segments are taken in slot order: node i draws into the i-th run of its pool.
+      ASSERT_NE(node.RenderObj, nullptr);
+      const int size = ribbon ? 2 * layer->MaxRibbonElements : 4;
+      EXPECT_EQ(node.RenderObj->Vertexsegment->VertStart, i * size);
+      if (!ribbon) continue;
+      const float width = expected.Range(0.5f, 2.0f);
+      const float length = expected.Range(3.0f, 9.0f);
+      const auto* trail = dynamic_cast<const RibbonTrail*>(node.RenderObj.get());
+      ASSERT_NE(trail, nullptr);
+      EXPECT_EQ(trail->UnitWidth, width);
+      EXPECT_EQ(trail->mOriLen, length);
+    }
+  }
 }
 
 }  // namespace

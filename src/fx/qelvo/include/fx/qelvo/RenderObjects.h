@@ -77,13 +77,15 @@ class QelvoSprite : public RenderObject {
   glm::vec4 Color{1.0f};
   glm::vec3 ScaleVector{1.0f};
   glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::mat4 LocalMat{1.0f};
   bool UVChanged = true;
   bool ColorChanged = true;
   glm::vec3 RotateAxis{0.0f, 1.0f, 0.0f};
   STYPE Type;
   ORIPOINT OriPoint;
   bool Simple;
+  // Last: only corner-anchored sprites use it when they turn, and every frame reads the fields
+  // above, which then share fewer cache lines.
+  glm::mat4 LocalMat{1.0f};
 
  private:
   void TakeUVFromNode();
