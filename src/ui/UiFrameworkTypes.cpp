@@ -41,6 +41,7 @@
 #include "ui/containers/GNewListBase.h"
 #include "ui/scene/GUIAnim.h"
 #include "ui/scene/GUIScene.h"
+#include "ui/scene/GUIUnDragable.h"
 #include "ui/widgets/GNewUIBlur.h"
 #include "ui/widgets/GPopup.h"
 #include "ui/widgets/GResizer.h"
@@ -124,7 +125,10 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GTextGraphicBoard, engine::ui::MaskableGraphic>("GTextGraphicBoard");
     registry.Register<GText, engine::ui::Text>("GText");
     registry.Register<GNewUI::GUIAnim, GNewUIBase>("GUIAnim");
+    GNewUI::GUIAnim::DeclareControlMethods();
     registry.Register<GNewUI::GUIScene, GNewUIBase>("GUIScene");
+    GNewUI::GUIScene::DeclareControlMethods();
+    registry.Register<GNewUI::GUIUnDragable, engine::ui::UIBehaviour>("GUIUnDragable");
     registry.Register<GNewUIBlur>("GNewUIBlur");
     registry.Register<GPopup, GBase>("GPopup");
     registry.Register<GResizer, engine::ui::ContentSizeFitter>("GResizer");

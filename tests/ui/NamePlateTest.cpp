@@ -98,4 +98,33 @@ TEST_F(NamePlateTest, StaysPutWithoutTargetOrCamera) {
   EXPECT_NEAR(rect->AnchoredPosition3D().x, 3.0f, 1e-5f);
 }
 
+// The plates share what they read of the camera; whatever moves the view between two plates'
+// steps, even within one frame, is seen by the next one.
+TEST_F(NamePlateTest, EveryMoveOfTheViewIsSeenAtOnce) {
+  At(8.0f);
+  const auto expectDepth = [&](float depth, const char* what) {
+    plate->Follow();
+    EXPECT_NEAR(rect->LocalScale().x, 0.01f * CHUDFollowTarget::ScaleAt(depth), 1e-6f) << what;
+  };
+  camera->GetTransform().SetPosition({0.0f, 0.0f, -5.0f});
+  expectDepth(13.0f, "the camera stepped back");
+  auto& rig = scene.h.CreateObject("Rig");
+  camera->GetTransform().SetParent(&rig.GetTransform(), true);
+  expectDepth(13.0f, "the camera put under a rig where it stood");
+  rig.GetTransform().SetPosition({0.0f, 0.0f, 3.0f});
+  expectDepth(10.0f, "the rig moved forward");
+  auto& other = scene.h.CreateObject("OtherCamera");
+  other.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
+  Main::Main3DCamera = &other.AddComponent<engine::Camera>();
+  expectDepth(6.0f, "another main camera");
+  Main::Main3DCamera = camera;
+  expectDepth(10.0f, "the first camera again");
+  rig.GetTransform().SetEulerAngles({0.0f, 30.0f, 0.0f});
+  plate->Follow();
+  const glm::vec3 facing = rect->Forward();
+  const glm::vec3 view = camera->GetTransform().Forward();
+  EXPECT_NEAR(facing.x, view.x, 1e-4f) << "the rig turned";
+  EXPECT_NEAR(facing.z, view.z, 1e-4f) << "the rig turned";
+}
+
 }  // namespace

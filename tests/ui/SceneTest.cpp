@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/animation/Animation.h"
 #include "engine/physics/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/scene/GUIAnim.h"
 #include "ui/scene/GUIScene.h"
+#include "ui/scene/GUIUnDragable.h"
 
 namespace client::test {
 namespace {
@@ -47,6 +52,21 @@ class SceneTest : public ::testing::Test {
       stage.UiAinm.emplace_back(&Channel(("Channel" + std::to_string(i)).c_str(), &object.GetTransform()));
     }
     return stage;
+  }
+
+  // A stage read from a template whose OnRestart holds `restart`, under the canvas.
+  engine::SceneObject& AuthoredStage(const std::string& restart) {
+    engine::ComponentTypeRegistry::Instance().Register<engine::Animation>("Animation");
+    const std::string text = R"({"name": "Stage", "components": [{"type": "GUIScene", "fields": {
+        "UiAinm": [{"component": "GUIAnim", "object": "Hero"}], "OnRestart": )" + restart + R"(}}],
+      "children": [
+        {"name": "Hero", "components": [{"type": "Animation", "fields": {"clips": [{"name": "show", "length": 1.0}]}},
+                                        {"type": "GUIAnim"}]},
+        {"name": "Mark", "components": [{"type": "Toggle"}]}]})";
+    std::string error;
+    const auto parsed = engine::ObjectTemplate::Parse(text, error);
+    EXPECT_TRUE(parsed.has_value()) << error;
+    return parsed->Instantiate(scene.h.Engine(), &scene.canvas->GetTransform());
   }
 
   uitest::UiScene scene;
@@ -265,6 +285,113 @@ TEST_F(SceneTest, ChannelsOutsideTheListAnswerMinusOne) {
   EXPECT_EQ(stage.GetChannelCount(), 3);
   scene.h.StepSeconds(1.1f);
   EXPECT_EQ(ends, 1);
+}
+
+TEST_F(SceneTest, InitRunsTheAuthoredRestartCallsEachTime) {
+  engine::SceneObject& root = AuthoredStage(R"([
+      {"target": {"object": "Hero"}, "type": "GUIAnim", "method": "PlaySequence", "argument": "show"},
+      {"target": "Canvas/Gone", "type": "Toggle", "method": "set_isOn", "argument": true},
+      {"target": {"object": "Mark"}, "type": "Toggle", "method": "set_isOn", "argument": true},
+      {"target": {"object": ""}, "type": "GUIScene", "method": "SetVisible", "argument": false}])");
+  auto* stage = root.GetComponent<GUIScene>();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_EQ(stage->OnRestart.GetPersistentEventCount(), 4);
+  GUIAnim* hero = stage->GetAnim(0);
+  ASSERT_NE(hero, nullptr);
+  auto* mark = root.GetTransform().Find("Mark")->GetSceneObject().GetComponent<engine::ui::Toggle>();
+  // Made, the stage has run nothing yet.
+  scene.h.Step();
+  EXPECT_FALSE(hero->IsPlaying());
+  EXPECT_FALSE(mark->IsOn());
+  EXPECT_TRUE(stage->IsVisible());
+
+  stage->Init();
+  EXPECT_EQ(hero->CurSequence(), "show");
+  EXPECT_TRUE(mark->IsOn());
+  EXPECT_FALSE(stage->IsVisible());
+  // A call whose target is gone is logged; the calls after it still ran.
+  EXPECT_TRUE(scene.h.LogContains("Control event: no object 'Canvas/Gone' for Toggle.set_isOn"));
+
+  // Another Init starts the opening sequence again.
+  scene.h.StepSeconds(0.5f);
+  EXPECT_GT(hero->CurTime(), 0.4f);
+  stage->Init();
+  EXPECT_FLOAT_EQ(hero->CurTime(), 0.0f);
+  EXPECT_EQ(hero->CurSequence(), "show");
+}
+
+TEST_F(SceneTest, AMalformedRestartListIsRefusedAndTheRestOfTheStageRead) {
+  for (const char* bad : {R"([{"target": {"object": "Hero"}, "type": "GUIAnim", "argument": "show"}])",
+                          R"([{"target": {"object": "Nowhere"}, "type": "GUIAnim", "method": "PlaySequence"}])",
+                          R"({"target": "Hero"})"}) {
+    scene.h.ClearLog();
+    engine::SceneObject& root = AuthoredStage(bad);
+    auto* stage = root.GetComponent<GUIScene>();
+    ASSERT_NE(stage, nullptr) << bad;
+    EXPECT_TRUE(scene.h.LogContains("field 'OnRestart' of GUIScene has a wrong value")) << bad;
+    EXPECT_EQ(stage->OnRestart.GetPersistentEventCount(), 0) << bad;
+    ASSERT_EQ(stage->GetChannelCount(), 1) << bad;
+    stage->Init();
+    EXPECT_FALSE(stage->GetAnim(0)->IsPlaying()) << bad;
+    engine::Object::Destroy(&root);
+    scene.h.Step();
+  }
+}
+
+// A list of two rows inside a scroll view: the upper row plain, the lower one holding a
+// GUIUnDragable, both read from one template.
+engine::SceneObject& ScrollList(uitest::UiScene& ui) {
+  std::string error;
+  const auto parsed = engine::ObjectTemplate::Parse(R"({"name": "List",
+      "transform": {"type": "RectTransform", "fields": {"sizeDelta": [400, 400]}},
+      "components": [{"type": "Image"},
+                     {"type": "ScrollRect", "fields": {"content": {"component": "RectTransform", "object": "Content"}, "horizontal": false, "movementType": 0}}],
+      "children": [{"name": "Content",
+        "transform": {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [400, 1000]}},
+        "children": [
+          {"name": "Plain", "transform": {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+             "pivot": [0.5, 1], "sizeDelta": [400, 200], "anchoredPosition": [0, 0]}},
+           "components": [{"type": "Image"}]},
+          {"name": "Turner", "transform": {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+             "pivot": [0.5, 1], "sizeDelta": [400, 200], "anchoredPosition": [0, -200]}},
+           "components": [{"type": "Image"}, {"type": "GUIUnDragable"}]}]}]})",
+                                                     error);
+  EXPECT_TRUE(parsed.has_value()) << error;
+  engine::SceneObject& list = parsed->Instantiate(ui.h.Engine(), &ui.canvas->GetTransform());
+  list.GetComponent<engine::ui::RectTransform>()->SetPosition({640.0f, 360.0f, 0.0f});
+  ui.h.Step();
+  return list;
+}
+
+TEST(GUIUnDragableTest, ADragStartingOnItLeavesTheScrollViewStill) {
+  RegisterUiFrameworkTypes();
+  // The list spans y 160 to 560: the plain row the upper half, the other row the lower.
+  struct Case {
+    const char* what;
+    float pressY;
+    bool switchedOff;
+    float moved;
+  };
+  for (const Case& c : {Case{"plain row", 460.0f, false, 100.0f}, Case{"undragable row", 260.0f, false, 0.0f},
+                        Case{"undragable row switched off", 260.0f, true, 100.0f}}) {
+    uitest::UiScene ui;
+    engine::SceneObject& list = ScrollList(ui);
+    auto* content = list.GetComponent<engine::ui::ScrollRect>()->Content();
+    ASSERT_NE(content, nullptr) << c.what;
+    auto* guard = list.GetTransform().Find("Content/Turner")->GetSceneObject().GetComponent<GNewUI::GUIUnDragable>();
+    ASSERT_NE(guard, nullptr) << c.what;
+    guard->SetEnabled(!c.switchedOff);
+    // Past the drag threshold, then 100 pixels up.
+    ui.Touch(engine::TouchPhase::Began, {640.0f, c.pressY});
+    ui.Touch(engine::TouchPhase::Moved, {640.0f, c.pressY + 20.0f});
+    ui.Touch(engine::TouchPhase::Moved, {640.0f, c.pressY + 120.0f});
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, c.moved) << c.what;
+    ui.Touch(engine::TouchPhase::Ended, {640.0f, c.pressY + 120.0f});
+    if (c.moved == 0.0f) {
+      ui.h.StepSeconds(0.5f);
+      EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 0.0f) << c.what;
+    }
+  }
 }
 
 }  // namespace

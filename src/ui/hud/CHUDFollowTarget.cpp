@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "camera/CCamCtrlMan.h"
 #include "core/scene/CEngineUtil.h"
@@ -18,6 +20,36 @@ namespace {
 float DistanceSquared(const glm::vec3& a, const glm::vec3& b) {
   const glm::vec3 d = a - b;
   return glm::dot(d, d);
+}
+
+// What every plate reads of the main camera. Hundreds of plates read it each late frame while the
+// camera mostly stands still, so it is worked out again only when the camera's transform (or one
+// above it) has moved since, as its shape version tells.
+struct CameraView {
+  uint32_t slot = 0;
+  uint32_t generation = 0;  // 0: nothing read yet
+  uint32_t version = 0;
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 eye{0.0f};
+  glm::vec3 forward{0.0f, 0.0f, 1.0f};
+  glm::vec3 key{0.0f};  // up + forward: a turn of the camera moves it
+};
+
+const CameraView& ViewOf(const engine::Transform& camera) {
+  static CameraView view;
+  if (view.generation == 0 || view.slot != camera.SlotIndex() || view.generation != camera.SlotGeneration() ||
+      view.version != camera.ShapeVersion()) {
+    // Both reads settle the transform, so that any later move bumps the version read after them.
+    camera.LocalToWorldMatrix();
+    view.rotation = camera.Rotation();
+    view.eye = camera.Position();
+    view.forward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    view.key = view.rotation * glm::vec3(0.0f, 1.0f, 0.0f) + view.forward;
+    view.slot = camera.SlotIndex();
+    view.generation = camera.SlotGeneration();
+    view.version = camera.ShapeVersion();
+  }
+  return view;
 }
 }  // namespace
 
@@ -62,29 +94,30 @@ void CHUDFollowTarget::LateUpdate() { Follow(); }
 
 void CHUDFollowTarget::Follow() {
   const engine::Camera* camera = Main::Main3DCamera.Get();
-  if (camera == nullptr || !camera->IsActiveAndEnabled() || FollowTarget.Get() == nullptr) return;
+  if (camera == nullptr || !camera->IsActiveAndEnabled()) return;
+  const engine::SceneObject* target = FollowTarget.Get();
+  if (target == nullptr) return;
   if (engine::ui::RectTransform* rect = _CachedRectTrans.Get()) {
-    FollowRect(*rect);
+    FollowRect(*rect, camera->GetTransform(), *target);
   } else {
     FacePlain(GetTransform());
   }
 }
 
-void CHUDFollowTarget::FollowRect(engine::ui::RectTransform& rect) {
-  const engine::Transform& view = Main::Main3DCamera.Get()->GetTransform();
-  const glm::vec3 forward = view.Forward();
-  const glm::vec3 anchor = FollowTarget.Get()->GetTransform().Position() + Offset;
-  const float depth = glm::dot(anchor - view.Position(), forward);
+void CHUDFollowTarget::FollowRect(engine::ui::RectTransform& rect, const engine::Transform& camera,
+                                  const engine::SceneObject& target) {
+  const CameraView& view = ViewOf(camera);
+  const glm::vec3 anchor = target.GetTransform().Position() + Offset;
+  const float depth = glm::dot(anchor - view.eye, view.forward);
   if (depth > UI_CULL_NEAR_DIST && depth < UI_CULL_FAR_DIST) {
     if (DistanceSquared(anchor, _LastAnchorPos) > 0.0001f) {
       rect.SetAnchoredPosition3D(anchor);
       _LastAnchorPos = anchor;
       ++writes_;
     }
-    const glm::vec3 key = view.Up() + forward;
-    if (DistanceSquared(key, _LastCameraDir) > 0.0001f) {
-      rect.SetRotation(view.Rotation());
-      _LastCameraDir = key;
+    if (DistanceSquared(view.key, _LastCameraDir) > 0.0001f) {
+      rect.SetRotation(view.rotation);
+      _LastCameraDir = view.key;
       ++writes_;
     }
     if (std::fabs(_LastDistScale - depth) > 0.01f) {

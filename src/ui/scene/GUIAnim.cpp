@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/ui/ControlEvent.h"
 #include "ui/GNewUITools.h"
 #include "ui/UiServices.h"
 
@@ -45,6 +46,15 @@ void GUIAnim::DeclareFields(engine::FieldList<GUIAnim>& fields) {
       .Add("SoundEvents", &GUIAnim::SoundEvents)
       .Add("FxEvents", &GUIAnim::FxEvents)
       .Add("AnimTrans", &GUIAnim::AnimTrans);
+}
+
+void GUIAnim::DeclareControlMethods() {
+  using engine::ui::EventArgument;
+  engine::ui::ControlMethods::Add("GUIAnim", "PlaySequence", [](engine::Component& c, const EventArgument& a) {
+    if (const std::string* name = std::get_if<std::string>(&a)) static_cast<GUIAnim&>(c).PlaySequence(*name);
+  });
+  engine::ui::ControlMethods::Add("GUIAnim", "StopSequence",
+                                  [](engine::Component& c, const EventArgument&) { static_cast<GUIAnim&>(c).StopSequence(); });
 }
 
 namespace {

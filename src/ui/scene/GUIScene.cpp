@@ -20,6 +20,14 @@ void GUIScene::DeclareFields(engine::FieldList<GUIScene>& fields) {
       .Add("Lights", &GUIScene::Lights)
       .Add("UiAinm", &GUIScene::UiAinm)
       .Add("EnvEffectID", &GUIScene::EnvEffectID);
+  engine::ui::AddEventField(fields, "OnRestart", &GUIScene::OnRestart);
+}
+
+void GUIScene::DeclareControlMethods() {
+  using engine::ui::EventArgument;
+  engine::ui::ControlMethods::Add("GUIScene", "SetVisible", [](engine::Component& c, const EventArgument& a) {
+    if (const bool* show = std::get_if<bool>(&a)) static_cast<GUIScene&>(c).SetVisible(*show);
+  });
 }
 
 void GUIScene::OnSafeInit() {
@@ -30,9 +38,7 @@ void GUIScene::OnSafeInit() {
 
 void GUIScene::Init() {
   SafeInit();
-  for (const auto& action : OnRestart) {
-    if (action) action();
-  }
+  OnRestart.Invoke();
 }
 
 void GUIScene::OnEnable() {

@@ -49,7 +49,7 @@ class CHUDFollowTarget : public engine::ui::UIBehaviour {
   void LateUpdate() override;
 
  private:
-  void FollowRect(engine::ui::RectTransform& rect);
+  void FollowRect(engine::ui::RectTransform& rect, const engine::Transform& camera, const engine::SceneObject& target);
   void FacePlain(engine::Transform& own);
 
   engine::Handle<engine::ui::RectTransform> _CachedRectTrans;

@@ -102,6 +102,8 @@ class GUIAnim : public GNewUIBase {
   float TransitionTime(const engine::Animation& anim, std::string_view target) const;
 
   static void DeclareFields(engine::FieldList<GUIAnim>& fields);
+  // What authored calls may ask of a channel: play a sequence by name, stop it.
+  static void DeclareControlMethods();
 
  protected:
   void OnSafeInit() override;

@@ -15,6 +15,7 @@
 #include "engine/SceneObject.h"
 #include "engine/physics/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/ControlEvent.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaTable.h"
 #include "ui/GNewUIBase.h"
@@ -32,8 +33,9 @@ class GUIScene : public GNewUIBase {
   engine::Handle<engine::SceneObject> Lights;
   std::vector<engine::Handle<GUIAnim>> UiAinm;
   int EnvEffectID = -1;  // the scripts' own
-  // What Init runs, in order.
-  std::vector<std::function<void()>> OnRestart;
+  // What Init runs: calls authored with the stage (a channel's opening sequence, a control set
+  // back), then any added by code.
+  engine::ui::ControlEvent<> OnRestart;
 
   void Init();
   void SetLuaHandler(LuaTablePtr luaObj, LuaFunctionPtr onFinish, LuaFunctionPtr onEvent);
@@ -55,6 +57,8 @@ class GUIScene : public GNewUIBase {
   void PossessImage(engine::SceneObject* object, float alpha);
 
   static void DeclareFields(engine::FieldList<GUIScene>& fields);
+  // What authored calls (a stage's own OnRestart, a button's click) may ask of a stage.
+  static void DeclareControlMethods();
 
  protected:
   void OnSafeInit() override;
