@@ -16,6 +16,7 @@
 #include "engine/Routine.h"
 #include "engine/physics/Camera.h"
 #include "platform/SoundEngine.h"
+#include "sound/Footsteptouch.h"
 #include "sound/CWwiseBankMan.h"
 #include "sound/SoundConfigFiles.h"
 #include "VoiceDistance.h"
@@ -149,6 +150,7 @@ void RegisterSoundTypes() {
     registry.Register<AkInitializer>("AkInitializer");
     registry.Register<AkAudioListener>("AkAudioListener");
     registry.Register<WwiseSoundMan>("WwiseSoundMan");
+    registry.Register<Footsteptouch>("Footsteptouch");
     return true;
   }();
   (void)registered;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/NiloDebuger.h"
+#include "engine/ComponentTypeRegistry.h"
 #include "engine/render/AssetFields.h"
 #include "engine/render/MaterialField.h"
 
@@ -127,7 +128,20 @@ DynamicBoneInfo ReadChain(const Json& j) {
   return info;
 }
 
+// The engine keys its types by C++ type, so each record name gets its own empty holder.
+template <int Kind>
+class RecordHolder final : public engine::Component {};
+
 }  // namespace
+
+void OutwardRecords::RegisterTypes() {
+  engine::ComponentTypeRegistry& registry = engine::ComponentTypeRegistry::Instance();
+  registry.Register<RecordHolder<0>>("FashionOutwardInfo");
+  registry.Register<RecordHolder<1>>("OutwardInfo");
+  registry.Register<RecordHolder<2>>("OutwardSfx");
+  registry.Register<RecordHolder<3>>("EmbroideryRect");
+  registry.Register<RecordHolder<4>>("EmbroideryImg");
+}
 
 OutwardRecords OutwardRecords::Read(const engine::ObjectTemplate& asset) {
   OutwardRecords out;

@@ -8,8 +8,12 @@
 #include "entity/AnimationUnit.h"
 #include "entity/EntityTypes.h"
 #include "core/scene/CEngineHelper.h"
+#include "core/scene/CEngineUtil.h"
+#include "entity/appearance/AppearanceWrap.h"
 #include "entity/appearance/CGhostEffectMan.h"
 #include "entity/appearance/EntityEffectComponent.h"
+#include "sound/Footsteptouch.h"
+#include "sound/WwiseSoundMan.h"
 #include "support/FrameHarness.h"
 
 namespace client::test {
@@ -19,6 +23,8 @@ class GhostEffectTest : public ::testing::Test {
  protected:
   void SetUp() override {
     EntityTypes::Register();
+    AppearanceWrap::RegisterTypes();
+    RegisterSoundTypes();
     CGhostEffectMan::Reset();
     CGhostEffectMan::FindShader = [](std::string_view name) {
       std::string error;
@@ -34,6 +40,7 @@ class GhostEffectTest : public ::testing::Test {
     player.AddClip("stand_c", 2.0f, engine::WrapMode::Loop);
     player.AddClip("attack_c", 2.0f);
     hero->AddComponent<EntityEffectComponent>();
+    hero->AddComponent<Footsteptouch>();
     unit = &hero->AddComponent<AnimationUnit>();
   }
   void TearDown() override {
@@ -55,8 +62,14 @@ TEST_F(GhostEffectTest, TheFirstCallMakesAStrippedTemplateAndHandsOutACopy) {
   EXPECT_EQ(shape->GetTransform().Parent(), harness.Find("ModeDivide/Caches") ? &harness.Find("ModeDivide/Caches")->GetTransform() : nullptr);
   EXPECT_EQ(harness.Find("ModeDivide")->GetTransform().Position(), glm::vec3(-1000.0f, 0.0f, 0.0f));
   EXPECT_EQ(ghost->GetTransform().Position(), glm::vec3(3.0f, 0.0f, 4.0f));
+  // A plain copy carries the parts the ghost is stripped of.
+  engine::SceneObject* copy = CEngineUtil::Instantiate(hero);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->GetComponent<EntityEffectComponent>(), nullptr);
+  EXPECT_NE(copy->GetComponent<Footsteptouch>(), nullptr);
   for (engine::SceneObject* o : {ghost, shape}) {
     EXPECT_EQ(o->GetComponent<EntityEffectComponent>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Footsteptouch>(), nullptr);
     EXPECT_EQ(o->GetComponent<engine::CapsuleCollider>(), nullptr);
     EXPECT_EQ(CEngineHelper::FindChildRecursively(o, "HangPoint_Wing"), nullptr);
   }

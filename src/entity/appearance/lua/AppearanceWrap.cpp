@@ -4,7 +4,11 @@
 #include <span>
 #include <string_view>
 
+#include "engine/ComponentTypeRegistry.h"
 #include "entity/appearance/CGhostEffectMan.h"
+#include "entity/appearance/EntityEffectComponent.h"
+#include "entity/appearance/OutwardComponent.h"
+#include "entity/appearance/OutwardRecords.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
@@ -42,6 +46,16 @@ void RegisterClass(lua_State* L, std::string_view name, std::span<const LuaMetho
 
 void AppearanceWrap::Register(lua_State* L) { RegisterClass(L, "CGhostEffectMan", kGhostMethods); }
 
-void AppearanceWrap::Install() { LuaScriptMgr::AddManualBinder(&AppearanceWrap::Register); }
+void AppearanceWrap::Install() {
+  RegisterTypes();
+  LuaScriptMgr::AddManualBinder(&AppearanceWrap::Register);
+}
+
+void AppearanceWrap::RegisterTypes() {
+  engine::ComponentTypeRegistry& registry = engine::ComponentTypeRegistry::Instance();
+  registry.Register<EntityEffectComponent>("EntityEffectComponent");
+  registry.Register<OutwardComponent>("OutwardComponent");
+  OutwardRecords::RegisterTypes();
+}
 
 }  // namespace client

@@ -9,8 +9,10 @@ namespace client {
 
 class AppearanceWrap {
  public:
-  // Adds the class bindings to those made when a state is bound.
+  // Adds the class bindings to those made when a state is bound, and registers the components.
   static void Install();
+  // Registers the appearance components by name, so that copies of a model carry them.
+  static void RegisterTypes();
   // Binds the classes into `L` at once (the tests' states).
   static void Register(lua_State* L);
 };

@@ -80,6 +80,9 @@ struct OutwardRecords {
   std::optional<EmbroideryImg> Img;
 
   static OutwardRecords Read(const engine::ObjectTemplate& asset);
+  // Makes the five record type names known to the engine, so outward bundles load without
+  // warning of missing scripts; the records are read from the template, never instantiated.
+  static void RegisterTypes();
 };
 
 }  // namespace client
