@@ -69,6 +69,8 @@ class EffectAudioSourceItem {
   // The same for a caller that holds the voice's object already (null: the voice has none).
   void Play(const std::string& audio_name, engine::SceneObject* object);
   void Stop(engine::SceneObject* object);
+  // The engine's side of a stop only, for a voice played again at once: names stay.
+  void StopEvents(engine::SceneObject* object);
   void Reset();
   bool IsPlaying() const { return playingId != 0; }
   // The playing id in decimal, "" when not playing.
