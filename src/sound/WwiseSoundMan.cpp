@@ -52,10 +52,20 @@ const std::string& FixedName(const std::string& name, std::string& fixed) {
 }
 
 // Puts a voice's object at a world position. Its parent keeps its inverse matrix between moves,
-// so this is the same product `SetPosition` makes, without its three calls on every request.
+// so this is the product `SetPosition` makes, in the same order of operations, without its three
+// calls and without building the point as a vector in memory first.
 void PlaceAt(engine::Transform& transform, const glm::vec3& world) {
   const engine::Transform* parent = transform.Parent();
-  transform.SetLocalPosition(parent != nullptr ? glm::vec3(parent->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world);
+  if (parent == nullptr) {
+    transform.SetLocalPosition(world);
+    return;
+  }
+  const glm::mat4& m = parent->WorldToLocalMatrix();
+  glm::vec3 local;
+  for (int row = 0; row < 3; ++row) {
+    local[row] = (m[0][row] * world.x + m[1][row] * world.y) + (m[2][row] * world.z + m[3][row]);
+  }
+  transform.SetLocalPosition(local);
 }
 
 const WwiseSoundConfigParams& SoundConfig() {
