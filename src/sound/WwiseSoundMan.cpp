@@ -63,7 +63,11 @@ void PlaceAt(engine::Transform& transform, const glm::vec3& world) {
   const glm::mat4& m = parent->WorldToLocalMatrix();
   glm::vec3 local;
   for (int row = 0; row < 3; ++row) {
-    local[row] = (m[0][row] * world.x + m[1][row] * world.y) + (m[2][row] * world.z + m[3][row]);
+    // One product a statement, as the matrix product has them, so no target fuses them otherwise.
+    const float x = m[0][row] * world.x;
+    const float y = m[1][row] * world.y;
+    const float z = m[2][row] * world.z;
+    local[row] = (x + y) + (z + m[3][row]);
   }
   transform.SetLocalPosition(local);
 }
