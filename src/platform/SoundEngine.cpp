@@ -10,26 +10,12 @@
 
 namespace platform {
 
-namespace {
-
-ISoundEngine*& InstalledEngine() {
-  static ISoundEngine* engine = nullptr;
-  return engine;
-}
-
-}  // namespace
-
-ISoundEngine& ISoundEngine::Current() {
-  ISoundEngine* engine = InstalledEngine();
-  return engine != nullptr ? *engine : SoundEngineStandIn();
-}
-
-void ISoundEngine::Install(ISoundEngine* engine) { InstalledEngine() = engine; }
-
 StandInSoundEngine& SoundEngineStandIn() {
   static StandInSoundEngine engine;
   return engine;
 }
+
+ISoundEngine& ISoundEngine::StandIn() { return SoundEngineStandIn(); }
 
 std::optional<StandInSoundEngine::Bank> StandInSoundEngine::ParseBank(std::string_view text, std::string& error) {
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);

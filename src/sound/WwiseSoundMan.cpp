@@ -52,6 +52,27 @@ const std::string& FixedName(const std::string& name, std::string& fixed) {
   return fixed;
 }
 
+// Puts a voice's object at a world position. Its parent keeps its inverse matrix between moves,
+// so this is the product `SetPosition` makes, in the same order of operations, without its three
+// calls and without building the point as a vector in memory first.
+void PlaceAt(engine::Transform& transform, const glm::vec3& world) {
+  const engine::Transform* parent = transform.Parent();
+  if (parent == nullptr) {
+    transform.SetLocalPosition(world);
+    return;
+  }
+  const glm::mat4& m = parent->WorldToLocalMatrix();
+  glm::vec3 local;
+  for (int row = 0; row < 3; ++row) {
+    // One product a statement, as the matrix product has them, so no target fuses them otherwise.
+    const float x = m[0][row] * world.x;
+    const float y = m[1][row] * world.y;
+    const float z = m[2][row] * world.z;
+    local[row] = (x + y) + (z + m[3][row]);
+  }
+  transform.SetLocalPosition(local);
+}
+
 const WwiseSoundConfigParams& SoundConfig() {
   static const WwiseSoundConfigParams defaults;
   const WwiseSoundConfigParams* config = SoundServices::Current().SoundConfig();
@@ -82,7 +103,8 @@ std::string EffectAudioSourceItem::PlayingIdText() const { return IsPlaying() ? 
 void EffectAudioSourceItem::Play(const std::string& audio_name) { Play(audio_name, Object()); }
 
 void EffectAudioSourceItem::Play(const std::string& audio_name, engine::SceneObject* object) {
-  audioName = audio_name;
+  // A voice taken again for the sound it played keeps the name as it is.
+  if (audioName != audio_name) audioName = audio_name;
   switchGroup.clear();
   switchState.clear();
   Post(object);
@@ -104,11 +126,15 @@ void EffectAudioSourceItem::PlayWithSwitch(const std::string& audio_name, const 
 void EffectAudioSourceItem::Stop() { Stop(Object()); }
 
 void EffectAudioSourceItem::Stop(engine::SceneObject* object) {
-  if (object != nullptr) platform::ISoundEngine::Current().StopAll(WwiseSoundMan::GameObjectOf(object));
-  playingId = platform::AK_INVALID_PLAYING_ID;
+  StopEvents(object);
   audioName.clear();
   switchGroup.clear();
   switchState.clear();
+}
+
+void EffectAudioSourceItem::StopEvents(engine::SceneObject* object) {
+  if (object != nullptr) platform::ISoundEngine::Current().StopAll(WwiseSoundMan::GameObjectOf(object));
+  playingId = platform::AK_INVALID_PLAYING_ID;
   postRefused = false;
 }
 
@@ -217,7 +243,8 @@ glm::vec3 WwiseSoundMan::ListenerPositionOf(const AkAudioListener* listener) con
   if (listener == nullptr) return glm::vec3(0.0f);
   const engine::Transform& at = listener->GetSceneObject().GetTransform();
   // The listener sits at its root's origin: the root's position is the answer without a matrix.
-  if (at.LocalPosition() == glm::vec3(0.0f) && at.Parent() != nullptr && at.Parent() == _ListenerRoot.Get()) {
+  // (The root is the manager's own node: compared directly, its handle need not be resolved.)
+  if (at.LocalPosition() == glm::vec3(0.0f) && at.Parent() != nullptr && at.Parent() == &GetSceneObject().GetTransform()) {
     return at.Parent()->Position();
   }
   return at.Position();
@@ -364,48 +391,48 @@ WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(EffectSoundType type, Audi
   const Pool_& pool = pools_[static_cast<std::size_t>(type)];
   if (pool.empty()) return {};
   const bool is3D = kind != AudioType::S2D;
-  // One pass in pool order; each voice is read once and only the candidate is kept. A voice
-  // started at a world position is ranked from there: asking its object walks the parents.
-  struct Rank {
-    bool playing = false;
-    int priority = 0;
-    float distSqr = 0.0f;  // playing 3D voices only; 0 for one whose object is gone
-  };
   const std::array<engine::SceneObject*, 12>& objects = ObjectsOf(type).objects;
-  auto rank = [&](std::size_t i) {
-    const EffectAudioSourceItem& voice = *pool[i];
-    Rank r{voice.IsPlaying(), voice.priority, 0.0f};
-    if (is3D && r.playing && objects[i] != nullptr) {
-      r.distSqr = DistSqr(voice.worldPos ? *voice.worldPos : objects[i]->GetTransform().Position(), listener);
-    }
-    return r;
+  const std::unique_ptr<EffectAudioSourceItem>* voices = pool.data();
+  const std::size_t count = pool.size();
+  // A voice started at a world position is ranked from there: asking its object walks the
+  // parents. One whose object is gone ranks at the listener.
+  auto distSqr = [&](std::size_t i) {
+    const EffectAudioSourceItem& voice = *voices[i];
+    if (objects[i] == nullptr) return 0.0f;
+    return DistSqr(voice.worldPos ? *voice.worldPos : objects[i]->GetTransform().Position(), listener);
   };
-  // Positive when b, later in the pool, takes the candidate's place.
-  auto compare = [is3D](const Rank& a, const Rank& b) {
-    if (a.playing != b.playing) return a.playing ? 1 : -1;
-    if (!a.playing) return 0;
-    if (a.priority != b.priority) return a.priority > b.priority ? 1 : -1;
-    return is3D ? CompareDistance(a.distSqr, b.distSqr) : 0;
-  };
+  // One pass in pool order. The first free voice is taken as it is met; among playing ones a
+  // later voice replaces the candidate when its priority is lower, or, for 3D voices, when it is
+  // as high and the voice is farther (beyond the tie tolerance). A voice of a higher priority
+  // than the candidate cannot take its place, so its distance is never needed.
   std::size_t chosen = 0;
-  Rank best = rank(0);
-  // A free voice is never replaced by a later one, so the pass ends at the first.
-  for (std::size_t i = 1; i < pool.size() && best.playing; ++i) {
-    const Rank r = rank(i);
-    if (compare(best, r) > 0) {
+  int bestPriority = 0;
+  float bestDistSqr = 0.0f;
+  for (std::size_t i = 0; i < count; ++i) {
+    const EffectAudioSourceItem& voice = *voices[i];
+    if (!voice.IsPlaying()) return {voices[i].get(), objects[i]};
+    const int priority = voice.priority;
+    if (i != 0 && priority > bestPriority) continue;
+    if (i == 0 || priority < bestPriority) {
       chosen = i;
-      best = r;
+      bestPriority = priority;
+      bestDistSqr = is3D ? distSqr(i) : 0.0f;
+      continue;
+    }
+    if (!is3D) continue;
+    const float d = distSqr(i);
+    if (CompareDistance(bestDistSqr, d) > 0) {
+      chosen = i;
+      bestDistSqr = d;
     }
   }
-  EffectAudioSourceItem* candidate = pool[chosen].get();
+  EffectAudioSourceItem* candidate = voices[chosen].get();
   engine::SceneObject* chosenObject = objects[chosen];
   const ChosenVoice taken{candidate, chosenObject};
   const bool alwaysTaken = static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
-  if (alwaysTaken || chosenObject == nullptr || !best.playing) return taken;
-  if (sortId < candidate->priority) return {};
-  if (sortId == candidate->priority && is3D && CompareDistance(best.distSqr, DistSqr(requestPos, listener)) > 0) {
-    return {};
-  }
+  if (alwaysTaken || chosenObject == nullptr) return taken;
+  if (sortId < bestPriority) return {};
+  if (sortId == bestPriority && is3D && CompareDistance(bestDistSqr, DistSqr(requestPos, listener)) > 0) return {};
   return taken;
 }
 
@@ -413,7 +440,7 @@ EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType ki
                                               const glm::vec3& pos, engine::Transform* follow, int sortId) {
   if (name.empty() || !_IsEffectAudioEnabled) return nullptr;
   const AkAudioListener* listener = GetAudioListener();
-  BuildPools();
+  if (!poolsBuilt_) BuildPools();
   // An attached request is judged where its node is, not at the world origin.
   const glm::vec3 requestPos = kind == AudioType::AttS3D && follow != nullptr ? follow->Position() : pos;
   const ChosenVoice chosen = ChooseVoice(type, kind, ListenerPositionOf(listener), requestPos, sortId);
@@ -426,18 +453,19 @@ EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType ki
   }
   const bool alwaysStopped = type == EffectSoundType::Static3D ||
                              static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
-  if (alwaysStopped || voice->IsPlaying()) voice->Stop(object);
+  // Its names are set again by the post below, so only its events stop here.
+  if (alwaysStopped || voice->IsPlaying()) voice->StopEvents(object);
   voice->priority = sortId;
   voice->attachedPos = {};
   voice->worldPos.reset();
   engine::Transform& transform = object->GetTransform();
   // A placed voice is moved once: its world position replaces the local one anyway.
   if (kind == AudioType::S3D) {
-    transform.SetPosition(pos);
+    PlaceAt(transform, pos);
     voice->worldPos = pos;
   } else if (kind == AudioType::AttS3D && follow != nullptr) {
     voice->attachedPos = engine::Handle<engine::Transform>(follow);
-    transform.SetPosition(follow->Position());
+    PlaceAt(transform, follow->Position());
   } else {
     transform.SetLocalPosition(glm::vec3(0.0f));
   }

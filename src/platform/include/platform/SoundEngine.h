@@ -47,9 +47,17 @@ class ISoundEngine {
   // notifications, on the calling (main) thread.
   virtual void RenderAudio() = 0;
 
-  // The engine the client talks to; the stand-in unless a test installs another.
-  static ISoundEngine& Current();
-  static void Install(ISoundEngine* engine);
+  // The engine the client talks to; the stand-in unless a test installs another (null: the
+  // stand-in again). Every sound request asks for it twice, so it is read without a call.
+  static ISoundEngine& Current() {
+    if (current_ == nullptr) current_ = &StandIn();
+    return *current_;
+  }
+  static void Install(ISoundEngine* engine) { current_ = engine; }
+
+ private:
+  static ISoundEngine& StandIn();
+  static inline ISoundEngine* current_ = nullptr;
 };
 
 class StandInSoundEngine : public ISoundEngine {

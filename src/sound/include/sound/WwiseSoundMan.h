@@ -48,13 +48,10 @@ class EffectAudioSourceItem {
   EffectAudioSourceItem(const EffectAudioSourceItem&) = delete;
   EffectAudioSourceItem& operator=(const EffectAudioSourceItem&) = delete;
 
+  // What the choice of a voice reads comes first, together: every request reads it for each
+  // voice of its pool.
   std::int32_t id = -1;
   std::int32_t priority = 0;
-  std::string audioName;
-  std::string switchGroup;
-  std::string switchState;
-  engine::Handle<engine::SceneObject> attachedObj;
-  engine::Handle<engine::Transform> attachedPos;
   // The engine's playing id, 0 when not playing. Requests and stops deal in its decimal text,
   // made only when it is asked for: a request stops and starts a voice many times a frame.
   std::uint32_t playingId = 0;
@@ -62,6 +59,11 @@ class EffectAudioSourceItem {
   std::optional<glm::vec3> worldPos;
   // The last post was refused by the engine (music channels post again when asked again).
   bool postRefused = false;
+  std::string audioName;
+  std::string switchGroup;
+  std::string switchState;
+  engine::Handle<engine::SceneObject> attachedObj;
+  engine::Handle<engine::Transform> attachedPos;
 
   void Play(const std::string& audio_name);
   void PlayWithSwitch(const std::string& audio_name, const std::string& switch_group, const std::string& switch_state);
@@ -69,6 +71,8 @@ class EffectAudioSourceItem {
   // The same for a caller that holds the voice's object already (null: the voice has none).
   void Play(const std::string& audio_name, engine::SceneObject* object);
   void Stop(engine::SceneObject* object);
+  // The engine's side of a stop only, for a voice played again at once: names stay.
+  void StopEvents(engine::SceneObject* object);
   void Reset();
   bool IsPlaying() const { return playingId != 0; }
   // The playing id in decimal, "" when not playing.
