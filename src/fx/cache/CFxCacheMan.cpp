@@ -71,10 +71,10 @@ engine::Transform& MakeRoot(engine::SceneObject& owner, const char* name, const 
 // Drops a slot from a list. A handle names a live slot exactly when it carries the slot's table
 // entry, so the search reads no object; a slot already destroyed is named by no handle.
 void EraseSlot(std::vector<engine::Handle<CFxOne>>& list, const CFxOne& fxone) {
-  const engine::Handle<CFxOne> self(const_cast<CFxOne*>(&fxone));
-  if (self.IsNull()) return;
+  const engine::Object& self = fxone;
+  if (!self.IsAlive()) return;
   const auto it = std::find_if(list.begin(), list.end(), [&](const engine::Handle<CFxOne>& s) {
-    return s.Slot() == self.Slot() && s.Generation() == self.Generation();
+    return s.Slot() == self.SlotIndex() && s.Generation() == self.SlotGeneration();
   });
   if (it != list.end()) list.erase(it);
 }
