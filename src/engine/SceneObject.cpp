@@ -46,7 +46,11 @@ SceneObject* SceneObject::ParentObject() const {
 
 void SceneObject::RefreshActiveInHierarchy() {
     const SceneObject* parent = ParentObject();
-    activeInHierarchy_ = activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    const bool active = activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    // The children already agree with this object's state (every change of it comes through
+    // here), so they need a walk only when it changes.
+    if (active == activeInHierarchy_) return;
+    activeInHierarchy_ = active;
     for (size_t i = 0; i < transform_->ChildCount(); ++i) transform_->GetChild(i)->GetSceneObject().RefreshActiveInHierarchy();
 }
 

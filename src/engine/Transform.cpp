@@ -23,6 +23,9 @@ float Wrap360(float degrees) {
     return d;
 }
 
+// Exactly the identity: turning by it changes no component's value, so the turn can be skipped.
+bool IsIdentity(const glm::quat& q) { return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+
 glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
     glm::vec3 out;
     for (int i = 0; i < 3; ++i) out[i] = std::fabs(b[i]) > 1e-12f ? a[i] / b[i] : 0.0f;
@@ -122,8 +125,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::DetachFromParent() {
     if (parent_ == nullptr) return;
+    // A child is listed once; pools take back the child they parked last, so the search starts
+    // from the end.
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
     parent_ = nullptr;
     MarkWorldDirty();
     SceneObject::HierarchyChanged();
@@ -218,8 +224,10 @@ Transform* Transform::FindDeep(std::string_view name) const {
 // ---- pose -------------------------------------------------------------------------------------
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
-    const float length = glm::length(rotation);
-    const glm::quat unit = length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
+    // A square length of exactly 1 has a root of exactly 1: dividing by it would change nothing.
+    const float squared = glm::dot(rotation, rotation);
+    const float length = squared == 1.0f ? 1.0f : std::sqrt(squared);
+    const glm::quat unit = length == 1.0f ? rotation : length > 1e-12f ? rotation / length : glm::quat(1, 0, 0, 0);
     if (unit == localRotation_) return;
     localRotation_ = unit;
     MarkWorldDirty();
@@ -256,14 +264,27 @@ void Transform::SetPosition(const glm::vec3& position) {
 
 glm::quat Transform::Rotation() const {
     if (rotationDirty_) {
-        worldRotation_ = parent_ != nullptr ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+        if (parent_ == nullptr) {
+            worldRotation_ = localRotation_;
+        } else {
+            const glm::quat parentRotation = parent_->Rotation();
+            // Under an unturned parent a unit local rotation is the world one as it stands.
+            worldRotation_ = IsIdentity(parentRotation) && glm::dot(localRotation_, localRotation_) == 1.0f
+                                 ? localRotation_
+                                 : glm::normalize(parentRotation * localRotation_);
+        }
         rotationDirty_ = false;
     }
     return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
-    SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->Rotation()) * rotation : rotation);
+    if (parent_ == nullptr) {
+        SetLocalRotation(rotation);
+        return;
+    }
+    const glm::quat parentRotation = parent_->Rotation();
+    SetLocalRotation(IsIdentity(parentRotation) ? rotation : glm::inverse(parentRotation) * rotation);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {

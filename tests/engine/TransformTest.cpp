@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -104,6 +106,59 @@ TEST(Transform, ReparentKeepsWorldPoseOrLocalPoseAsAsked) {
         child.SetParent(nullptr, true);
         EXPECT_EQ(child.Parent(), nullptr);
         EXPECT_EQ(parent.ChildCount(), 0u);
+    }
+}
+
+TEST(Transform, LeavingAParentKeepsTheOtherChildrenInOrder) {
+    support::FrameHarness h;
+    auto& parent = h.CreateObject("Parent").GetTransform();
+    auto& elsewhere = h.CreateObject("Elsewhere").GetTransform();
+    for (size_t leaving = 0; leaving < 4; ++leaving) {
+        std::vector<Transform*> children;
+        for (int i = 0; i < 4; ++i) children.push_back(&h.CreateObject("c" + std::to_string(i), &parent).GetTransform());
+        children[leaving]->SetParent(&elsewhere, false);
+        children.erase(children.begin() + static_cast<std::ptrdiff_t>(leaving));
+        ASSERT_EQ(parent.ChildCount(), 3u) << "child " << leaving << " left";
+        for (size_t i = 0; i < children.size(); ++i) {
+            EXPECT_EQ(parent.GetChild(i), children[i]) << "child " << leaving << " left";
+            EXPECT_EQ(children[i]->SiblingIndex(), static_cast<int>(i)) << "child " << leaving << " left";
+        }
+        for (Transform* child : children) child->SetParent(&elsewhere, false);
+        ASSERT_EQ(parent.ChildCount(), 0u);
+    }
+}
+
+// World rotations set and read under parents turned and not, from unit and non-unit inputs: the
+// stored rotation is always the unit one and reads back as the rotation asked for.
+TEST(Transform, WorldRotationsUnderTurnedAndUnturnedParents) {
+    support::FrameHarness h;
+    const glm::quat turned = Transform::EulerToQuat({10, 70, -30});
+    const struct {
+        const char* label;
+        glm::quat parent;
+        glm::quat asked;
+    } cases[] = {
+        {"identity under identity", glm::quat(1, 0, 0, 0), glm::quat(1, 0, 0, 0)},
+        {"turn under identity", glm::quat(1, 0, 0, 0), turned},
+        {"scaled turn under identity", glm::quat(1, 0, 0, 0), turned * 3.0f},
+        {"identity under a turn", turned, glm::quat(1, 0, 0, 0)},
+        {"turn under a turn", turned, glm::inverse(turned) * Transform::EulerToQuat({0, 20, 0})},
+        {"scaled identity under a turn", turned, glm::quat(0.5f, 0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        auto& parent = h.CreateObject("Parent").GetTransform();
+        parent.SetLocalRotation(c.parent);
+        auto& child = h.CreateObject("Child", &parent).GetTransform();
+        child.SetRotation(c.asked);
+        const glm::quat expected = glm::normalize(c.asked);
+        const glm::quat read = child.Rotation();
+        EXPECT_NEAR(std::fabs(glm::dot(read, expected)), 1.0f, 1e-5f) << c.label;
+        EXPECT_NEAR(glm::length(child.LocalRotation()), 1.0f, 1e-5f) << c.label;
+        const glm::quat local = glm::normalize(glm::inverse(c.parent) * expected);
+        EXPECT_NEAR(std::fabs(glm::dot(child.LocalRotation(), local)), 1.0f, 1e-5f) << c.label;
+        // The kept world rotation follows a later turn of the parent.
+        parent.SetLocalRotation(glm::quat(1, 0, 0, 0));
+        EXPECT_NEAR(std::fabs(glm::dot(child.Rotation(), local)), 1.0f, 1e-5f) << c.label;
     }
 }
 

@@ -96,6 +96,11 @@ TEST_F(FxCacheTest, LevelOfDetailNamesThroughThePathMap) {
   GFXConfig::Instance().SetFxLevel(1);
   EXPECT_EQ(man->ProcessFxName("x/b.prefab"), "x/b_L1.prefab");
   EXPECT_EQ(man->ProcessFxName("x/b"), "x/b") << "no .prefab, nothing to vary";
+  // Every occurrence takes the level, the last one at the very end of the name included.
+  known = {"x_L1.prefab_L1.prefab/b_L1.prefab", "y_L1.prefab_L1.prefab"};
+  EXPECT_EQ(man->ProcessFxName("x.prefab.prefab/b.prefab"), "x_L1.prefab_L1.prefab/b_L1.prefab");
+  EXPECT_EQ(man->ProcessFxName("y.prefab.prefab"), "y_L1.prefab_L1.prefab");
+  EXPECT_EQ(man->ProcessFxName("z.prefab.prefab"), "z.prefab.prefab") << "no variant known";
 }
 
 // Requests resolve their names into one kept buffer: each cache must still be keyed, named and

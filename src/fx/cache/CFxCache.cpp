@@ -72,9 +72,11 @@ engine::SceneObject* CFxCache::NewInstance() const {
 }
 
 bool CFxCache::Touch(CFxOne& fxone) {
-  fxone.OnPlay = nullptr;
-  fxone.OnStop = nullptr;
-  if (!_IsLoading && !_Asset) return false;
+  if (!_IsLoading && !_Asset) {
+    fxone.OnPlay = nullptr;
+    fxone.OnStop = nullptr;
+    return false;
+  }
   ++_ActiveFxCount;
   deactiveTime_ = -1.0f;
   // The slot holds this cache until its stop has run; the handlers take a plain pointer, which

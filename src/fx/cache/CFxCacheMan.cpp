@@ -20,27 +20,42 @@ namespace {
 constexpr float kExpiryWalkInterval = 10.0f;
 
 bool LiveSlot(const engine::Handle<CFxOne>& slot) {
-  return slot && !slot->GetSceneObject().IsPendingDestroy();
+  const CFxOne* live = slot.Get();
+  return live != nullptr && !live->GetSceneObject().IsPendingDestroy();
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+// `name` with every ".prefab" replaced by `suffix`, into `out`. The extension cannot overlap
+// itself, so its occurrences in `name` are the ones a left-to-right replacement meets.
+void ReplacePrefab(std::string_view name, size_t first, std::string_view suffix, std::string& out) {
+  static constexpr std::string_view kPrefab = ".prefab";
+  out.clear();
+  size_t from = 0;
+  for (size_t at = first; at != std::string_view::npos; at = name.find(kPrefab, from)) {
+    out.append(name.data() + from, at - from);
+    out.append(suffix);
+    from = at + kPrefab.size();
   }
+  out.append(name.data() + from, name.size() - from);
 }
 
 // The richest variant of `name` the bundles hold at the effect quality, else `name` itself, into
 // `out` (whose storage is reused).
 void ResolveFxName(std::string_view name, std::string& out) {
-  static constexpr std::string_view kPrefab = ".prefab";
-  static constexpr const char* kSuffixes[] = {"_L0.prefab", "_L1.prefab", "_L3.prefab"};
+  // The candidates are built in `out`, so a name that lies in it is read from a copy.
+  const std::less<const char*> before;
+  if (!before(name.data(), out.data()) && before(name.data(), out.data() + out.capacity() + 1)) {
+    const std::string copy(name);
+    ResolveFxName(copy, out);
+    return;
+  }
+  static constexpr std::string_view kSuffixes[] = {"_L0.prefab", "_L1.prefab", "_L3.prefab"};
   // Without the extension every variant is the name itself, which is the answer either way.
-  if (name.find(kPrefab) != std::string_view::npos) {
+  const size_t first = name.find(".prefab");
+  if (first != std::string_view::npos) {
     const FxAssetSource& source = FxAssetSource::Current();
     for (int lv = static_cast<int>(GFXConfig::Instance().GetFxLODLevel()); lv >= 0; --lv) {
       if (lv > 2) continue;
-      out.assign(name);
-      ReplaceAll(out, kPrefab, kSuffixes[lv]);
+      ReplacePrefab(name, first, kSuffixes[lv], out);
       if (source.exists(out)) return;
     }
   }
@@ -51,6 +66,17 @@ engine::Transform& MakeRoot(engine::SceneObject& owner, const char* name, const 
   engine::SceneObject& root = owner.GetEngine().CreateObject(name, &owner.GetTransform());
   root.GetTransform().SetLocalPosition(position);
   return root.GetTransform();
+}
+
+// Drops a slot from a list. A handle names a live slot exactly when it carries the slot's table
+// entry, so the search reads no object; a slot already destroyed is named by no handle.
+void EraseSlot(std::vector<engine::Handle<CFxOne>>& list, const CFxOne& fxone) {
+  const engine::Object& self = fxone;
+  if (!self.IsAlive()) return;
+  const auto it = std::find_if(list.begin(), list.end(), [&](const engine::Handle<CFxOne>& s) {
+    return s.Slot() == self.SlotIndex() && s.Generation() == self.SlotGeneration();
+  });
+  if (it != list.end()) list.erase(it);
 }
 
 }  // namespace
@@ -131,9 +157,9 @@ int CFxCacheMan::NewID() {
 
 CFxOne& CFxCacheMan::GetEmptyFxOne() {
   while (!_CachedFxOnes.empty()) {
-    engine::Handle<CFxOne> slot = _CachedFxOnes.back();
+    CFxOne* slot = _CachedFxOnes.back().Get();
     _CachedFxOnes.pop_back();
-    if (LiveSlot(slot)) return *slot;
+    if (slot != nullptr && !slot->GetSceneObject().IsPendingDestroy()) return *slot;
   }
   return GetEngine().CreateObject("gfx").AddComponent<CFxOne>();
 }
@@ -185,9 +211,7 @@ CFxOne* CFxCacheMan::RequestFxOne(std::string_view fxName, int priority, int& fx
 }
 
 void CFxCacheMan::RecycleFx(CFxOne& fxone) {
-  const auto it = std::find_if(_ActiveFxs.begin(), _ActiveFxs.end(),
-                               [&](const engine::Handle<CFxOne>& s) { return s.Get() == &fxone; });
-  if (it != _ActiveFxs.end()) _ActiveFxs.erase(it);
+  EraseSlot(_ActiveFxs, fxone);
   // A slot carries only its transform and itself unless a caller added motors; the typed search
   // is left for those.
   bool carriesMore = false;
@@ -203,9 +227,7 @@ void CFxCacheMan::RecycleFx(CFxOne& fxone) {
 }
 
 void CFxCacheMan::RemoveFxOneUsingTheWrongWay(CFxOne& fxone) {
-  const auto it = std::find_if(_ActiveFxs.begin(), _ActiveFxs.end(),
-                               [&](const engine::Handle<CFxOne>& s) { return s.Get() == &fxone; });
-  if (it != _ActiveFxs.end()) _ActiveFxs.erase(it);
+  EraseSlot(_ActiveFxs, fxone);
 }
 
 void CFxCacheMan::PreloadFxAsset(std::string_view fxName) {

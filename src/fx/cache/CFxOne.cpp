@@ -48,9 +48,11 @@ void CFxOne::Play(float duration) {
 
 void CFxOne::DoRealPlay() {
   if (!_RealFxGameObject) return;
-  SetScale(RealScale);
   CFxProxy* proxy = _FxProxy.Get();
-  if (proxy != nullptr) proxy->Active(GFXConfig::Instance().GetFxLODLevel());
+  if (proxy != nullptr) {
+    proxy->SetScale(RealScale);
+    proxy->Active(GFXConfig::Instance().GetFxLODLevel());
+  }
   if (_PlaySpeed > 0.0f) ChangePlaySpeed(_PlaySpeed);
   if (Voltwire && Voltwire->IsValid() && proxy != nullptr) {
     if (Voltwire_Arc* arc = proxy->GetVoltwire()) {
