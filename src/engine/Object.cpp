@@ -4,26 +4,35 @@
 #include <vector>
 
 namespace engine {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 
 // Main thread only, like every scene object. Slots are reused only after the memory of their
 // last object is released; the generation tells the new tenant from the old one. The tables are
 // never freed, so objects held by other static objects can still leave them at process exit.
-std::vector<Slot>& Slots() {
-    static auto* slots = new std::vector<Slot>(1);  // slot 0 stays empty
-    return *slots;
-}
+struct SlotTable {
+    static std::vector<Object::Slot>& Slots() {
+        static auto* slots = [] {
+            auto* made = new std::vector<Object::Slot>(1);  // slot 0 stays empty
+            Published(*made);
+            return made;
+        }();
+        return *slots;
+    }
+    static void Published(const std::vector<Object::Slot>& slots) {
+        Object::slotTable_ = slots.data();
+        Object::slotCount_ = static_cast<uint32_t>(slots.size());
+    }
+};
+
+namespace {
+
 std::vector<uint32_t>& FreeSlots() {
     static auto* free = new std::vector<uint32_t>();
     return *free;
 }
 int nextInstanceId = 1;
 uint64_t destroyedCount = 0;
+
+auto& Slots() { return SlotTable::Slots(); }
 
 }  // namespace
 
@@ -33,6 +42,7 @@ Object::Object() : instanceId_(nextInstanceId++) {
     if (free.empty()) {
         slot_ = static_cast<uint32_t>(slots.size());
         slots.push_back(Slot{});
+        SlotTable::Published(slots);
     } else {
         slot_ = free.back();
         free.pop_back();
@@ -55,13 +65,6 @@ void Object::MarkDestroyed() {
         ++s.generation;
         if (s.generation == 0) s.generation = 1;
     }
-}
-
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    const auto& slots = Slots();
-    if (slot == 0 || slot >= slots.size()) return nullptr;
-    const Slot& s = slots[slot];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 void Object::Destroy(Object* object) {

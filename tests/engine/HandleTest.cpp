@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Handle.h"
 #include "engine/ObjectTable.h"
@@ -53,6 +55,25 @@ TEST(Handle, ReusedSlotDoesNotRevivePreviousHandles) {
     EXPECT_FALSE(old);
     EXPECT_EQ(old.Get(), nullptr);
     for (const auto& f : fresh) EXPECT_FALSE(f == old);
+}
+
+// Handles read the slot table in place; it moves in memory as it grows.
+TEST(Handle, HandlesTakenBeforeTheTableGrowsStillReadTheirObjects) {
+    support::FrameHarness h;
+    auto& first = h.CreateObject("First");
+    const engine::Handle<engine::SceneObject> early(first);
+    auto& gone = h.CreateObject("Gone");
+    const engine::Handle<engine::SceneObject> dead(gone);
+    engine::Object::DestroyImmediate(&gone);
+    const uint32_t before = engine::ObjectTable::SlotCount();
+    std::vector<engine::SceneObject*> many;
+    while (engine::ObjectTable::SlotCount() < 2 * before + 64) many.push_back(&h.CreateObject("Filler"));
+    EXPECT_EQ(early.Get(), &first);
+    EXPECT_EQ(dead.Get(), nullptr);
+    const engine::Handle<engine::SceneObject> last(*many.back());
+    EXPECT_EQ(last.Get(), many.back());
+    EXPECT_EQ(engine::Object::Resolve(engine::ObjectTable::SlotCount(), 1), nullptr);
+    EXPECT_EQ(engine::Object::Resolve(0, 1), nullptr);
 }
 
 TEST(Handle, DestroyingAComponentLeavesItsObject) {

@@ -28,8 +28,13 @@ public:
     uint32_t SlotIndex() const { return slot_; }
     uint32_t SlotGeneration() const { return generation_; }
 
-    // The live object in a slot for a generation, or null.
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    // The live object in a slot for a generation, or null. Every handle read comes here, so it
+    // reads the table in place.
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        if (slot == 0 || slot >= slotCount_) return nullptr;
+        const Slot& s = slotTable_[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
 
     // Destroys the object (a scene object with its subtree) at the end of the current frame.
     static void Destroy(Object* object);
@@ -43,6 +48,15 @@ protected:
     virtual void DestroyNow() = 0;
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    friend struct SlotTable;
+    // The start and length of the slot table, set again whenever the table grows.
+    static inline const Slot* slotTable_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
+
     std::string name_;
     uint32_t slot_;
     uint32_t generation_;
