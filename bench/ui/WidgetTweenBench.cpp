@@ -4,6 +4,7 @@
 // the allocations a frame makes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -53,29 +54,56 @@ void BM_WidgetTweenFrame(benchmark::State& state) {
   for (auto _ : state) {
     for (auto* t : s.tweens) t->ProcessTween(kFrame);
   }
-  // Shown, not refused: a canvas group's change notice gathers its subtree into a fresh list.
+  // Counted so that an allocation creeping into the frame shows.
   state.counters["allocs/frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 
-// The same per-tween work with nothing but the arithmetic: advance a clock, normalise it,
-// interpolate each enabled entry and store the result.
+// The same per-tween work with nothing but the arithmetic: advance a clock, test it against the
+// delay and the end, normalise it, interpolate each enabled entry with its own start and end, and
+// store what the tween stores (the alpha clamped to 0..1, the position as base plus offsets).
 struct Bare {
-  float selfTime = 0, delay = 0, duration = 1e9f, start = 0, end = 1;
-  bool two = false;
+  struct Entry {
+    bool enabled = false;
+    float start = 0, end = 0;
+  };
+  float selfTime = 0, delay = 0, duration = 1e9f;
+  bool running = true, position = false;
+  Entry entries[2];
+  float base[2] = {0, 0};
   float out[2] = {0, 0};
 };
 
 void BM_BareLoop(benchmark::State& state) {
   std::vector<Bare> bare(kTweens);
-  for (int i = 0; i < kTweens; ++i) bare[static_cast<std::size_t>(i)].two = i % 2 == 1;
+  for (int i = 0; i < kTweens; ++i) {
+    Bare& b = bare[static_cast<std::size_t>(i)];
+    b.entries[0] = {true, 0, 1};
+    b.position = i % 2 == 1;
+    if (b.position) {
+      b.entries[1].enabled = true;
+      b.base[0] = 10.0f + i % 100;
+      b.base[1] = 10.0f + i / 100;
+    }
+  }
+  const auto lerp = [](const Bare::Entry& e, float t, float fallback) {
+    return e.enabled ? e.start + (e.end - e.start) * t : fallback;
+  };
   for (auto _ : state) {
     for (Bare& b : bare) {
+      if (!b.running) continue;
       b.selfTime += kFrame;
       if (b.selfTime < b.delay) continue;
+      if (b.selfTime > b.delay + b.duration) {
+        b.running = false;
+        continue;
+      }
       const float t = (b.selfTime - b.delay) / b.duration;
-      const float v = b.start + (b.end - b.start) * t;
-      b.out[0] = v;
-      if (b.two) b.out[1] = v;
+      if (b.position) {
+        b.out[0] = b.base[0] + lerp(b.entries[0], t, 0.0f);
+        b.out[1] = b.base[1] + lerp(b.entries[1], t, 0.0f);
+      } else {
+        b.out[0] = std::clamp(lerp(b.entries[0], t, 1.0f), 0.0f, 1.0f);
+      }
     }
     benchmark::DoNotOptimize(bare.data());
   }

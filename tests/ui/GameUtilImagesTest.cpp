@@ -9,7 +9,10 @@
 
 #include "../engine/bundles/JpegFile.h"
 #include "PanelFixture.h"
+#include "assets/CAssetBundleManager.h"
 #include "core/scene/CEngineUtil.h"
+#include "engine/bundles/AssetBundleSystem.h"
+#include "engine/bundles/BundleFile.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/PngCodec.h"
 #include "engine/physics/Camera.h"
@@ -309,6 +312,166 @@ TEST_F(GameUtilImagesTest, DropDownOptionsWithGroupSprites) {
   Run("GUI.SetDropDownOption2(plain, 'a', '0')");
   ASSERT_EQ(plainDropdown.Options().size(), 1u);
   EXPECT_EQ(plainDropdown.Options()[0].text, "kept");
+}
+
+// Sprites and item icons from the common atlas bundle, through a started bundle manager.
+class GameUtilAtlasTest : public GameUtilImagesTest {
+ protected:
+  static constexpr const char* kMark = "Assets/Outputs/CommonAtlas/Icon/Item/Img_Item_Mark.png";
+  static constexpr const char* kSword = "Assets/Outputs/CommonAtlas/Icon/Item/Img_Item_Sword.png";
+  static constexpr const char* kShield = "Assets/Outputs/CommonAtlas/Icon/Item/Img_Item_Shield.png";
+  // A texture, not a sprite: found in the bundle but of the wrong kind.
+  static constexpr const char* kSheet = "Assets/Outputs/CommonAtlas/Icon/Item/Sheet";
+
+  void SetUp() override {
+    GameUtilImagesTest::SetUp();
+    engine::AssetBundleSystem::Instance().Reset();
+    CAssetBundleManager::ResetState();
+    bundles = dir / "res_base" / "AssetBundles" / CAssetBundleManager::GetPlatformFolderForAssetBundles();
+    std::filesystem::create_directories(bundles);
+  }
+  void TearDown() override {
+    CAssetBundleManager::ResetState();
+    engine::AssetBundleSystem::Instance().Reset();
+    GameUtilImagesTest::TearDown();
+  }
+
+  // Each sprite is cut from its own small texture; its rectangle's width tells it apart.
+  static std::string SpriteJson(int width) {
+    return R"({"texture": {"width": 16, "height": 16}, "rect": [0, 0, )" + std::to_string(width) + R"(, 8]})";
+  }
+  void WriteAtlas(bool withMark) {
+    std::vector<engine::BundleSource> assets = {
+        {kSword, engine::AssetKind::Sprite, SpriteJson(12)},
+        {kShield, engine::AssetKind::Sprite, SpriteJson(6)},
+        {kSheet, engine::AssetKind::Texture, std::string("\x04\0\0\0\x01\0\0\0\x01\0\0\0\xff\xff\xff\xff", 16)},
+    };
+    if (withMark) assets.push_back({kMark, engine::AssetKind::Sprite, SpriteJson(3)});
+    std::ofstream(bundles / "commonatlas", std::ios::binary) << engine::BundleFile::Encode("commonatlas", assets);
+  }
+  void StartManager() {
+    const std::string res = (dir / "res_base").string();
+    scene.h.Engine().GetRoutines().Start(nullptr, CAssetBundleManager::Instance()->Init(res, res));
+    scene.h.Step(20);
+    logged.clear();  // the start-up's own notes (no manifest in this folder)
+  }
+  static float Width(const std::shared_ptr<const engine::Sprite>& sprite) { return sprite ? sprite->Rect().width : -1.0f; }
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (std::size_t at = logged.find(text); at != std::string::npos; at = logged.find(text, at + text.size())) ++n;
+    return n;
+  }
+
+  std::filesystem::path bundles;
+};
+
+TEST_F(GameUtilAtlasTest, SpritesAndItemIconsComeFromTheAtlasAsOverrides) {
+  WriteAtlas(true);
+  StartManager();
+  auto& icon = UiObject("icon");
+  auto& image = icon.AddComponent<ui::Image>();
+  const auto authored = MakeSprite("authored", 1);
+  image.SetSprite(authored);
+
+  Run(std::string("GameUtil.SetSprite(icon, '") + kSword + "')");
+  EXPECT_EQ(Width(image.OverrideSprite()), 12.0f) << logged;
+  EXPECT_EQ(image.OverrideSprite()->Name(), kSword);
+  EXPECT_EQ(image.GetSprite(), authored) << "the sprite itself is left to the layout";
+
+  // Item icons: the named one, the default for an empty path, for an unknown one and for an asset
+  // that is not a sprite.
+  struct Case {
+    std::string path;
+    float width;
+  };
+  const Case cases[] = {{kShield, 6}, {"", 3}, {"Assets/Outputs/CommonAtlas/Icon/Item/Img_Item_None.png", 3}, {kSheet, 3}, {kSword, 12}};
+  for (const Case& c : cases) {
+    Run("GameUtil.SetItemIcon(icon, '" + c.path + "')");
+    EXPECT_EQ(Width(image.OverrideSprite()), c.width) << "'" << c.path << "'\n" << logged;
+  }
+  EXPECT_EQ(image.GetSprite(), authored);
+  // Not found, or not a sprite: SetSprite leaves what is shown, and neither says anything.
+  Run(std::string("GameUtil.SetSprite(icon, 'Assets/Outputs/CommonAtlas/Nothing.png') GameUtil.SetSprite(icon, '") + kSheet +
+      "') GameUtil.SetSprite(icon, '')");
+  EXPECT_EQ(Width(image.OverrideSprite()), 12.0f);
+  EXPECT_EQ(logged, "");
+}
+
+TEST_F(GameUtilAtlasTest, LoadedSpritesAreKeptInTheSynchronousCache) {
+  WriteAtlas(true);
+  StartManager();
+  auto& first = UiObject("first");
+  auto& firstImage = first.AddComponent<ui::Image>();
+  auto& second = UiObject("second");
+  auto& secondImage = second.AddComponent<ui::Image>();
+  Run(std::string("GameUtil.SetSprite(first, '") + kSword + "') GameUtil.SetItemIcon(first, '" + kShield + "')");
+  ASSERT_EQ(Width(firstImage.OverrideSprite()), 6.0f) << logged;
+  EXPECT_EQ(CAssetBundleManager::CachedAssetCount(), 2u);
+
+  // With the bundle closed only the cache can answer.
+  LoadedAssetBundle* atlas = CAssetBundleManager::GetLoadedAssetBundle("commonatlas");
+  ASSERT_NE(atlas, nullptr);
+  ASSERT_NE(atlas->Bundle, nullptr);
+  atlas->Bundle->Unload(false);
+  const auto shield = firstImage.OverrideSprite();
+  Run(std::string("GameUtil.SetSprite(second, '") + kSword + "')");
+  EXPECT_EQ(Width(secondImage.OverrideSprite()), 12.0f) << logged;
+  Run(std::string("GameUtil.SetItemIcon(second, '") + kShield + "')");
+  EXPECT_EQ(secondImage.OverrideSprite(), shield) << logged;
+}
+
+TEST_F(GameUtilAtlasTest, AMissingAtlasOrDefaultIconLeavesNoIcon) {
+  StartManager();  // no atlas bundle at all
+  auto& icon = UiObject("icon");
+  auto& image = icon.AddComponent<ui::Image>();
+  const auto shown = MakeSprite("shown", 5);
+  image.SetOverrideSprite(shown);
+  logged.clear();
+  Run(std::string("GameUtil.SetSprite(icon, '") + kSword + "')");
+  EXPECT_EQ(image.OverrideSprite(), shown);
+  EXPECT_EQ(Count("AssetBundle commonatlas has not been loaded first"), 1) << logged;
+  // The icon, then the default icon, both fail: the icon is cleared.
+  logged.clear();
+  Run(std::string("GameUtil.SetItemIcon(icon, '") + kSword + "')");
+  EXPECT_EQ(image.OverrideSprite(), nullptr);
+  EXPECT_EQ(Count("AssetBundle commonatlas has not been loaded first"), 2) << logged;
+  EXPECT_EQ(CAssetBundleManager::CachedAssetCount(), 0u);
+
+  // An atlas without the default icon: an unknown icon clears what was shown.
+  WriteAtlas(false);
+  Run(std::string("GameUtil.SetItemIcon(icon, '") + kSword + "')");
+  ASSERT_EQ(Width(image.OverrideSprite()), 12.0f) << logged;
+  Run("GameUtil.SetItemIcon(icon, 'Assets/Outputs/CommonAtlas/Icon/Item/Img_Item_None.png')");
+  EXPECT_EQ(image.OverrideSprite(), nullptr);
+}
+
+TEST_F(GameUtilAtlasTest, RefusalsOfTheAtlasFunctions) {
+  WriteAtlas(true);
+  StartManager();
+  auto& bare = UiObject("bare");
+  struct Case {
+    const char* call;
+    const char* text;  // null: nothing is logged
+  };
+  const Case cases[] = {
+      {"GameUtil.SetSprite(bare, 'Assets/x.png')", "the SceneObject to SetSprite must have Image component"},
+      {"GameUtil.SetItemIcon(nil, 'Assets/x.png')", "SetItemIcon: param 1 must be SceneObject"},
+      {"GameUtil.SetItemIcon(bare, 'Assets/x.png')", "the SceneObject to SetItemIcon must have Image component"},
+      {"GameUtil.SetSprite(bare)", "invalid arguments to method: GameUtilWrap.SetSprite count: 1"},
+      {"GameUtil.SetItemIcon(bare, 5, 6)", "invalid arguments to method: GameUtilWrap.SetItemIcon count: 3"},
+      {"GameUtil.SetSprite(nil, 'Assets/x.png')", nullptr},
+  };
+  for (const Case& c : cases) {
+    logged.clear();
+    Run(c.call);
+    if (c.text == nullptr) {
+      EXPECT_EQ(logged, "") << c.call;
+    } else {
+      EXPECT_EQ(Count(c.text), 1) << c.call << "\n" << logged;
+    }
+  }
+  EXPECT_EQ(bare.GetComponent<ui::Image>(), nullptr);
+  EXPECT_EQ(CAssetBundleManager::CachedAssetCount(), 0u) << "a refused call loads nothing";
 }
 
 }  // namespace

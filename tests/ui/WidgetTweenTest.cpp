@@ -114,4 +114,45 @@ TEST_F(WidgetTweenTest, DisablingWithStopWhenDisabledFinishesTheTween) {
   EXPECT_NEAR(rot.GetTransform().LocalEulerAngles().z, 90.0f, 0.01f);
 }
 
+// A running tween keeps what it writes to between frames; a new target, a destroyed one and a
+// replaced rectangle must each be seen by the next frame.
+TEST_F(WidgetTweenTest, ARunningTweenFollowsItsTargetAndRectangle) {
+  auto& fade = Make<client::GTweenUIAlpha>("Fade", [](client::GTweenUIAlpha& t) {
+    t.TweenList[0] = {true, GTweenUIBase::TweenKind::Simple, engine::tween::AnimationCurve::Linear01(), 0.0f, 1.0f};
+    t.Duration = 10.0f;
+  });
+  auto* own = fade.GetSceneObject().GetComponent<ui::CanvasGroup>();
+  auto& other = scene.h.CreateObject("Other", &scene.canvas->GetTransform()).AddComponent<ui::CanvasGroup>();
+  other.SetAlpha(0.9f);
+  fade.PlayTween(0.0f, 0.0f, false);
+  scene.h.Step(20);  // 1 s
+  EXPECT_NEAR(own->Alpha(), 0.1f, 0.01f);
+
+  fade._target = &other;
+  scene.h.Step(20);
+  EXPECT_NEAR(other.Alpha(), 0.2f, 0.01f);
+  EXPECT_NEAR(own->Alpha(), 0.1f, 0.01f) << "the old target is left as it was";
+
+  // Destroyed: within the frame its memory is still there, and nothing may be written to it.
+  engine::Object::DestroyImmediate(&other);
+  const float last = other.Alpha();
+  fade.ProcessTween(1.0f);
+  EXPECT_EQ(other.Alpha(), last);
+  EXPECT_NEAR(own->Alpha(), 0.1f, 0.01f);
+  scene.h.Step(2);  // its memory goes; the tween runs on without a target
+
+  auto& slide = Make<client::GTweenUIPos>("Slide", [](client::GTweenUIPos& t) {
+    t.TweenList[0] = {true, GTweenUIBase::TweenKind::Simple, engine::tween::AnimationCurve::Linear01(), 0.0f, 100.0f};
+    t.Duration = 10.0f;
+  });
+  slide.PlayTween(0.0f, 0.0f, false);
+  scene.h.Step(20);
+  EXPECT_NEAR(slide.RectTrans().AnchoredPosition().x, 10.0f, 0.1f);
+  // A fresh rectangle in place of the one the tween has been moving.
+  auto& fresh = static_cast<ui::RectTransform&>(slide.GetSceneObject().ReplaceTransform(std::make_unique<ui::RectTransform>()));
+  scene.h.Step(20);
+  EXPECT_EQ(&slide.RectTrans(), &fresh);
+  EXPECT_NEAR(fresh.AnchoredPosition().x, 20.0f, 0.1f);
+}
+
 }  // namespace

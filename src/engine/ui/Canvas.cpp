@@ -247,20 +247,32 @@ CanvasGroup::Effect CanvasGroup::Of(const SceneObject& object) {
 
 namespace {
 
-// A fading panel changes its group's alpha every frame: the walk copies no lists. The handlers
-// only mark state dirty; none of them changes the hierarchy it is walked over.
-void NotifyGroupChanged(const SceneObject& object, const CanvasGroup* group) {
-    object.ForEachComponent([group](Component* c) {
+// Every behaviour on the object and below it but the group itself, enabled or not, components in
+// order before children. The walk copies no lists.
+void GatherGroupListeners(const SceneObject& object, const CanvasGroup* group, std::vector<UIBehaviour*>& out) {
+    object.ForEachComponent([group, &out](Component* c) {
         if (c == group) return;
-        if (UIBehaviour* b = ComponentCast<UIBehaviour>(c)) b->OnCanvasGroupChanged();
+        if (UIBehaviour* b = ComponentCast<UIBehaviour>(c)) out.push_back(b);
     });
     const Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) NotifyGroupChanged(t.GetChild(i)->GetSceneObject(), group);
+    for (size_t i = 0; i < t.ChildCount(); ++i) GatherGroupListeners(t.GetChild(i)->GetSceneObject(), group, out);
 }
 
 }  // namespace
 
-void CanvasGroup::Changed() { NotifyGroupChanged(GetSceneObject(), this); }
+void CanvasGroup::Changed() {
+    if (listenersVersion_ != SceneObject::HierarchyVersion()) {
+        listeners_.clear();
+        GatherGroupListeners(GetSceneObject(), this, listeners_);
+        listenersVersion_ = SceneObject::HierarchyVersion();
+    }
+    // The handlers only mark state dirty. Should one destroy a listener all the same, its memory
+    // lasts to the end of the frame and it reads as dead here; the next notice walks afresh. By
+    // index: a notice from inside a handler may gather the list again.
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        if (UIBehaviour* b = listeners_[i]; b->IsAlive()) b->OnCanvasGroupChanged();
+    }
+}
 
 // ---- RectMask2D ---------------------------------------------------------------------------------
 

@@ -44,14 +44,19 @@ void Graphic::SetAllDirty() {
     SetMaterialDirty();
 }
 
+CanvasUpdateRegistry& Graphic::Registry() {
+    if (registry_ == nullptr) registry_ = &CanvasUpdateRegistry::Of(GetEngine());
+    return *registry_;
+}
+
 void Graphic::SetVerticesDirty() {
     verticesDirty_ = true;
-    if (IsAlive()) CanvasUpdateRegistry::Of(GetEngine()).MarkGraphic(*this);
+    if (IsAlive()) Registry().MarkGraphic(*this);
 }
 
 void Graphic::SetMaterialDirty() {
     materialDirty_ = true;
-    if (IsAlive()) CanvasUpdateRegistry::Of(GetEngine()).MarkGraphic(*this);
+    if (IsAlive()) Registry().MarkGraphic(*this);
 }
 
 void Graphic::SetLayoutDirty() {

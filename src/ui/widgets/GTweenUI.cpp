@@ -130,7 +130,7 @@ void GTweenUIAlpha::OnStart() {
 }
 
 void GTweenUIAlpha::ApplyTween(float t) {
-  if (engine::ui::CanvasGroup* group = _target.Get()) group->SetAlpha(ValueOr(0, t, 1.0f));
+  if (engine::ui::CanvasGroup* group = _resolved.Get(_target)) group->SetAlpha(ValueOr(0, t, 1.0f));
 }
 
 void GTweenUIFill::OnStart() {
@@ -138,13 +138,17 @@ void GTweenUIFill::OnStart() {
 }
 
 void GTweenUIFill::ApplyTween(float t) {
-  if (engine::ui::Image* image = _target.Get()) image->SetFillAmount(ValueOr(0, t, 1.0f));
+  if (engine::ui::Image* image = _resolved.Get(_target)) image->SetFillAmount(ValueOr(0, t, 1.0f));
 }
 
 void GTweenUIPos::OnStart() { BasePos = RectTrans().AnchoredPosition(); }
 
 void GTweenUIPos::ApplyTween(float t) {
-  RectTrans().SetAnchoredPosition(BasePos + glm::vec2(ValueOr(0, t, 0.0f), ValueOr(1, t, 0.0f)));
+  if (_rectVersion != engine::SceneObject::HierarchyVersion()) {
+    _rect = &RectTrans();  // may replace the transform, so the version is read after it
+    _rectVersion = engine::SceneObject::HierarchyVersion();
+  }
+  _rect->SetAnchoredPosition(BasePos + glm::vec2(ValueOr(0, t, 0.0f), ValueOr(1, t, 0.0f)));
 }
 
 void GTweenUIRot::ApplyTween(float t) {

@@ -94,6 +94,57 @@ TEST(Canvas, GroupsCombineUpTheTree) {
     EXPECT_TRUE(leaf.interactable);
 }
 
+namespace {
+// Counts the group change notices it receives.
+class GroupNoticeCounter : public engine::ui::UIBehaviour {
+public:
+    void OnCanvasGroupChanged() override { ++notices; }
+    int notices = 0;
+};
+}  // namespace
+
+// The notice list is kept between changes: each edit of the hierarchy below the group must reach
+// the next notice.
+TEST(Canvas, GroupChangeReachesTheSubtreeAsItIsNow) {
+    support::FrameHarness h;
+    auto& panel = h.CreateObject("Panel");
+    auto& group = panel.AddComponent<CanvasGroup>();
+    auto& own = panel.AddComponent<GroupNoticeCounter>();
+    auto& first = h.CreateObject("First", &panel.GetTransform());
+    auto& a = first.AddComponent<GroupNoticeCounter>();
+    auto& outside = h.CreateObject("Outside");
+    const auto notices = [&](std::initializer_list<const GroupNoticeCounter*> counters) {
+        std::vector<int> n;
+        for (const GroupNoticeCounter* c : counters) n.push_back(c->notices);
+        return n;
+    };
+    group.SetAlpha(0.5f);
+    EXPECT_EQ(notices({&own, &a}), (std::vector<int>{1, 1}));
+
+    // A component added to an object already below, and a new child object.
+    auto& late = first.AddComponent<GroupNoticeCounter>();
+    auto& second = h.CreateObject("Second", &panel.GetTransform());
+    auto& b = second.AddComponent<GroupNoticeCounter>();
+    group.SetAlpha(0.4f);
+    EXPECT_EQ(notices({&own, &a, &late, &b}), (std::vector<int>{2, 2, 1, 1}));
+
+    // Disabled and inactive behaviours hear it too; one moved out of the group does not.
+    b.SetEnabled(false);
+    second.SetActive(false);
+    first.GetTransform().SetParent(&outside.GetTransform(), false);
+    group.SetAlpha(0.3f);
+    EXPECT_EQ(notices({&own, &a, &late, &b}), (std::vector<int>{3, 2, 1, 2}));
+
+    // A destroyed listener is dropped; one moved in is reached.
+    engine::Object::DestroyImmediate(&own);
+    first.GetTransform().SetParent(&second.GetTransform(), false);
+    group.SetInteractable(false);
+    EXPECT_EQ(notices({&a, &late, &b}), (std::vector<int>{3, 2, 3}));
+    h.Step();
+    group.SetAlpha(0.2f);
+    EXPECT_EQ(notices({&a, &late, &b}), (std::vector<int>{4, 3, 4}));
+}
+
 TEST(SortingLayers, ListKeepsDefaultFirstAndRejectsBadText) {
     EXPECT_TRUE(SortingLayers::LoadFromText(R"(["Default", "Scene", {"name": "UI", "id": 77}])"));
     EXPECT_EQ(SortingLayers::All().size(), 3u);

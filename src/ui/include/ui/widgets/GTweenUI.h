@@ -3,6 +3,7 @@
 // while the game is paused or slowed, and none touches the tween engine.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "engine/FieldList.h"
 #include "engine/Handle.h"
+#include "engine/SceneObject.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/CurveFields.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +19,30 @@
 #include "ui/GNewUIBase.h"
 
 namespace client {
+
+// What a tween writes to each frame, found again only when the handle names another object or
+// the hierarchy changed (every destruction changes it): a handle's look-up reads the object table,
+// one more memory load per tween and frame.
+template <class T>
+class TweenTarget {
+ public:
+  T* Get(const engine::Handle<T>& handle) {
+    if (version_ != engine::SceneObject::HierarchyVersion() || slot_ != handle.Slot() ||
+        generation_ != handle.Generation()) {
+      object_ = handle.Get();
+      slot_ = handle.Slot();
+      generation_ = handle.Generation();
+      version_ = engine::SceneObject::HierarchyVersion();
+    }
+    return object_;
+  }
+
+ private:
+  T* object_ = nullptr;
+  uint32_t slot_ = 0;
+  uint32_t generation_ = 0;
+  uint64_t version_ = ~uint64_t{0};
+};
 
 class GTweenUIBase : public GNewUIBase {
  public:
@@ -89,6 +115,9 @@ class GTweenUIAlpha : public GTweenUIBase {
  protected:
   void OnStart() override;
   void ApplyTween(float t) override;
+
+ private:
+  TweenTarget<engine::ui::CanvasGroup> _resolved;
 };
 
 class GTweenUIFill : public GTweenUIBase {
@@ -100,6 +129,9 @@ class GTweenUIFill : public GTweenUIBase {
  protected:
   void OnStart() override;
   void ApplyTween(float t) override;
+
+ private:
+  TweenTarget<engine::ui::Image> _resolved;
 };
 
 class GTweenUIPos : public GTweenUIBase {
@@ -110,6 +142,11 @@ class GTweenUIPos : public GTweenUIBase {
  protected:
   void OnStart() override;
   void ApplyTween(float t) override;
+
+ private:
+  // The own rectangle, kept while the hierarchy is unchanged (replacing the transform changes it).
+  engine::ui::RectTransform* _rect = nullptr;
+  uint64_t _rectVersion = ~uint64_t{0};
 };
 
 class GTweenUIRot : public GTweenUIBase {

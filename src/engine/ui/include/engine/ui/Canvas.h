@@ -3,6 +3,9 @@
 // view; in world mode it is an ordinary rectangle in the scene. Nested canvases draw with their
 // root's sorting unless they override it, and an override only takes while the canvas is active.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec2.hpp>
 #include "engine/Handle.h"
 #include "engine/physics/Camera.h"
@@ -157,6 +160,10 @@ protected:
 
 private:
     void Changed();
+    // The behaviours below the group that its change notice reaches, in walk order, kept while
+    // the hierarchy is unchanged: a fading group notices every frame.
+    std::vector<UIBehaviour*> listeners_;
+    uint64_t listenersVersion_ = ~uint64_t{0};
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

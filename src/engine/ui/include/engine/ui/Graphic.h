@@ -18,6 +18,7 @@ class Camera;
 
 namespace engine::ui {
 
+class CanvasUpdateRegistry;
 class RectTransform;
 
 class Graphic : public UIBehaviour {
@@ -70,6 +71,11 @@ protected:
 private:
     friend class CanvasUpdateRegistry;
     void UpdateGeometry();
+    // The rebuild lists of the graphic's engine, found on the first mark: a fading group marks its
+    // graphics every frame, and the way to them through the object is a memory load more each.
+    // The lists live as long as the engine, past its objects.
+    CanvasUpdateRegistry& Registry();
+    CanvasUpdateRegistry* registry_ = nullptr;
     // The registry's pass this graphic is already listed for, so marking it is constant time.
     uint64_t markedForPass_ = 0;
     glm::vec4 color_{1.0f};
