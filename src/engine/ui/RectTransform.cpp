@@ -15,7 +15,7 @@
 namespace engine::ui {
 namespace {
 
-const RectTransform* AsRect(const Transform* t) { return ComponentCast<const RectTransform>(t); }
+const RectTransform* AsRect(const Transform* t) { return t != nullptr && t->IsUiRect() ? static_cast<const RectTransform*>(t) : nullptr; }
 
 void ForEachUI(SceneObject& object, void (UIBehaviour::*hook)()) {
     object.ForEachComponent([hook](Component* c) {
@@ -42,18 +42,15 @@ void RectTransform::DeclareFields(FieldList<RectTransform>& fields) {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (const RectTransform* parent = AsRect(Parent())) return parent->GetRect();
+    if (const RectTransform* parent = ParentAsRect()) return parent->GetRect();
     return {};
 }
 
-Rect RectTransform::GetRect() const {
-    if (rectDirty_) {
-        const Rect parent = ParentRect();
-        const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
-        rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-        rectDirty_ = false;
-    }
-    return rect_;
+void RectTransform::RefreshRect() const {
+    const Rect parent = ParentRect();
+    const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectDirty_ = false;
 }
 
 void RectTransform::MarkRectDirty(bool force) const {
@@ -72,9 +69,8 @@ glm::vec2 RectTransform::AnchorReference() const {
     return min + (max - min) * pivot_;
 }
 
-void RectTransform::SyncFromLocal() const {
+void RectTransform::TakeOverLocal() const {
     const glm::vec2 local(LocalPosition());
-    if (synced_ && local == appliedLocal_) return;
     anchoredPosition_ = local - AnchorReference();
     appliedLocal_ = local;
     synced_ = true;
@@ -145,11 +141,6 @@ void RectTransform::StretchOverParent() {
 }
 
 void RectTransform::SetPivot(const glm::vec2& v) { Reshape([&] { pivot_ = v; }); }
-
-glm::vec2 RectTransform::AnchoredPosition() const {
-    SyncFromLocal();
-    return anchoredPosition_;
-}
 
 void RectTransform::SetAnchoredPosition(const glm::vec2& v) {
     SyncFromLocal();

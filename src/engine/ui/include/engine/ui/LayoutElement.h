@@ -6,7 +6,7 @@
 
 namespace engine::ui {
 
-class LayoutElement : public UIBehaviour, public LayoutElementSource {
+class LayoutElement final : public UIBehaviour, public LayoutElementSource {
 public:
     LayoutElement() { RegisterType(); }
     bool IgnoreLayout() const { return ignoreLayout_; }
@@ -25,6 +25,7 @@ public:
     void SetFlexibleHeight(float v) { flexibleHeight_ = v; Dirty(); }
     int LayoutPriority() const override { return priority_; }
     void SetLayoutPriority(int p) { priority_ = p; Dirty(); }
+    bool HasCalculateSteps() const override { return false; }
     static void DeclareFields(FieldList<LayoutElement>& fields);
     static void RegisterType();
 

@@ -1,14 +1,18 @@
 // Groups that place and size their children: in a row, in a column, or in a grid. Each also
 // reports the sizes its children need, so groups nest and fitters can size them.
 #pragma once
+#include <cstdint>
 #include <vector>
 #include <glm/vec2.hpp>
+#include "engine/SceneObject.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextGenerator.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine::ui {
+
+class LayoutElement;
 
 struct RectOffset {
     int left = 0;
@@ -54,11 +58,58 @@ protected:
     float TotalMin(int axis) const { return totalMin_[axis]; }
     float TotalPreferred(int axis) const { return totalPreferred_[axis]; }
     float TotalFlexible(int axis) const { return totalFlexible_[axis]; }
+    // What Children()[child]'s sources report along the axis, as LayoutUtility::GetSizes gives it.
+    struct Sizes {
+        float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
+    };
+    Sizes ChildLayoutSizes(size_t child, int axis) const {
+        const ChildInfo& info = childInfo_[child];
+        if (info.kept && keptPass_ == LayoutRebuilder::PassEpoch() && keptHierarchy_ == SceneObject::HierarchyVersion()) {
+            return info.sizes[axis];
+        }
+        return ReadChildLayoutSizes(child, axis);
+    }
+    // Whether those sizes may follow the child's own rectangle (a text's preferred height follows
+    // its width); a layout element's alone do not.
+    bool ChildSizesFollowRect(size_t child) const { return !childInfo_[child].kept; }
 
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
 
 private:
+    // A child that may take part, with the components of its that the layout reads. Gathered
+    // again only when the hierarchy changes: every pass asks each child whether it ignores the
+    // layout and what its sources report, and finding those among its components was most of
+    // what a pass cost.
+    struct Candidate {
+        RectTransform* rect = nullptr;
+        uint32_t firstElement = 0, elementCount = 0;  // into elements_
+        uint32_t firstSource = 0, sourceCount = 0;    // into sources_
+        // The one source, when that is a layout element.
+        const LayoutElement* soleElement = nullptr;
+    };
+    // What the layout knows of each child of this pass. A child whose one source is a layout
+    // element has its sizes on both axes read when the children are listed and kept while no
+    // size is marked changed (`keptPass_`) and the hierarchy stands: they do not follow the
+    // layout, and reading them once saves a visit to every element per axis.
+    struct ChildInfo {
+        uint32_t candidate = 0;
+        bool kept = false;
+        Sizes sizes[2];
+    };
+    void GatherCandidates(const RectTransform& rect);
+    bool Ignores(const Candidate& c) const;
+    Sizes ReadChildLayoutSizes(size_t child, int axis) const;
+    static Sizes ElementSizes(const LayoutElement& e, int axis);
+
+    std::vector<Candidate> candidates_;
+    std::vector<const LayoutElement*> elements_;
+    std::vector<const LayoutElementSource*> sources_;
+    uint64_t candidatesVersion_ = 0;
+    const RectTransform* candidatesOf_ = nullptr;
+    std::vector<ChildInfo> childInfo_;
+    uint64_t keptPass_ = 0;
+    uint64_t keptHierarchy_ = 0;
     std::vector<RectTransform*> children_;
     glm::vec2 totalMin_{0.0f};
     glm::vec2 totalPreferred_{0.0f};
@@ -84,7 +135,21 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
 private:
-    void ChildSizes(const RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+    // The sizes for placing the child: kept from the report step when nothing could have changed
+    // them since, else read.
+    Sizes PlacingSizes(size_t child, int axis) const;
+    Sizes ChildSizes(size_t child, int axis) const;
+    // The sizes of the children whose sizes may follow their rectangles, as the report step read
+    // them, for the placing step of the same axis (each is read once per axis, not twice); good
+    // while the epoch and the hierarchy stand and the child's shape has not moved.
+    struct ReadSizes {
+        Sizes sizes;
+        uint32_t shape = 0;  // the child's shape version when they were read
+    };
+    std::vector<ReadSizes> read_;
+    int readAxis_ = -1;
+    uint64_t readEpoch_ = 0;
+    uint64_t readHierarchy_ = 0;
     float spacing_ = 0.0f;
     bool forceExpand_[2] = {true, true};
     bool controlSize_[2] = {true, true};

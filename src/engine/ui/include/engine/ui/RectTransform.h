@@ -26,7 +26,11 @@ public:
     const glm::vec2& Pivot() const { return pivot_; }
     // The anchored position stays, so the rectangle moves around its new pivot.
     void SetPivot(const glm::vec2& v);
-    glm::vec2 AnchoredPosition() const;
+    glm::vec2 AnchoredPosition() const {
+        // Read for every child of every layout pass; most have not been moved by hand since.
+        SyncFromLocal();
+        return anchoredPosition_;
+    }
     void SetAnchoredPosition(const glm::vec2& v);
     glm::vec3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(const glm::vec3& v);
@@ -44,7 +48,10 @@ public:
     void SetSizeWithCurrentAnchors(int axis, float size);
 
     // The rectangle in local space: its origin is the pivot.
-    Rect GetRect() const;
+    Rect GetRect() const {
+        if (rectDirty_) RefreshRect();
+        return rect_;
+    }
     // Bottom-left, top-left, top-right, bottom-right.
     std::array<glm::vec3, 4> GetLocalCorners() const;
     std::array<glm::vec3, 4> GetWorldCorners() const;
@@ -66,8 +73,17 @@ protected:
 
 private:
     glm::vec2 AnchorReference() const;
+    void RefreshRect() const;
+    // The parent as a rectangle, or null.
+    const RectTransform* ParentAsRect() const {
+        const Transform* parent = Parent();
+        return parent != nullptr && parent->IsUiRect() ? static_cast<const RectTransform*>(parent) : nullptr;
+    }
     // Takes over a local position that someone set directly.
-    void SyncFromLocal() const;
+    void SyncFromLocal() const {
+        if (!synced_ || glm::vec2(LocalPosition()) != appliedLocal_) TakeOverLocal();
+    }
+    void TakeOverLocal() const;
     // Puts the local position where the anchors and anchored position say.
     void ApplyToLocal();
     // Runs a change that may resize this rectangle and tells whoever cares.
