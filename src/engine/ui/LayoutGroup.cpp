@@ -42,43 +42,7 @@ void LayoutGroup::SetDirty() {
     if (auto* rect = ComponentCast<RectTransform>(&GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
-void LayoutGroup::GatherCandidates(const RectTransform& rect) {
-    candidates_.clear();
-    elements_.clear();
-    sources_.clear();
-    for (size_t i = 0; i < rect.ChildCount(); ++i) {
-        auto* child = ComponentCast<RectTransform>(rect.GetChild(i));
-        if (child == nullptr || !child->GetSceneObject().ActiveInHierarchy()) continue;
-        Candidate c;
-        c.rect = child;
-        c.firstElement = static_cast<uint32_t>(elements_.size());
-        c.firstSource = static_cast<uint32_t>(sources_.size());
-        child->GetSceneObject().ForEachComponent([&](Component* component) {
-            if (!component->IsEnabledOnActiveObject()) return;
-            if (const auto* e = ComponentCast<const LayoutElement>(component)) elements_.push_back(e);
-            if (const auto* s = ComponentCast<const LayoutElementSource>(component)) sources_.push_back(s);
-        });
-        c.elementCount = static_cast<uint32_t>(elements_.size()) - c.firstElement;
-        c.sourceCount = static_cast<uint32_t>(sources_.size()) - c.firstSource;
-        if (c.sourceCount == 1 && c.elementCount == 1 &&
-            static_cast<const LayoutElementSource*>(elements_[c.firstElement]) == sources_[c.firstSource]) {
-            c.soleElement = elements_[c.firstElement];
-        }
-        candidates_.push_back(c);
-    }
-    candidatesVersion_ = SceneObject::HierarchyVersion();
-    candidatesOf_ = &rect;
-}
-
-bool LayoutGroup::Ignores(const Candidate& c) const {
-    // Whether it ignores the layout is read anew each pass: templates set the flag without a mark.
-    for (uint32_t i = 0; i < c.elementCount; ++i) {
-        if (elements_[c.firstElement + i]->IgnoreLayout()) return true;
-    }
-    return false;
-}
-
-LayoutGroup::Sizes LayoutGroup::ElementSizes(const LayoutElement& e, int axis) {
+inline LayoutGroup::Sizes LayoutGroup::ElementSizes(const LayoutElement& e, int axis) {
     LayoutUtility::Combination mins;
     LayoutUtility::Combination preferreds;
     LayoutUtility::Combination flexibles;
@@ -88,30 +52,97 @@ LayoutGroup::Sizes LayoutGroup::ElementSizes(const LayoutElement& e, int axis) {
     return s;
 }
 
-void LayoutGroup::CalculateLayoutInputHorizontal() {
-    children_.clear();
-    childInfo_.clear();
-    auto* rect = ComponentCast<RectTransform>(&GetTransform());
-    if (rect == nullptr) return;
-    if (candidatesOf_ != rect || candidatesVersion_ != SceneObject::HierarchyVersion()) GatherCandidates(*rect);
-    for (size_t i = 0; i < candidates_.size(); ++i) {
-        const Candidate& c = candidates_[i];
-        if (Ignores(c)) continue;
-        children_.push_back(c.rect);
-        ChildInfo& info = childInfo_.emplace_back();
-        info.candidate = static_cast<uint32_t>(i);
-        if (c.soleElement != nullptr) {
-            info.kept = true;
-            info.sizes[0] = ElementSizes(*c.soleElement, 0);
-            info.sizes[1] = ElementSizes(*c.soleElement, 1);
+void LayoutGroup::GatherCandidates(const RectTransform& rect) {
+    candidates_.clear();
+    elements_.clear();
+    sources_.clear();
+    staleCandidates_.clear();
+    const uint64_t version = SceneObject::HierarchyVersion();
+    for (size_t i = 0; i < rect.ChildCount(); ++i) {
+        auto* child = ComponentCast<RectTransform>(rect.GetChild(i));
+        if (child == nullptr || !child->GetSceneObject().ActiveInHierarchy()) continue;
+        Candidate c;
+        c.rect = child;
+        c.firstElement = static_cast<uint32_t>(elements_.size());
+        c.firstSource = static_cast<uint32_t>(sources_.size());
+        child->GetSceneObject().ForEachComponent([&](Component* component) {
+            if (!component->IsEnabledOnActiveObject()) return;
+            if (const auto* e = ComponentCast<const LayoutElement>(component)) {
+                e->listedAt_ = static_cast<uint32_t>(candidates_.size());
+                e->listedVersion_ = version;
+                elements_.push_back(e);
+            }
+            if (const auto* s = ComponentCast<const LayoutElementSource>(component)) sources_.push_back(s);
+        });
+        c.elementCount = static_cast<uint32_t>(elements_.size()) - c.firstElement;
+        c.sourceCount = static_cast<uint32_t>(sources_.size()) - c.firstSource;
+        if (c.sourceCount == 1 && c.elementCount == 1 &&
+            static_cast<const LayoutElementSource*>(elements_[c.firstElement]) == sources_[c.firstSource]) {
+            c.soleElement = elements_[c.firstElement];
         }
+        ReadElements(c);
+        candidates_.push_back(c);
     }
-    keptPass_ = LayoutRebuilder::PassEpoch();
-    keptHierarchy_ = candidatesVersion_;
+    candidatesVersion_ = version;
+    candidatesOf_ = &rect;
+}
+
+bool LayoutGroup::ReadElements(Candidate& c) const {
+    bool ignores = false;
+    for (uint32_t i = 0; i < c.elementCount; ++i) ignores = ignores || elements_[c.firstElement + i]->IgnoreLayout();
+    if (c.soleElement != nullptr) {
+        c.sizes[0] = ElementSizes(*c.soleElement, 0);
+        c.sizes[1] = ElementSizes(*c.soleElement, 1);
+    }
+    c.stale = false;
+    const bool changed = ignores != c.ignores;
+    c.ignores = ignores;
+    return changed;
+}
+
+void LayoutGroup::ElementChanged(const LayoutElement& element) {
+    // Not listed at this version: the children are gathered anew before they are read again.
+    if (candidatesVersion_ != SceneObject::HierarchyVersion() || element.listedVersion_ != candidatesVersion_ ||
+        element.listedAt_ >= candidates_.size()) {
+        return;
+    }
+    Candidate& c = candidates_[element.listedAt_];
+    bool listed = false;
+    for (uint32_t i = 0; i < c.elementCount; ++i) listed = listed || elements_[c.firstElement + i] == &element;
+    if (!listed || c.stale) return;
+    c.stale = true;
+    staleCandidates_.push_back(element.listedAt_);
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+    auto* rect = ComponentCast<RectTransform>(&GetTransform());
+    if (rect == nullptr) {
+        children_.clear();
+        childCandidates_.clear();
+        listed_ = false;
+        return;
+    }
+    bool relist = !listed_;
+    if (candidatesOf_ != rect || candidatesVersion_ != SceneObject::HierarchyVersion()) {
+        GatherCandidates(*rect);
+        relist = true;
+    } else {
+        for (const uint32_t index : staleCandidates_) relist = ReadElements(candidates_[index]) || relist;
+    }
+    staleCandidates_.clear();
+    if (!relist) return;
+    children_.clear();
+    childCandidates_.clear();
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        if (candidates_[i].ignores) continue;
+        children_.push_back(candidates_[i].rect);
+        childCandidates_.push_back(static_cast<uint32_t>(i));
+    }
+    listed_ = true;
 }
 
 LayoutGroup::Sizes LayoutGroup::ReadChildLayoutSizes(size_t child, int axis) const {
-    const Candidate& c = candidates_[childInfo_[child].candidate];
+    const Candidate& c = candidates_[childCandidates_[child]];
     Sizes s;
     if (candidatesVersion_ != SceneObject::HierarchyVersion()) {
         // The children changed since they were gathered (in this pass, by a controller).

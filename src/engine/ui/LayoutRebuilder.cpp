@@ -38,7 +38,6 @@ bool ActiveBelow(const RectTransform& rect, bool parentActive) {
     return parentActive ? object.ActiveSelf() : object.ActiveInHierarchy();
 }
 
-using LayoutRebuilder::detail::passEpoch;
 using LayoutRebuilder::detail::sizesEpoch;
 
 void LiveCalculateInputs(RectTransform& rect, int axis, bool parentActive = false) {
@@ -244,13 +243,11 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
         root = up;
     }
     ++sizesEpoch;
-    ++passEpoch;
     CanvasUpdateRegistry::Of(rect.GetEngine()).MarkLayoutRoot(*root);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     Walks& walks = Walks::Of(root.GetEngine());
-    ++passEpoch;
     for (const int axis : {0, 1}) {
         ++sizesEpoch;
         // Taken for each step: the one before may have changed the hierarchy.

@@ -40,6 +40,9 @@ public:
     void CalculateLayoutInputHorizontal() override;
 
     void SetDirty();
+    // Told by a layout element on a child when one of its values changes: the values kept for
+    // that child are read again.
+    void ElementChanged(const LayoutElement& element);
 
 protected:
     void OnEnable() override { SetDirty(); }
@@ -63,15 +66,13 @@ protected:
         float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
     };
     Sizes ChildLayoutSizes(size_t child, int axis) const {
-        const ChildInfo& info = childInfo_[child];
-        if (info.kept && keptPass_ == LayoutRebuilder::PassEpoch() && keptHierarchy_ == SceneObject::HierarchyVersion()) {
-            return info.sizes[axis];
-        }
+        const Candidate& c = candidates_[childCandidates_[child]];
+        if (c.soleElement != nullptr && !c.stale && candidatesVersion_ == SceneObject::HierarchyVersion()) return c.sizes[axis];
         return ReadChildLayoutSizes(child, axis);
     }
     // Whether those sizes may follow the child's own rectangle (a text's preferred height follows
     // its width); a layout element's alone do not.
-    bool ChildSizesFollowRect(size_t child) const { return !childInfo_[child].kept; }
+    bool ChildSizesFollowRect(size_t child) const { return candidates_[childCandidates_[child]].soleElement == nullptr; }
 
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
@@ -80,25 +81,22 @@ private:
     // A child that may take part, with the components of its that the layout reads. Gathered
     // again only when the hierarchy changes: every pass asks each child whether it ignores the
     // layout and what its sources report, and finding those among its components was most of
-    // what a pass cost.
+    // what a pass cost. What a child's layout elements say is kept too, and read again when one
+    // of them tells of a change: a pass that follows one changed row of a long list then visits
+    // no element but that row's.
     struct Candidate {
         RectTransform* rect = nullptr;
         uint32_t firstElement = 0, elementCount = 0;  // into elements_
         uint32_t firstSource = 0, sourceCount = 0;    // into sources_
-        // The one source, when that is a layout element.
+        // The one source, when that is a layout element: its sizes are kept.
         const LayoutElement* soleElement = nullptr;
-    };
-    // What the layout knows of each child of this pass. A child whose one source is a layout
-    // element has its sizes on both axes read when the children are listed and kept while no
-    // size is marked changed (`keptPass_`) and the hierarchy stands: they do not follow the
-    // layout, and reading them once saves a visit to every element per axis.
-    struct ChildInfo {
-        uint32_t candidate = 0;
-        bool kept = false;
+        bool ignores = false;
+        bool stale = false;  // an element told of a change since `ignores` and `sizes` were read
         Sizes sizes[2];
     };
     void GatherCandidates(const RectTransform& rect);
-    bool Ignores(const Candidate& c) const;
+    // Reads what the candidate's elements say; true when whether it ignores the layout changed.
+    bool ReadElements(Candidate& c) const;
     Sizes ReadChildLayoutSizes(size_t child, int axis) const;
     static Sizes ElementSizes(const LayoutElement& e, int axis);
 
@@ -107,9 +105,9 @@ private:
     std::vector<const LayoutElementSource*> sources_;
     uint64_t candidatesVersion_ = 0;
     const RectTransform* candidatesOf_ = nullptr;
-    std::vector<ChildInfo> childInfo_;
-    uint64_t keptPass_ = 0;
-    uint64_t keptHierarchy_ = 0;
+    std::vector<uint32_t> staleCandidates_;
+    bool listed_ = false;                    // children_ follows the candidates
+    std::vector<uint32_t> childCandidates_;  // the candidate of each child
     std::vector<RectTransform*> children_;
     glm::vec2 totalMin_{0.0f};
     glm::vec2 totalPreferred_{0.0f};

@@ -43,17 +43,13 @@ namespace LayoutRebuilder {
 void MarkLayoutForRebuild(RectTransform& rect);
 // Lays out the subtree under `root` now.
 void ForceRebuildLayoutImmediate(RectTransform& root);
-// Move whenever reported sizes may have changed: at every mark for rebuild (each source marks
-// when a size of its changes) and, the first, at the start of every size-report step of a pass,
-// the second at the start of every pass. Sizes read in a step may be used again while the first
-// stands (and the hierarchy is unchanged); sizes that do not follow the layout (a layout
-// element's) while the second stands.
+// Moves whenever reported sizes may have changed: at every mark for rebuild (each source marks
+// when a size of its changes) and at the start of every size-report step of a pass. Sizes read in
+// a step may be used again while it stands and the hierarchy is unchanged.
 namespace detail {
 inline uint64_t sizesEpoch = 0;
-inline uint64_t passEpoch = 0;
 }  // namespace detail
 inline uint64_t SizesEpoch() { return detail::sizesEpoch; }
-inline uint64_t PassEpoch() { return detail::passEpoch; }
 }  // namespace LayoutRebuilder
 
 // The combined size reports of the object's sources along an axis (0 x, 1 y).

@@ -31,7 +31,12 @@ public:
         SyncFromLocal();
         return anchoredPosition_;
     }
-    void SetAnchoredPosition(const glm::vec2& v);
+    // Inline with what it calls: layout groups set it on every child they move.
+    void SetAnchoredPosition(const glm::vec2& v) {
+        SyncFromLocal();
+        anchoredPosition_ = v;
+        ApplyToLocal();
+    }
     glm::vec3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(const glm::vec3& v);
     const glm::vec2& SizeDelta() const { return sizeDelta_; }
@@ -56,7 +61,10 @@ public:
     std::array<glm::vec3, 4> GetLocalCorners() const;
     std::array<glm::vec3, 4> GetWorldCorners() const;
     // The rectangle of the parent (a zero rectangle for a root that no canvas sizes).
-    Rect ParentRect() const;
+    Rect ParentRect() const {
+        if (const RectTransform* parent = ParentAsRect()) return parent->GetRect();
+        return {};
+    }
 
     // Called by a root canvas that gives its object the screen's rectangle.
     void DriveAsRoot(const glm::vec2& size, const glm::vec3& position, const glm::vec3& scale);
@@ -72,7 +80,12 @@ protected:
     void OnParentChanged() override;
 
 private:
-    glm::vec2 AnchorReference() const;
+    glm::vec2 AnchorReference() const {
+        const Rect parent = ParentRect();
+        const glm::vec2 min = parent.Min() + anchorMin_ * parent.Size();
+        const glm::vec2 max = parent.Min() + anchorMax_ * parent.Size();
+        return min + (max - min) * pivot_;
+    }
     void RefreshRect() const;
     // The parent as a rectangle, or null.
     const RectTransform* ParentAsRect() const {
@@ -85,7 +98,12 @@ private:
     }
     void TakeOverLocal() const;
     // Puts the local position where the anchors and anchored position say.
-    void ApplyToLocal();
+    void ApplyToLocal() {
+        const glm::vec2 xy = AnchorReference() + anchoredPosition_;
+        SetLocalPosition({xy.x, xy.y, LocalPosition().z});
+        appliedLocal_ = xy;
+        synced_ = true;
+    }
     // Runs a change that may resize this rectangle and tells whoever cares.
     template <class Change>
     void Reshape(const Change& change);
