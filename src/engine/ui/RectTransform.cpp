@@ -15,7 +15,7 @@
 namespace engine::ui {
 namespace {
 
-const RectTransform* AsRect(const Transform* t) { return t != nullptr && t->IsUiRect() ? static_cast<const RectTransform*>(t) : nullptr; }
+const RectTransform* AsRect(const Transform* t) { return ComponentCast<const RectTransform>(t); }
 
 void ForEachUI(SceneObject& object, void (UIBehaviour::*hook)()) {
     object.ForEachComponent([hook](Component* c) {

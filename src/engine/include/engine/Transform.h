@@ -105,9 +105,6 @@ public:
     // Moves whenever the shape version of any UI rectangle moves, so a reader holding values
     // derived from many rectangles can tell with one look that none of them is stale.
     static uint64_t UiShapeVersion() { return uiShapeVersion_; }
-    // True for a UI rectangle: a cast without the cost of a type look-up, for the layout and
-    // rectangle code that asks it of the parent of every widget it places.
-    bool IsUiRect() const { return isUiRect_; }
 
     // The authored fields of templates: "localPosition", "localRotation" ([x, y, z, w]) and
     // "localScale"; templates may give "localEulerAngles" in place of the rotation.

@@ -7,6 +7,7 @@
 #include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include "engine/ComponentCast.h"
 #include "engine/Transform.h"
 #include "engine/ui/Rect.h"
 
@@ -88,10 +89,7 @@ private:
     }
     void RefreshRect() const;
     // The parent as a rectangle, or null.
-    const RectTransform* ParentAsRect() const {
-        const Transform* parent = Parent();
-        return parent != nullptr && parent->IsUiRect() ? static_cast<const RectTransform*>(parent) : nullptr;
-    }
+    const RectTransform* ParentAsRect() const { return ComponentCast<const RectTransform>(Parent()); }
     // Takes over a local position that someone set directly.
     void SyncFromLocal() const {
         if (!synced_ || glm::vec2(LocalPosition()) != appliedLocal_) TakeOverLocal();
