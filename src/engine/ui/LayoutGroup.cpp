@@ -12,13 +12,27 @@
 namespace engine::ui {
 namespace {
 
-bool IgnoresLayout(const RectTransform& child) {
-    bool ignores = false;
-    child.GetSceneObject().ForEachComponent([&](Component* c) {
-        const auto* e = ComponentCast<const LayoutElement>(c);
-        ignores = ignores || (e != nullptr && e->IsActiveAndEnabled() && e->IgnoreLayout());
-    });
-    return ignores;
+// What SetChildAlongAxis does, here for the loops of this file to have it inline. Children hang
+// from the group's top-left corner. What is already so is not set again: a set reshapes the
+// child and everything below it, and most children of a pass stay put.
+inline void PlaceChild(RectTransform& child, int axis, float pos, float size) {
+    if (child.AnchorMin() != glm::vec2(0.0f, 1.0f)) child.SetAnchorMin({0.0f, 1.0f});
+    if (child.AnchorMax() != glm::vec2(0.0f, 1.0f)) child.SetAnchorMax({0.0f, 1.0f});
+    if (size >= 0.0f) {
+        glm::vec2 delta = child.SizeDelta();
+        if (delta[axis] != size) {
+            delta[axis] = size;
+            child.SetSizeDelta(delta);
+        }
+    } else {
+        size = child.SizeDelta()[axis];
+    }
+    glm::vec2 anchored = child.AnchoredPosition();
+    const float along = axis == 0 ? pos + size * child.Pivot().x : -pos - size * (1.0f - child.Pivot().y);
+    if (anchored[axis] != along) {
+        anchored[axis] = along;
+        child.SetAnchoredPosition(anchored);
+    }
 }
 
 }  // namespace
@@ -28,15 +42,120 @@ void LayoutGroup::SetDirty() {
     if (auto* rect = ComponentCast<RectTransform>(&GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
-void LayoutGroup::CalculateLayoutInputHorizontal() {
-    children_.clear();
-    auto* rect = ComponentCast<RectTransform>(&GetTransform());
-    if (rect == nullptr) return;
-    for (size_t i = 0; i < rect->ChildCount(); ++i) {
-        auto* child = ComponentCast<RectTransform>(rect->GetChild(i));
-        if (child == nullptr || !child->GetSceneObject().ActiveInHierarchy() || IgnoresLayout(*child)) continue;
-        children_.push_back(child);
+inline LayoutGroup::Sizes LayoutGroup::ElementSizes(const LayoutElement& e, int axis) {
+    LayoutUtility::Combination mins;
+    LayoutUtility::Combination preferreds;
+    LayoutUtility::Combination flexibles;
+    LayoutUtility::AddSizes(e, axis, mins, preferreds, flexibles);
+    LayoutGroup::Sizes s;
+    LayoutUtility::SizesOf(mins, preferreds, flexibles, s.min, s.preferred, s.flexible);
+    return s;
+}
+
+void LayoutGroup::GatherCandidates(const RectTransform& rect) {
+    candidates_.clear();
+    elements_.clear();
+    sources_.clear();
+    staleCandidates_.clear();
+    const uint64_t version = SceneObject::HierarchyVersion();
+    for (size_t i = 0; i < rect.ChildCount(); ++i) {
+        auto* child = ComponentCast<RectTransform>(rect.GetChild(i));
+        if (child == nullptr || !child->GetSceneObject().ActiveInHierarchy()) continue;
+        Candidate c;
+        c.rect = child;
+        c.firstElement = static_cast<uint32_t>(elements_.size());
+        c.firstSource = static_cast<uint32_t>(sources_.size());
+        child->GetSceneObject().ForEachComponent([&](Component* component) {
+            if (!component->IsEnabledOnActiveObject()) return;
+            if (const auto* e = ComponentCast<const LayoutElement>(component)) {
+                e->listedAt_ = static_cast<uint32_t>(candidates_.size());
+                e->listedVersion_ = version;
+                elements_.push_back(e);
+            }
+            if (const auto* s = ComponentCast<const LayoutElementSource>(component)) sources_.push_back(s);
+        });
+        c.elementCount = static_cast<uint32_t>(elements_.size()) - c.firstElement;
+        c.sourceCount = static_cast<uint32_t>(sources_.size()) - c.firstSource;
+        if (c.sourceCount == 1 && c.elementCount == 1 &&
+            static_cast<const LayoutElementSource*>(elements_[c.firstElement]) == sources_[c.firstSource]) {
+            c.soleElement = elements_[c.firstElement];
+        }
+        ReadElements(c);
+        candidates_.push_back(c);
     }
+    candidatesVersion_ = version;
+    candidatesOf_ = &rect;
+}
+
+bool LayoutGroup::ReadElements(Candidate& c) const {
+    bool ignores = false;
+    for (uint32_t i = 0; i < c.elementCount; ++i) ignores = ignores || elements_[c.firstElement + i]->IgnoreLayout();
+    if (c.soleElement != nullptr) {
+        c.sizes[0] = ElementSizes(*c.soleElement, 0);
+        c.sizes[1] = ElementSizes(*c.soleElement, 1);
+    }
+    c.stale = false;
+    const bool changed = ignores != c.ignores;
+    c.ignores = ignores;
+    return changed;
+}
+
+void LayoutGroup::ElementChanged(const LayoutElement& element) {
+    // Not listed at this version: the children are gathered anew before they are read again.
+    if (candidatesVersion_ != SceneObject::HierarchyVersion() || element.listedVersion_ != candidatesVersion_ ||
+        element.listedAt_ >= candidates_.size()) {
+        return;
+    }
+    Candidate& c = candidates_[element.listedAt_];
+    bool listed = false;
+    for (uint32_t i = 0; i < c.elementCount; ++i) listed = listed || elements_[c.firstElement + i] == &element;
+    if (!listed || c.stale) return;
+    c.stale = true;
+    staleCandidates_.push_back(element.listedAt_);
+}
+
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+    auto* rect = ComponentCast<RectTransform>(&GetTransform());
+    if (rect == nullptr) {
+        children_.clear();
+        childCandidates_.clear();
+        listed_ = false;
+        return;
+    }
+    bool relist = !listed_;
+    if (candidatesOf_ != rect || candidatesVersion_ != SceneObject::HierarchyVersion()) {
+        GatherCandidates(*rect);
+        relist = true;
+    } else {
+        for (const uint32_t index : staleCandidates_) relist = ReadElements(candidates_[index]) || relist;
+    }
+    staleCandidates_.clear();
+    if (!relist) return;
+    children_.clear();
+    childCandidates_.clear();
+    for (size_t i = 0; i < candidates_.size(); ++i) {
+        if (candidates_[i].ignores) continue;
+        children_.push_back(candidates_[i].rect);
+        childCandidates_.push_back(static_cast<uint32_t>(i));
+    }
+    listed_ = true;
+}
+
+LayoutGroup::Sizes LayoutGroup::ReadChildLayoutSizes(size_t child, int axis) const {
+    const Candidate& c = candidates_[childCandidates_[child]];
+    Sizes s;
+    if (candidatesVersion_ != SceneObject::HierarchyVersion()) {
+        // The children changed since they were gathered (in this pass, by a controller).
+        LayoutUtility::GetSizes(*c.rect, axis, s.min, s.preferred, s.flexible);
+        return s;
+    }
+    if (c.soleElement != nullptr) return ElementSizes(*c.soleElement, axis);
+    LayoutUtility::Combination mins;
+    LayoutUtility::Combination preferreds;
+    LayoutUtility::Combination flexibles;
+    for (uint32_t i = 0; i < c.sourceCount; ++i) LayoutUtility::AddSizes(*sources_[c.firstSource + i], axis, mins, preferreds, flexibles);
+    LayoutUtility::SizesOf(mins, preferreds, flexibles, s.min, s.preferred, s.flexible);
+    return s;
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
@@ -57,34 +176,32 @@ float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) cons
     return static_cast<float>(axis == 0 ? padding_.left : padding_.top) + surplus * AlignmentOnAxis(axis);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) const {
-    // Children hang from the group's top-left corner.
-    if (child.AnchorMin() != glm::vec2(0.0f, 1.0f)) child.SetAnchorMin({0.0f, 1.0f});
-    if (child.AnchorMax() != glm::vec2(0.0f, 1.0f)) child.SetAnchorMax({0.0f, 1.0f});
-    if (size >= 0.0f) {
-        glm::vec2 delta = child.SizeDelta();
-        delta[axis] = size;
-        child.SetSizeDelta(delta);
-    } else {
-        size = child.SizeDelta()[axis];
-    }
-    glm::vec2 anchored = child.AnchoredPosition();
-    anchored[axis] = axis == 0 ? pos + size * child.Pivot().x : -pos - size * (1.0f - child.Pivot().y);
-    child.SetAnchoredPosition(anchored);
-}
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) const { PlaceChild(child, axis, pos, size); }
 
 // ---- rows and columns ---------------------------------------------------------------------------
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, float& min, float& preferred,
-                                                  float& flexible) const {
+inline LayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(size_t child, int axis) const {
+    Sizes s;
     if (!controlSize_[axis]) {
-        min = child.SizeDelta()[axis];
-        preferred = min;
-        flexible = 0.0f;
+        s.min = Children()[child]->SizeDelta()[axis];
+        s.preferred = s.min;
+        s.flexible = 0.0f;
     } else {
-        LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
+        s = ChildLayoutSizes(child, axis);
     }
-    if (forceExpand_[axis]) flexible = std::max(flexible, 1.0f);
+    if (forceExpand_[axis]) s.flexible = std::max(s.flexible, 1.0f);
+    return s;
+}
+
+inline LayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::PlacingSizes(size_t child, int axis) const {
+    if (controlSize_[axis] && ChildSizesFollowRect(child)) {
+        if (child < read_.size() && readAxis_ == axis && readEpoch_ == LayoutRebuilder::SizesEpoch() &&
+            readHierarchy_ == SceneObject::HierarchyVersion() && read_[child].shape == Children()[child]->ShapeVersion()) {
+            return read_[child].sizes;
+        }
+    }
+    // A size delta is read where it stands; a layout element's sizes are kept by the group.
+    return ChildSizes(child, axis);
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
@@ -93,20 +210,32 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float totalPreferred = combinedPadding;
     float totalFlexible = 0.0f;
     const bool alongOtherAxis = isVertical != (axis == 1);
-    for (const RectTransform* child : Children()) {
-        float min = 0, preferred = 0, flexible = 0;
-        ChildSizes(*child, axis, min, preferred, flexible);
+    const bool control = controlSize_[axis];
+    const size_t count = Children().size();
+    read_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (control && ChildSizesFollowRect(i)) {
+            // Brought up to date first, so that any later change of the child's rectangle moves
+            // its shape version.
+            (void)Children()[i]->GetRect();
+            read_[i].shape = Children()[i]->ShapeVersion();
+        }
+        const Sizes s = ChildSizes(i, axis);
+        read_[i].sizes = s;
         if (alongOtherAxis) {
-            totalMin = std::max(min + combinedPadding, totalMin);
-            totalPreferred = std::max(preferred + combinedPadding, totalPreferred);
-            totalFlexible = std::max(flexible, totalFlexible);
+            totalMin = std::max(s.min + combinedPadding, totalMin);
+            totalPreferred = std::max(s.preferred + combinedPadding, totalPreferred);
+            totalFlexible = std::max(s.flexible, totalFlexible);
         } else {
-            totalMin += min + spacing_;
-            totalPreferred += preferred + spacing_;
-            totalFlexible += flexible;
+            totalMin += s.min + spacing_;
+            totalPreferred += s.preferred + spacing_;
+            totalFlexible += s.flexible;
         }
     }
-    if (!alongOtherAxis && !Children().empty()) {
+    readAxis_ = axis;
+    readEpoch_ = LayoutRebuilder::SizesEpoch();
+    readHierarchy_ = SceneObject::HierarchyVersion();
+    if (!alongOtherAxis && count != 0) {
         totalMin -= spacing_;
         totalPreferred -= spacing_;
     }
@@ -115,31 +244,37 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-    const float size = Rect().GetRect().Size()[axis];
+    const RectTransform& self = Rect();
+    const float size = self.GetRect().Size()[axis];
     const bool alongOtherAxis = isVertical != (axis == 1);
     const float alignment = AlignmentOnAxis(axis);
+    const float padding = static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+    const float leading = static_cast<float>(axis == 0 ? padding_.left : padding_.top);
+    const bool control = controlSize_[axis];
+    const size_t count = Children().size();
     if (alongOtherAxis) {
-        const float inner = size - static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
-        for (RectTransform* child : Children()) {
-            float min = 0, preferred = 0, flexible = 0;
-            ChildSizes(*child, axis, min, preferred, flexible);
-            const float required = std::clamp(inner, min, flexible > 0.0f ? size : std::max(min, preferred));
-            const float start = StartOffset(axis, required);
-            if (controlSize_[axis]) {
-                SetChildAlongAxis(*child, axis, start, required);
+        const float inner = size - padding;
+        for (size_t i = 0; i < count; ++i) {
+            RectTransform& child = *Children()[i];
+            const Sizes s = PlacingSizes(i, axis);
+            const float required = std::clamp(inner, s.min, s.flexible > 0.0f ? size : std::max(s.min, s.preferred));
+            // As StartOffset gives it, with the group's rectangle read for each child as there.
+            const float start = leading + (self.GetRect().Size()[axis] - (required + padding)) * alignment;
+            if (control) {
+                PlaceChild(child, axis, start, required);
             } else {
-                const float offsetInCell = (required - child->SizeDelta()[axis]) * alignment;
-                SetChildAlongAxis(*child, axis, start + offsetInCell);
+                const float offsetInCell = (required - child.SizeDelta()[axis]) * alignment;
+                PlaceChild(child, axis, start + offsetInCell, -1.0f);
             }
         }
         return;
     }
-    float pos = static_cast<float>(axis == 0 ? padding_.left : padding_.top);
+    float pos = leading;
     float flexibleMultiplier = 0.0f;
     const float surplus = size - TotalPreferred(axis);
     if (surplus > 0.0f) {
         if (TotalFlexible(axis) == 0.0f) {
-            pos = StartOffset(axis, TotalPreferred(axis) - static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical()));
+            pos = StartOffset(axis, TotalPreferred(axis) - padding);
         } else {
             flexibleMultiplier = surplus / TotalFlexible(axis);
         }
@@ -148,15 +283,15 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (TotalMin(axis) != TotalPreferred(axis)) {
         minMaxLerp = std::clamp((size - TotalMin(axis)) / (TotalPreferred(axis) - TotalMin(axis)), 0.0f, 1.0f);
     }
-    for (RectTransform* child : Children()) {
-        float min = 0, preferred = 0, flexible = 0;
-        ChildSizes(*child, axis, min, preferred, flexible);
-        const float childSize = std::lerp(min, preferred, minMaxLerp) + flexible * flexibleMultiplier;
-        if (controlSize_[axis]) {
-            SetChildAlongAxis(*child, axis, pos, childSize);
+    for (size_t i = 0; i < count; ++i) {
+        RectTransform& child = *Children()[i];
+        const Sizes s = PlacingSizes(i, axis);
+        const float childSize = std::lerp(s.min, s.preferred, minMaxLerp) + s.flexible * flexibleMultiplier;
+        if (control) {
+            PlaceChild(child, axis, pos, childSize);
         } else {
-            const float offsetInCell = (childSize - child->SizeDelta()[axis]) * alignment;
-            SetChildAlongAxis(*child, axis, pos + offsetInCell);
+            const float offsetInCell = (childSize - child.SizeDelta()[axis]) * alignment;
+            PlaceChild(child, axis, pos + offsetInCell, -1.0f);
         }
         pos += childSize + spacing_;
     }

@@ -1,8 +1,12 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/ComponentCast.h"
@@ -34,10 +38,12 @@ bool ActiveBelow(const RectTransform& rect, bool parentActive) {
     return parentActive ? object.ActiveSelf() : object.ActiveInHierarchy();
 }
 
-void CalculateInputs(RectTransform& rect, int axis, bool parentActive = false) {
+using LayoutRebuilder::detail::sizesEpoch;
+
+void LiveCalculateInputs(RectTransform& rect, int axis, bool parentActive = false) {
     if (!ActiveBelow(rect, parentActive)) return;
     for (size_t i = 0; i < rect.ChildCount(); ++i) {
-        if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) CalculateInputs(*child, axis, true);
+        if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) LiveCalculateInputs(*child, axis, true);
     }
     ForEachActive<LayoutElementSource>(
         rect.GetSceneObject(),
@@ -48,14 +54,14 @@ void CalculateInputs(RectTransform& rect, int axis, bool parentActive = false) {
         true);
 }
 
-void SetLayouts(RectTransform& rect, int axis, bool parentActive = false) {
+void LiveSetLayouts(RectTransform& rect, int axis, bool parentActive = false) {
     if (!ActiveBelow(rect, parentActive)) return;
     // Fitters size the object before the groups place the children inside it.
     std::vector<LayoutController*> controllers;
     ForEachActive<LayoutController>(rect.GetSceneObject(), [&](LayoutController* c) { controllers.push_back(c); }, true);
     if (controllers.empty()) {
         for (size_t i = 0; i < rect.ChildCount(); ++i) {
-            if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) SetLayouts(*child, axis, true);
+            if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) LiveSetLayouts(*child, axis, true);
         }
         return;
     }
@@ -66,25 +72,160 @@ void SetLayouts(RectTransform& rect, int axis, bool parentActive = false) {
     }
     // A controller may have switched a child off or on; the children's own state is read anew.
     for (size_t i = 0; i < rect.ChildCount(); ++i) {
-        if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) SetLayouts(*child, axis, rect.GetSceneObject().ActiveSelf());
+        if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) LiveSetLayouts(*child, axis, rect.GetSceneObject().ActiveSelf());
     }
 }
 
-// One layout property over the sources of an object: the highest priority wins, ties take the
-// largest, negative values do not take part.
-struct Combination {
-    float value = 0.0f;
-    int priority = -1000000;
-    void Add(float v, int p) {
-        if (v < 0.0f) return;
-        if (p > priority) {
-            value = v;
-            priority = p;
-        } else if (p == priority) {
-            value = std::max(value, v);
+// What the two live walks above meet under one root, kept while the hierarchy is unchanged: a pass
+// lays out a panel every frame one of its widgets changes, and most of a panel's objects hold
+// nothing either walk acts on (a list's rows with only a layout element or a graphic). Those are
+// left out, so the walks visit the groups and fitters alone; the values are still read live.
+struct Walk {
+    struct Node {
+        RectTransform* rect = nullptr;
+        uint32_t firstStep = 0, stepCount = 0;
+        uint32_t firstController = 0, controllerCount = 0;
+        uint32_t firstLink = 0, linkCount = 0;
+    };
+    // A child worth visiting, with its place among its siblings: when a step or a controller
+    // changes the hierarchy the walk goes on live from the next sibling, as the walks above do.
+    struct Link {
+        size_t sibling = 0;
+        uint32_t node = 0;
+    };
+    uint64_t version = 0;
+    std::vector<Node> nodes;  // nodes[0] is the root, when it is active
+    std::vector<LayoutElementSource*> steps;
+    std::vector<LayoutController*> controllers;
+    std::vector<Link> links;
+
+    // The node for `rect` and what it holds, or false (and nothing kept) when nothing under it
+    // takes part.
+    bool Add(RectTransform& rect) {
+        const auto index = static_cast<uint32_t>(nodes.size());
+        nodes.emplace_back();
+        Node node;
+        node.rect = &rect;
+        node.firstStep = static_cast<uint32_t>(steps.size());
+        node.firstController = static_cast<uint32_t>(controllers.size());
+        ForEachActive<LayoutElementSource>(rect.GetSceneObject(), [&](LayoutElementSource* s) {
+            if (s->HasCalculateSteps()) steps.push_back(s);
+        }, true);
+        ForEachActive<LayoutController>(rect.GetSceneObject(), [&](LayoutController* c) { controllers.push_back(c); }, true);
+        std::stable_partition(controllers.begin() + node.firstController, controllers.end(),
+                              [](LayoutController* c) { return !c->ControlsChildren(); });
+        node.stepCount = static_cast<uint32_t>(steps.size()) - node.firstStep;
+        node.controllerCount = static_cast<uint32_t>(controllers.size()) - node.firstController;
+        // The children's links are gathered apart and appended after them, so each node's links
+        // stay together.
+        std::vector<Link> own;
+        for (size_t i = 0; i < rect.ChildCount(); ++i) {
+            auto* child = ComponentCast<RectTransform>(rect.GetChild(i));
+            if (child == nullptr || !child->GetSceneObject().ActiveSelf()) continue;
+            const auto at = static_cast<uint32_t>(nodes.size());
+            if (Add(*child)) own.push_back({i, at});
         }
+        node.firstLink = static_cast<uint32_t>(links.size());
+        node.linkCount = static_cast<uint32_t>(own.size());
+        links.insert(links.end(), own.begin(), own.end());
+        if (node.stepCount == 0 && node.controllerCount == 0 && node.linkCount == 0 && index != 0) {
+            nodes.pop_back();
+            return false;
+        }
+        nodes[index] = node;
+        return true;
+    }
+
+    void Build(RectTransform& root) {
+        nodes.clear();
+        steps.clear();
+        controllers.clear();
+        links.clear();
+        version = SceneObject::HierarchyVersion();
+        if (root.GetSceneObject().ActiveInHierarchy()) Add(root);
+    }
+
+    bool Current() const { return version == SceneObject::HierarchyVersion(); }
+
+    // Each returns false when the hierarchy changed under it; it has then finished its own
+    // subtree live, and the caller goes on live from the next sibling.
+    bool CalculateInputs(uint32_t index, int axis) const {
+        const Node& node = nodes[index];
+        for (uint32_t l = 0; l < node.linkCount; ++l) {
+            const Link& link = links[node.firstLink + l];
+            if (!CalculateInputs(link.node, axis)) {
+                for (size_t i = link.sibling + 1; i < node.rect->ChildCount(); ++i) {
+                    if (auto* child = ComponentCast<RectTransform>(node.rect->GetChild(i))) LiveCalculateInputs(*child, axis, true);
+                }
+                ForEachActive<LayoutElementSource>(
+                    node.rect->GetSceneObject(),
+                    [axis](LayoutElementSource* s) {
+                        if (axis == 0) s->CalculateLayoutInputHorizontal();
+                        else s->CalculateLayoutInputVertical();
+                    },
+                    true);
+                return false;
+            }
+        }
+        for (uint32_t s = 0; s < node.stepCount; ++s) {
+            LayoutElementSource* source = steps[node.firstStep + s];
+            if (axis == 0) source->CalculateLayoutInputHorizontal();
+            else source->CalculateLayoutInputVertical();
+        }
+        return Current();
+    }
+
+    bool SetLayouts(uint32_t index, int axis) const {
+        const Node& node = nodes[index];
+        RectTransform& rect = *node.rect;
+        for (uint32_t c = 0; c < node.controllerCount; ++c) {
+            LayoutController* controller = controllers[node.firstController + c];
+            if (axis == 0) controller->SetLayoutHorizontal();
+            else controller->SetLayoutVertical();
+        }
+        // As the live walk goes on from child `from`, reading this object's state for each.
+        const auto finishLive = [&](size_t from) {
+            for (size_t i = from; i < rect.ChildCount(); ++i) {
+                auto* child = ComponentCast<RectTransform>(rect.GetChild(i));
+                if (child != nullptr) LiveSetLayouts(*child, axis, node.controllerCount == 0 || rect.GetSceneObject().ActiveSelf());
+            }
+            return false;
+        };
+        if (!Current()) return finishLive(0);
+        for (uint32_t l = 0; l < node.linkCount; ++l) {
+            const Link& link = links[node.firstLink + l];
+            if (!SetLayouts(link.node, axis)) return finishLive(link.sibling + 1);
+        }
+        return true;
     }
 };
+
+// The walks of an engine's layout roots, all made at the current hierarchy version. A pass holds
+// its walk while it runs: a controller may start another pass, which may drop them all.
+class Walks final : public EngineExtension {
+public:
+    explicit Walks(Engine&) {}
+    static Walks& Of(Engine& engine) { return engine.Extension<Walks>(); }
+    std::shared_ptr<const Walk> For(RectTransform& root) {
+        if (version_ != SceneObject::HierarchyVersion()) {
+            // Made at an older version, every walk is stale and some roots may be gone.
+            walks_.clear();
+            version_ = SceneObject::HierarchyVersion();
+        }
+        std::shared_ptr<Walk>& walk = walks_[&root];
+        if (walk == nullptr) {
+            walk = std::make_shared<Walk>();
+            walk->Build(root);
+        }
+        return walk;
+    }
+
+private:
+    uint64_t version_ = 0;
+    std::unordered_map<const RectTransform*, std::shared_ptr<Walk>> walks_;
+};
+
+using LayoutUtility::Combination;
 
 float Combined(const RectTransform& rect, float (LayoutElementSource::*get)() const, float fallback) {
     Combination c{fallback};
@@ -101,15 +242,28 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
         if (!IsGroup(up->GetSceneObject())) break;
         root = up;
     }
+    ++sizesEpoch;
     CanvasUpdateRegistry::Of(rect.GetEngine()).MarkLayoutRoot(*root);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+    Walks& walks = Walks::Of(root.GetEngine());
     for (const int axis : {0, 1}) {
-        CalculateInputs(root, axis);
-        SetLayouts(root, axis);
+        ++sizesEpoch;
+        // Taken for each step: the one before may have changed the hierarchy.
+        const std::shared_ptr<const Walk> inputs = walks.For(root);
+        if (inputs->nodes.empty()) return;
+        if (!inputs->CalculateInputs(0, axis)) {
+            LiveSetLayouts(root, axis);
+            continue;
+        }
+        const std::shared_ptr<const Walk> layouts = walks.For(root);
+        if (layouts->nodes.empty()) return;
+        layouts->SetLayouts(0, axis);
     }
 }
+
+
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
     return Combined(rect, axis == 0 ? &LayoutElementSource::MinWidth : &LayoutElementSource::MinHeight, 0.0f);
@@ -121,19 +275,12 @@ float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
 }
 
 void LayoutUtility::GetSizes(const RectTransform& rect, int axis, float& min, float& preferred, float& flexible) {
-    // Groups ask this of every child on both passes of both axes: one walk, not four.
     Combination mins;
     Combination preferreds;
     Combination flexibles;
-    ForEachActive<const LayoutElementSource>(rect.GetSceneObject(), [&](const LayoutElementSource* s) {
-        const int priority = s->LayoutPriority();
-        mins.Add(axis == 0 ? s->MinWidth() : s->MinHeight(), priority);
-        preferreds.Add(axis == 0 ? s->PreferredWidth() : s->PreferredHeight(), priority);
-        flexibles.Add(axis == 0 ? s->FlexibleWidth() : s->FlexibleHeight(), priority);
-    });
-    min = mins.value;
-    preferred = std::max(min, preferreds.value);
-    flexible = flexibles.value;
+    ForEachActive<const LayoutElementSource>(rect.GetSceneObject(),
+                                             [&](const LayoutElementSource* s) { AddSizes(*s, axis, mins, preferreds, flexibles); });
+    SizesOf(mins, preferreds, flexibles, min, preferred, flexible);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {

@@ -41,19 +41,11 @@ void RectTransform::DeclareFields(FieldList<RectTransform>& fields) {
         .Add<glm::vec2>("anchoredPosition", &RectTransform::AnchoredPosition, &RectTransform::SetAnchoredPosition);
 }
 
-Rect RectTransform::ParentRect() const {
-    if (const RectTransform* parent = AsRect(Parent())) return parent->GetRect();
-    return {};
-}
-
-Rect RectTransform::GetRect() const {
-    if (rectDirty_) {
-        const Rect parent = ParentRect();
-        const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
-        rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-        rectDirty_ = false;
-    }
-    return rect_;
+void RectTransform::RefreshRect() const {
+    const Rect parent = ParentRect();
+    const glm::vec2 size = (anchorMax_ - anchorMin_) * parent.Size() + sizeDelta_;
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectDirty_ = false;
 }
 
 void RectTransform::MarkRectDirty(bool force) const {
@@ -65,25 +57,10 @@ void RectTransform::MarkRectDirty(bool force) const {
     }
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-    const Rect parent = ParentRect();
-    const glm::vec2 min = parent.Min() + anchorMin_ * parent.Size();
-    const glm::vec2 max = parent.Min() + anchorMax_ * parent.Size();
-    return min + (max - min) * pivot_;
-}
-
-void RectTransform::SyncFromLocal() const {
+void RectTransform::TakeOverLocal() const {
     const glm::vec2 local(LocalPosition());
-    if (synced_ && local == appliedLocal_) return;
     anchoredPosition_ = local - AnchorReference();
     appliedLocal_ = local;
-    synced_ = true;
-}
-
-void RectTransform::ApplyToLocal() {
-    const glm::vec2 xy = AnchorReference() + anchoredPosition_;
-    SetLocalPosition({xy.x, xy.y, LocalPosition().z});
-    appliedLocal_ = xy;
     synced_ = true;
 }
 
@@ -145,17 +122,6 @@ void RectTransform::StretchOverParent() {
 }
 
 void RectTransform::SetPivot(const glm::vec2& v) { Reshape([&] { pivot_ = v; }); }
-
-glm::vec2 RectTransform::AnchoredPosition() const {
-    SyncFromLocal();
-    return anchoredPosition_;
-}
-
-void RectTransform::SetAnchoredPosition(const glm::vec2& v) {
-    SyncFromLocal();
-    anchoredPosition_ = v;
-    ApplyToLocal();
-}
 
 glm::vec3 RectTransform::AnchoredPosition3D() const {
     const glm::vec2 xy = AnchoredPosition();

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "UiFixture.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/FieldList.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -119,6 +125,141 @@ TEST(Layout, AspectRatioFitterKeepsTheRatio) {
     EXPECT_EQ(RectOf(frame).GetRect().Size(), glm::vec2(1280, 640));
     fitter.SetAspectMode(AspectRatioFitter::AspectMode::EnvelopeParent);
     EXPECT_EQ(RectOf(frame).GetRect().Size(), glm::vec2(1440, 720));
+}
+
+namespace {
+
+// A column of three rows 30, 50 and 20 high, as the passes below lay it out.
+struct Column {
+    UiScene ui;
+    engine::SceneObject* panel = nullptr;
+    engine::SceneObject* rows[3] = {};
+    LayoutElement* elements[3] = {};
+    Column() {
+        panel = &ui.h.CreateObject("Panel", &ui.canvas->GetTransform());
+        EnsureRectTransform(*panel).SetSizeDelta({200, 300});
+        auto& group = panel->AddComponent<VerticalLayoutGroup>();
+        group.SetChildForceExpandHeight(false);
+        const float heights[] = {30, 50, 20};
+        for (int i = 0; i < 3; ++i) {
+            RectTransform& rect = Child(ui, *panel, i == 0 ? "A" : i == 1 ? "B" : "C", -1, heights[i]);
+            rows[i] = &rect.GetSceneObject();
+            elements[i] = rows[i]->GetComponent<LayoutElement>();
+        }
+    }
+};
+
+// Writes an authored field as a template does.
+void WriteField(engine::Component& c, const char* name, const nlohmann::json& value) {
+    struct NoReferences final : engine::FieldReader {
+        engine::SceneObject* ResolveObject(const nlohmann::json&, bool& ok) override { return ok = false, nullptr; }
+        engine::Component* ResolveComponent(const nlohmann::json&, engine::ComponentTypeId, bool& ok) override {
+            return ok = false, nullptr;
+        }
+    } reader;
+    auto& registry = engine::ComponentTypeRegistry::Instance();
+    const engine::FieldInfo* field = registry.FindField(registry.IdOfInstance(c), name);
+    ASSERT_NE(field, nullptr) << name;
+    ASSERT_TRUE(field->read(c, value, reader)) << name;
+}
+
+}  // namespace
+
+// The group keeps what it found of its children and what their layout elements say; whatever
+// changes between two passes, the second must place the rows as a column built that way would.
+TEST(Layout, KeptChildValuesFollowEveryChangeBetweenPasses) {
+    struct Case {
+        const char* what;
+        std::function<void(Column&)> before;  // before the first pass
+        std::function<void(Column&)> change;  // between the passes
+        // Authored writes mark nothing: the second pass is then asked for.
+        bool forced;
+        std::vector<std::pair<int, float>> placed;  // the rows taking part, top down, and their heights
+    };
+    const auto none = [](Column&) {};
+    const Case cases[] = {
+        {"preferred height set", none, [](Column& c) { c.elements[1]->SetPreferredHeight(70); }, false, {{0, 30}, {1, 70}, {2, 20}}},
+        {"preferred height authored", none, [](Column& c) { WriteField(*c.elements[1], "preferredHeight", 70.0f); }, true,
+         {{0, 30}, {1, 70}, {2, 20}}},
+        {"minimum height authored", none, [](Column& c) { WriteField(*c.elements[2], "minHeight", 60.0f); }, true,
+         {{0, 30}, {1, 50}, {2, 60}}},
+        {"ignore layout set", none, [](Column& c) { c.elements[0]->SetIgnoreLayout(true); }, false, {{1, 50}, {2, 20}}},
+        {"ignore layout authored", none, [](Column& c) { WriteField(*c.elements[0], "ignoreLayout", true); }, true,
+         {{1, 50}, {2, 20}}},
+        {"ignore layout cleared", [](Column& c) { c.elements[0]->SetIgnoreLayout(true); },
+         [](Column& c) { c.elements[0]->SetIgnoreLayout(false); }, false, {{0, 30}, {1, 50}, {2, 20}}},
+        {"element disabled", none, [](Column& c) { c.elements[1]->SetEnabled(false); }, false, {{0, 30}, {1, 0}, {2, 20}}},
+        {"element destroyed", none, [](Column& c) { engine::Object::DestroyImmediate(c.elements[1]); }, true,
+         {{0, 30}, {1, 0}, {2, 20}}},
+        {"element of a higher priority added", none,
+         [](Column& c) {
+             auto& e = c.rows[2]->AddComponent<LayoutElement>();
+             e.SetLayoutPriority(2);
+             e.SetPreferredHeight(40);
+         },
+         false, {{0, 30}, {1, 50}, {2, 40}}},
+        {"row deactivated", none, [](Column& c) { c.rows[0]->SetActive(false); }, false, {{1, 50}, {2, 20}}},
+        {"row activated", [](Column& c) { c.rows[0]->SetActive(false); }, [](Column& c) { c.rows[0]->SetActive(true); }, false,
+         {{0, 30}, {1, 50}, {2, 20}}},
+        // A new sibling order marks nothing either.
+        {"rows reordered", none, [](Column& c) { c.rows[2]->GetTransform().SetAsFirstSibling(); }, true, {{2, 20}, {0, 30}, {1, 50}}},
+        {"row turned into a column", none,
+         [](Column& c) {
+             c.elements[1]->SetPreferredHeight(-1);
+             c.rows[1]->AddComponent<VerticalLayoutGroup>().SetChildForceExpandHeight(false);
+             Child(c.ui, *c.rows[1], "B1", -1, 45);
+         },
+         false, {{0, 30}, {1, 45}, {2, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Column column;
+        c.before(column);
+        column.ui.h.Step();
+        c.change(column);
+        if (c.forced) LayoutRebuilder::ForceRebuildLayoutImmediate(RectOf(*column.panel));
+        else column.ui.h.Step();
+        float top = 0;
+        for (const auto& [row, height] : c.placed) {
+            SCOPED_TRACE(row);
+            const RectTransform& rect = RectOf(*column.rows[row]);
+            EXPECT_FLOAT_EQ(rect.GetRect().height, height);
+            EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, -(top + height / 2));
+            top += height;
+        }
+        EXPECT_FLOAT_EQ(column.panel->GetComponent<VerticalLayoutGroup>()->PreferredHeight(), top);
+    }
+}
+
+// A pass that follows only a changed size must give what a pass over freshly gathered children
+// gives, also when the rows hold graphics whose sizes are asked of them each time.
+TEST(Layout, RowsWithImagesAndElementsMatchAFreshColumn) {
+    const auto build = [](UiScene& ui, float secondHeight) {
+        auto& panel = ui.h.CreateObject("Panel", &ui.canvas->GetTransform());
+        EnsureRectTransform(panel).SetSizeDelta({200, 300});
+        panel.AddComponent<VerticalLayoutGroup>().SetChildForceExpandHeight(false);
+        std::vector<RectTransform*> rows;
+        for (int i = 0; i < 4; ++i) {
+            RectTransform& rect = Child(ui, panel, "R", -1, i == 1 ? secondHeight : 10.0f + static_cast<float>(i));
+            if (i % 2 == 0) rect.GetSceneObject().AddComponent<Image>();
+            rows.push_back(&rect);
+        }
+        return std::make_pair(&panel, rows);
+    };
+    UiScene changed;
+    auto [panel, rows] = build(changed, 25);
+    changed.h.Step();
+    rows[1]->GetSceneObject().GetComponent<LayoutElement>()->SetPreferredHeight(35);
+    changed.h.Step();
+    UiScene fresh;
+    auto expected = build(fresh, 35).second;
+    fresh.h.Step();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i]->AnchoredPosition(), expected[i]->AnchoredPosition());
+        EXPECT_EQ(rows[i]->SizeDelta(), expected[i]->SizeDelta());
+    }
+    (void)panel;
 }
 
 namespace {

@@ -52,6 +52,7 @@ public:
     bool IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const override;
     float PreferredWidth() const override;
     float PreferredHeight() const override;
+    bool HasCalculateSteps() const override { return false; }
 
     static void DeclareFields(FieldList<Image>& fields);
     static void RegisterType();

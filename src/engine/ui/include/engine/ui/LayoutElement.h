@@ -1,12 +1,13 @@
 // Overrides the sizes an object reports to the layout around it (-1 leaves a size to the other
 // components), or takes it out of its group's layout altogether.
 #pragma once
+#include <cstdint>
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine::ui {
 
-class LayoutElement : public UIBehaviour, public LayoutElementSource {
+class LayoutElement final : public UIBehaviour, public LayoutElementSource {
 public:
     LayoutElement() { RegisterType(); }
     bool IgnoreLayout() const { return ignoreLayout_; }
@@ -25,6 +26,7 @@ public:
     void SetFlexibleHeight(float v) { flexibleHeight_ = v; Dirty(); }
     int LayoutPriority() const override { return priority_; }
     void SetLayoutPriority(int p) { priority_ = p; Dirty(); }
+    bool HasCalculateSteps() const override { return false; }
     static void DeclareFields(FieldList<LayoutElement>& fields);
     static void RegisterType();
 
@@ -33,7 +35,14 @@ protected:
     void OnDisable() override { Dirty(); }
 
 private:
+    friend class LayoutGroup;
     void Dirty();
+    // Tells the groups of the parent object, which keep this element's values between passes.
+    void ValuesChanged() const;
+    // Where those groups list this element's object (set by them when they gather their
+    // children), so that a change reaches that entry alone.
+    mutable uint32_t listedAt_ = 0;
+    mutable uint64_t listedVersion_ = 0;
     bool ignoreLayout_ = false;
     float minWidth_ = -1.0f;
     float minHeight_ = -1.0f;

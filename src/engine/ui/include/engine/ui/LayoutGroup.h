@@ -1,14 +1,18 @@
 // Groups that place and size their children: in a row, in a column, or in a grid. Each also
 // reports the sizes its children need, so groups nest and fitters can size them.
 #pragma once
+#include <cstdint>
 #include <vector>
 #include <glm/vec2.hpp>
+#include "engine/SceneObject.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextGenerator.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine::ui {
+
+class LayoutElement;
 
 struct RectOffset {
     int left = 0;
@@ -36,6 +40,9 @@ public:
     void CalculateLayoutInputHorizontal() override;
 
     void SetDirty();
+    // Told by a layout element on a child when one of its values changes: the values kept for
+    // that child are read again.
+    void ElementChanged(const LayoutElement& element);
 
 protected:
     void OnEnable() override { SetDirty(); }
@@ -54,11 +61,53 @@ protected:
     float TotalMin(int axis) const { return totalMin_[axis]; }
     float TotalPreferred(int axis) const { return totalPreferred_[axis]; }
     float TotalFlexible(int axis) const { return totalFlexible_[axis]; }
+    // What Children()[child]'s sources report along the axis, as LayoutUtility::GetSizes gives it.
+    struct Sizes {
+        float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
+    };
+    Sizes ChildLayoutSizes(size_t child, int axis) const {
+        const Candidate& c = candidates_[childCandidates_[child]];
+        if (c.soleElement != nullptr && !c.stale && candidatesVersion_ == SceneObject::HierarchyVersion()) return c.sizes[axis];
+        return ReadChildLayoutSizes(child, axis);
+    }
+    // Whether those sizes may follow the child's own rectangle (a text's preferred height follows
+    // its width); a layout element's alone do not.
+    bool ChildSizesFollowRect(size_t child) const { return candidates_[childCandidates_[child]].soleElement == nullptr; }
 
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
 
 private:
+    // A child that may take part, with the components of its that the layout reads. Gathered
+    // again only when the hierarchy changes: every pass asks each child whether it ignores the
+    // layout and what its sources report, and finding those among its components was most of
+    // what a pass cost. What a child's layout elements say is kept too, and read again when one
+    // of them tells of a change: a pass that follows one changed row of a long list then visits
+    // no element but that row's.
+    struct Candidate {
+        RectTransform* rect = nullptr;
+        uint32_t firstElement = 0, elementCount = 0;  // into elements_
+        uint32_t firstSource = 0, sourceCount = 0;    // into sources_
+        // The one source, when that is a layout element: its sizes are kept.
+        const LayoutElement* soleElement = nullptr;
+        bool ignores = false;
+        bool stale = false;  // an element told of a change since `ignores` and `sizes` were read
+        Sizes sizes[2];
+    };
+    void GatherCandidates(const RectTransform& rect);
+    // Reads what the candidate's elements say; true when whether it ignores the layout changed.
+    bool ReadElements(Candidate& c) const;
+    Sizes ReadChildLayoutSizes(size_t child, int axis) const;
+    static Sizes ElementSizes(const LayoutElement& e, int axis);
+
+    std::vector<Candidate> candidates_;
+    std::vector<const LayoutElement*> elements_;
+    std::vector<const LayoutElementSource*> sources_;
+    uint64_t candidatesVersion_ = 0;
+    const RectTransform* candidatesOf_ = nullptr;
+    std::vector<uint32_t> staleCandidates_;
+    bool listed_ = false;                    // children_ follows the candidates
+    std::vector<uint32_t> childCandidates_;  // the candidate of each child
     std::vector<RectTransform*> children_;
     glm::vec2 totalMin_{0.0f};
     glm::vec2 totalPreferred_{0.0f};
@@ -84,7 +133,21 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
 private:
-    void ChildSizes(const RectTransform& child, int axis, float& min, float& preferred, float& flexible) const;
+    // The sizes for placing the child: kept from the report step when nothing could have changed
+    // them since, else read.
+    Sizes PlacingSizes(size_t child, int axis) const;
+    Sizes ChildSizes(size_t child, int axis) const;
+    // The sizes of the children whose sizes may follow their rectangles, as the report step read
+    // them, for the placing step of the same axis (each is read once per axis, not twice); good
+    // while the epoch and the hierarchy stand and the child's shape has not moved.
+    struct ReadSizes {
+        Sizes sizes;
+        uint32_t shape = 0;  // the child's shape version when they were read
+    };
+    std::vector<ReadSizes> read_;
+    int readAxis_ = -1;
+    uint64_t readEpoch_ = 0;
+    uint64_t readHierarchy_ = 0;
     float spacing_ = 0.0f;
     bool forceExpand_[2] = {true, true};
     bool controlSize_[2] = {true, true};

@@ -7,6 +7,7 @@
 #include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include "engine/ComponentCast.h"
 #include "engine/Transform.h"
 #include "engine/ui/Rect.h"
 
@@ -26,8 +27,17 @@ public:
     const glm::vec2& Pivot() const { return pivot_; }
     // The anchored position stays, so the rectangle moves around its new pivot.
     void SetPivot(const glm::vec2& v);
-    glm::vec2 AnchoredPosition() const;
-    void SetAnchoredPosition(const glm::vec2& v);
+    glm::vec2 AnchoredPosition() const {
+        // Read for every child of every layout pass; most have not been moved by hand since.
+        SyncFromLocal();
+        return anchoredPosition_;
+    }
+    // Inline with what it calls: layout groups set it on every child they move.
+    void SetAnchoredPosition(const glm::vec2& v) {
+        SyncFromLocal();
+        anchoredPosition_ = v;
+        ApplyToLocal();
+    }
     glm::vec3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(const glm::vec3& v);
     const glm::vec2& SizeDelta() const { return sizeDelta_; }
@@ -44,12 +54,18 @@ public:
     void SetSizeWithCurrentAnchors(int axis, float size);
 
     // The rectangle in local space: its origin is the pivot.
-    Rect GetRect() const;
+    Rect GetRect() const {
+        if (rectDirty_) RefreshRect();
+        return rect_;
+    }
     // Bottom-left, top-left, top-right, bottom-right.
     std::array<glm::vec3, 4> GetLocalCorners() const;
     std::array<glm::vec3, 4> GetWorldCorners() const;
     // The rectangle of the parent (a zero rectangle for a root that no canvas sizes).
-    Rect ParentRect() const;
+    Rect ParentRect() const {
+        if (const RectTransform* parent = ParentAsRect()) return parent->GetRect();
+        return {};
+    }
 
     // Called by a root canvas that gives its object the screen's rectangle.
     void DriveAsRoot(const glm::vec2& size, const glm::vec3& position, const glm::vec3& scale);
@@ -65,11 +81,27 @@ protected:
     void OnParentChanged() override;
 
 private:
-    glm::vec2 AnchorReference() const;
+    glm::vec2 AnchorReference() const {
+        const Rect parent = ParentRect();
+        const glm::vec2 min = parent.Min() + anchorMin_ * parent.Size();
+        const glm::vec2 max = parent.Min() + anchorMax_ * parent.Size();
+        return min + (max - min) * pivot_;
+    }
+    void RefreshRect() const;
+    // The parent as a rectangle, or null.
+    const RectTransform* ParentAsRect() const { return ComponentCast<const RectTransform>(Parent()); }
     // Takes over a local position that someone set directly.
-    void SyncFromLocal() const;
+    void SyncFromLocal() const {
+        if (!synced_ || glm::vec2(LocalPosition()) != appliedLocal_) TakeOverLocal();
+    }
+    void TakeOverLocal() const;
     // Puts the local position where the anchors and anchored position say.
-    void ApplyToLocal();
+    void ApplyToLocal() {
+        const glm::vec2 xy = AnchorReference() + anchoredPosition_;
+        SetLocalPosition({xy.x, xy.y, LocalPosition().z});
+        appliedLocal_ = xy;
+        synced_ = true;
+    }
     // Runs a change that may resize this rectangle and tells whoever cares.
     template <class Change>
     void Reshape(const Change& change);

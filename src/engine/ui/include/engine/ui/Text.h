@@ -44,6 +44,7 @@ public:
 
     float PreferredWidth() const override;
     float PreferredHeight() const override;
+    bool HasCalculateSteps() const override { return false; }
 
     static void DeclareFields(FieldList<Text>& fields);
     static void RegisterType();
