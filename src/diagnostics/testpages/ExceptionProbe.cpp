@@ -226,15 +226,20 @@ void Probe::ArrayTypeMismatch() {
 
 void Probe::Rank() { throw RankException("This is RankException"); }
 
+// Both file pages open the same missing file; they differ only in what they catch.
+static void OpenFileThatIsNotThere() {
+  const std::filesystem::path path = MissingFilePath();
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    throw FileNotFoundException(NiloText::Format("Could not find file '{0}'.", path.string()));
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw IOException(NiloText::Format("Could not open file '{0}'.", path.string()));
+}
+
 void Probe::OpenMissingFile() {
   try {
-    const std::filesystem::path path = MissingFilePath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-      throw FileNotFoundException(NiloText::Format("Could not find file '{0}'.", path.string()));
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IOException(NiloText::Format("Could not open file '{0}'.", path.string()));
+    OpenFileThatIsNotThere();
   } catch (const IOException&) {
     WriteLine("IO");
     throw;
@@ -243,13 +248,7 @@ void Probe::OpenMissingFile() {
 
 void Probe::FileNotFound() {
   try {
-    const std::filesystem::path path = MissingFilePath();
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-      throw FileNotFoundException(NiloText::Format("Could not find file '{0}'.", path.string()));
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw IOException(NiloText::Format("Could not open file '{0}'.", path.string()));
+    OpenFileThatIsNotThere();
   } catch (const FileNotFoundException&) {
     WriteLine("Not found");
     throw;
