@@ -223,9 +223,12 @@ void EffectLayer::Tick(float dt) {
   mElapsedTime += dt;
   if (TimeScaleEnabled) dt *= TimeScaleCurve.Evaluate(mElapsedTime);
   AddNodes(emitter->GetNodes(dt));
+  if (frameCamera_ != nullptr) BillboardFacing(*frameCamera_);
+  stepping_ = true;
   for (size_t i = 0; i < ActiveENodes.size(); ++i) {
     if (EffectNode* node = ActiveENodes[i]) node->Update(dt);
   }
+  stepping_ = false;
 }
 
 void EffectLayer::AddNodes(int n) {

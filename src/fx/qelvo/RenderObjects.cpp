@@ -204,7 +204,7 @@ void QelvoSprite::Transform() {
   glm::quat facing = MyTransform.rotation;
   if (camera != nullptr) {
     if (Type == STYPE::BILLBOARD) {
-      facing = Node->Owner->BillboardFacing(*camera);
+      facing = Node->Owner->StepFacing(*camera);
     } else if (Type == STYPE::BILLBOARD_Y) {
       XTransform look = MyTransform;
       look.LookAt(camera->GetTransform().Position() - p, kUp);

@@ -1,8 +1,13 @@
 // The render objects' geometry in their pool segments: sprite corners and facing, the ribbon's
 // element chain, the cone's layout, the custom mesh's UVs, and the refresh rate's cap.
+#include <string>
+#include <vector>
+
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/bundles/Mesh.h"
+#include "engine/Random.h"
 #include "QelvoFixture.h"
 
 namespace client::Qelvo::test {
@@ -204,6 +209,104 @@ TEST(QelvoRefresh, AtHalfTimeScaleRenderObjectsStillRefreshAtMost30TimesARealSec
   EXPECT_GE(node.RenderObj->RefreshCount(), 24);
   EXPECT_NEAR(node.RenderObj->Fps(), 0.5f / 30.0f, 1e-6f);
   EXPECT_NEAR(node.ElapsedTime, 0.5f, 1e-2f) << "the node's steps are scaled too";
+}
+
+// What a layer's step draws must be what its live nodes draw when each is updated on its own:
+// the step reads the camera's facing once for all of them and runs the common affectors inline.
+// Camera-facing sprites under a turning camera, with every affector kind that draws from the
+// seeded random, short lives so that slots die and are taken again, compared bit for bit.
+struct Drawn {
+  std::vector<glm::vec3> vertices;
+  std::vector<glm::vec4> colors;
+  std::vector<glm::vec2> uvs;
+  std::vector<glm::vec3> positions;
+};
+
+std::vector<Drawn> RunSparks(support::FrameHarness& h, engine::Transform& eye, const std::string& name, bool byLayer,
+                            int64_t& emitted) {
+  eye.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  engine::SceneObject& object = h.CreateObject(name);
+  auto& fx = object.AddComponent<QelvoComponent>();
+  fx.SetEnabled(false);
+  auto& layer = h.CreateObject(name + " sparks", &object.GetTransform()).AddComponent<EffectLayer>();
+  layer.Material = std::make_shared<engine::Material>(name, "Qelvo/Additive");
+  layer.MaxENodes = 6;
+  layer.EmitRate = 0.0f;
+  layer.EmitType = EMITTYPE::SPHERE;
+  layer.DirType = DIRECTION_TYPE::Sphere;
+  layer.OriSpeed = 2.0f;
+  layer.IsNodeLifeLoop = false;
+  layer.NodeLifeMin = 0.1f;
+  layer.NodeLifeMax = 0.25f;
+  layer.IsRandomStartColor = true;
+  layer.RandomColorGradient.SetKeys({{glm::vec3(1, 0, 0), 0.0f}, {glm::vec3(0, 0, 1), 1.0f}}, {{1.0f, 0.0f}});
+  layer.RotAffectorEnable = true;
+  layer.RotateType = RSTYPE::RANDOM;
+  layer.RotateSpeedMin = 30.0f;
+  layer.RotateSpeedMax = 90.0f;
+  layer.ScaleAffectorEnable = true;
+  layer.ScaleType = RSTYPE::RANDOM;
+  layer.DeltaScaleX = 0.1f;
+  layer.DeltaScaleXMax = 0.9f;
+  layer.DeltaScaleY = 0.2f;
+  layer.DeltaScaleYMax = 0.4f;
+  layer.ColorAffectorEnable = true;
+  layer.ColorGradualTimeLength = 0.2f;
+  layer.ColorGradient.SetKeys({{glm::vec3(1, 1, 1), 0.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+  layer.JetAffectorEnable = true;
+  layer.JetMag = -0.5f;
+  layer.GravityAffectorEnable = true;
+  layer.GravityMag = 3.0f;
+  layer.SineAffectorEnable = true;
+  layer.SineForce = {0.0f, 0.1f, 0.0f};
+  layer.UVAffectorEnable = true;
+  layer.UVType = 1;
+  layer.Cols = 2;
+  layer.Rows = 2;
+  layer.UVTime = 0.1f;
+  layer.RandomStartFrame = true;
+  layer.Rand().InitState(11);
+  fx.SetActive(true);
+  std::vector<Drawn> frames;
+  const float dt = 0.034f;
+  for (int frame = 0; frame < 24; ++frame) {
+    if (frame % 5 == 0) layer.AddNodes(3);
+    eye.SetRotation(glm::angleAxis(glm::radians(7.0f * static_cast<float>(frame)), glm::vec3(0, 1, 0)));
+    if (byLayer) {
+      layer.Tick(dt);
+    } else {
+      for (EffectNode* node : layer.ActiveENodes) {
+        if (node != nullptr) node->Update(dt);
+      }
+    }
+    const VertexPool& pool = *layer.GetVertexPool();
+    Drawn drawn{pool.Vertices, pool.Colors, pool.UVs, {}};
+    for (const auto& node : layer.Nodes()) drawn.positions.push_back(node->Position);
+    frames.push_back(std::move(drawn));
+  }
+  emitted = layer.EmittedThisPlay();
+  return frames;
+}
+
+TEST(QelvoStep, ALayersStepDrawsWhatItsNodesDrawUpdatedOneByOne) {
+  support::FrameHarness h(Rate(30.0f));
+  RegisterQelvoTypes();
+  engine::Transform& eye = h.CreateObject("Camera").AddComponent<engine::Camera>().GetTransform();
+  eye.SetPosition({0, 0, -10});
+  int64_t steppedEmitted = 0, oneByOneEmitted = 0;
+  const std::vector<Drawn> stepped = RunSparks(h, eye, "Stepped", true, steppedEmitted);
+  const std::vector<Drawn> oneByOne = RunSparks(h, eye, "OneByOne", false, oneByOneEmitted);
+  EXPECT_EQ(steppedEmitted, 15) << "every batch found free slots: the six slots died and were taken again";
+  EXPECT_EQ(oneByOneEmitted, steppedEmitted);
+  ASSERT_EQ(stepped.size(), oneByOne.size());
+  for (size_t i = 0; i < stepped.size(); ++i) {
+    EXPECT_EQ(stepped[i].vertices, oneByOne[i].vertices) << "frame " << i;
+    EXPECT_EQ(stepped[i].colors, oneByOne[i].colors) << "frame " << i;
+    EXPECT_EQ(stepped[i].uvs, oneByOne[i].uvs) << "frame " << i;
+    EXPECT_EQ(stepped[i].positions, oneByOne[i].positions) << "frame " << i;
+  }
+  // The camera turns: the sprites of the last frame do not face as those of the first did.
+  EXPECT_NE(stepped.front().vertices, stepped.back().vertices);
 }
 
 }  // namespace

@@ -323,6 +323,11 @@ class EffectLayer : public engine::Component {
   // The facing every camera-facing sprite of the layer shares: along the camera's up, the face
   // towards it. Kept until the camera turns.
   const glm::quat& BillboardFacing(const engine::Camera& camera);
+  // The same facing, taken once per step for the step's camera: a camera does not turn while a
+  // layer steps, so its nodes need not each read the camera's rotation again.
+  const glm::quat& StepFacing(const engine::Camera& camera) {
+    return stepping_ && &camera == frameCamera_ ? billboardFacing_ : BillboardFacing(camera);
+  }
   // Logs an authoring fault once per play: faults found at every update would flood the log.
   void LogOnce(engine::LogType type, std::string_view text);
   // Nodes emitted since the last start, over the whole play.
@@ -337,6 +342,7 @@ class EffectLayer : public engine::Component {
   void CatchFrame();
   float frameInterval_ = 1.0f / 30.0f;
   engine::Camera* frameCamera_ = nullptr;
+  bool stepping_ = false;
   std::vector<std::unique_ptr<EffectNode>> nodes_;
   std::vector<std::string> loggedFaults_;
   UVAnimation frames_;
