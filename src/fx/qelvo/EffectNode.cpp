@@ -2,14 +2,13 @@
 
 #include "engine/Random.h"
 #include "engine/Transform.h"
-#include "AffectorSteps.h"
 #include "fx/qelvo/EffectLayer.h"
 #include "fx/qelvo/VertexPool.h"
 
 namespace client::Qelvo {
 
 EffectNode::EffectNode(int index, engine::Transform* client, bool syncClient, EffectLayer* owner)
-    : Owner(owner), SyncClient(syncClient), Index(index), ClientTrans(client) {}
+    : Index(index), ClientTrans(client), SyncClient(syncClient), Owner(owner) {}
 
 EffectNode::~EffectNode() = default;
 
@@ -75,7 +74,6 @@ void EffectNode::SetRenderType(ERenderType type) {
       RenderObj = pool->AddCustomMesh(layer.CMesh, layer.OriVelocityAxis);
       break;
   }
-  sprite_ = type == ERenderType::Sprite ? static_cast<QelvoSprite*>(RenderObj.get()) : nullptr;
   if (RenderObj) RenderObj->Node = this;
 }
 
@@ -98,12 +96,11 @@ void EffectNode::Init(const glm::vec3& direction, float speed, float life, int r
 
 void EffectNode::Update(float dt) {
   ElapsedTime += dt;
-  for (const auto& affector : AffectorList) detail::StepAffector(*affector, dt);
+  for (const auto& affector : AffectorList) affector->Update(dt);
   Position += Velocity * dt;
   CurWorldPos = SyncClient ? Position + GetRealClientPos() : Position;
   if (RenderObj) {
-    if (sprite_ != nullptr && sprite_ == RenderObj.get()) sprite_->Update(dt);
-    else RenderObj->Update(dt);
+    RenderObj->Update(dt);
     const EffectLayer& layer = *Owner;
     if (layer.UseShaderCurve1 || layer.UseShaderCurve2) {
       RenderObj->ApplyShaderParam(layer.UseShaderCurve1 ? layer.ShaderCurveX1.Evaluate(ElapsedTime, this) : 1.0f,

@@ -212,9 +212,9 @@ TEST(QelvoRefresh, AtHalfTimeScaleRenderObjectsStillRefreshAtMost30TimesARealSec
 }
 
 // What a layer's step draws must be what its live nodes draw when each is updated on its own:
-// the step reads the camera's facing once for all of them and runs the common affectors inline.
-// Camera-facing sprites under a turning camera, with every affector kind that draws from the
-// seeded random, short lives so that slots die and are taken again, compared bit for bit.
+// the step reads the camera's facing once for all of them, and any later reshaping of the step
+// must keep to this. Camera-facing sprites under a turning camera, with affectors that draw from
+// the seeded random, short lives so that slots die and are taken again, compared bit for bit.
 struct Drawn {
   std::vector<glm::vec3> vertices;
   std::vector<glm::vec4> colors;

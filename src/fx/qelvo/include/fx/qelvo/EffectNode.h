@@ -25,7 +25,7 @@ namespace client::Qelvo {
 class EffectLayer;
 class QelvoComponent;
 
-class alignas(64) EffectNode {
+class EffectNode {
  public:
   EffectNode(int index, engine::Transform* client, bool syncClient, EffectLayer* owner);
   ~EffectNode();
@@ -47,39 +47,33 @@ class alignas(64) EffectNode {
   glm::quat ClientRotation() const;
   glm::vec3 ClientPosition() const;
 
-  // The fields every update reads or writes come first and share as few cache lines as they can;
-  // a frame runs through thousands of nodes, and the rest are read at emission and death only.
-  EffectLayer* Owner;
   std::unique_ptr<RenderObject> RenderObj;
-  std::vector<std::unique_ptr<Affector>> AffectorList;
-  float ElapsedTime = 0.0f;
-  float LifeTime = 1.0f;
-  glm::vec3 Position{0.0f};
-  float RotateAngle = 0.0f;
-  glm::vec3 Velocity{0.0f};
-  glm::vec3 CurWorldPos{0.0f};
-  glm::vec3 LastWorldPos{0.0f};
-  glm::vec2 Scale{1.0f};
-  float OriScaleX = 1.0f;
-  float OriScaleY = 1.0f;
-  int OriRotateAngle = 0;
-  bool SyncClient;
-  bool SimpleSprite = false;
-  glm::vec4 Color{1.0f};
-  glm::vec2 LowerLeftUV{0.0f};
-  glm::vec2 UVDimensions{1.0f};
   ERenderType Type = ERenderType::Sprite;
   int Index;
   uint64_t TotalIndex = 0;
   engine::Handle<engine::Transform> ClientTrans;
+  bool SyncClient;
+  EffectLayer* Owner;
   glm::vec3 CurDirection{0.0f};
+  glm::vec3 LastWorldPos{0.0f};
+  glm::vec3 CurWorldPos{0.0f};
+  float ElapsedTime = 0.0f;
+  glm::vec3 Position{0.0f};
+  glm::vec2 LowerLeftUV{0.0f};
+  glm::vec2 UVDimensions{1.0f};
+  glm::vec3 Velocity{0.0f};
+  glm::vec2 Scale{1.0f};
+  float RotateAngle = 0.0f;
+  glm::vec4 Color{1.0f};
   QelvoComponent* SubEmitter = nullptr;
+  std::vector<std::unique_ptr<Affector>> AffectorList;
   glm::vec3 OriDirection{0.0f};
+  float LifeTime = 1.0f;
+  int OriRotateAngle = 0;
+  float OriScaleX = 1.0f;
+  float OriScaleY = 1.0f;
+  bool SimpleSprite = false;
   glm::vec4 StartColor{1.0f};
-
- private:
-  // The render object when it is a sprite, the common case, which the update then calls directly.
-  QelvoSprite* sprite_ = nullptr;
 };
 
 }  // namespace client::Qelvo

@@ -58,7 +58,7 @@ class RenderObject {
   int refreshCount_ = 0;
 };
 
-class QelvoSprite final : public RenderObject {
+class QelvoSprite : public RenderObject {
  public:
   QelvoSprite(VertexSegment* segment, float width, float height, STYPE type, ORIPOINT anchor, bool simple);
 
