@@ -114,8 +114,14 @@ const glm::quat& EffectLayer::BillboardFacing(const engine::Camera& camera) {
   if (eye != billboardCamera_) {
     billboardCamera_ = eye;
     billboardFacing_ = engine::Transform::LookRotation(eye * glm::vec3(0, 1, 0), -(eye * glm::vec3(0, 0, 1)));
+    billboardAxes_ = {billboardFacing_ * glm::vec3(1, 0, 0), billboardFacing_ * glm::vec3(0, 0, 1)};
   }
   return billboardFacing_;
+}
+
+const EffectLayer::FacingAxes& EffectLayer::StepFacingAxes(const engine::Camera& camera) {
+  if (!stepping_ || &camera != frameCamera_) BillboardFacing(camera);
+  return billboardAxes_;
 }
 
 engine::Camera* EffectLayer::MyCamera() const { return Owner != nullptr ? Owner->MyCamera() : nullptr; }

@@ -201,26 +201,36 @@ void QelvoSprite::Transform() {
   // The position is read where Update left it: copying the whole transform would read back
   // freshly written floats as one wide load, which the processor cannot forward.
   const glm::vec3& p = MyTransform.position;
-  glm::quat facing = MyTransform.rotation;
-  if (camera != nullptr) {
-    if (Type == STYPE::BILLBOARD) {
-      facing = Node->Owner->StepFacing(*camera);
-    } else if (Type == STYPE::BILLBOARD_Y) {
-      XTransform look = MyTransform;
-      look.LookAt(camera->GetTransform().Position() - p, kUp);
-      facing = look.rotation;
+  // The sprite turns about its own normal (local y), so its turn leaves the quad in the facing's
+  // x-z plane: the corners need only the facing's x and z axes, turned by the sprite's angle.
+  const bool inPlane = Rotation.x == 0.0f && Rotation.z == 0.0f;
+  glm::vec3 column0, column2;
+  if (camera != nullptr && Type == STYPE::BILLBOARD && inPlane) {
+    const EffectLayer::FacingAxes& axes = Node->Owner->StepFacingAxes(*camera);
+    const float c = 1.0f - 2.0f * Rotation.y * Rotation.y, s = 2.0f * Rotation.w * Rotation.y;
+    column0 = axes.x * c - axes.z * s;
+    column2 = axes.x * s + axes.z * c;
+  } else {
+    glm::quat facing = MyTransform.rotation;
+    if (camera != nullptr) {
+      if (Type == STYPE::BILLBOARD) {
+        facing = Node->Owner->StepFacing(*camera);
+      } else if (Type == STYPE::BILLBOARD_Y) {
+        XTransform look = MyTransform;
+        look.LookAt(camera->GetTransform().Position() - p, kUp);
+        facing = look.rotation;
+      }
     }
+    if (Type == STYPE::XY && Node->Owner->AlwaysSyncRotation) facing = Node->ClientRotation() * facing;
+    // World x local in one rotation; only the turn's x and z columns are needed.
+    const glm::quat q = facing * Rotation;
+    const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
+    const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
+    const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
+    column0 = glm::vec3(1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy));
+    column2 = glm::vec3(2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy));
   }
-  if (Type == STYPE::XY && Node->Owner->AlwaysSyncRotation) facing = Node->ClientRotation() * facing;
-  // World x local in one rotation: every sprite of a frame is rebuilt, so the two matrices are
-  // folded into one turn and a scale. The corners lie in the local x-z plane, so only the turn's
-  // x and z columns are needed, and each corner takes one of two x and one of two z values.
-  const glm::quat q = facing * Rotation;
-  const float qxx = q.x * q.x, qyy = q.y * q.y, qzz = q.z * q.z;
-  const float qxz = q.x * q.z, qxy = q.x * q.y, qyz = q.y * q.z;
-  const float qwx = q.w * q.x, qwy = q.w * q.y, qwz = q.w * q.z;
-  const glm::vec3 column0(1.0f - 2.0f * (qyy + qzz), 2.0f * (qxy + qwz), 2.0f * (qxz - qwy));
-  const glm::vec3 column2(2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy));
+  // Each corner takes one of two x and one of two z values.
   const glm::vec3 left = column0 * (v1.x * ScaleVector.x), right = column0 * (v3.x * ScaleVector.x);
   const glm::vec3 top = column2 * (v1.z * ScaleVector.z), bottom = column2 * (v2.z * ScaleVector.z);
   VertexPool& pool = *pool_;

@@ -86,6 +86,53 @@ TEST_F(RenderObjectTest, BillboardsFaceTheCamera) {
   EXPECT_NEAR(glm::dot(a - b, camera->GetTransform().Up()), 2.0f, 1e-4f) << "the height follows the camera's up";
 }
 
+// A turned, scaled billboard: its corners are the quad's own corners scaled, turned by its angle
+// about its normal, then by the camera's facing. Stepped by its layer (the facing taken once per
+// step) and updated on its own, under cameras turned about more than one axis.
+TEST_F(RenderObjectTest, TurnedBillboardsKeepTheirCornersInTheCamerasPlane) {
+  struct Case {
+    glm::vec3 euler;
+    int angle;
+    float scaleX, scaleY;
+    bool byLayer;
+  };
+  const Case cases[] = {
+      {{0, 30, 0}, 0, 1.0f, 1.0f, true},     {{20, -45, 10}, 37, 2.0f, 0.5f, true},
+      {{-60, 170, 5}, -120, 0.3f, 1.7f, true}, {{20, -45, 10}, 37, 2.0f, 0.5f, false},
+      {{89, 0, 0}, 250, 1.0f, 3.0f, false},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    camera->GetTransform().SetEulerAngles(c.euler);
+    EffectLayer& layer = AddLayer("Turned " + std::to_string(i++));
+    layer.EmitRate = 0.0f;
+    layer.SpriteWidth = 2.0f;
+    layer.SpriteHeight = 1.0f;
+    layer.OriRotationMin = layer.OriRotationMax = c.angle;
+    layer.OriScaleXMin = layer.OriScaleXMax = c.scaleX;
+    layer.OriScaleYMin = layer.OriScaleYMax = c.scaleY;
+    if (fx->Enabled()) {
+      fx->SetActive(false);
+      fx->EflList.clear();
+    }
+    Start();
+    layer.AddNodes(1);
+    EffectNode& node = Node(layer, 0);
+    node.Position = {1, -2, 3};
+    node.Velocity = glm::vec3(0.0f);
+    if (c.byLayer) layer.Tick(kRefresh);
+    else node.Update(kRefresh);
+    const glm::quat turn = layer.BillboardFacing(*camera) *
+                           glm::angleAxis(glm::radians(static_cast<float>(c.angle)), glm::vec3(0, 1, 0));
+    const glm::vec3 half(c.scaleX, 1.0f, c.scaleY);
+    const glm::vec3 corners[4] = {{-1, 0, 0.5f}, {-1, 0, -0.5f}, {1, 0, -0.5f}, {1, 0, 0.5f}};
+    for (int k = 0; k < 4; ++k) {
+      const glm::vec3 expected = node.Position + turn * (corners[k] * half);
+      EXPECT_NEAR(glm::length(Vertex(node, k) - expected), 0.0f, 1e-5f) << "case " << i - 1 << " corner " << k;
+    }
+  }
+}
+
 TEST_F(RenderObjectTest, SelfOrientedBillboardsTurnAboutTheirOwnAxisToTheCamera) {
   EffectLayer& layer = StillLayer();
   layer.SpriteType = STYPE::BILLBOARD_SELF;

@@ -328,6 +328,13 @@ class EffectLayer : public engine::Component {
   const glm::quat& StepFacing(const engine::Camera& camera) {
     return stepping_ && &camera == frameCamera_ ? billboardFacing_ : BillboardFacing(camera);
   }
+  // The x and z axes of that facing, where a sprite's quad lies: taken with the facing, so a
+  // step's sprites turn their quads in the plane without building the turn each.
+  struct FacingAxes {
+    glm::vec3 x{1.0f, 0.0f, 0.0f};
+    glm::vec3 z{0.0f, 0.0f, 1.0f};
+  };
+  const FacingAxes& StepFacingAxes(const engine::Camera& camera);
   // Logs an authoring fault once per play: faults found at every update would flood the log.
   void LogOnce(engine::LogType type, std::string_view text);
   // Nodes emitted since the last start, over the whole play.
@@ -348,6 +355,7 @@ class EffectLayer : public engine::Component {
   UVAnimation frames_;
   glm::quat billboardCamera_{0.0f, 0.0f, 0.0f, 0.0f};
   glm::quat billboardFacing_{1.0f, 0.0f, 0.0f, 0.0f};
+  FacingAxes billboardAxes_;
   int64_t emittedThisPlay_ = 0;
 };
 
