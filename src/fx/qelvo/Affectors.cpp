@@ -8,6 +8,7 @@
 #include "core/NiloDebuger.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "AffectorSteps.h"
 #include "fx/qelvo/EffectLayer.h"
 #include "fx/qelvo/EffectNode.h"
 
@@ -15,31 +16,9 @@ namespace client::Qelvo {
 
 namespace {
 
-float Magnitude(MAGTYPE type, float fixed, const engine::tween::AnimationCurve& curve, const XCurveParam& curveX,
-                const EffectNode& node) {
-  switch (type) {
-    case MAGTYPE::Curve_OBSOLETE:
-      return curve.Evaluate(node.ElapsedTime);
-    case MAGTYPE::Curve01:
-      return curveX.Evaluate(node.ElapsedTime, &node);
-    case MAGTYPE::Fixed:
-    default:
-      return fixed;
-  }
-}
-
-// Inline: the jet runs it on every node of every frame.
-inline glm::vec3 SafeNormalize(const glm::vec3& v) {
-  const float length = glm::length(v);
-  return length > 1e-12f ? v / length : glm::vec3(0.0f);
-}
-
-// The normalised life position of a curve over `length` seconds, or over the node's life when
-// the length is negative.
-float LifeU(const EffectNode& node, float length) {
-  const float span = length < 0.0f ? node.GetLifeTime() : length;
-  return span != 0.0f ? node.ElapsedTime / span : 1.0f;
-}
+using detail::LifeU;
+using detail::Magnitude;
+using detail::SafeNormalize;
 
 glm::vec3 RandomUnitCube(engine::Random& random) {
   return {random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)};
@@ -53,29 +32,8 @@ RotateAffector::RotateAffector(EffectNode* node) : Affector(node, AFFECTORTYPE::
   RType = Layer().RotateType;
 }
 
-void RotateAffector::Update(float dt) {
-  const EffectLayer& layer = Layer();
-  if (IsFirst) {
-    Delta = RType == RSTYPE::RANDOM ? layer.Rand().Range(layer.RotateSpeedMin, layer.RotateSpeedMax) : layer.DeltaRot;
-    IsFirst = false;
-  }
-  switch (RType) {
-    case RSTYPE::SIMPLE:
-    case RSTYPE::RANDOM:
-      Node->RotateAngle += Delta * dt;
-      break;
-    case RSTYPE::CURVE:
-      Node->RotateAngle = std::trunc(layer.RotateCurve.Evaluate(Node->ElapsedTime));
-      break;
-    case RSTYPE::CURVE01: {
-      const float u = WrapTime(LifeU(*Node, layer.RotateCurveTime), layer.RotateCurveWrap);
-      Node->RotateAngle = std::trunc(layer.RotateCurve01.Evaluate(u) * layer.RotateCurveMaxValue);
-      break;
-    }
-    case RSTYPE::NONE:
-      break;
-  }
-}
+
+void RotateAffector::Update(float dt) { detail::StepRotate(*this, dt); }
 
 ScaleAffector::ScaleAffector(EffectNode* node) : Affector(node, AFFECTORTYPE::ScaleAffector) {
   SType = Layer().ScaleType;
@@ -241,35 +199,16 @@ GravityAffector::GravityAffector(EffectNode* node) : Affector(node, AFFECTORTYPE
   IsAccelerate = Layer().IsGravityAccelerate;
 }
 
-void GravityAffector::Update(float dt) {
-  const EffectLayer& layer = Layer();
-  const float m = Magnitude(layer.GravityMagType, layer.GravityMag, layer.GravityCurve, layer.GravityCurveX, *Node);
-  if (GType == GAFTTYPE::Planar) {
-    const glm::vec3 direction = layer.GravityInheritRotation ? Node->ClientRotation() * Dir : Dir;
-    if (IsAccelerate) Node->Velocity += direction * m * dt;
-    else Node->Position += direction * m * dt;
-    return;
-  }
-  engine::Transform* field = layer.GravityObject.Get();
-  const glm::vec3 center = field != nullptr ? field->Position() : layer.GetTransform().Position();
-  const glm::vec3 d = center - Node->GetOriginalPos();
-  if (IsAccelerate) Node->Velocity += d * m * dt;
-  else Node->Position += SafeNormalize(d) * m * dt;
-}
+
+void GravityAffector::Update(float dt) { detail::StepGravity(*this, dt); }
 
 JetAffector::JetAffector(EffectNode* node) : Affector(node, AFFECTORTYPE::JetAffector) {
   Mag = Layer().JetMag;
   MType = Layer().JetMagType;
 }
 
-void JetAffector::Update(float dt) {
-  const EffectLayer& layer = Layer();
-  // Only the fixed magnitude is a rate; the curves give a push per update.
-  const float s = MType == MAGTYPE::Fixed ? Mag * dt : Magnitude(MType, Mag, layer.JetCurve, layer.JetCurveX, *Node);
-  const glm::vec3 v = Node->Velocity;
-  const glm::vec3 next = v + SafeNormalize(v) * s;
-  Node->Velocity = glm::dot(next, v) <= 0.0f ? glm::vec3(0.0f) : next;
-}
+
+void JetAffector::Update(float dt) { detail::StepJet(*this, dt); }
 
 VortexAffector::VortexAffector(EffectNode* node) : Affector(node, AFFECTORTYPE::VortexAffector) {
   VortexObj = Layer().VortexObj;

@@ -2,6 +2,7 @@
 
 #include "engine/Random.h"
 #include "engine/Transform.h"
+#include "AffectorSteps.h"
 #include "fx/qelvo/EffectLayer.h"
 #include "fx/qelvo/VertexPool.h"
 
@@ -74,6 +75,7 @@ void EffectNode::SetRenderType(ERenderType type) {
       RenderObj = pool->AddCustomMesh(layer.CMesh, layer.OriVelocityAxis);
       break;
   }
+  sprite_ = type == ERenderType::Sprite ? static_cast<QelvoSprite*>(RenderObj.get()) : nullptr;
   if (RenderObj) RenderObj->Node = this;
 }
 
@@ -96,11 +98,12 @@ void EffectNode::Init(const glm::vec3& direction, float speed, float life, int r
 
 void EffectNode::Update(float dt) {
   ElapsedTime += dt;
-  for (const auto& affector : AffectorList) affector->Update(dt);
+  for (const auto& affector : AffectorList) detail::StepAffector(*affector, dt);
   Position += Velocity * dt;
   CurWorldPos = SyncClient ? Position + GetRealClientPos() : Position;
   if (RenderObj) {
-    RenderObj->Update(dt);
+    if (sprite_ != nullptr && sprite_ == RenderObj.get()) sprite_->Update(dt);
+    else RenderObj->Update(dt);
     const EffectLayer& layer = *Owner;
     if (layer.UseShaderCurve1 || layer.UseShaderCurve2) {
       RenderObj->ApplyShaderParam(layer.UseShaderCurve1 ? layer.ShaderCurveX1.Evaluate(ElapsedTime, this) : 1.0f,

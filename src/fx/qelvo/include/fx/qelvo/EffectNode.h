@@ -74,6 +74,10 @@ class EffectNode {
   float OriScaleY = 1.0f;
   bool SimpleSprite = false;
   glm::vec4 StartColor{1.0f};
+
+ private:
+  // The render object when it is a sprite, the common case, which the update then calls directly.
+  QelvoSprite* sprite_ = nullptr;
 };
 
 }  // namespace client::Qelvo

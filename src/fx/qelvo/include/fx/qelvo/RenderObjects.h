@@ -58,7 +58,7 @@ class RenderObject {
   int refreshCount_ = 0;
 };
 
-class QelvoSprite : public RenderObject {
+class QelvoSprite final : public RenderObject {
  public:
   QelvoSprite(VertexSegment* segment, float width, float height, STYPE type, ORIPOINT anchor, bool simple);
 
