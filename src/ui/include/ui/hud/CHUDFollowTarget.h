@@ -54,7 +54,8 @@ class CHUDFollowTarget : public engine::ui::UIBehaviour {
 
   engine::Handle<engine::ui::RectTransform> _CachedRectTrans;
   // The view stamp and anchor of the last step that got past the early return (0: none yet).
-  // Beside the handles: a step under a still camera reads nothing else of the plate.
+  // Beside the handles: a step under a still camera reads of the plate only these, the target
+  // and the offset.
   glm::vec3 settledAnchor_{0.0f};
   uint64_t settledStamp_ = 0;
   glm::vec3 _LastAnchorPos{-9999.0f};
