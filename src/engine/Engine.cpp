@@ -205,6 +205,8 @@ void Engine::Bury(std::unique_ptr<Object> object) { graveyard_.push_back(std::mo
 void Engine::DestroyComponentNow(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
+    // It stops counting as active and enabled here, before its last callbacks run.
+    SceneObject::HierarchyChanged();
     SceneObject& owner = *component.owner_;
     if (component.enableCalled_) {
         component.enableCalled_ = false;
@@ -245,6 +247,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
         Component* c = handle.Get();
         if (c == nullptr || c->destroying_) continue;
         c->destroying_ = true;
+        SceneObject::HierarchyChanged();
         if (c->awoken_) Hook(*c, "OnDestroy", [&] { c->OnDestroy(); });
         routines_->StopAllOf(c);
         delayedCalls_->CancelAll(*c);

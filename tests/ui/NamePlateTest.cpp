@@ -2,6 +2,11 @@
 // camera, and no transform writes while nothing moves.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "UiFixture.h"
 #include "core/scene/Main.h"
 #include "engine/physics/Camera.h"
@@ -125,6 +130,111 @@ TEST_F(NamePlateTest, EveryMoveOfTheViewIsSeenAtOnce) {
   const glm::vec3 view = camera->GetTransform().Forward();
   EXPECT_NEAR(facing.x, view.x, 1e-4f) << "the rig turned";
   EXPECT_NEAR(facing.z, view.z, 1e-4f) << "the rig turned";
+}
+
+// Whether the main camera may be used is kept between steps; every way of switching it off is
+// seen by the very next step, and switching it back on again.
+TEST_F(NamePlateTest, EveryWayOfSwitchingTheCameraOffIsSeenAtOnce) {
+  auto& rig = scene.h.CreateObject("Rig");
+  camera->GetTransform().SetParent(&rig.GetTransform(), true);
+  struct Case {
+    const char* what;
+    std::function<void(bool)> set;
+  };
+  const Case cases[] = {
+      {"the camera disabled", [&](bool on) { camera->SetEnabled(on); }},
+      {"the camera's object deactivated", [&](bool on) { camera->GetSceneObject().SetActive(on); }},
+      {"the rig above it deactivated", [&](bool on) { rig.SetActive(on); }},
+  };
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    At(8.0f);
+    const glm::vec3 placed = rect->AnchoredPosition3D();
+    c.set(false);
+    hero->GetTransform().SetPosition({x += 1.0f, 0.0f, 8.0f});
+    plate->Follow();
+    EXPECT_EQ(rect->AnchoredPosition3D(), placed) << c.what;
+    c.set(true);
+    plate->Follow();
+    EXPECT_NEAR(rect->AnchoredPosition3D().x, x, 1e-5f) << c.what << ", then back on";
+  }
+}
+
+// A main camera that steps a plate from its own last callbacks, after moving the plate's target.
+struct TornDownCamera : engine::Camera {
+  std::function<void(const char*)> step;
+  void OnDisable() override { step("OnDisable"); }
+  void OnDestroy() override { step("OnDestroy"); }
+};
+
+// Steps taken while the main camera is being torn down use it until it starts going (its object
+// switches its components off first), though its handle reads it until the teardown ends.
+TEST_F(NamePlateTest, ACameraBeingDestroyedIsNotUsed) {
+  using Seen = std::vector<std::pair<std::string, float>>;  // callback, the plate's x after it
+  for (const bool wholeObject : {false, true}) {
+    auto& eye = scene.h.CreateObject("Doomed");
+    auto& doomed = eye.AddComponent<TornDownCamera>();
+    Main::Main3DCamera = &doomed;
+    At(8.0f);
+    Seen seen;
+    float x = 0.0f;
+    doomed.step = [&](const char* when) {
+      EXPECT_NE(Main::Main3DCamera.Get(), nullptr) << when;
+      hero->GetTransform().SetPosition({x += 1.0f, 0.0f, 8.0f});
+      plate->Follow();
+      seen.emplace_back(when, rect->AnchoredPosition3D().x);
+    };
+    engine::Object::DestroyImmediate(wholeObject ? static_cast<engine::Object*>(&eye) : &doomed);
+    const Seen expected = wholeObject ? Seen{{"OnDisable", 1.0f}, {"OnDestroy", 1.0f}} : Seen{{"OnDisable", 0.0f}, {"OnDestroy", 0.0f}};
+    EXPECT_EQ(seen, expected) << (wholeObject ? "its object destroyed" : "the camera alone destroyed");
+    plate->Follow();
+    EXPECT_EQ(rect->AnchoredPosition3D().x, expected.back().second) << "and after it, with the handle null";
+  }
+}
+
+// A step with the same view and anchor as the last is answered at once; whatever else the plate
+// must answer for still gets through: a new target, a destroyed one, a plate enabled again.
+TEST_F(NamePlateTest, AStillPlateStillAnswersForItsTargetAndItsOwnEnabling) {
+  At(8.0f);
+  const int settled = plate->TransformWrites();
+
+  // Another target where the first stood: nothing to write.
+  auto& twin = scene.h.CreateObject("Twin");
+  twin.GetTransform().SetPosition({0.0f, 0.0f, 8.0f});
+  plate->FollowTarget = &twin;
+  plate->Follow();
+  EXPECT_EQ(plate->TransformWrites(), settled);
+  // Another one elsewhere: moved at once.
+  auto& far = scene.h.CreateObject("Far");
+  far.GetTransform().SetPosition({0.0f, 0.0f, 30.0f});
+  plate->FollowTarget = &far;
+  plate->Follow();
+  EXPECT_NEAR(rect->AnchoredPosition3D().z, 30.0f, 1e-5f);
+  EXPECT_NEAR(rect->LocalScale().x, 0.01f * CHUDFollowTarget::ScaleAt(30.0f), 1e-6f);
+
+  // Its target gone, the plate is left where it is.
+  engine::Object::DestroyImmediate(&far);
+  const int before = plate->TransformWrites();
+  plate->Follow();
+  EXPECT_EQ(plate->TransformWrites(), before);
+  EXPECT_NEAR(rect->AnchoredPosition3D().z, 30.0f, 1e-5f);
+
+  // Enabled again with nothing moved, it scales itself afresh.
+  plate->FollowTarget = hero;
+  plate->Follow();
+  plate->SetEnabled(false);
+  rect->SetLocalScale(glm::vec3(1.0f));
+  plate->SetEnabled(true);
+  plate->Follow();
+  EXPECT_NEAR(rect->LocalScale().x, 0.01f * CHUDFollowTarget::ScaleAt(8.0f), 1e-6f);
+
+  // Hidden and shown again where it stood before it was hidden.
+  hero->GetTransform().SetPosition({0.0f, 0.0f, 1.0f});
+  plate->Follow();
+  EXPECT_EQ(rect->LocalScale(), glm::vec3(0.0f));
+  hero->GetTransform().SetPosition({0.0f, 0.0f, 8.0f});
+  plate->Follow();
+  EXPECT_NEAR(rect->LocalScale().x, 0.01f * CHUDFollowTarget::ScaleAt(8.0f), 1e-6f);
 }
 
 }  // namespace

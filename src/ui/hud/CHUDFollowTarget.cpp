@@ -23,33 +23,65 @@ float DistanceSquared(const glm::vec3& a, const glm::vec3& b) {
 }
 
 // What every plate reads of the main camera. Hundreds of plates read it each late frame while the
-// camera mostly stands still, so it is worked out again only when the camera's transform (or one
-// above it) has moved since, as its shape version tells.
+// camera mostly stands still, so whether it may be used is asked again only when the hierarchy
+// changed (a component enabled, disabled or destroyed, an object activated or re-parented) or
+// another camera became the main one, and the view is worked out again only when the camera's
+// transform (or one above it) has moved since, as its shape version tells.
 struct CameraView {
-  uint32_t slot = 0;
-  uint32_t generation = 0;  // 0: nothing read yet
+  const engine::Camera* camera = nullptr;  // as resolved from the main camera handle
+  uint32_t generation = 0;                 // of that handle; 0: nothing read yet
+  uint64_t hierarchy = 0;
+  bool usable = false;
+  const engine::Transform* transform = nullptr;
   uint32_t version = 0;
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 eye{0.0f};
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   glm::vec3 key{0.0f};  // up + forward: a turn of the camera moves it
+  // Moves whenever the rotation or the eye above differ from what they were, whichever camera
+  // they came from: a plate that saw this stamp and the same anchor has nothing new to do.
+  uint64_t stamp = 0;  // 0: nothing read yet
 };
 
-const CameraView& ViewOf(const engine::Transform& camera) {
+CameraView& SharedView() {
   static CameraView view;
-  if (view.generation == 0 || view.slot != camera.SlotIndex() || view.generation != camera.SlotGeneration() ||
-      view.version != camera.ShapeVersion()) {
-    // Both reads settle the transform, so that any later move bumps the version read after them.
-    camera.LocalToWorldMatrix();
-    view.rotation = camera.Rotation();
-    view.eye = camera.Position();
-    view.forward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-    view.key = view.rotation * glm::vec3(0.0f, 1.0f, 0.0f) + view.forward;
-    view.slot = camera.SlotIndex();
-    view.generation = camera.SlotGeneration();
-    view.version = camera.ShapeVersion();
-  }
   return view;
+}
+
+void ReadView(CameraView& view) {
+  const engine::Transform& camera = *view.transform;
+  // Both reads settle the transform, so that any later move bumps the version read after them.
+  camera.LocalToWorldMatrix();
+  const glm::quat rotation = camera.Rotation();
+  const glm::vec3 eye = camera.Position();
+  view.version = camera.ShapeVersion();
+  if (view.stamp != 0 && rotation == view.rotation && eye == view.eye) return;
+  ++view.stamp;
+  view.rotation = rotation;
+  view.eye = eye;
+  view.forward = view.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+  view.key = view.rotation * glm::vec3(0.0f, 1.0f, 0.0f) + view.forward;
+}
+
+// The main camera's view when it is there and enabled, else null.
+const CameraView* MainView() {
+  CameraView& view = SharedView();
+  // Resolving the handle each time keeps a destroyed camera from being read at all.
+  const engine::Camera* camera = Main::Main3DCamera.Get();
+  if (camera == nullptr) return nullptr;
+  if (camera != view.camera || Main::Main3DCamera.Generation() != view.generation ||
+      engine::SceneObject::HierarchyVersion() != view.hierarchy) {
+    view.camera = camera;
+    view.generation = Main::Main3DCamera.Generation();
+    view.hierarchy = engine::SceneObject::HierarchyVersion();
+    view.usable = camera->IsActiveAndEnabled();
+    view.transform = &camera->GetTransform();
+    if (view.usable) ReadView(view);
+    return view.usable ? &view : nullptr;
+  }
+  if (!view.usable) return nullptr;
+  if (view.transform->ShapeVersion() != view.version) ReadView(view);
+  return &view;
 }
 }  // namespace
 
@@ -88,48 +120,49 @@ float CHUDFollowTarget::ScaleAt(float depth) {
 void CHUDFollowTarget::OnEnable() {
   _CachedRectTrans = dynamic_cast<engine::ui::RectTransform*>(&GetTransform());
   _LastDistScale = std::numeric_limits<float>::lowest();
+  settledStamp_ = 0;
 }
 
 void CHUDFollowTarget::LateUpdate() { Follow(); }
 
 void CHUDFollowTarget::Follow() {
-  const engine::Camera* camera = Main::Main3DCamera.Get();
-  if (camera == nullptr || !camera->IsActiveAndEnabled()) return;
+  const CameraView* view = MainView();
+  if (view == nullptr) return;
   const engine::SceneObject* target = FollowTarget.Get();
   if (target == nullptr) return;
-  if (engine::ui::RectTransform* rect = _CachedRectTrans.Get()) {
-    FollowRect(*rect, camera->GetTransform(), *target);
-  } else {
+  engine::ui::RectTransform* rect = _CachedRectTrans.Get();
+  if (rect == nullptr) {
     FacePlain(GetTransform());
+    return;
   }
-}
-
-void CHUDFollowTarget::FollowRect(engine::ui::RectTransform& rect, const engine::Transform& camera,
-                                  const engine::SceneObject& target) {
-  const CameraView& view = ViewOf(camera);
-  const glm::vec3 anchor = target.GetTransform().Position() + Offset;
-  const float depth = glm::dot(anchor - view.eye, view.forward);
+  const glm::vec3 anchor = target->GetTransform().Position() + Offset;
+  // The same view and the same anchor give the same depth, and the last step already brought
+  // every kept value within its threshold of them, so this step would write nothing.
+  if (settledStamp_ == view->stamp && anchor == settledAnchor_) return;
+  settledStamp_ = view->stamp;
+  settledAnchor_ = anchor;
+  const float depth = glm::dot(anchor - view->eye, view->forward);
   if (depth > UI_CULL_NEAR_DIST && depth < UI_CULL_FAR_DIST) {
     if (DistanceSquared(anchor, _LastAnchorPos) > 0.0001f) {
-      rect.SetAnchoredPosition3D(anchor);
+      rect->SetAnchoredPosition3D(anchor);
       _LastAnchorPos = anchor;
       ++writes_;
     }
-    if (DistanceSquared(view.key, _LastCameraDir) > 0.0001f) {
-      rect.SetRotation(view.rotation);
-      _LastCameraDir = view.key;
+    if (DistanceSquared(view->key, _LastCameraDir) > 0.0001f) {
+      rect->SetRotation(view->rotation);
+      _LastCameraDir = view->key;
       ++writes_;
     }
     if (std::fabs(_LastDistScale - depth) > 0.01f) {
       _LastDistScale = depth;
-      rect.SetLocalScale(PreferScale * ScaleAt(depth));
+      rect->SetLocalScale(PreferScale * ScaleAt(depth));
       ++writes_;
     }
     _LastVisible = true;
     return;
   }
   if (_LastVisible) {
-    rect.SetLocalScale(glm::vec3(0.0f));
+    rect->SetLocalScale(glm::vec3(0.0f));
     _LastVisible = false;
     ++writes_;
   }

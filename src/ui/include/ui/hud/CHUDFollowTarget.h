@@ -4,6 +4,7 @@
 // this each frame, so the transform is written only when something moved past a threshold.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include <glm/vec3.hpp>
@@ -49,10 +50,14 @@ class CHUDFollowTarget : public engine::ui::UIBehaviour {
   void LateUpdate() override;
 
  private:
-  void FollowRect(engine::ui::RectTransform& rect, const engine::Transform& camera, const engine::SceneObject& target);
   void FacePlain(engine::Transform& own);
 
   engine::Handle<engine::ui::RectTransform> _CachedRectTrans;
+  // The view stamp and anchor of the last step that got past the early return (0: none yet).
+  // Beside the handles: a step under a still camera reads of the plate only these, the target
+  // and the offset.
+  glm::vec3 settledAnchor_{0.0f};
+  uint64_t settledStamp_ = 0;
   glm::vec3 _LastAnchorPos{-9999.0f};
   glm::vec3 _LastCameraDir{0.0f};
   float _LastDistScale = 1.0f;
