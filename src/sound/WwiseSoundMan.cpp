@@ -469,9 +469,13 @@ void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index, engine::
                              : Placement{};
 }
 
-WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind, const glm::vec3& listener,
-                                                      const glm::vec3& requestPos, int sortId,
-                                                      std::uint64_t destroyed) {
+// Every effect request runs the pass over its pool, so its place is pinned to the start of a
+// cache line: where the loop falls otherwise moves with unrelated code and was seen to cost as
+// much as a sixth of a request.
+[[gnu::aligned(64)]] WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind,
+                                                                           const glm::vec3& listener,
+                                                                           const glm::vec3& requestPos, int sortId,
+                                                                           std::uint64_t destroyed) {
   const Pool_& pool = pools_[static_cast<std::size_t>(type)];
   if (pool.empty()) return {};
   const bool is3D = kind != AudioType::S2D;
