@@ -73,6 +73,56 @@ void PlaceAt(engine::Transform& transform, const glm::vec3& world) {
   transform.SetLocalPosition(local);
 }
 
+// A voice started at a world position is ranked from there: asking its object walks the parents.
+// One whose object is gone ranks at the listener.
+[[gnu::noinline]] float ObjectDistSqr(const engine::SceneObject& object, const glm::vec3& listener) {
+  return DistSqr(object.GetTransform().Position(), listener);
+}
+
+// The pool's ranks of voices started at a world position are those from `listener` already.
+inline float RankDistSqr(const EffectAudioSourceItem& voice, const engine::SceneObject* object, const glm::vec3& listener) {
+  if (object == nullptr) return 0.0f;
+  if (voice.worldPos) return voice.worldRankSqr;
+  return ObjectDistSqr(*object, listener);
+}
+
+// The voice a pool would give up: the first free one, else the lowest priority, and among those
+// (3D) the farthest from the listener. One pass in pool order; a voice replaces the candidate
+// when its priority is lower, or when it is as high and farther beyond the tie tolerance. A voice
+// of a higher priority than the candidate cannot take its place, so its distance is never needed.
+struct Candidate {
+  std::size_t index = 0;
+  int priority = 0;
+  float distSqr = 0.0f;
+  bool free = false;
+};
+
+template <bool kThreeD>
+Candidate FindCandidate(const std::unique_ptr<EffectAudioSourceItem>* voices, engine::SceneObject* const* objects,
+                        std::size_t count, const glm::vec3& listener) {
+  const EffectAudioSourceItem& first = *voices[0];
+  if (!first.IsPlaying()) return {0, 0, 0.0f, true};
+  Candidate best{0, first.priority, kThreeD ? RankDistSqr(first, objects[0], listener) : 0.0f, false};
+  for (std::size_t i = 1; i < count; ++i) {
+    const EffectAudioSourceItem& voice = *voices[i];
+    if (!voice.IsPlaying()) return {i, 0, 0.0f, true};
+    const int priority = voice.priority;
+    if (priority > best.priority) continue;
+    if (priority < best.priority) {
+      best = {i, priority, kThreeD ? RankDistSqr(voice, objects[i], listener) : 0.0f, false};
+      continue;
+    }
+    if constexpr (kThreeD) {
+      const float d = RankDistSqr(voice, objects[i], listener);
+      if (CompareDistance(best.distSqr, d) > 0) [[unlikely]] {
+        best.index = i;
+        best.distSqr = d;
+      }
+    }
+  }
+  return best;
+}
+
 const WwiseSoundConfigParams& SoundConfig() {
   static const WwiseSoundConfigParams defaults;
   const WwiseSoundConfigParams* config = SoundServices::Current().SoundConfig();
@@ -374,76 +424,89 @@ void WwiseSoundMan::BuildPools() {
 static_assert(*std::max_element(WwiseSoundMan::kPoolSizes.begin(), WwiseSoundMan::kPoolSizes.end()) <= 12,
               "a pool's objects are kept in twelve places");
 
-const WwiseSoundMan::PoolObjects& WwiseSoundMan::ObjectsOf(EffectSoundType type) {
+WwiseSoundMan::PoolObjects& WwiseSoundMan::ObjectsOf(EffectSoundType type, std::uint64_t destroyed) {
   const std::size_t index = static_cast<std::size_t>(type);
   PoolObjects& cached = poolObjects_[index];
-  const std::uint64_t destroyed = engine::ObjectTable::DestroyedCount();
   if (cached.destroyedCount != destroyed) {
     const Pool_& pool = pools_[index];
     for (std::size_t i = 0; i < pool.size(); ++i) cached.objects[i] = pool[i]->Object();
+    // A parent seen before may be gone, and its place taken by another.
+    cached.placed = {};
     cached.destroyedCount = destroyed;
   }
   return cached;
 }
 
-WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind, const glm::vec3& listener,
-                                                      const glm::vec3& requestPos, int sortId) {
+glm::vec3 WwiseSoundMan::RequestListenerPosition(std::uint64_t destroyed) {
+  ListenerPlace& kept = listenerPlace_;
+  if (kept.destroyedCount != destroyed || kept.node == nullptr) {
+    kept.node = &GetAudioListener()->GetSceneObject().GetTransform();
+    kept.destroyedCount = destroyed;
+    kept.placeKept = false;
+  }
+  if (!kept.placeKept || kept.node->ShapeVersion() != kept.version) {
+    kept.position = ListenerPositionOf(_AudioListener.Get());
+    // Read once, the matrix makes the next move of the node or of one above it show in its
+    // version.
+    kept.node->LocalToWorldMatrix();
+    kept.version = kept.node->ShapeVersion();
+    kept.placeKept = true;
+  }
+  return kept.position;
+}
+
+void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index, engine::Transform& transform,
+                               const glm::vec3& world) {
+  Placement& placed = poolObjects_[static_cast<std::size_t>(type)].placed[index];
+  const engine::Transform* parent = transform.Parent();
+  if (placed.kept && parent == placed.parent && parent->ShapeVersion() == placed.parentVersion && world == placed.world &&
+      transform.LocalPosition() == placed.local) {
+    return;
+  }
+  PlaceAt(transform, world);
+  // The placing read the parent's matrix, so its version now moves with the next change above.
+  placed = parent != nullptr ? Placement{parent, parent->ShapeVersion(), world, transform.LocalPosition(), true}
+                             : Placement{};
+}
+
+// Every effect request runs the pass over its pool, so its place is pinned to the start of a
+// cache line: where the loop falls otherwise moves with unrelated code and was seen to cost as
+// much as a sixth of a request.
+[[gnu::aligned(64)]] WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind,
+                                                                           const glm::vec3& listener,
+                                                                           const glm::vec3& requestPos, int sortId,
+                                                                           std::uint64_t destroyed) {
   const Pool_& pool = pools_[static_cast<std::size_t>(type)];
   if (pool.empty()) return {};
   const bool is3D = kind != AudioType::S2D;
-  const std::array<engine::SceneObject*, 12>& objects = ObjectsOf(type).objects;
-  const std::unique_ptr<EffectAudioSourceItem>* voices = pool.data();
-  const std::size_t count = pool.size();
-  // A voice started at a world position is ranked from there: asking its object walks the
-  // parents. One whose object is gone ranks at the listener.
-  auto distSqr = [&](std::size_t i) {
-    const EffectAudioSourceItem& voice = *voices[i];
-    if (objects[i] == nullptr) return 0.0f;
-    return DistSqr(voice.worldPos ? *voice.worldPos : objects[i]->GetTransform().Position(), listener);
-  };
-  // One pass in pool order. The first free voice is taken as it is met; among playing ones a
-  // later voice replaces the candidate when its priority is lower, or, for 3D voices, when it is
-  // as high and the voice is farther (beyond the tie tolerance). A voice of a higher priority
-  // than the candidate cannot take its place, so its distance is never needed.
-  std::size_t chosen = 0;
-  int bestPriority = 0;
-  float bestDistSqr = 0.0f;
-  for (std::size_t i = 0; i < count; ++i) {
-    const EffectAudioSourceItem& voice = *voices[i];
-    if (!voice.IsPlaying()) return {voices[i].get(), objects[i]};
-    const int priority = voice.priority;
-    if (i != 0 && priority > bestPriority) continue;
-    if (i == 0 || priority < bestPriority) {
-      chosen = i;
-      bestPriority = priority;
-      bestDistSqr = is3D ? distSqr(i) : 0.0f;
-      continue;
+  PoolObjects& cache = ObjectsOf(type, destroyed);
+  if (is3D && cache.rankedFrom != listener) {
+    for (const auto& voice : pool) {
+      if (voice->worldPos) voice->worldRankSqr = DistSqr(*voice->worldPos, listener);
     }
-    if (!is3D) continue;
-    const float d = distSqr(i);
-    if (CompareDistance(bestDistSqr, d) > 0) {
-      chosen = i;
-      bestDistSqr = d;
-    }
+    cache.rankedFrom = listener;
   }
-  EffectAudioSourceItem* candidate = voices[chosen].get();
-  engine::SceneObject* chosenObject = objects[chosen];
-  const ChosenVoice taken{candidate, chosenObject};
+  const std::array<engine::SceneObject*, 12>& objects = cache.objects;
+  const Candidate best = is3D ? FindCandidate<true>(pool.data(), objects.data(), pool.size(), listener)
+                              : FindCandidate<false>(pool.data(), objects.data(), pool.size(), listener);
+  const ChosenVoice taken{pool[best.index].get(), objects[best.index], best.index};
+  if (best.free) return taken;
   const bool alwaysTaken = static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
-  if (alwaysTaken || chosenObject == nullptr) return taken;
-  if (sortId < bestPriority) return {};
-  if (sortId == bestPriority && is3D && CompareDistance(bestDistSqr, DistSqr(requestPos, listener)) > 0) return {};
+  if (alwaysTaken || taken.object == nullptr) return taken;
+  if (sortId < best.priority) return {};
+  if (sortId == best.priority && is3D && CompareDistance(best.distSqr, DistSqr(requestPos, listener)) > 0) return {};
   return taken;
 }
 
 EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType kind, const std::string& name,
                                               const glm::vec3& pos, engine::Transform* follow, int sortId) {
   if (name.empty() || !_IsEffectAudioEnabled) return nullptr;
-  const AkAudioListener* listener = GetAudioListener();
+  const std::uint64_t destroyed = engine::ObjectTable::DestroyedCount();
+  const glm::vec3 listener = RequestListenerPosition(destroyed);
   if (!poolsBuilt_) BuildPools();
   // An attached request is judged where its node is, not at the world origin.
   const glm::vec3 requestPos = kind == AudioType::AttS3D && follow != nullptr ? follow->Position() : pos;
-  const ChosenVoice chosen = ChooseVoice(type, kind, ListenerPositionOf(listener), requestPos, sortId);
+  const ChosenVoice chosen = ChooseVoice(type, kind, listener, requestPos, sortId, destroyed);
   EffectAudioSourceItem* voice = chosen.voice;
   if (voice == nullptr) return nullptr;
   engine::SceneObject* object = chosen.object;
@@ -461,8 +524,10 @@ EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType ki
   engine::Transform& transform = object->GetTransform();
   // A placed voice is moved once: its world position replaces the local one anyway.
   if (kind == AudioType::S3D) {
-    PlaceAt(transform, pos);
+    PlaceVoice(type, chosen.index, transform, pos);
     voice->worldPos = pos;
+    // The choice has just ranked the pool from this listener.
+    voice->worldRankSqr = DistSqr(pos, listener);
   } else if (kind == AudioType::AttS3D && follow != nullptr) {
     voice->attachedPos = engine::Handle<engine::Transform>(follow);
     PlaceAt(transform, follow->Position());
@@ -476,7 +541,8 @@ EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType ki
 std::string WwiseSoundMan::PlayResult(EffectSoundType type, AudioType kind, const std::string& name,
                                       const glm::vec3& pos, engine::Transform* follow, int sortId) {
   const EffectAudioSourceItem* voice = PlaySFX(type, kind, name, pos, follow, sortId);
-  return voice != nullptr ? voice->PlayingIdText() : std::string();
+  if (voice == nullptr) return {};
+  return voice->PlayingIdText();
 }
 
 std::string WwiseSoundMan::Play3DAudio(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {

@@ -112,6 +112,47 @@ TEST_F(VoicePoolTest, TheChoiceIsMadeFromWhereTheListenerIsNow) {
   EXPECT_EQ(Voice(EffectSoundType::Effect3D, 11).audioName, "Long");
 }
 
+// The listener's place and the voices' distances from it are kept between requests. The manager's
+// node is moved here directly, twice, with a request between: each move must be seen by the next
+// request, not only the first after the listener was last read.
+TEST_F(VoicePoolTest, AListenerMovedBetweenRequestsIsSeenByEachOfThem) {
+  engine::Transform& root = man->GetSceneObject().GetTransform();
+  for (int i = 0; i < 12; ++i) ASSERT_NE(man->Play3DAudio("Long", {float(i + 1), 0, 0}, 1, false), "");
+  root.SetPosition({13, 0, 0});
+  // Voice 0 (at 1 m) is now the farthest, 12 m away.
+  ASSERT_NE(man->Play3DAudio("Hit", {12.5f, 0, 0}, 1, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 0).audioName, "Hit");
+  EXPECT_EQ(man->ListenerPosition(), glm::vec3(13, 0, 0));
+  root.SetPosition({-20, 0, 0});
+  // Voice 0, at 12.5 m, is the farthest again (from the place before, voice 1 would be).
+  ASSERT_NE(man->Play3DAudio("Beat", {-19, 0, 0}, 1, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 0).audioName, "Beat");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 1).audioName, "Long");
+  root.SetPosition({40, 0, 0});
+  // Voice 0 now stands at -19 m, 59 m away (from the place before, voice 11 would be farthest).
+  ASSERT_NE(man->Play3DAudio("Voice", {39, 0, 0}, 1, false), "");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 0).audioName, "Voice");
+  EXPECT_EQ(Voice(EffectSoundType::Effect3D, 11).audioName, "Long");
+}
+
+// A voice asked to stand where it already stands is not moved again; that holds only while its
+// parent stays where it was. Here "AudioItems" moves with the manager's node between requests
+// that take voice 0 for the same world position.
+TEST_F(VoicePoolTest, AVoiceTakenAgainForTheSamePlaceIsPutThereAfterItsParentMoved) {
+  engine::Transform& root = man->GetSceneObject().GetTransform();
+  const glm::vec3 at(3, 0, 4);
+  for (const glm::vec3 rootAt : {glm::vec3(0, 0, 0), glm::vec3(5, 0, 0), glm::vec3(5, 0, 0), glm::vec3(-7, 2, 1)}) {
+    SCOPED_TRACE(rootAt.x);
+    root.SetPosition(rootAt);
+    ASSERT_NE(man->Play3DAudio("Hit", at, 0, false), "");
+    const glm::vec3 placed = Voice(EffectSoundType::Effect3D, 0).Object()->GetTransform().Position();
+    EXPECT_NEAR(placed.x, at.x, 1e-5f);
+    EXPECT_NEAR(placed.y, at.y, 1e-5f);
+    EXPECT_NEAR(placed.z, at.z, 1e-5f);
+    man->Stop3DAudio("Hit", "");
+  }
+}
+
 // Voice objects are resolved once and kept; one destroyed under the manager must be seen as gone
 // on the next request.
 TEST_F(VoicePoolTest, AVoiceWhoseObjectIsGoneRanksNearestAndIsNeverPlayed) {

@@ -57,6 +57,9 @@ class EffectAudioSourceItem {
   std::uint32_t playingId = 0;
   // Where a voice started at a world position stays while the listener moves.
   std::optional<glm::vec3> worldPos;
+  // With `worldPos`: its squared distance from the listener where its pool was last ranked from
+  // (the manager keeps that place), so a choice need not measure every voice again.
+  float worldRankSqr = 0.0f;
   // The last post was refused by the engine (music channels post again when asked again).
   bool postRefused = false;
   std::string audioName;
@@ -207,10 +210,16 @@ class WwiseSoundMan final : public engine::Component,
   struct ChosenVoice {
     EffectAudioSourceItem* voice = nullptr;
     engine::SceneObject* object = nullptr;
+    std::size_t index = 0;
   };
   ChosenVoice ChooseVoice(EffectSoundType type, AudioType kind, const glm::vec3& listener, const glm::vec3& requestPos,
-                          int sortId);
+                          int sortId, std::uint64_t destroyed);
   glm::vec3 ListenerPositionOf(const AkAudioListener* listener) const;
+  // The listener's place for a request, the listener made first when it is missing. `destroyed`
+  // is the engine's count of destroyed objects now.
+  glm::vec3 RequestListenerPosition(std::uint64_t destroyed);
+  // Puts a voice started at a world position there, unless it stands there already.
+  void PlaceVoice(EffectSoundType type, std::size_t index, engine::Transform& transform, const glm::vec3& world);
   EffectAudioSourceItem* PlaySFX(EffectSoundType type, AudioType kind, const std::string& name, const glm::vec3& pos,
                                  engine::Transform* follow, int sortId);
   std::string PlayResult(EffectSoundType type, AudioType kind, const std::string& name, const glm::vec3& pos,
@@ -236,13 +245,37 @@ class WwiseSoundMan final : public engine::Component,
   // Each pool's voice objects as last resolved, good while no engine object has been destroyed
   // since and the pool has not been rebuilt: a request would otherwise resolve every voice's
   // handle, the greater part of choosing one.
+  // Where a voice was last put for a world position: while its parent has not moved (the
+  // parent's shape version, read after its matrix, stays) and the voice's own local position is
+  // the one it was given, it still stands there.
+  struct Placement {
+    const engine::Transform* parent = nullptr;
+    std::uint32_t parentVersion = 0;
+    glm::vec3 world{0.0f};
+    glm::vec3 local{0.0f};
+    bool kept = false;
+  };
   struct PoolObjects {
     std::array<engine::SceneObject*, 12> objects{};
     std::uint64_t destroyedCount = kStalePoolObjects;
+    // The listener's place the voices' `worldRankSqr` were measured from; they are measured
+    // again as soon as a choice is made from anywhere else.
+    glm::vec3 rankedFrom{0.0f};
+    std::array<Placement, 12> placed{};
   };
   static constexpr std::uint64_t kStalePoolObjects = ~std::uint64_t{0};
   std::array<PoolObjects, 8> poolObjects_;
-  const PoolObjects& ObjectsOf(EffectSoundType type);
+  PoolObjects& ObjectsOf(EffectSoundType type, std::uint64_t destroyed);
+  // The listener as the last request found it: its node, good while no object is destroyed, and
+  // its place, good while the node's shape version (read after its matrix) stays.
+  struct ListenerPlace {
+    const engine::Transform* node = nullptr;
+    std::uint64_t destroyedCount = kStalePoolObjects;
+    std::uint32_t version = 0;
+    bool placeKept = false;
+    glm::vec3 position{0.0f};
+  };
+  ListenerPlace listenerPlace_;
   // Every pool holds its voices: asked before every request, cleared whenever a pool is emptied.
   bool poolsBuilt_ = false;
   bool _IsEffectAudioEnabled = true;
