@@ -248,11 +248,11 @@ CanvasGroup::Effect CanvasGroup::Of(const SceneObject& object) {
 namespace {
 
 // Every behaviour on the object and below it but the group itself, enabled or not, components in
-// order before children. The walk copies no lists.
+// order before children, leaving out those known to ignore the notice. The walk copies no lists.
 void GatherGroupListeners(const SceneObject& object, const CanvasGroup* group, std::vector<UIBehaviour*>& out) {
     object.ForEachComponent([group, &out](Component* c) {
         if (c == group) return;
-        if (UIBehaviour* b = ComponentCast<UIBehaviour>(c)) out.push_back(b);
+        if (UIBehaviour* b = ComponentCast<UIBehaviour>(c); b != nullptr && b->HearsCanvasGroup()) out.push_back(b);
     });
     const Transform& t = object.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) GatherGroupListeners(t.GetChild(i)->GetSceneObject(), group, out);
@@ -270,7 +270,14 @@ void CanvasGroup::Changed() {
     // lasts to the end of the frame and it reads as dead here; the next notice walks afresh. By
     // index: a notice from inside a handler may gather the list again.
     for (size_t i = 0; i < listeners_.size(); ++i) {
-        if (UIBehaviour* b = listeners_[i]; b->IsAlive()) b->OnCanvasGroupChanged();
+        UIBehaviour* b = listeners_[i];
+        if (!b->IsAlive()) continue;
+        b->OnCanvasGroupChanged();
+        // One that turned out deaf leaves the list, unless the handler already replaced the list.
+        if (!b->HearsCanvasGroup() && i < listeners_.size() && listeners_[i] == b) {
+            listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+        }
     }
 }
 

@@ -51,7 +51,8 @@ CanvasUpdateRegistry& Graphic::Registry() {
 
 void Graphic::SetVerticesDirty() {
     verticesDirty_ = true;
-    if (IsAlive()) Registry().MarkGraphic(*this);
+    // A fade marks its graphics every frame; all but the first mark of a pass stop here.
+    if (IsAlive() && markedForPass_ != Registry().Pass()) Registry().MarkGraphic(*this);
 }
 
 void Graphic::SetMaterialDirty() {

@@ -23,17 +23,6 @@ void GTweenUIBase::DeclareFields(engine::FieldList<GTweenUIBase>& f) {
       .Add("StopWhenDisabled", &GTweenUIBase::StopWhenDisabled);
 }
 
-float GTweenUIBase::InterpolateValue(float t, const TweenInfo& info) const {
-  if (info.TweenType == TweenKind::Curv) t = info.AnimCurv.Evaluate(t);
-  const float v = info.StartValue + (info.EndValue - info.StartValue) * t;
-  return _InverseCurve ? 1.0f - v : v;
-}
-
-float GTweenUIBase::ValueOr(std::size_t i, float t, float fallback) const {
-  if (i >= TweenList.size() || !TweenList[i].IsEnabled) return fallback;
-  return InterpolateValue(t, TweenList[i]);
-}
-
 void GTweenUIBase::Raise(const TweenCallBack& list, GTweenUIBase& self) {
   // A copy: a handler may add or drop handlers.
   const TweenCallBack handlers = list;
@@ -85,7 +74,7 @@ void GTweenUIBase::OnDisable() {
 
 void GTweenUIBase::Update() { ProcessTween(GetEngine().GetTime().UnscaledDeltaTime()); }
 
-void GTweenUIBase::ProcessTween(float unscaledDelta) {
+void GTweenUIBase::ProcessTweenNotRunning(float unscaledDelta) {
   if (_Phase == Phase::End) {
     if (!AutoPlay) SetEnabled(false);
     return;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
@@ -143,6 +145,49 @@ TEST(Canvas, GroupChangeReachesTheSubtreeAsItIsNow) {
     h.Step();
     group.SetAlpha(0.2f);
     EXPECT_EQ(notices({&a, &late, &b}), (std::vector<int>{4, 3, 4}));
+}
+
+namespace {
+// A behaviour with no use for the group's notice.
+class GroupNoticeIgnorer : public engine::ui::UIBehaviour {};
+}  // namespace
+
+// Behaviours that ignore the notice drop out of the group's list after the first one. The ones
+// around them must still get every notice, from the first on, through later walks of a changed
+// hierarchy too.
+TEST(Canvas, GroupNoticeLeavesOutOnlyThoseThatIgnoreIt) {
+    support::FrameHarness h;
+    auto& panel = h.CreateObject("Panel");
+    auto& group = panel.AddComponent<CanvasGroup>();
+    auto& quietFirst = panel.AddComponent<GroupNoticeIgnorer>();
+    auto& a = panel.AddComponent<GroupNoticeCounter>();
+    auto& quietPair1 = panel.AddComponent<GroupNoticeIgnorer>();
+    auto& quietPair2 = panel.AddComponent<GroupNoticeIgnorer>();
+    auto& b = panel.AddComponent<GroupNoticeCounter>();
+    auto& child = h.CreateObject("Child", &panel.GetTransform());
+    auto& quietChild = child.AddComponent<GroupNoticeIgnorer>();
+    auto& c = child.AddComponent<GroupNoticeCounter>();
+    const auto notices = [&] { return std::vector<int>{a.notices, b.notices, c.notices}; };
+
+    group.SetAlpha(0.5f);
+    EXPECT_EQ(notices(), (std::vector<int>{1, 1, 1}));
+    group.SetAlpha(0.4f);
+    group.SetBlocksRaycasts(false);
+    EXPECT_EQ(notices(), (std::vector<int>{3, 3, 3}));
+    for (const UIBehaviour* quiet : std::vector<const UIBehaviour*>{&quietFirst, &quietPair1, &quietPair2, &quietChild}) {
+        EXPECT_FALSE(quiet->HearsCanvasGroup());
+    }
+    EXPECT_TRUE(a.HearsCanvasGroup());
+
+    // A new child makes the group walk again: the ignorers stay out, a new one is tried once.
+    auto& late = h.CreateObject("Late", &panel.GetTransform());
+    auto& quietLate = late.AddComponent<GroupNoticeIgnorer>();
+    auto& d = late.AddComponent<GroupNoticeCounter>();
+    group.SetAlpha(0.3f);
+    group.SetAlpha(0.2f);
+    EXPECT_EQ(notices(), (std::vector<int>{5, 5, 5}));
+    EXPECT_EQ(d.notices, 2);
+    EXPECT_FALSE(quietLate.HearsCanvasGroup());
 }
 
 TEST(SortingLayers, ListKeepsDefaultFirstAndRejectsBadText) {

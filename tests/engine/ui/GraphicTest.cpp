@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/bundles/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -196,6 +197,24 @@ TEST(Graphic, DirtyMeshesRebuildAtTheEndOfTheFrame) {
     image.GetRectTransform()->SetSizeDelta({20, 10});
     f.h.Step();
     EXPECT_FLOAT_EQ(image.LastMesh().vertices[0].position.x, -10.0f);
+}
+
+// A fading group marks its graphics at every change: each frame lists a graphic once however
+// often it was marked, rebuilds it, and the first mark after that pass lists it again.
+TEST(Graphic, GroupFadeListsEachGraphicOncePerFrame) {
+    Fixture f;
+    auto& image = f.Add<Image>("Dot", {10, 10});
+    auto& group = image.GetSceneObject().AddComponent<CanvasGroup>();
+    auto& registry = CanvasUpdateRegistry::Of(f.h.Engine());
+    f.h.Step();
+    for (int frame = 0; frame < 3; ++frame) {
+        for (float alpha : {0.9f, 0.6f, 0.3f}) group.SetAlpha(alpha - 0.1f * static_cast<float>(frame));
+        EXPECT_EQ(registry.PendingGraphics(), 1u) << "frame " << frame;
+        EXPECT_TRUE(image.VerticesDirty());
+        f.h.Step();
+        EXPECT_EQ(registry.PendingGraphics(), 0u) << "frame " << frame;
+        EXPECT_FALSE(image.VerticesDirty()) << "frame " << frame;
+    }
 }
 
 TEST(Graphic, CrossFadesFollowScaledOrUnscaledTime) {

@@ -60,6 +60,17 @@ class GTweenUIBase : public GNewUIBase {
 
   bool TicksEachFrame() const override { return true; }
 
+ private:
+  // The clock, first and beside the entries: a frame of a running tween reads nothing else of
+  // the tween but these, the entries and what it writes to.
+  float _SelfTime = 0.0f;
+  float _RealDelay = 0.0f;
+  float _RealDuration = 1.0f;
+  Phase _Phase = Phase::End;
+  bool _IsToPlay = false;
+  bool _InverseCurve = false;
+
+ public:
   std::vector<TweenInfo> TweenList;
   float Duration = 1.0f;
   float Delay = 0.0f;
@@ -73,11 +84,28 @@ class GTweenUIBase : public GNewUIBase {
   void StopTween();
   void TakeSample(float normalizedTime);
   float NormalizedTime() const { return _RealDuration <= 0.0f ? 0.0f : (_SelfTime - _RealDelay) / _RealDuration; }
-  float InterpolateValue(float t, const TweenInfo& info) const;
+  float InterpolateValue(float t, const TweenInfo& info) const {
+    if (info.TweenType == TweenKind::Curv) t = info.AnimCurv.Evaluate(t);
+    const float v = info.StartValue + (info.EndValue - info.StartValue) * t;
+    return _InverseCurve ? 1.0f - v : v;
+  }
   bool InverseCurve() const { return _InverseCurve; }
   Phase CurrentPhase() const { return _Phase; }
-  // One frame of the clock; the engine calls it through Update.
-  void ProcessTween(float unscaledDelta);
+  // One frame of the clock; the engine calls it through Update. Inline for the running tween,
+  // which is nearly every call: the delay's end and the stop go out of line.
+  void ProcessTween(float unscaledDelta) {
+    if (_Phase != Phase::Running) {
+      ProcessTweenNotRunning(unscaledDelta);
+      return;
+    }
+    _SelfTime += unscaledDelta;
+    if (_SelfTime < _RealDelay) return;
+    if (_SelfTime > _RealDelay + _RealDuration) {
+      InternalStopTween();
+      return;
+    }
+    ApplyTween(_RealDuration <= 0.0f ? 0.0f : (_SelfTime - _RealDelay) / _RealDuration);
+  }
 
   static void DeclareFields(engine::FieldList<GTweenUIBase>& fields);
 
@@ -87,23 +115,20 @@ class GTweenUIBase : public GNewUIBase {
   virtual void OnStart() {}
   virtual void OnStop() {}
   // The value of entry i at t, or `fallback` when the entry is missing or off.
-  float ValueOr(std::size_t i, float t, float fallback) const;
+  float ValueOr(std::size_t i, float t, float fallback) const {
+    if (i >= TweenList.size() || !TweenList[i].IsEnabled) return fallback;
+    return InterpolateValue(t, TweenList[i]);
+  }
 
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 
  private:
+  void ProcessTweenNotRunning(float unscaledDelta);
   void InternalStopTween();
   static void Raise(const TweenCallBack& list, GTweenUIBase& self);
   bool Playing() const { return _Phase != Phase::End; }
-
-  float _SelfTime = 0.0f;
-  Phase _Phase = Phase::End;
-  bool _IsToPlay = false;
-  bool _InverseCurve = false;
-  float _RealDuration = 1.0f;
-  float _RealDelay = 0.0f;
 };
 
 class GTweenUIAlpha : public GTweenUIBase {

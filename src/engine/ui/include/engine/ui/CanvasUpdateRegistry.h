@@ -20,6 +20,8 @@ public:
 
     void MarkLayoutRoot(RectTransform& root);
     void MarkGraphic(Graphic& graphic);
+    // The mark of the graphics listed for the coming pass; a graphic holding it needs no call.
+    uint64_t Pass() const { return pass_; }
     // Runs both lists now (also what the frame pass does).
     void PerformUpdate();
     size_t PendingLayouts() const { return layouts_.size(); }

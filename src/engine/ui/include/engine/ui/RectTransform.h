@@ -88,8 +88,14 @@ private:
         return min + (max - min) * pivot_;
     }
     void RefreshRect() const;
-    // The parent as a rectangle, or null.
-    const RectTransform* ParentAsRect() const { return ComponentCast<const RectTransform>(Parent()); }
+    // The parent as a rectangle, or null. Only a rectangle sets the flag, so reading it is the
+    // cast, and costs one load where the general cast asks a per-type table: every move of a
+    // rectangle asks this of its parent.
+    const RectTransform* ParentAsRect() const {
+        const Transform* parent = Parent();
+        return parent != nullptr && parent->*(&RectTransform::isUiRect_) ? static_cast<const RectTransform*>(parent)
+                                                                          : nullptr;
+    }
     // Takes over a local position that someone set directly.
     void SyncFromLocal() const {
         if (!synced_ || glm::vec2(LocalPosition()) != appliedLocal_) TakeOverLocal();

@@ -12,8 +12,15 @@ public:
     virtual void OnRectTransformDimensionsChange() {}
     virtual void OnTransformChildrenChanged() {}
     virtual void OnTransformParentChanged() {}
-    virtual void OnCanvasGroupChanged() {}
+    // This plain one hears nothing and notes so, and groups then stop sending it (a fading group
+    // sends it to its whole subtree every frame). An override therefore must not call it.
+    virtual void OnCanvasGroupChanged() { hearsCanvasGroup_ = false; }
+    // False once the notice above has been found to do nothing here.
+    bool HearsCanvasGroup() const { return hearsCanvasGroup_; }
     bool IsActive() const { return IsActiveAndEnabled(); }
+
+private:
+    bool hearsCanvasGroup_ = true;
 };
 
 }  // namespace engine::ui
