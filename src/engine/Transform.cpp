@@ -87,10 +87,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("Cannot parent scene objects of two different engines");
         return;
     }
-    // The world pose is needed only to keep it; each part walks up to the root.
+    // The world pose is needed only to keep it; each part walks up to the root. Between two
+    // parents that neither turn nor scale, a unit local rotation and the local scale are the
+    // world ones on both sides, so only the position has to be carried over.
+    const bool keepTurnAndScale = worldPositionStays && glm::dot(localRotation_, localRotation_) == 1.0f &&
+                                  PlacesUnturnedUnscaled(parent_) && PlacesUnturnedUnscaled(parent);
+    const bool carryTurnAndScale = worldPositionStays && !keepTurnAndScale;
     const glm::vec3 worldPosition = worldPositionStays ? Position() : glm::vec3(0.0f);
-    const glm::quat worldRotation = worldPositionStays ? Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    const glm::vec3 worldScale = worldPositionStays ? LossyScale() : glm::vec3(1.0f);
+    const glm::quat worldRotation = carryTurnAndScale ? Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::vec3 worldScale = carryTurnAndScale ? LossyScale() : glm::vec3(1.0f);
     SceneObject& self = GetSceneObject();
     const bool wasActive = self.ActiveInHierarchy();
     // Only a move to the root needs the scene, which is found by walking up.
@@ -111,8 +116,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         if (scene != nullptr) scene->AddRoot(&self);
     }
 
-    if (worldPositionStays) {
-        SetPosition(worldPosition);
+    if (worldPositionStays) SetPosition(worldPosition);
+    if (carryTurnAndScale) {
         SetRotation(worldRotation);
         SetLocalScale(parent_ != nullptr ? SafeDivide(worldScale, parent_->LossyScale()) : worldScale);
     }
@@ -121,6 +126,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     OnParentChanged();
     const bool nowActive = self.ActiveInHierarchy();
     if (wasActive != nowActive) self.OnHierarchyActivationChanged(nowActive);
+}
+
+bool Transform::PlacesUnturnedUnscaled(const Transform* parent) {
+    if (parent == nullptr) return true;
+    (void)parent->LocalToWorldMatrix();
+    return parent->unturnedUnscaled_;
 }
 
 void Transform::DetachFromParent() {
@@ -238,6 +249,8 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                                 glm::scale(glm::mat4(1.0f), localScale_);
         localToWorld_ = parent_ != nullptr ? parent_->LocalToWorldMatrix() * local : local;
+        unturnedUnscaled_ = (parent_ == nullptr || parent_->unturnedUnscaled_) && IsIdentity(localRotation_) &&
+                            localScale_ == glm::vec3(1.0f);
         worldDirty_ = false;
         inverseDirty_ = true;
     }
@@ -284,7 +297,12 @@ void Transform::SetRotation(const glm::quat& rotation) {
         return;
     }
     const glm::quat parentRotation = parent_->Rotation();
-    SetLocalRotation(IsIdentity(parentRotation) ? rotation : glm::inverse(parentRotation) * rotation);
+    // Branched, not selected: the turn back is wanted only under a turned parent.
+    if (IsIdentity(parentRotation)) {
+        SetLocalRotation(rotation);
+        return;
+    }
+    SetLocalRotation(glm::inverse(parentRotation) * rotation);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {

@@ -41,6 +41,8 @@ struct Tree {
     Transform &root, &a, &deep, &b, &ba, &leaf;
 };
 
+glm::mat4 ComposedWorld(const Transform& t);
+
 }  // namespace
 
 TEST(Transform, FindByPathAndDepthFirst) {
@@ -106,6 +108,67 @@ TEST(Transform, ReparentKeepsWorldPoseOrLocalPoseAsAsked) {
         child.SetParent(nullptr, true);
         EXPECT_EQ(child.Parent(), nullptr);
         EXPECT_EQ(parent.ChildCount(), 0u);
+    }
+}
+
+// Keeping the world pose across a move between parents, where the parents or those above them
+// were read while they neither turned nor scaled and were changed just before the move: what
+// was read then must not stand for what they are now.
+TEST(Transform, ReparentKeepsWorldPoseAfterChangesAboveEitherParent) {
+    const glm::quat turned = Transform::EulerToQuat({0, 90, 0});
+    const struct {
+        const char* label;
+        std::function<void(Transform& fromTop, Transform& from, Transform& toTop, Transform& to)> change;
+        bool toRoot;
+    } cases[] = {
+        {"nothing turned or scaled", [](Transform&, Transform&, Transform&, Transform&) {}, false},
+        {"nothing turned or scaled, to the scene", [](Transform&, Transform&, Transform&, Transform&) {}, true},
+        {"old parent's parent turned", [&](Transform& fromTop, Transform&, Transform&, Transform&) { fromTop.SetLocalRotation(turned); }, false},
+        {"old parent scaled", [](Transform&, Transform& from, Transform&, Transform&) { from.SetLocalScale({2, 2, 2}); }, false},
+        {"old parent turned, to the scene", [&](Transform&, Transform& from, Transform&, Transform&) { from.SetLocalRotation(turned); }, true},
+        {"new parent's parent scaled", [](Transform&, Transform&, Transform& toTop, Transform&) { toTop.SetLocalScale({1, 3, 1}); }, false},
+        {"new parent turned", [&](Transform&, Transform&, Transform&, Transform& to) { to.SetLocalRotation(turned); }, false},
+        // Turned half round and mirrored on two axes: the matrix's turn-and-scale part is the
+        // identity, but neither the rotation nor the scale is.
+        {"old parent turned half round and mirrored", [](Transform&, Transform& from, Transform&, Transform&) {
+             from.SetLocalRotation(Transform::EulerToQuat({180, 0, 0}));
+             from.SetLocalScale({1, -1, -1});
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        support::FrameHarness h;
+        auto& fromTop = h.CreateObject("FromTop").GetTransform();
+        auto& from = h.CreateObject("From", &fromTop).GetTransform();
+        auto& toTop = h.CreateObject("ToTop").GetTransform();
+        auto& to = h.CreateObject("To", &toTop).GetTransform();
+        fromTop.SetLocalPosition({10, 0, 0});
+        from.SetLocalPosition({0, 5, 0});
+        toTop.SetLocalPosition({0, 0, -7});
+        to.SetLocalPosition({1, 1, 1});
+        auto& child = h.CreateObject("Child", &from).GetTransform();
+        child.SetLocalPosition({1, 2, 3});
+        // A third of a turn about the diagonal, whose square length is exactly 1.
+        child.SetLocalRotation(glm::quat(0.5f, 0.5f, 0.5f, 0.5f));
+        child.SetLocalScale({0.5f, 1, 2});
+        // Read while nothing above either parent turns or scales.
+        (void)child.LocalToWorldMatrix();
+        (void)to.LocalToWorldMatrix();
+        c.change(fromTop, from, toTop, to);
+        const glm::vec3 position = child.Position();
+        const glm::quat rotation = child.Rotation();
+        const glm::vec3 scale = child.LossyScale();
+        Transform* target = c.toRoot ? nullptr : &to;
+        child.SetParent(target, true);
+        ASSERT_EQ(child.Parent(), target);
+        ExpectNear(child.Position(), position);
+        EXPECT_NEAR(std::fabs(glm::dot(child.Rotation(), rotation)), 1.0f, 1e-5f);
+        ExpectNear(child.LossyScale(), scale);
+        const glm::mat4 expected = ComposedWorld(child);
+        const glm::mat4& kept = child.LocalToWorldMatrix();
+        for (int col = 0; col < 4; ++col) {
+            for (int row = 0; row < 4; ++row) EXPECT_NEAR(kept[col][row], expected[col][row], 1e-4f) << col << "," << row;
+        }
     }
 }
 

@@ -132,6 +132,8 @@ private:
     friend class Engine;
     void AdoptHierarchyOf(Transform& previous);
     void DetachFromParent();
+    // Whether `parent` (null: the scene) places its children with no turn and no scale at all.
+    static bool PlacesUnturnedUnscaled(const Transform* parent);
     // A stale transform has only stale ones below it (a child is made after its parent, and a
     // read refreshes the ancestors first), so the walk stops at the first whose matrix and
     // rotation are both stale already.
@@ -157,6 +159,9 @@ private:
     mutable bool worldDirty_ = true;
     mutable bool rotationDirty_ = true;
     mutable bool inverseDirty_ = true;
+    // Made with the matrix: no turn and a scale of exactly 1 here and all the way up, so the
+    // world rotation is the identity and the world scale is 1 without walking up for either.
+    mutable bool unturnedUnscaled_ = false;
     mutable uint32_t shapeVersion_ = 0;
     static inline uint64_t uiShapeVersion_ = 0;
 };
