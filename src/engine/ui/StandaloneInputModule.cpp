@@ -44,7 +44,13 @@ void StandaloneInputModule::RegisterType() {
     (void)registered;
 }
 
-EventSystem* StandaloneInputModule::GetEventSystem() const { return GetComponent<EventSystem>(); }
+EventSystem* StandaloneInputModule::GetEventSystem() const {
+    if (systemVersion_ != SceneObject::HierarchyVersion()) {
+        system_ = GetComponent<EventSystem>();
+        systemVersion_ = SceneObject::HierarchyVersion();
+    }
+    return system_;
+}
 
 PointerEventData* StandaloneInputModule::GetPointerData(int pointerId) const {
     const auto it = pointers_.find(pointerId);
