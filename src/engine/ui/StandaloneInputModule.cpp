@@ -84,7 +84,10 @@ void StandaloneInputModule::ForgetPointer(int pointerId) {
 }
 
 void StandaloneInputModule::UpdateRaycast(PointerEventData& data) {
-    std::vector<RaycastResult> hits;
+    // The list is kept between events (RaycastAll empties it first): one fewer allocation for
+    // every event that hits something.
+    std::vector<RaycastResult>& hits = hits_;
+    hits.clear();
     if (EventSystem* system = GetEventSystem()) system->RaycastAll(data, hits);
     data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 #include "engine/Input.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/UIBehaviour.h"
@@ -73,6 +74,7 @@ private:
     // every pointer event, while what an object holds changes only with that version.
     mutable EventSystem* system_ = nullptr;
     mutable uint64_t systemVersion_ = ~uint64_t{0};
+    std::vector<RaycastResult> hits_;
 };
 
 }  // namespace engine::ui
