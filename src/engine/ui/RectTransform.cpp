@@ -155,11 +155,6 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Reshape([&] { sizeDelta_[axis] = size - parent.Size()[axis] * (anchorMax_[axis] - anchorMin_[axis]); });
 }
 
-void RectTransform::PlaceFromTopLeft(int axis, float inset, float size, const Rect& parent) {
-    if (axis == 0) PlaceFromTopLeft<0>(inset, size, parent);
-    else PlaceFromTopLeft<1>(inset, size, parent);
-}
-
 void RectTransform::ReshapeFromTopLeft(int axis, float inset, float size) {
     if (anchorMin_ != kTopLeft) SetAnchorMin(kTopLeft);
     if (anchorMax_ != kTopLeft) SetAnchorMax(kTopLeft);

@@ -83,7 +83,10 @@ public:
         appliedLocal_ = xy;
         SetLocalPosition({xy.x, xy.y, LocalPosition().z});
     }
-    void PlaceFromTopLeft(int axis, float inset, float size, const Rect& parent);
+    void PlaceFromTopLeft(int axis, float inset, float size, const Rect& parent) {
+        if (axis == 0) PlaceFromTopLeft<0>(inset, size, parent);
+        else PlaceFromTopLeft<1>(inset, size, parent);
+    }
     void PlaceFromTopLeft(int axis, float inset, float size) { PlaceFromTopLeft(axis, inset, size, ParentRect()); }
 
     // The rectangle in local space: its origin is the pivot.
