@@ -141,7 +141,7 @@ void GraphicRaycaster::FindUnderPoint(const glm::vec2& point, const Camera* came
 void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     const Canvas* canvas = GetCanvas();
     if (canvas == nullptr || !IsActiveAndEnabled()) return;
-    const Camera* camera = EventCamera();
+    const Camera* camera = canvas->EventCamera();
     std::vector<RaycastResult>& hits = hits_;
     hits.clear();
     const int sortingLayer = canvas->SortingLayerValue();

@@ -10,32 +10,6 @@
 #include "engine/ui/LayoutElement.h"
 
 namespace engine::ui {
-namespace {
-
-// What SetChildAlongAxis does, here for the loops of this file to have it inline. Children hang
-// from the group's top-left corner. What is already so is not set again: a set reshapes the
-// child and everything below it, and most children of a pass stay put.
-inline void PlaceChild(RectTransform& child, int axis, float pos, float size) {
-    if (child.AnchorMin() != glm::vec2(0.0f, 1.0f)) child.SetAnchorMin({0.0f, 1.0f});
-    if (child.AnchorMax() != glm::vec2(0.0f, 1.0f)) child.SetAnchorMax({0.0f, 1.0f});
-    if (size >= 0.0f) {
-        glm::vec2 delta = child.SizeDelta();
-        if (delta[axis] != size) {
-            delta[axis] = size;
-            child.SetSizeDelta(delta);
-        }
-    } else {
-        size = child.SizeDelta()[axis];
-    }
-    glm::vec2 anchored = child.AnchoredPosition();
-    const float along = axis == 0 ? pos + size * child.Pivot().x : -pos - size * (1.0f - child.Pivot().y);
-    if (anchored[axis] != along) {
-        anchored[axis] = along;
-        child.SetAnchoredPosition(anchored);
-    }
-}
-
-}  // namespace
 
 void LayoutGroup::SetDirty() {
     if (!IsAlive()) return;
@@ -176,7 +150,11 @@ float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) cons
     return static_cast<float>(axis == 0 ? padding_.left : padding_.top) + surplus * AlignmentOnAxis(axis);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) const { PlaceChild(child, axis, pos, size); }
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) const {
+    const RectTransform& self = Rect();
+    if (child.Parent() == &self) child.PlaceFromTopLeft(axis, pos, size, self.GetRect());
+    else child.PlaceFromTopLeft(axis, pos, size);
+}
 
 // ---- rows and columns ---------------------------------------------------------------------------
 
@@ -205,22 +183,37 @@ inline LayoutGroup::Sizes HorizontalOrVerticalLayoutGroup::PlacingSizes(size_t c
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
-    const float combinedPadding = static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+    if (axis == 0) CalcAlong<0>(isVertical);
+    else CalcAlong<1>(isVertical);
+}
+
+template <int Axis>
+void HorizontalOrVerticalLayoutGroup::CalcAlong(bool isVertical) {
+    const float combinedPadding = static_cast<float>(Axis == 0 ? padding_.Horizontal() : padding_.Vertical());
     float totalMin = combinedPadding;
     float totalPreferred = combinedPadding;
     float totalFlexible = 0.0f;
-    const bool alongOtherAxis = isVertical != (axis == 1);
-    const bool control = controlSize_[axis];
+    const bool alongOtherAxis = isVertical != (Axis == 1);
+    const bool control = controlSize_[Axis];
+    const bool expand = forceExpand_[Axis];
     const size_t count = Children().size();
     read_.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        if (control && ChildSizesFollowRect(i)) {
-            // Brought up to date first, so that any later change of the child's rectangle moves
-            // its shape version.
-            (void)Children()[i]->GetRect();
-            read_[i].shape = Children()[i]->ShapeVersion();
+        Sizes s;
+        if (!control) {
+            s = ChildSizes(i, Axis);
+        } else if (const Sizes* kept = KeptChildLayoutSizes(i, Axis)) {
+            s = *kept;
+            if (expand) s.flexible = std::max(s.flexible, 1.0f);
+        } else {
+            if (ChildSizesFollowRect(i)) {
+                // Brought up to date first, so that any later change of the child's rectangle
+                // moves its shape version.
+                (void)Children()[i]->GetRect();
+                read_[i].shape = Children()[i]->ShapeVersion();
+            }
+            s = ChildSizes(i, Axis);
         }
-        const Sizes s = ChildSizes(i, axis);
         read_[i].sizes = s;
         if (alongOtherAxis) {
             totalMin = std::max(s.min + combinedPadding, totalMin);
@@ -232,7 +225,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
             totalFlexible += s.flexible;
         }
     }
-    readAxis_ = axis;
+    readAxis_ = Axis;
     readEpoch_ = LayoutRebuilder::SizesEpoch();
     readHierarchy_ = SceneObject::HierarchyVersion();
     if (!alongOtherAxis && count != 0) {
@@ -240,58 +233,82 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
         totalPreferred -= spacing_;
     }
     totalPreferred = std::max(totalMin, totalPreferred);
-    SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+    SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, Axis);
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
+    if (axis == 0) SetChildrenAlong<0>(isVertical);
+    else SetChildrenAlong<1>(isVertical);
+}
+
+template <int Axis>
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlong(bool isVertical) {
     const RectTransform& self = Rect();
-    const float size = self.GetRect().Size()[axis];
-    const bool alongOtherAxis = isVertical != (axis == 1);
-    const float alignment = AlignmentOnAxis(axis);
-    const float padding = static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
-    const float leading = static_cast<float>(axis == 0 ? padding_.left : padding_.top);
-    const bool control = controlSize_[axis];
+    const float size = self.GetRect().Size()[Axis];
+    const bool alongOtherAxis = isVertical != (Axis == 1);
+    const float alignment = AlignmentOnAxis(Axis);
+    const float padding = static_cast<float>(Axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+    const float leading = static_cast<float>(Axis == 0 ? padding_.left : padding_.top);
+    const bool control = controlSize_[Axis];
     const size_t count = Children().size();
+    // The sizes of child i: a layout element's as the group keeps them, else as the report
+    // step read them or as they stand.
+    const auto sizesOf = [&](size_t i) {
+        if (control) {
+            if (const Sizes* kept = KeptChildLayoutSizes(i, Axis)) {
+                Sizes s = *kept;
+                if (forceExpand_[Axis]) s.flexible = std::max(s.flexible, 1.0f);
+                return s;
+            }
+        }
+        return PlacingSizes(i, Axis);
+    };
+    // As SetChildAlongAxis, with the group's rectangle read for each child, as the child's
+    // parent's would be.
+    const auto place = [&](RectTransform& child, float pos, float childSize) {
+        if (ChildrenAsGathered(self) || child.Parent() == &self) child.PlaceFromTopLeft<Axis>(pos, childSize, self.GetRect());
+        else child.PlaceFromTopLeft(Axis, pos, childSize);
+    };
     if (alongOtherAxis) {
         const float inner = size - padding;
         for (size_t i = 0; i < count; ++i) {
             RectTransform& child = *Children()[i];
-            const Sizes s = PlacingSizes(i, axis);
+            const Sizes s = sizesOf(i);
             const float required = std::clamp(inner, s.min, s.flexible > 0.0f ? size : std::max(s.min, s.preferred));
             // As StartOffset gives it, with the group's rectangle read for each child as there.
-            const float start = leading + (self.GetRect().Size()[axis] - (required + padding)) * alignment;
+            const float start = leading + (self.GetRect().Size()[Axis] - (required + padding)) * alignment;
             if (control) {
-                PlaceChild(child, axis, start, required);
+                place(child, start, required);
             } else {
-                const float offsetInCell = (required - child.SizeDelta()[axis]) * alignment;
-                PlaceChild(child, axis, start + offsetInCell, -1.0f);
+                const float offsetInCell = (required - child.SizeDelta()[Axis]) * alignment;
+                place(child, start + offsetInCell, -1.0f);
             }
         }
         return;
     }
     float pos = leading;
     float flexibleMultiplier = 0.0f;
-    const float surplus = size - TotalPreferred(axis);
+    const float surplus = size - TotalPreferred(Axis);
     if (surplus > 0.0f) {
-        if (TotalFlexible(axis) == 0.0f) {
-            pos = StartOffset(axis, TotalPreferred(axis) - padding);
+        if (TotalFlexible(Axis) == 0.0f) {
+            pos = StartOffset(Axis, TotalPreferred(Axis) - padding);
         } else {
-            flexibleMultiplier = surplus / TotalFlexible(axis);
+            flexibleMultiplier = surplus / TotalFlexible(Axis);
         }
     }
     float minMaxLerp = 0.0f;
-    if (TotalMin(axis) != TotalPreferred(axis)) {
-        minMaxLerp = std::clamp((size - TotalMin(axis)) / (TotalPreferred(axis) - TotalMin(axis)), 0.0f, 1.0f);
+    if (TotalMin(Axis) != TotalPreferred(Axis)) {
+        minMaxLerp = std::clamp((size - TotalMin(Axis)) / (TotalPreferred(Axis) - TotalMin(Axis)), 0.0f, 1.0f);
     }
     for (size_t i = 0; i < count; ++i) {
         RectTransform& child = *Children()[i];
-        const Sizes s = PlacingSizes(i, axis);
+        const Sizes s = sizesOf(i);
         const float childSize = std::lerp(s.min, s.preferred, minMaxLerp) + s.flexible * flexibleMultiplier;
         if (control) {
-            PlaceChild(child, axis, pos, childSize);
+            place(child, pos, childSize);
         } else {
-            const float offsetInCell = (childSize - child.SizeDelta()[axis]) * alignment;
-            PlaceChild(child, axis, pos + offsetInCell, -1.0f);
+            const float offsetInCell = (childSize - child.SizeDelta()[Axis]) * alignment;
+            place(child, pos + offsetInCell, -1.0f);
         }
         pos += childSize + spacing_;
     }

@@ -97,12 +97,9 @@ Rect RectTransform::RectWithin(const Rect& parent) const {
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-void RectTransform::SyncFromLocalWithin(const Rect& parent) const {
+void RectTransform::TakeOverLocalWithin(const Rect& parent) const {
     const glm::vec2 local(LocalPosition());
-    if (synced_ && local == appliedLocal_) return;
-    const glm::vec2 min = parent.Min() + anchorMin_ * parent.Size();
-    const glm::vec2 max = parent.Min() + anchorMax_ * parent.Size();
-    anchoredPosition_ = local - (min + (max - min) * pivot_);
+    anchoredPosition_ = local - AnchorReferenceWithin(parent);
     appliedLocal_ = local;
     synced_ = true;
 }
@@ -156,6 +153,26 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     if (axis != 0 && axis != 1) return;
     const Rect parent = ParentRect();
     Reshape([&] { sizeDelta_[axis] = size - parent.Size()[axis] * (anchorMax_[axis] - anchorMin_[axis]); });
+}
+
+void RectTransform::ReshapeFromTopLeft(int axis, float inset, float size) {
+    if (anchorMin_ != kTopLeft) SetAnchorMin(kTopLeft);
+    if (anchorMax_ != kTopLeft) SetAnchorMax(kTopLeft);
+    if (size >= 0.0f) {
+        glm::vec2 delta = sizeDelta_;
+        if (delta[axis] != size) {
+            delta[axis] = size;
+            SetSizeDelta(delta);
+        }
+    } else {
+        size = sizeDelta_[axis];
+    }
+    glm::vec2 anchored = AnchoredPosition();
+    const float along = axis == 0 ? inset + size * pivot_.x : -inset - size * (1.0f - pivot_.y);
+    if (anchored[axis] != along) {
+        anchored[axis] = along;
+        SetAnchoredPosition(anchored);
+    }
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {

@@ -44,7 +44,13 @@ void StandaloneInputModule::RegisterType() {
     (void)registered;
 }
 
-EventSystem* StandaloneInputModule::GetEventSystem() const { return GetComponent<EventSystem>(); }
+EventSystem* StandaloneInputModule::GetEventSystem() const {
+    if (systemVersion_ != SceneObject::HierarchyVersion()) {
+        system_ = GetComponent<EventSystem>();
+        systemVersion_ = SceneObject::HierarchyVersion();
+    }
+    return system_;
+}
 
 PointerEventData* StandaloneInputModule::GetPointerData(int pointerId) const {
     const auto it = pointers_.find(pointerId);
@@ -78,7 +84,10 @@ void StandaloneInputModule::ForgetPointer(int pointerId) {
 }
 
 void StandaloneInputModule::UpdateRaycast(PointerEventData& data) {
-    std::vector<RaycastResult> hits;
+    // The list is kept between events (RaycastAll empties it first): one fewer allocation for
+    // every event that hits something.
+    std::vector<RaycastResult>& hits = hits_;
+    hits.clear();
     if (EventSystem* system = GetEventSystem()) system->RaycastAll(data, hits);
     data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
 }

@@ -201,6 +201,16 @@ TEST(Layout, KeptChildValuesFollowEveryChangeBetweenPasses) {
         {"row deactivated", none, [](Column& c) { c.rows[0]->SetActive(false); }, false, {{1, 50}, {2, 20}}},
         {"row activated", [](Column& c) { c.rows[0]->SetActive(false); }, [](Column& c) { c.rows[0]->SetActive(true); }, false,
          {{0, 30}, {1, 50}, {2, 20}}},
+        // Nor does a row moved or re-anchored by hand; the pass puts it back.
+        {"row moved by hand", none, [](Column& c) { c.rows[1]->GetTransform().SetLocalPosition({7, 9, 0}); }, true,
+         {{0, 30}, {1, 50}, {2, 20}}},
+        {"row re-anchored by hand", none,
+         [](Column& c) {
+             auto& rect = RectOf(*c.rows[2]);
+             rect.SetAnchorMin({0.5f, 0.5f});
+             rect.SetAnchorMax({1.0f, 0.5f});
+         },
+         true, {{0, 30}, {1, 50}, {2, 20}}},
         // A new sibling order marks nothing either.
         {"rows reordered", none, [](Column& c) { c.rows[2]->GetTransform().SetAsFirstSibling(); }, true, {{2, 20}, {0, 30}, {1, 50}}},
         {"row turned into a column", none,
@@ -225,6 +235,11 @@ TEST(Layout, KeptChildValuesFollowEveryChangeBetweenPasses) {
             const RectTransform& rect = RectOf(*column.rows[row]);
             EXPECT_FLOAT_EQ(rect.GetRect().height, height);
             EXPECT_FLOAT_EQ(rect.AnchoredPosition().y, -(top + height / 2));
+            // Across, every row fills the 200 wide column from its top-left corner.
+            EXPECT_FLOAT_EQ(rect.GetRect().width, 200.0f);
+            EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, 100.0f);
+            EXPECT_EQ(rect.AnchorMin(), glm::vec2(0, 1));
+            EXPECT_EQ(rect.AnchorMax(), glm::vec2(0, 1));
             top += height;
         }
         EXPECT_FLOAT_EQ(column.panel->GetComponent<VerticalLayoutGroup>()->PreferredHeight(), top);

@@ -19,6 +19,11 @@ struct Thrower : UIBehaviour, PointerClickHandler {
     void OnPointerClick(PointerEventData&) override { throw std::runtime_error("broken handler"); }
 };
 
+struct SelectedUpdates : UIBehaviour, UpdateSelectedHandler {
+    int updates = 0;
+    void OnUpdateSelected(BaseEventData&) override { ++updates; }
+};
+
 int Count(const std::vector<std::string>& log, const std::string& entry) {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
@@ -240,4 +245,28 @@ TEST(PointerPipeline, HitsFollowEveryMoveOfARectangleBetweenEvents) {
         const std::string clicked = Count(ui.log, "Button.click") > 0 ? "Button" : Count(ui.log, "Fill.click") > 0 ? "Fill" : "";
         EXPECT_EQ(clicked, step.expected) << step.what;
     }
+}
+
+// The module keeps the event system of its object between events; once that one is destroyed
+// it must send nothing, and a replacement must be the one it sends through.
+TEST(PointerPipeline, TheModuleFollowsItsEventSystemWhenItIsReplaced) {
+    UiScene ui;
+    engine::SceneObject& holder = ui.events->GetSceneObject();
+    auto& module = *holder.GetComponent<StandaloneInputModule>();
+    auto& selected = ui.Box("Selected", {100, 100}, {10, 10});
+    auto& updates = selected.AddComponent<SelectedUpdates>();
+    ui.events->SetSelectedGameObject(&selected);
+    module.Process();
+    EXPECT_EQ(updates.updates, 1);
+
+    engine::Object::DestroyImmediate(ui.events);
+    module.Process();
+    EXPECT_EQ(updates.updates, 1);
+
+    auto& replacement = holder.AddComponent<EventSystem>();
+    module.Process();
+    EXPECT_EQ(updates.updates, 1);  // the replacement has nothing selected
+    replacement.SetSelectedGameObject(&selected);
+    module.Process();
+    EXPECT_EQ(updates.updates, 2);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Engine.h"
 #include "engine/physics/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -137,6 +139,111 @@ TEST(RectTransform, KeptRectanglesFollowChangesAbove) {
     ExpectVec(under.GetRect().Size(), {100, 100});  // a new rectangle's own size
     made.SetSizeDelta({80, 40});
     ExpectVec(under.GetRect().Size(), {80, 40});
+}
+
+// Placing from the top-left corner in one call must end where the sets one by one end (both
+// anchors, the size delta, then the anchored position, each only where it differs), whatever
+// state the child starts in: fresh, already placed, moved or re-anchored by hand since, or with
+// anchors that compare equal to the corner without being it. A stretched grandchild shows that
+// the child's subtree follows too.
+TEST(RectTransform, PlacingFromTheTopLeftEndsAsTheSetsOneByOne) {
+    struct Case {
+        const char* what;
+        int axis;
+        float inset;
+        float size;  // negative keeps the child's
+        std::function<void(RectTransform&)> before;
+    };
+    const auto placed = [](int axis, float inset, float size) {
+        return [=](RectTransform& r) { r.PlaceFromTopLeft(axis, inset, size); };
+    };
+    const auto none = [](RectTransform&) {};
+    const Case cases[] = {
+        {"fresh, across", 0, 10, 80, none},
+        {"fresh, down", 1, 12, 30, none},
+        {"fresh, own size kept", 1, 12, -1, none},
+        {"placed, moved down", 1, 40, 30, placed(1, 12, 30)},
+        {"placed, moved across", 0, 25, 80, placed(0, 10, 80)},
+        {"placed, nothing changes", 1, 12, 30, placed(1, 12, 30)},
+        {"placed, resized", 1, 12, 45, placed(1, 12, 30)},
+        {"placed, own size kept and moved", 0, 33, -1, placed(0, 10, 80)},
+        {"placed, then moved by hand", 1, 12, 30,
+         [](RectTransform& r) {
+             r.PlaceFromTopLeft(1, 12, 30);
+             r.SetLocalPosition({7, -3, 2});
+         }},
+        {"placed, then re-anchored by hand", 0, 10, 80,
+         [](RectTransform& r) {
+             r.PlaceFromTopLeft(0, 10, 80);
+             r.SetAnchorMax({1, 1});
+         }},
+        {"placed, then its pivot moved", 1, 12, 30,
+         [](RectTransform& r) {
+             r.PlaceFromTopLeft(1, 12, 30);
+             r.SetPivot({0.2f, 0.9f});
+         }},
+        {"anchors equal to the corner but signed zero", 0, 10, 80,
+         [](RectTransform& r) {
+             r.SetAnchorMin({-0.0f, 1.0f});
+             r.SetAnchorMax({-0.0f, 1.0f});
+         }},
+    };
+    // The sets one by one.
+    const auto bySets = [](RectTransform& r, int axis, float inset, float size) {
+        const glm::vec2 corner(0.0f, 1.0f);
+        if (r.AnchorMin() != corner) r.SetAnchorMin(corner);
+        if (r.AnchorMax() != corner) r.SetAnchorMax(corner);
+        glm::vec2 delta = r.SizeDelta();
+        if (size >= 0.0f && delta[axis] != size) {
+            delta[axis] = size;
+            r.SetSizeDelta(delta);
+        }
+        const float length = r.SizeDelta()[axis];
+        glm::vec2 anchored = r.AnchoredPosition();
+        const float along = axis == 0 ? inset + length * r.Pivot().x : -inset - length * (1.0f - r.Pivot().y);
+        if (anchored[axis] != along) {
+            anchored[axis] = along;
+            r.SetAnchoredPosition(anchored);
+        }
+    };
+    struct Scene {
+        support::FrameHarness h;
+        RectTransform* parent = nullptr;
+        RectTransform* child = nullptr;
+        RectTransform* leaf = nullptr;
+        Scene() {
+            parent = &MakeRect(h, "Parent");
+            parent->SetSizeDelta({200, 100});
+            parent->SetPivot({0.3f, 0.7f});
+            child = &MakeRect(h, "Child", parent);
+            child->SetSizeDelta({60, 20});
+            child->SetAnchoredPosition({5, 6});
+            leaf = &MakeRect(h, "Leaf", child);
+            leaf->StretchOverParent();
+            leaf->SetSizeDelta({-4, -4});
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene expected;
+        Scene actual;
+        c.before(*expected.child);
+        c.before(*actual.child);
+        bySets(*expected.child, c.axis, c.inset, c.size);
+        actual.child->PlaceFromTopLeft(c.axis, c.inset, c.size, actual.parent->GetRect());
+        const RectTransform& e = *expected.child;
+        const RectTransform& a = *actual.child;
+        EXPECT_EQ(a.AnchorMin(), e.AnchorMin());
+        EXPECT_EQ(a.AnchorMax(), e.AnchorMax());
+        EXPECT_EQ(a.SizeDelta(), e.SizeDelta());
+        EXPECT_EQ(a.AnchoredPosition(), e.AnchoredPosition());
+        EXPECT_EQ(a.LocalPosition(), e.LocalPosition());
+        EXPECT_EQ(a.GetRect(), e.GetRect());
+        EXPECT_EQ(actual.leaf->GetWorldCorners(), expected.leaf->GetWorldCorners());
+        // What the call is for: the child hangs there.
+        const float top = c.axis == 0 ? a.OffsetMin().x : -a.OffsetMax().y;
+        EXPECT_FLOAT_EQ(top, c.inset);
+    }
 }
 
 TEST(RectTransform, WorldCornersUnderARotatedScaledParent) {

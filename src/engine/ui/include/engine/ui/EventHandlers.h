@@ -47,8 +47,9 @@ template <class H, class Data>
 bool Execute(SceneObject* object, Data& data, void (H::*method)(Data&)) {
     if (object == nullptr || !object->ActiveInHierarchy()) return false;
     bool any = false;
+    // A copy of the list: a handler may add or remove components.
     for (Component* c : object->Components()) {
-        H* handler = dynamic_cast<H*>(c);
+        H* handler = ComponentCast<H>(c);
         if (handler == nullptr || !c->IsActiveAndEnabled()) continue;
         any = true;
         Guarded(*c, typeid(H).name(), [&] { (handler->*method)(data); });
@@ -56,13 +57,15 @@ bool Execute(SceneObject* object, Data& data, void (H::*method)(Data&)) {
     return any;
 }
 
-// The object itself or its nearest ancestor with an active handler of type H.
+// The object itself or its nearest ancestor with an active handler of type H. Asked up the
+// hierarchy for several kinds of event on every press and release, of objects that mostly take
+// none: the components are read in place and through the remembered cast.
 template <class H>
 SceneObject* GetEventHandler(SceneObject* object) {
     for (SceneObject* o = object; o != nullptr; o = o->ParentObject()) {
-        for (Component* c : o->Components()) {
-            if (dynamic_cast<H*>(c) != nullptr && c->IsActiveAndEnabled()) return o;
-        }
+        bool takes = false;
+        o->ForEachComponent([&takes](Component* c) { takes = takes || (ComponentCast<H>(c) != nullptr && c->IsActiveAndEnabled()); });
+        if (takes) return o;
     }
     return nullptr;
 }

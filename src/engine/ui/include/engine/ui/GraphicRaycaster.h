@@ -48,7 +48,7 @@ private:
     // target against the point reads one small array, as on most frames nothing has moved.
     struct ScreenBox {
         float minX, minY, maxX, maxY;
-        bool Contains(const glm::vec2& p) const { return (p.x >= minX) & (p.x <= maxX) & (p.y >= minY) & (p.y <= maxY); }
+        bool Contains(const glm::vec2& p) const { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; }
     };
     // The canvas's graphics in drawing order, gathered again only after the hierarchy changed:
     // every pointer event of every frame asks for them, and the hierarchy rarely changes between.

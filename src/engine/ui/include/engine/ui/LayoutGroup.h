@@ -66,9 +66,20 @@ protected:
         float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
     };
     Sizes ChildLayoutSizes(size_t child, int axis) const {
-        const Candidate& c = candidates_[childCandidates_[child]];
-        if (c.soleElement != nullptr && !c.stale && candidatesVersion_ == SceneObject::HierarchyVersion()) return c.sizes[axis];
+        if (const Sizes* kept = KeptChildLayoutSizes(child, axis)) return *kept;
         return ReadChildLayoutSizes(child, axis);
+    }
+    // Those sizes as kept for a child whose one source is a layout element that has told of no
+    // change since, while the children are as gathered; else null.
+    const Sizes* KeptChildLayoutSizes(size_t child, int axis) const {
+        const Candidate& c = candidates_[childCandidates_[child]];
+        if (c.soleElement != nullptr && !c.stale && candidatesVersion_ == SceneObject::HierarchyVersion()) return &c.sizes[axis];
+        return nullptr;
+    }
+    // Whether every listed child still hangs from `self`, this group's rectangle: nothing in the
+    // hierarchy has changed since they were gathered there.
+    bool ChildrenAsGathered(const RectTransform& self) const {
+        return candidatesOf_ == &self && candidatesVersion_ == SceneObject::HierarchyVersion();
     }
     // Whether those sizes may follow the child's own rectangle (a text's preferred height follows
     // its width); a layout element's alone do not.
@@ -137,6 +148,12 @@ private:
     // them since, else read.
     Sizes PlacingSizes(size_t child, int axis) const;
     Sizes ChildSizes(size_t child, int axis) const;
+    // The two steps for one axis, each written once per axis so that the loops over the
+    // children carry no test of which axis they are on.
+    template <int Axis>
+    void CalcAlong(bool isVertical);
+    template <int Axis>
+    void SetChildrenAlong(bool isVertical);
     // The sizes of the children whose sizes may follow their rectangles, as the report step read
     // them, for the placing step of the same axis (each is read once per axis, not twice); good
     // while the epoch and the hierarchy stand and the child's shape has not moved.

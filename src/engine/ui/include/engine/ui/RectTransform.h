@@ -52,6 +52,42 @@ public:
     void SetOffsetMax(const glm::vec2& v);
     // Sets the size along one axis (0 x, 1 y) keeping the anchors.
     void SetSizeWithCurrentAnchors(int axis, float size);
+    // What a layout group does to each child it places: hangs the rectangle from the top-left
+    // corner of `parent` (the parent's rectangle as it stands), `inset` in from that corner along
+    // axis `Axis` and `size` long there (negative keeps the size). It ends as setting both
+    // anchors, the size delta and then the anchored position would, each only where it differs;
+    // a child that only moves, as most do when one row of a list changes, has its position set
+    // straight away, without the reshaping calls and the parent look-up each of those sets makes.
+    // Inline in the groups' loops over their children: called there as a function, its
+    // arguments and the loop's own values went through memory for every child.
+    template <int Axis>
+    [[gnu::always_inline]] void PlaceFromTopLeft(float inset, float size, const Rect& parent) {
+        static_assert(Axis == 0 || Axis == 1);
+        const float kept = Axis == 0 ? sizeDelta_.x : sizeDelta_.y;
+        // Or'ed without short cuts: one test for the lot, since most children already hang there
+        // at their size.
+        const bool reshape = (anchorMin_.x != kTopLeft.x) | (anchorMin_.y != kTopLeft.y) | (anchorMax_.x != kTopLeft.x) |
+                             (anchorMax_.y != kTopLeft.y) | ((size >= 0.0f) & (kept != size));
+        if (reshape) {
+            ReshapeFromTopLeft(Axis, inset, size);
+            return;
+        }
+        SyncFromLocalWithin(parent);
+        const float along = Axis == 0 ? inset + kept * pivot_.x : -inset - kept * (1.0f - pivot_.y);
+        if ((Axis == 0 ? anchoredPosition_.x : anchoredPosition_.y) == along) return;
+        // Made whole before it is stored: writing one half and reading the pair back would stall
+        // on every child.
+        const glm::vec2 anchored = Axis == 0 ? glm::vec2(along, anchoredPosition_.y) : glm::vec2(anchoredPosition_.x, along);
+        anchoredPosition_ = anchored;
+        const glm::vec2 xy = AnchorReferenceWithin(parent) + anchored;
+        appliedLocal_ = xy;
+        SetLocalPosition({xy.x, xy.y, LocalPosition().z});
+    }
+    void PlaceFromTopLeft(int axis, float inset, float size, const Rect& parent) {
+        if (axis == 0) PlaceFromTopLeft<0>(inset, size, parent);
+        else PlaceFromTopLeft<1>(inset, size, parent);
+    }
+    void PlaceFromTopLeft(int axis, float inset, float size) { PlaceFromTopLeft(axis, inset, size, ParentRect()); }
 
     // The rectangle in local space: its origin is the pivot.
     Rect GetRect() const {
@@ -81,12 +117,16 @@ protected:
     void OnParentChanged() override;
 
 private:
-    glm::vec2 AnchorReference() const {
-        const Rect parent = ParentRect();
+    static constexpr glm::vec2 kTopLeft{0.0f, 1.0f};
+    glm::vec2 AnchorReference() const { return AnchorReferenceWithin(ParentRect()); }
+    glm::vec2 AnchorReferenceWithin(const Rect& parent) const {
         const glm::vec2 min = parent.Min() + anchorMin_ * parent.Size();
         const glm::vec2 max = parent.Min() + anchorMax_ * parent.Size();
         return min + (max - min) * pivot_;
     }
+    // PlaceFromTopLeft when an anchor or the size changes: the sets one by one, for the notices
+    // each gives.
+    void ReshapeFromTopLeft(int axis, float inset, float size);
     void RefreshRect() const;
     // The parent as a rectangle, or null. Only a rectangle sets the flag, so reading it is the
     // cast, and costs one load where the general cast asks a per-type table: every move of a
@@ -114,7 +154,10 @@ private:
     // Puts this rectangle and its subtree in place after it changed from `before`.
     void Settle(const Rect& before);
     Rect RectWithin(const Rect& parent) const;
-    void SyncFromLocalWithin(const Rect& parent) const;
+    void SyncFromLocalWithin(const Rect& parent) const {
+        if (!synced_ || glm::vec2(LocalPosition()) != appliedLocal_) TakeOverLocalWithin(parent);
+    }
+    void TakeOverLocalWithin(const Rect& parent) const;
     void NotifyDimensions();
     // The rectangle is kept between reads (hit tests and layout read it for every widget, and it
     // depends on every rectangle above); a stale one has only stale ones below it, so the walk

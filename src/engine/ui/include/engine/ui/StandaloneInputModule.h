@@ -5,8 +5,10 @@
 // among the object's ancestors. The press handling is split into overridable steps, with a
 // hook at the moment a release completes a click.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 #include "engine/Input.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/UIBehaviour.h"
@@ -68,6 +70,11 @@ private:
     void ForgetPointer(int pointerId);
     glm::vec2 lastMousePosition_{0.0f};
     bool mouseSeen_ = false;
+    // The event system on this object, as found at a hierarchy version: asked several times for
+    // every pointer event, while what an object holds changes only with that version.
+    mutable EventSystem* system_ = nullptr;
+    mutable uint64_t systemVersion_ = ~uint64_t{0};
+    std::vector<RaycastResult> hits_;
 };
 
 }  // namespace engine::ui
