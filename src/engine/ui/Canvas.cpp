@@ -67,17 +67,27 @@ void Canvas::SetScaleFactor(float factor) {
     Refresh();
 }
 
-bool Canvas::IsRootCanvas() const {
+void Canvas::FindPlace() const {
     const SceneObject* parent = GetSceneObject().ParentObject();
-    return parent == nullptr || parent->GetComponentInParent<Canvas>() == nullptr;
-}
-
-Canvas* Canvas::RootCanvas() const {
+    parentCanvas_ = parent != nullptr ? parent->GetComponentInParent<Canvas>() : nullptr;
     Canvas* root = const_cast<Canvas*>(this);
-    for (const SceneObject* o = GetSceneObject().ParentObject(); o != nullptr; o = o->ParentObject()) {
+    for (const SceneObject* o = parent; o != nullptr; o = o->ParentObject()) {
         if (Canvas* c = o->GetComponent<Canvas>(); c != nullptr && c->Enabled()) root = c;
     }
-    return root;
+    rootCanvas_ = root;
+    placeVersion_ = SceneObject::HierarchyVersion();
+}
+
+const Canvas* Canvas::ParentCanvas() const {
+    if (placeVersion_ != SceneObject::HierarchyVersion()) FindPlace();
+    return parentCanvas_;
+}
+
+bool Canvas::IsRootCanvas() const { return ParentCanvas() == nullptr; }
+
+Canvas* Canvas::RootCanvas() const {
+    if (placeVersion_ != SceneObject::HierarchyVersion()) FindPlace();
+    return rootCanvas_;
 }
 
 bool Canvas::OverrideSorting() const {
@@ -93,15 +103,15 @@ void Canvas::SetOverrideSorting(bool override) {
 }
 
 int Canvas::SortingLayerID() const {
-    if (IsRootCanvas() || OverrideSorting()) return sortingLayerId_;
-    const Canvas* parent = GetSceneObject().ParentObject()->GetComponentInParent<Canvas>();
-    return parent != nullptr ? parent->SortingLayerID() : sortingLayerId_;
+    const Canvas* parent = ParentCanvas();
+    if (parent == nullptr || OverrideSorting()) return sortingLayerId_;
+    return parent->SortingLayerID();
 }
 
 int Canvas::SortingOrder() const {
-    if (IsRootCanvas() || OverrideSorting()) return sortingOrder_;
-    const Canvas* parent = GetSceneObject().ParentObject()->GetComponentInParent<Canvas>();
-    return parent != nullptr ? parent->SortingOrder() : sortingOrder_;
+    const Canvas* parent = ParentCanvas();
+    if (parent == nullptr || OverrideSorting()) return sortingOrder_;
+    return parent->SortingOrder();
 }
 
 int Canvas::RenderOrder() const {

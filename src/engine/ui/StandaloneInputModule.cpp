@@ -63,24 +63,36 @@ bool StandaloneInputModule::IsPointerOverGameObject(int pointerId) const {
 }
 
 PointerEventData& StandaloneInputModule::DataFor(int pointerId) {
-    auto& slot = pointers_[pointerId];
-    if (!slot) {
-        slot = std::make_unique<PointerEventData>(GetEventSystem());
-        slot->pointerId = pointerId;
-        if (const auto it = lastClicks_.find(pointerId); it != lastClicks_.end()) {
-            slot->lastPress = it->second.press;
-            slot->clickTime = it->second.time;
-            slot->clickCount = it->second.count;
-        }
+    auto it = pointers_.find(pointerId);
+    if (it != pointers_.end()) return *it->second;
+    if (spare_) {
+        // A lifted finger's data, made fresh again; only the list's storage is kept.
+        PointerEventData& data = *spare_.mapped();
+        std::vector<Handle<SceneObject>> hovered = std::move(data.hovered);
+        hovered.clear();
+        data = PointerEventData(GetEventSystem());
+        data.hovered = std::move(hovered);
+        spare_.key() = pointerId;
+        it = pointers_.insert(std::move(spare_)).position;
+    } else {
+        it = pointers_.emplace(pointerId, std::make_unique<PointerEventData>(GetEventSystem())).first;
     }
-    return *slot;
+    PointerEventData& data = *it->second;
+    data.pointerId = pointerId;
+    if (const auto last = lastClicks_.find(pointerId); last != lastClicks_.end()) {
+        data.lastPress = last->second.press;
+        data.clickTime = last->second.time;
+        data.clickCount = last->second.count;
+    }
+    return data;
 }
 
 void StandaloneInputModule::ForgetPointer(int pointerId) {
     const auto it = pointers_.find(pointerId);
     if (it == pointers_.end()) return;
     lastClicks_[pointerId] = {it->second->lastPress, it->second->clickTime, it->second->clickCount};
-    pointers_.erase(it);
+    // Every tap makes and drops a finger's data: the entry is kept for the next one.
+    spare_ = pointers_.extract(it);
 }
 
 void StandaloneInputModule::UpdateRaycast(PointerEventData& data) {

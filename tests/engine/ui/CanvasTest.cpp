@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -38,6 +40,48 @@ TEST(Canvas, NestedOverrideTakesOnlyWhileActive) {
     EXPECT_FALSE(root.OverrideSorting());  // a root canvas has nothing to override
     EXPECT_TRUE(root.IsRootCanvas());
     EXPECT_EQ(popup.RootCanvas(), &root);
+}
+
+// Which canvases hold a canvas is remembered between questions; every change of the tree must
+// show in the next answer, each asked right after the one before so nothing is left to redo.
+TEST(Canvas, PlaceInTheTreeFollowsEveryChangeBetweenQuestions) {
+    support::FrameHarness h;
+    auto& aObject = h.CreateObject("A");
+    auto& a = aObject.AddComponent<Canvas>();
+    a.SetSortingOrder(3);
+    auto& bObject = h.CreateObject("B");
+    auto& b = bObject.AddComponent<Canvas>();
+    b.SetSortingOrder(7);
+    auto& holder = h.CreateObject("Holder", &aObject.GetTransform());
+    auto& popupObject = h.CreateObject("Popup", &holder.GetTransform());
+    auto& popup = popupObject.AddComponent<Canvas>();
+    popup.SetSortingOrder(50);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool root;
+        const char* rootObject;
+        int order;
+    };
+    const std::vector<Step> steps = {
+        {"under A", [] {}, false, "A", 3},
+        {"holder moved under B", [&] { holder.GetTransform().SetParent(&bObject.GetTransform()); }, false, "B", 7},
+        {"B switched off", [&] { b.SetEnabled(false); }, false, "Popup", 7},
+        {"B switched on", [&] { b.SetEnabled(true); }, false, "B", 7},
+        {"holder taken out", [&] { holder.GetTransform().SetParent(nullptr); }, true, "Popup", 50},
+        {"holder back under A", [&] { holder.GetTransform().SetParent(&aObject.GetTransform()); }, false, "A", 3},
+        {"A hidden", [&] { aObject.SetActive(false); }, true, "A", 50},
+        {"A shown", [&] { aObject.SetActive(true); }, false, "A", 3},
+        {"a canvas on the holder", [&] { holder.AddComponent<Canvas>().SetSortingOrder(9); }, false, "A", 3},
+        {"A's canvas gone", [&] { engine::Object::DestroyImmediate(&a); }, false, "Holder", 9},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(popup.IsRootCanvas(), step.root);
+        EXPECT_EQ(popup.RootCanvas()->GetSceneObject().Name(), step.rootObject);
+        EXPECT_EQ(popup.SortingOrder(), step.order);
+    }
 }
 
 TEST(Canvas, ScalerMatchesTheReferenceResolution) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 
 #include "UiFixture.h"
@@ -22,6 +23,33 @@ struct Thrower : UIBehaviour, PointerClickHandler {
 struct SelectedUpdates : UIBehaviour, UpdateSelectedHandler {
     int updates = 0;
     void OnUpdateSelected(BaseEventData&) override { ++updates; }
+};
+
+// Writes down, at every press, all the pointer data its handlers can read; and leaves what it
+// can changed behind, as a careless handler would.
+struct PressSnoop : UIBehaviour, PointerDownHandler, InitializePotentialDragHandler, DragHandler, PointerClickHandler {
+    std::vector<std::string> presses;
+    static std::string NameOf(const engine::SceneObject* o) { return o != nullptr ? o->Name() : "-"; }
+    void OnPointerDown(PointerEventData& e) override {
+        std::ostringstream s;
+        s << "id " << e.pointerId << " button " << static_cast<int>(e.button) << " at " << e.position.x << "," << e.position.y
+          << " delta " << e.delta.x << "," << e.delta.y << " press " << e.pressPosition.x << "," << e.pressPosition.y
+          << " scroll " << e.scrollDelta.x << "," << e.scrollDelta.y << " time " << e.clickTime << " count " << e.clickCount
+          << " eligible " << e.eligibleForClick << " threshold " << e.useDragThreshold << " dragging " << e.dragging
+          << " used " << e.used << " enter " << NameOf(e.pointerEnter.Get()) << " raw " << NameOf(e.rawPointerPress.Get())
+          << " drag " << NameOf(e.pointerDrag.Get()) << " last " << NameOf(e.lastPress.Get()) << " pressed "
+          << NameOf(e.PointerPress()) << " current " << NameOf(e.pointerCurrentRaycast.gameObject.Get()) << " pressHit "
+          << NameOf(e.pointerPressRaycast.gameObject.Get()) << " hovered " << e.hovered.size() << " system "
+          << (e.eventSystem != nullptr);
+        presses.push_back(s.str());
+    }
+    void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
+    void OnDrag(PointerEventData& e) override { e.Use(); }
+    void OnPointerClick(PointerEventData& e) override {
+        e.Use();
+        e.scrollDelta = {4.0f, 5.0f};
+        e.pressPosition = {1.0f, 2.0f};
+    }
 };
 
 int Count(const std::vector<std::string>& log, const std::string& entry) {
@@ -269,4 +297,32 @@ TEST(PointerPipeline, TheModuleFollowsItsEventSystemWhenItIsReplaced) {
     replacement.SetSelectedGameObject(&selected);
     module.Process();
     EXPECT_EQ(updates.updates, 2);
+}
+
+// A lifted finger's data goes; a finger that lands next, under any id, starts from nothing,
+// whatever the last one and its handlers left behind.
+TEST(PointerPipeline, ANewFingerSeesNothingOfTheLastOne) {
+    const auto run = [](bool earlierFinger) {
+        UiScene ui(0.01f);
+        auto& snoop = ui.Box("Button", {640, 360}, {200, 100}).AddComponent<PressSnoop>();
+        if (earlierFinger) {
+            ui.Touch(TouchPhase::Began, {650, 370}, 1);
+            ui.Touch(TouchPhase::Moved, {700, 380}, 1);
+            ui.Touch(TouchPhase::Ended, {700, 380}, 1);
+            ui.Touch(TouchPhase::Began, {640, 360}, 1);
+            ui.Touch(TouchPhase::Ended, {640, 360}, 1);
+        } else {
+            ui.h.Step(5);
+        }
+        ui.Touch(TouchPhase::Began, {630, 350}, 2);
+        ui.Touch(TouchPhase::Ended, {630, 350}, 2);
+        return snoop.presses;
+    };
+    const std::vector<std::string> fresh = run(false);
+    const std::vector<std::string> after = run(true);
+    ASSERT_EQ(fresh.size(), 1u);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after.back(), fresh.back());
+    // The first finger's own history still counts for it, not for the new one.
+    EXPECT_NE(after[1].find("last Button"), std::string::npos) << after[1];
 }

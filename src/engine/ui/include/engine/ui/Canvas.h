@@ -69,6 +69,14 @@ protected:
 
 private:
     static int sortingLayerValueOf(int id);
+    // The canvas above this one and the outermost one, as found at a hierarchy version: every
+    // pointer event asks for both (through the sorting and the camera), and which canvases hold
+    // this one changes only with that version.
+    void FindPlace() const;
+    const Canvas* ParentCanvas() const;
+    mutable const Canvas* parentCanvas_ = nullptr;
+    mutable Canvas* rootCanvas_ = nullptr;
+    mutable uint64_t placeVersion_ = ~uint64_t{0};
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> worldCamera_;
     float planeDistance_ = 100.0f;

@@ -60,6 +60,8 @@ private:
     void SendSubmitEventToSelectedObject();
     void DeselectIfSelectionChanged(SceneObject* currentOverGo, BaseEventData& data);
     std::map<int, std::unique_ptr<PointerEventData>> pointers_;
+    // The entry of the last finger that lifted, reused by the next one to touch.
+    std::map<int, std::unique_ptr<PointerEventData>>::node_type spare_;
     // A finger's pointer data goes when it lifts; its last press stays so taps can be counted.
     struct LastClick {
         Handle<SceneObject> press;
