@@ -16,6 +16,7 @@
 #include "fx/qelvo/Affectors.h"
 #include "fx/qelvo/EffectNode.h"
 #include "fx/qelvo/QelvoComponent.h"
+#include "fx/qelvo/RenderObjects.h"
 #include "fx/qelvo/VertexPool.h"
 
 namespace client::Qelvo {
@@ -231,8 +232,12 @@ void EffectLayer::Tick(float dt) {
   AddNodes(emitter->GetNodes(dt));
   if (frameCamera_ != nullptr) BillboardFacing(*frameCamera_);
   stepping_ = true;
-  for (size_t i = 0; i < ActiveENodes.size(); ++i) {
-    if (EffectNode* node = ActiveENodes[i]) node->Update(dt);
+  if (RenderType == ERenderType::Sprite) {
+    QelvoSprite::StepLayer(*this, dt);
+  } else {
+    for (size_t i = 0; i < ActiveENodes.size(); ++i) {
+      if (EffectNode* node = ActiveENodes[i]) node->Update(dt);
+    }
   }
   stepping_ = false;
 }

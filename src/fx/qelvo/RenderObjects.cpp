@@ -13,6 +13,7 @@
 #include "fx/qelvo/EffectLayer.h"
 #include "fx/qelvo/EffectNode.h"
 #include "fx/qelvo/VertexPool.h"
+#include "AffectorSteps.h"
 
 namespace client::Qelvo {
 
@@ -195,22 +196,38 @@ void QelvoSprite::Update(float dt) {
   if (ColorChanged) UpdateColor();
 }
 
+// Written once for the sprite's own refresh and for the layer's step over its sprites.
+inline void QelvoSprite::PlaceInPlane(const glm::vec3& facingX, const glm::vec3& facingZ) {
+  const glm::vec3& p = MyTransform.position;
+  const float c = 1.0f - 2.0f * Rotation.y * Rotation.y, s = 2.0f * Rotation.w * Rotation.y;
+  const glm::vec3 column0 = facingX * c - facingZ * s;
+  const glm::vec3 column2 = facingX * s + facingZ * c;
+  const glm::vec3 left = column0 * (v1.x * ScaleVector.x), right = column0 * (v3.x * ScaleVector.x);
+  const glm::vec3 top = column2 * (v1.z * ScaleVector.z), bottom = column2 * (v2.z * ScaleVector.z);
+  VertexPool& pool = *pool_;
+  pool.VertChanged = true;
+  glm::vec3* out = pool.Vertices.data() + vertStart_;
+  out[0] = p + (left + top);
+  out[1] = p + (left + bottom);
+  out[2] = p + (right + bottom);
+  out[3] = p + (right + top);
+}
+
 void QelvoSprite::Transform() {
   engine::Camera* camera = nullptr;
   if (Type == STYPE::BILLBOARD || Type == STYPE::BILLBOARD_Y || Type == STYPE::BILLBOARD_SELF) camera = NodeCamera();
+  // The sprite turns about its own normal (local y), so its turn leaves the quad in the facing's
+  // x-z plane: the corners need only the facing's x and z axes, turned by the sprite's angle.
+  if (camera != nullptr && Type == STYPE::BILLBOARD && Rotation.x == 0.0f && Rotation.z == 0.0f) {
+    const EffectLayer::FacingAxes& axes = Node->Owner->StepFacingAxes(*camera);
+    PlaceInPlane(axes.x, axes.z);
+    return;
+  }
   // The position is read where Update left it: copying the whole transform would read back
   // freshly written floats as one wide load, which the processor cannot forward.
   const glm::vec3& p = MyTransform.position;
-  // The sprite turns about its own normal (local y), so its turn leaves the quad in the facing's
-  // x-z plane: the corners need only the facing's x and z axes, turned by the sprite's angle.
-  const bool inPlane = Rotation.x == 0.0f && Rotation.z == 0.0f;
   glm::vec3 column0, column2;
-  if (camera != nullptr && Type == STYPE::BILLBOARD && inPlane) {
-    const EffectLayer::FacingAxes& axes = Node->Owner->StepFacingAxes(*camera);
-    const float c = 1.0f - 2.0f * Rotation.y * Rotation.y, s = 2.0f * Rotation.w * Rotation.y;
-    column0 = axes.x * c - axes.z * s;
-    column2 = axes.x * s + axes.z * c;
-  } else {
+  {
     glm::quat facing = MyTransform.rotation;
     if (camera != nullptr) {
       if (Type == STYPE::BILLBOARD) {
@@ -286,6 +303,70 @@ void QelvoSprite::UpdateColor() {
   for (size_t i = 0; i < 4; ++i) pool.Colors[vs + i] = Color;
   pool.ColorChanged = true;
   ColorChanged = false;
+}
+
+void QelvoSprite::StepLayer(EffectLayer& layer, float dt) {
+  // What every node's update and its sprite's would each read from the layer, read once.
+  const float interval = layer.RefreshInterval();
+  const bool syncRotation = layer.AlwaysSyncRotation && layer.DirType != DIRECTION_TYPE::Sphere;
+  const bool texture = layer.HasTextureAffector();
+  const bool shaderCurves = layer.UseShaderCurve1 || layer.UseShaderCurve2;
+  const bool flow = layer.UseFlowControl;
+  engine::Camera* const camera = layer.FrameCamera();
+  EffectLayer::FacingAxes axes;
+  if (camera != nullptr) axes = layer.StepFacingAxes(*camera);
+  std::vector<EffectNode*>& slots = layer.ActiveENodes;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    EffectNode* const live = slots[i];
+    if (live == nullptr) continue;
+    EffectNode& node = *live;
+    QelvoSprite* const sprite = node.Sprite();
+    if (sprite == nullptr || sprite != node.RenderObj.get() || sprite->Node != live) {
+      node.Update(dt);
+      continue;
+    }
+    // The node's update, its sprite's in the middle.
+    node.ElapsedTime += dt;
+    for (const auto& affector : node.AffectorList) detail::StepAffector(*affector, dt);
+    node.Position += node.Velocity * dt;
+    node.CurWorldPos = node.SyncClient ? node.Position + node.GetRealClientPos() : node.Position;
+    QelvoSprite& quad = *sprite;
+    if (syncRotation) quad.SetRotationTo(node.ClientRotation() * node.OriDirection);
+    quad.ScaleVector = glm::vec3(node.Scale.x * node.OriScaleX, 1.0f, node.Scale.y * node.OriScaleY);
+    if (TakeColor(node.Color, quad.Color)) quad.ColorChanged = true;
+    if (texture) quad.TakeUVFromNode();
+    quad.Rotation =
+        glm::angleAxis(glm::radians(node.RotateAngle + static_cast<float>(node.OriRotateAngle)), quad.RotateAxis);
+    quad.MyTransform.position = node.CurWorldPos;
+    // The refresh gate of RefreshDue, with the layer's interval.
+    quad.elapsed_ += dt;
+    if (quad.elapsed_ > interval) {
+      quad.elapsed_ -= interval;
+      if (quad.elapsed_ > interval) quad.elapsed_ = 0.0f;
+      quad.CountRefresh();
+      if (!quad.Simple) {
+        if (camera != nullptr && quad.Type == STYPE::BILLBOARD && quad.Rotation.x == 0.0f &&
+            quad.Rotation.z == 0.0f) {
+          quad.PlaceInPlane(axes.x, axes.z);
+        } else {
+          quad.Transform();
+        }
+      }
+      if (quad.UVChanged) quad.UpdateUV();
+      if (quad.ColorChanged) quad.UpdateColor();
+    }
+    if (shaderCurves) {
+      quad.ApplyShaderParam(layer.UseShaderCurve1 ? layer.ShaderCurveX1.Evaluate(node.ElapsedTime, &node) : 1.0f,
+                            layer.UseShaderCurve2 ? layer.ShaderCurveX2.Evaluate(node.ElapsedTime, &node) : 0.0f);
+    } else if (flow) {
+      quad.ApplyShaderParam(layer.FlowSpeed * node.ElapsedTime, layer.FlowStretchLength);
+    }
+    node.LastWorldPos = node.CurWorldPos;
+    if (node.LifeTime > 0.0f && node.ElapsedTime > node.LifeTime) {
+      node.Reset();
+      node.Remove();
+    }
+  }
 }
 
 // Ribbon trails.

@@ -46,6 +46,8 @@ class EffectNode {
   // The client's world rotation (identity without a client).
   glm::quat ClientRotation() const;
   glm::vec3 ClientPosition() const;
+  // The render object when it is a sprite.
+  QelvoSprite* Sprite() const { return sprite_; }
 
   std::unique_ptr<RenderObject> RenderObj;
   ERenderType Type = ERenderType::Sprite;

@@ -24,6 +24,7 @@ class Transform;
 
 namespace client::Qelvo {
 
+class EffectLayer;
 class EffectNode;
 struct VertexSegment;
 class VertexPool;
@@ -69,6 +70,10 @@ class QelvoSprite final : public RenderObject {
   void Transform();
   void UpdateUV();
   void UpdateColor();
+  // One step of every live node of a sprite layer: each node's own update and its sprite's, run
+  // in one loop with the layer's per-step values read once. A node whose render object is not
+  // its sprite takes its own update.
+  static void StepLayer(EffectLayer& layer, float dt);
 
   glm::vec2 LowerLeftUV{0.0f};
   glm::vec2 UVDimensions{1.0f};
@@ -89,6 +94,8 @@ class QelvoSprite final : public RenderObject {
 
  private:
   void TakeUVFromNode();
+  // The quad of a camera-facing sprite turned in the facing's plane, from the facing's axes.
+  void PlaceInPlane(const glm::vec3& facingX, const glm::vec3& facingZ);
   // The segment's pool and first vertex, kept beside the object: a segment never moves once
   // taken, and reading them here spares the frame a trip through the segment list.
   VertexPool* pool_ = nullptr;
