@@ -1,5 +1,6 @@
 // The render objects' geometry in their pool segments: sprite corners and facing, the ribbon's
 // element chain, the cone's layout, the custom mesh's UVs, and the refresh rate's cap.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,18 +260,27 @@ TEST(QelvoRefresh, AtHalfTimeScaleRenderObjectsStillRefreshAtMost30TimesARealSec
 }
 
 // What a layer's step draws must be what its live nodes draw when each is updated on its own:
-// the step reads the camera's facing once for all of them, and any later reshaping of the step
-// must keep to this. Camera-facing sprites under a turning camera, with affectors that draw from
-// the seeded random, short lives so that slots die and are taken again, compared bit for bit.
+// the step runs the nodes and their sprites in one loop with the layer's values read once, and
+// any later reshaping of the step must keep to this. Sprites under a turning camera, with
+// affectors that draw from the seeded random, short lives so that slots die and are taken again,
+// compared bit for bit; each shape of layer below takes a different way through the step.
 struct Drawn {
   std::vector<glm::vec3> vertices;
   std::vector<glm::vec4> colors;
   std::vector<glm::vec2> uvs;
+  std::vector<glm::vec2> uvs2;
   std::vector<glm::vec3> positions;
+  std::vector<int> refreshes;
 };
 
-std::vector<Drawn> RunSparks(support::FrameHarness& h, engine::Transform& eye, const std::string& name, bool byLayer,
-                            int64_t& emitted) {
+struct StepShape {
+  const char* name;
+  std::function<void(EffectLayer&)> shape;
+  bool moveClient = false;
+};
+
+std::vector<Drawn> RunSparks(support::FrameHarness& h, engine::Transform& eye, const std::string& name,
+                             const StepShape& variant, bool byLayer, int64_t& emitted) {
   eye.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   engine::SceneObject& object = h.CreateObject(name);
   auto& fx = object.AddComponent<QelvoComponent>();
@@ -312,13 +322,19 @@ std::vector<Drawn> RunSparks(support::FrameHarness& h, engine::Transform& eye, c
   layer.Rows = 2;
   layer.UVTime = 0.1f;
   layer.RandomStartFrame = true;
+  if (variant.shape) variant.shape(layer);
   layer.Rand().InitState(11);
   fx.SetActive(true);
   std::vector<Drawn> frames;
   const float dt = 0.034f;
   for (int frame = 0; frame < 24; ++frame) {
     if (frame % 5 == 0) layer.AddNodes(3);
-    eye.SetRotation(glm::angleAxis(glm::radians(7.0f * static_cast<float>(frame)), glm::vec3(0, 1, 0)));
+    const float turn = static_cast<float>(frame);
+    eye.SetRotation(glm::angleAxis(glm::radians(7.0f * turn), glm::vec3(0, 1, 0)));
+    if (variant.moveClient) {
+      object.GetTransform().SetPositionAndRotation(glm::vec3(0.3f * turn, 0.0f, 0.1f * turn),
+                                                   glm::angleAxis(glm::radians(11.0f * turn), glm::vec3(0, 0, 1)));
+    }
     if (byLayer) {
       layer.Tick(dt);
     } else {
@@ -327,8 +343,11 @@ std::vector<Drawn> RunSparks(support::FrameHarness& h, engine::Transform& eye, c
       }
     }
     const VertexPool& pool = *layer.GetVertexPool();
-    Drawn drawn{pool.Vertices, pool.Colors, pool.UVs, {}};
-    for (const auto& node : layer.Nodes()) drawn.positions.push_back(node->Position);
+    Drawn drawn{pool.Vertices, pool.Colors, pool.UVs, pool.UVs2, {}, {}};
+    for (const auto& node : layer.Nodes()) {
+      drawn.positions.push_back(node->Position);
+      drawn.refreshes.push_back(node->RenderObj->RefreshCount());
+    }
     frames.push_back(std::move(drawn));
   }
   emitted = layer.EmittedThisPlay();
@@ -336,24 +355,66 @@ std::vector<Drawn> RunSparks(support::FrameHarness& h, engine::Transform& eye, c
 }
 
 TEST(QelvoStep, ALayersStepDrawsWhatItsNodesDrawUpdatedOneByOne) {
+  const engine::tween::AnimationCurve rising({{0, 0, 1, 1}, {1, 1, 1, 1}});
+  const std::vector<StepShape> shapes = {
+      {"turned billboards", nullptr},
+      {"upright billboards", [](EffectLayer& l) { l.SpriteType = STYPE::BILLBOARD_Y; }},
+      {"self-facing billboards", [](EffectLayer& l) { l.SpriteType = STYPE::BILLBOARD_SELF; }},
+      {"corner-anchored billboards", [](EffectLayer& l) { l.OriPoint = ORIPOINT::LEFT_UP; }},
+      {"flat sprites turning with a moving client",
+       [](EffectLayer& l) {
+         l.SpriteType = STYPE::XY;
+         l.DirType = DIRECTION_TYPE::Planar;
+         l.OriVelocityAxis = {0, 1, 0};
+         l.AlwaysSyncRotation = true;
+         l.SyncClient = true;
+       },
+       true},
+      {"billboards whose shader takes two curves",
+       [rising](EffectLayer& l) {
+         l.UseShaderCurve1 = l.UseShaderCurve2 = true;
+         l.ShaderCurveX1.Curve01 = l.ShaderCurveX2.Curve01 = rising;
+         l.ShaderCurveX2.MaxValue = 3.0f;
+       }},
+      {"billboards with flow control",
+       [](EffectLayer& l) {
+         l.UseFlowControl = true;
+         l.FlowSpeed = 2.5f;
+         l.FlowStretchLength = 0.75f;
+       }},
+      {"simple sprites",
+       [](EffectLayer& l) {
+         l.SpriteType = STYPE::XY;
+         l.DirType = DIRECTION_TYPE::Planar;
+         l.OriSpeed = 0.0f;
+         l.RotAffectorEnable = l.ScaleAffectorEnable = l.GravityAffectorEnable = false;
+       }},
+  };
   support::FrameHarness h(Rate(30.0f));
   RegisterQelvoTypes();
   engine::Transform& eye = h.CreateObject("Camera").AddComponent<engine::Camera>().GetTransform();
   eye.SetPosition({0, 0, -10});
-  int64_t steppedEmitted = 0, oneByOneEmitted = 0;
-  const std::vector<Drawn> stepped = RunSparks(h, eye, "Stepped", true, steppedEmitted);
-  const std::vector<Drawn> oneByOne = RunSparks(h, eye, "OneByOne", false, oneByOneEmitted);
-  EXPECT_EQ(steppedEmitted, 15) << "every batch found free slots: the six slots died and were taken again";
-  EXPECT_EQ(oneByOneEmitted, steppedEmitted);
-  ASSERT_EQ(stepped.size(), oneByOne.size());
-  for (size_t i = 0; i < stepped.size(); ++i) {
-    EXPECT_EQ(stepped[i].vertices, oneByOne[i].vertices) << "frame " << i;
-    EXPECT_EQ(stepped[i].colors, oneByOne[i].colors) << "frame " << i;
-    EXPECT_EQ(stepped[i].uvs, oneByOne[i].uvs) << "frame " << i;
-    EXPECT_EQ(stepped[i].positions, oneByOne[i].positions) << "frame " << i;
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    const StepShape& shape = shapes[k];
+    SCOPED_TRACE(shape.name);
+    const std::string tag = std::to_string(k);
+    int64_t steppedEmitted = 0, oneByOneEmitted = 0;
+    const std::vector<Drawn> stepped = RunSparks(h, eye, "Stepped" + tag, shape, true, steppedEmitted);
+    const std::vector<Drawn> oneByOne = RunSparks(h, eye, "OneByOne" + tag, shape, false, oneByOneEmitted);
+    EXPECT_EQ(steppedEmitted, 15) << "every batch found free slots: the six slots died and were taken again";
+    EXPECT_EQ(oneByOneEmitted, steppedEmitted);
+    ASSERT_EQ(stepped.size(), oneByOne.size());
+    for (size_t i = 0; i < stepped.size(); ++i) {
+      EXPECT_EQ(stepped[i].vertices, oneByOne[i].vertices) << "frame " << i;
+      EXPECT_EQ(stepped[i].colors, oneByOne[i].colors) << "frame " << i;
+      EXPECT_EQ(stepped[i].uvs, oneByOne[i].uvs) << "frame " << i;
+      EXPECT_EQ(stepped[i].uvs2, oneByOne[i].uvs2) << "frame " << i;
+      EXPECT_EQ(stepped[i].positions, oneByOne[i].positions) << "frame " << i;
+      EXPECT_EQ(stepped[i].refreshes, oneByOne[i].refreshes) << "frame " << i;
+    }
+    // The sprites of the last frame are not drawn as those of the first were.
+    EXPECT_NE(stepped.front().vertices, stepped.back().vertices);
   }
-  // The camera turns: the sprites of the last frame do not face as those of the first did.
-  EXPECT_NE(stepped.front().vertices, stepped.back().vertices);
 }
 
 }  // namespace
