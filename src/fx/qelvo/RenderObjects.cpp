@@ -316,6 +316,21 @@ void QelvoSprite::StepLayer(EffectLayer& layer, float dt) {
   EffectLayer::FacingAxes axes;
   if (camera != nullptr) axes = layer.StepFacingAxes(*camera);
   std::vector<EffectNode*>& slots = layer.ActiveENodes;
+  // The quads are rebuilt apart from the moves, a run of sprites at a time: a quad waits on its
+  // turn's sine and cosine, and in a loop of their own the waits of many sprites overlap, while a
+  // short run still finds its sprites in cache.
+  constexpr size_t kRun = 64;
+  QelvoSprite* rebuilds[kRun];
+  size_t pending = 0;
+  const auto rebuild = [&] {
+    for (size_t k = 0; k < pending; ++k) {
+      QelvoSprite& quad = *rebuilds[k];
+      if (!quad.Simple) quad.PlaceInPlane(axes.x, axes.z);
+      if (quad.UVChanged) quad.UpdateUV();
+      if (quad.ColorChanged) quad.UpdateColor();
+    }
+    pending = 0;
+  };
   for (size_t i = 0; i < slots.size(); ++i) {
     EffectNode* const live = slots[i];
     if (live == nullptr) continue;
@@ -338,22 +353,29 @@ void QelvoSprite::StepLayer(EffectLayer& layer, float dt) {
     quad.Rotation =
         glm::angleAxis(glm::radians(node.RotateAngle + static_cast<float>(node.OriRotateAngle)), quad.RotateAxis);
     quad.MyTransform.position = node.CurWorldPos;
+    const bool dies = node.LifeTime > 0.0f && node.ElapsedTime > node.LifeTime;
     // The refresh gate of RefreshDue, with the layer's interval.
     quad.elapsed_ += dt;
     if (quad.elapsed_ > interval) {
       quad.elapsed_ -= interval;
       if (quad.elapsed_ > interval) quad.elapsed_ = 0.0f;
       quad.CountRefresh();
-      if (!quad.Simple) {
-        if (camera != nullptr && quad.Type == STYPE::BILLBOARD && quad.Rotation.x == 0.0f &&
-            quad.Rotation.z == 0.0f) {
-          quad.PlaceInPlane(axes.x, axes.z);
-        } else {
-          quad.Transform();
+      const bool inPlane =
+          camera != nullptr && quad.Type == STYPE::BILLBOARD && quad.Rotation.x == 0.0f && quad.Rotation.z == 0.0f;
+      if (!dies && (quad.Simple || inPlane)) {
+        // Rebuilt with its run: the quad reads only what this node's step has left, and writes
+        // only its own segment.
+        rebuilds[pending++] = &quad;
+        if (pending == kRun) rebuild();
+      } else {
+        // A dying node's reset overwrites the quad, and the other kinds may log: both in order.
+        if (!quad.Simple) {
+          if (inPlane) quad.PlaceInPlane(axes.x, axes.z);
+          else quad.Transform();
         }
+        if (quad.UVChanged) quad.UpdateUV();
+        if (quad.ColorChanged) quad.UpdateColor();
       }
-      if (quad.UVChanged) quad.UpdateUV();
-      if (quad.ColorChanged) quad.UpdateColor();
     }
     if (shaderCurves) {
       quad.ApplyShaderParam(layer.UseShaderCurve1 ? layer.ShaderCurveX1.Evaluate(node.ElapsedTime, &node) : 1.0f,
@@ -362,11 +384,12 @@ void QelvoSprite::StepLayer(EffectLayer& layer, float dt) {
       quad.ApplyShaderParam(layer.FlowSpeed * node.ElapsedTime, layer.FlowStretchLength);
     }
     node.LastWorldPos = node.CurWorldPos;
-    if (node.LifeTime > 0.0f && node.ElapsedTime > node.LifeTime) {
+    if (dies) {
       node.Reset();
       node.Remove();
     }
   }
+  rebuild();
 }
 
 // Ribbon trails.

@@ -277,6 +277,7 @@ struct StepShape {
   const char* name;
   std::function<void(EffectLayer&)> shape;
   bool moveClient = false;
+  int nodes = 6;
 };
 
 std::vector<Drawn> RunSparks(support::FrameHarness& h, engine::Transform& eye, const std::string& name,
@@ -287,7 +288,7 @@ std::vector<Drawn> RunSparks(support::FrameHarness& h, engine::Transform& eye, c
   fx.SetEnabled(false);
   auto& layer = h.CreateObject(name + " sparks", &object.GetTransform()).AddComponent<EffectLayer>();
   layer.Material = std::make_shared<engine::Material>(name, "Qelvo/Additive");
-  layer.MaxENodes = 6;
+  layer.MaxENodes = variant.nodes;
   layer.EmitRate = 0.0f;
   layer.EmitType = EMITTYPE::SPHERE;
   layer.DirType = DIRECTION_TYPE::Sphere;
@@ -328,7 +329,7 @@ std::vector<Drawn> RunSparks(support::FrameHarness& h, engine::Transform& eye, c
   std::vector<Drawn> frames;
   const float dt = 0.034f;
   for (int frame = 0; frame < 24; ++frame) {
-    if (frame % 5 == 0) layer.AddNodes(3);
+    if (frame % 5 == 0) layer.AddNodes(variant.nodes / 2);
     const float turn = static_cast<float>(frame);
     eye.SetRotation(glm::angleAxis(glm::radians(7.0f * turn), glm::vec3(0, 1, 0)));
     if (variant.moveClient) {
@@ -382,6 +383,7 @@ TEST(QelvoStep, ALayersStepDrawsWhatItsNodesDrawUpdatedOneByOne) {
          l.FlowSpeed = 2.5f;
          l.FlowStretchLength = 0.75f;
        }},
+      {"many billboards, rebuilt in several runs", nullptr, false, 300},
       {"simple sprites",
        [](EffectLayer& l) {
          l.SpriteType = STYPE::XY;
@@ -401,7 +403,8 @@ TEST(QelvoStep, ALayersStepDrawsWhatItsNodesDrawUpdatedOneByOne) {
     int64_t steppedEmitted = 0, oneByOneEmitted = 0;
     const std::vector<Drawn> stepped = RunSparks(h, eye, "Stepped" + tag, shape, true, steppedEmitted);
     const std::vector<Drawn> oneByOne = RunSparks(h, eye, "OneByOne" + tag, shape, false, oneByOneEmitted);
-    EXPECT_EQ(steppedEmitted, 15) << "every batch found free slots: the six slots died and were taken again";
+    EXPECT_EQ(steppedEmitted, 5 * (shape.nodes / 2))
+        << "every batch found free slots: the slots died and were taken again";
     EXPECT_EQ(oneByOneEmitted, steppedEmitted);
     ASSERT_EQ(stepped.size(), oneByOne.size());
     for (size_t i = 0; i < stepped.size(); ++i) {
