@@ -1,7 +1,10 @@
 #include "sound/WwiseSoundMan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <set>
 
 #include <glm/geometric.hpp>
@@ -79,17 +82,10 @@ void PlaceAt(engine::Transform& transform, const glm::vec3& world) {
   return DistSqr(object.GetTransform().Position(), listener);
 }
 
-// The pool's ranks of voices started at a world position are those from `listener` already.
-inline float RankDistSqr(const EffectAudioSourceItem& voice, const engine::SceneObject* object, const glm::vec3& listener) {
-  if (object == nullptr) return 0.0f;
-  if (voice.worldPos) return voice.worldRankSqr;
-  return ObjectDistSqr(*object, listener);
-}
-
 // The voice a pool would give up: the first free one, else the lowest priority, and among those
 // (3D) the farthest from the listener. One pass in pool order; a voice replaces the candidate
 // when its priority is lower, or when it is as high and farther beyond the tie tolerance. A voice
-// of a higher priority than the candidate cannot take its place, so its distance is never needed.
+// of a higher priority than the candidate cannot take its place.
 struct Candidate {
   std::size_t index = 0;
   int priority = 0;
@@ -97,26 +93,21 @@ struct Candidate {
   bool free = false;
 };
 
+// The pass for a pool with no free voice; `dist` is read only for 3D.
 template <bool kThreeD>
-Candidate FindCandidate(const std::unique_ptr<EffectAudioSourceItem>* voices, engine::SceneObject* const* objects,
-                        std::size_t count, const glm::vec3& listener) {
-  const EffectAudioSourceItem& first = *voices[0];
-  if (!first.IsPlaying()) return {0, 0, 0.0f, true};
-  Candidate best{0, first.priority, kThreeD ? RankDistSqr(first, objects[0], listener) : 0.0f, false};
+Candidate PassInPoolOrder(const VoiceChoiceTable& table, const float* dist, std::size_t count) {
+  Candidate best{0, table.priority[0], kThreeD ? dist[0] : 0.0f, false};
   for (std::size_t i = 1; i < count; ++i) {
-    const EffectAudioSourceItem& voice = *voices[i];
-    if (!voice.IsPlaying()) return {i, 0, 0.0f, true};
-    const int priority = voice.priority;
+    const int priority = table.priority[i];
     if (priority > best.priority) continue;
     if (priority < best.priority) {
-      best = {i, priority, kThreeD ? RankDistSqr(voice, objects[i], listener) : 0.0f, false};
+      best = {i, priority, kThreeD ? dist[i] : 0.0f, false};
       continue;
     }
     if constexpr (kThreeD) {
-      const float d = RankDistSqr(voice, objects[i], listener);
-      if (CompareDistance(best.distSqr, d) > 0) [[unlikely]] {
+      if (CompareDistance(best.distSqr, dist[i]) > 0) [[unlikely]] {
         best.index = i;
-        best.distSqr = d;
+        best.distSqr = dist[i];
       }
     }
   }
@@ -146,6 +137,7 @@ void EffectAudioSourceItem::Post(engine::SceneObject* object) {
   playingId = platform::ISoundEngine::Current().PostEvent(audioName, WwiseSoundMan::GameObjectOf(object),
                                                           platform::AK_EndOfEvent, &BgmEventCallback, this);
   postRefused = playingId == platform::AK_INVALID_PLAYING_ID;
+  SyncChoiceRow();
 }
 
 std::string EffectAudioSourceItem::PlayingIdText() const { return IsPlaying() ? std::to_string(playingId) : std::string(); }
@@ -177,6 +169,7 @@ void EffectAudioSourceItem::Stop() { Stop(Object()); }
 
 void EffectAudioSourceItem::Stop(engine::SceneObject* object) {
   StopEvents(object);
+  SyncChoiceRow();
   audioName.clear();
   switchGroup.clear();
   switchState.clear();
@@ -197,13 +190,17 @@ void EffectAudioSourceItem::Reset() {
   audioName.clear();
   playingId = platform::AK_INVALID_PLAYING_ID;
   postRefused = false;
+  SyncChoiceRow();
 }
 
 void EffectAudioSourceItem::BgmEventCallback(void* cookie, std::uint32_t type, std::uint32_t playingId) {
   auto* voice = static_cast<EffectAudioSourceItem*>(cookie);
   if (type != platform::AK_EndOfEvent || !LiveVoices().contains(voice)) return;
   // Only the event now playing frees the voice; a late notice of an earlier one does not.
-  if (voice->playingId == playingId) voice->playingId = platform::AK_INVALID_PLAYING_ID;
+  if (voice->playingId == playingId) {
+    voice->playingId = platform::AK_INVALID_PLAYING_ID;
+    voice->SyncChoiceRow();
+  }
 }
 
 // ---- Components ----
@@ -383,6 +380,7 @@ void WwiseSoundMan::ClearPool(Pool_& pool, bool destroyObjects) {
     voice->Reset();
   }
   pool.clear();
+  poolObjects_[static_cast<std::size_t>(&pool - pools_.data())].choice = {};
   poolsBuilt_ = false;
   for (PoolObjects& objects : poolObjects_) objects.destroyedCount = kStalePoolObjects;
 }
@@ -414,6 +412,7 @@ void WwiseSoundMan::BuildPools() {
       voice->id = i;
       const std::string name = std::string(kPoolNames[type]) + std::to_string(i);
       voice->attachedObj = engine::Handle<engine::SceneObject>(MakeChild(name.c_str(), items, true));
+      voice->SetChoiceRow(&poolObjects_[type].choice, static_cast<std::size_t>(i));
       pool.push_back(std::move(voice));
     }
   }
@@ -427,14 +426,20 @@ static_assert(*std::max_element(WwiseSoundMan::kPoolSizes.begin(), WwiseSoundMan
 WwiseSoundMan::PoolObjects& WwiseSoundMan::ObjectsOf(EffectSoundType type, std::uint64_t destroyed) {
   const std::size_t index = static_cast<std::size_t>(type);
   PoolObjects& cached = poolObjects_[index];
-  if (cached.destroyedCount != destroyed) {
-    const Pool_& pool = pools_[index];
-    for (std::size_t i = 0; i < pool.size(); ++i) cached.objects[i] = pool[i]->Object();
-    // A parent seen before may be gone, and its place taken by another.
-    cached.placed = {};
-    cached.destroyedCount = destroyed;
-  }
+  if (cached.destroyedCount != destroyed) [[unlikely]] ResolveObjects(index, destroyed);
   return cached;
+}
+
+void WwiseSoundMan::ResolveObjects(std::size_t index, std::uint64_t destroyed) {
+  PoolObjects& cached = poolObjects_[index];
+  const Pool_& pool = pools_[index];
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    cached.objects[i] = pool[i]->Object();
+    cached.choice.SetPresent(i, cached.objects[i] != nullptr);
+  }
+  // A parent seen before may be gone, and its place taken by another.
+  cached.placed = {};
+  cached.destroyedCount = destroyed;
 }
 
 glm::vec3 WwiseSoundMan::RequestListenerPosition(std::uint64_t destroyed) {
@@ -482,13 +487,32 @@ void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index, engine::
   PoolObjects& cache = ObjectsOf(type, destroyed);
   if (is3D && cache.rankedFrom != listener) {
     for (const auto& voice : pool) {
-      if (voice->worldPos) voice->worldRankSqr = DistSqr(*voice->worldPos, listener);
+      if (!voice->worldPos) continue;
+      voice->worldRankSqr = DistSqr(*voice->worldPos, listener);
+      voice->SyncChoiceRow();
     }
     cache.rankedFrom = listener;
   }
   const std::array<engine::SceneObject*, 12>& objects = cache.objects;
-  const Candidate best = is3D ? FindCandidate<true>(pool.data(), objects.data(), pool.size(), listener)
-                              : FindCandidate<false>(pool.data(), objects.data(), pool.size(), listener);
+  const VoiceChoiceTable& table = cache.choice;
+  Candidate best;
+  if (table.free != 0) {
+    best = {static_cast<std::size_t>(std::countr_zero(table.free)), 0, 0.0f, true};
+  } else if (!is3D) {
+    best = PassInPoolOrder<false>(table, nullptr, pool.size());
+  } else {
+    const float* dist = table.rank.data();
+    alignas(16) std::array<float, VoiceChoiceTable::kRows> measured;
+    if (table.measured != 0) {
+      measured = table.rank;
+      for (std::uint32_t rows = table.measured; rows != 0; rows &= rows - 1) {
+        const int row = std::countr_zero(rows);
+        measured[static_cast<std::size_t>(row)] = ObjectDistSqr(*objects[static_cast<std::size_t>(row)], listener);
+      }
+      dist = measured.data();
+    }
+    best = PassInPoolOrder<true>(table, dist, pool.size());
+  }
   const ChosenVoice taken{pool[best.index].get(), objects[best.index], best.index};
   if (best.free) return taken;
   const bool alwaysTaken = static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
