@@ -93,23 +93,25 @@ struct Candidate {
   bool free = false;
 };
 
-// The pass for a pool with no free voice; `dist` is read only for 3D.
+// The pass for a pool with no free voice; `dist` is read only for 3D. Voices of one priority are
+// the common case, and among them the candidate seldom changes: that path runs straight through.
 template <bool kThreeD>
 Candidate PassInPoolOrder(const VoiceChoiceTable& table, const float* dist, std::size_t count) {
   Candidate best{0, table.priority[0], kThreeD ? dist[0] : 0.0f, false};
   for (std::size_t i = 1; i < count; ++i) {
     const int priority = table.priority[i];
-    if (priority > best.priority) continue;
-    if (priority < best.priority) {
-      best = {i, priority, kThreeD ? dist[i] : 0.0f, false};
+    if (priority == best.priority) [[likely]] {
+      if constexpr (kThreeD) {
+        // `CompareDistance(best.distSqr, d) > 0`, the cheaper half asked first.
+        const float d = dist[i];
+        if (best.distSqr < d && !(std::fabs(best.distSqr - d) < 0.000001f)) [[unlikely]] {
+          best.index = i;
+          best.distSqr = d;
+        }
+      }
       continue;
     }
-    if constexpr (kThreeD) {
-      if (CompareDistance(best.distSqr, dist[i]) > 0) [[unlikely]] {
-        best.index = i;
-        best.distSqr = dist[i];
-      }
-    }
+    if (priority < best.priority) best = {i, priority, kThreeD ? dist[i] : 0.0f, false};
   }
   return best;
 }
