@@ -30,8 +30,8 @@ namespace client {
 
 namespace {
 
-using voicedistance::CompareDistance;
 using voicedistance::DistSqr;
+using voicedistance::NearerBeyondTie;
 
 constexpr const char* kPoolNames[8] = {"effect3d",   "attachedeffect3d", "effect2d",   "static",
                                        "footstep",   "npcvoice3d",       "npcshout3d", "heartbeat"};
@@ -102,9 +102,8 @@ Candidate PassInPoolOrder(const VoiceChoiceTable& table, const float* dist, std:
     const int priority = table.priority[i];
     if (priority == best.priority) [[likely]] {
       if constexpr (kThreeD) {
-        // `CompareDistance(best.distSqr, d) > 0`, the cheaper half asked first.
         const float d = dist[i];
-        if (best.distSqr < d && !(std::fabs(best.distSqr - d) < 0.000001f)) [[unlikely]] {
+        if (NearerBeyondTie(best.distSqr, d)) [[unlikely]] {
           best.index = i;
           best.distSqr = d;
         }
@@ -520,7 +519,9 @@ void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index, engine::
   const bool alwaysTaken = static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
   if (alwaysTaken || taken.object == nullptr) return taken;
   if (sortId < best.priority) return {};
-  if (sortId == best.priority && is3D && CompareDistance(best.distSqr, DistSqr(requestPos, listener)) > 0) return {};
+  if (sortId == best.priority && is3D) {
+    if (NearerBeyondTie(best.distSqr, DistSqr(requestPos, listener))) return {};
+  }
   return taken;
 }
 
