@@ -47,13 +47,9 @@ float GroundDistSqr(const glm::vec3& a, const glm::vec3& b) {
   return dx * dx + dz * dz;
 }
 
-// The request's name as `Util::FixPathString` leaves it. Most names carry no zero-width prefix
-// and are used as they come, without the copy every request would otherwise make.
-const std::string& FixedName(const std::string& name, std::string& fixed) {
-  if (!name.starts_with("\xE2\x80\x8B")) return name;
-  fixed = Util::FixPathString(name);
-  return fixed;
-}
+// Whether `Util::FixPathString` would change a request's name. Most names carry no zero-width
+// prefix and are used as they come, without a copy or even an empty string to hold one.
+bool NeedsFixing(const std::string& name) { return name.starts_with("\xE2\x80\x8B"); }
 
 // Puts a voice's object at a world position. Its parent keeps its inverse matrix between moves,
 // so this is the product `SetPosition` makes, in the same order of operations, without its three
@@ -576,15 +572,14 @@ std::string WwiseSoundMan::Play3DAudio(const std::string& audioName, const glm::
   if (const engine::Transform* host = Main::HostPalyer.Get()) {
     if (GroundDistSqr(host->Position(), pos) > MaxEffectAudioDistSqr) return {};
   }
-  std::string fixed;
-  return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, FixedName(audioName, fixed), pos, nullptr, sortId);
+  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, audioName, pos, nullptr, sortId);
+  return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
 }
 
 std::string WwiseSoundMan::PlayAttached3DAudio(const std::string& audioName, engine::Transform* trans, int sortId,
                                                bool /*isLoop*/) {
-  std::string fixed;
-  return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, FixedName(audioName, fixed), glm::vec3(0.0f),
-                    trans, sortId);
+  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, audioName, glm::vec3(0.0f), trans, sortId);
+  return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, Util::FixPathString(audioName), glm::vec3(0.0f), trans, sortId);
 }
 
 std::string WwiseSoundMan::Play3DNpcVoice(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
@@ -600,14 +595,13 @@ std::string WwiseSoundMan::Play3DNpcVoice(const std::string& audioName, const gl
 
 std::string WwiseSoundMan::Play3DNpcShout(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
   if (IsNpcVoicePlaying()) return {};
-  std::string fixed;
-  return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, FixedName(audioName, fixed), pos, nullptr, sortId);
+  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, audioName, pos, nullptr, sortId);
+  return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
 }
 
 std::string WwiseSoundMan::Play2DAudio(const std::string& audioName, int sortId, bool /*isLoop*/) {
-  std::string fixed;
-  return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, FixedName(audioName, fixed), glm::vec3(0.0f), nullptr,
-                    sortId);
+  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, audioName, glm::vec3(0.0f), nullptr, sortId);
+  return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, Util::FixPathString(audioName), glm::vec3(0.0f), nullptr, sortId);
 }
 
 std::string WwiseSoundMan::Play2DHeartBeat(const std::string& audioName, int sortId, bool /*isLoop*/) {
