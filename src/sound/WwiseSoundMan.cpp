@@ -498,13 +498,15 @@ void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index, engine::
   } else if (!is3D) {
     best = PassInPoolOrder<false>(table, nullptr, pool.size());
   } else {
-    const float* dist = table.rank.data();
+    const float* dist = table.rankSqr.data();
     alignas(16) std::array<float, VoiceChoiceTable::kRows> measured;
-    if (table.measured != 0) {
-      measured = table.rank;
-      for (std::uint32_t rows = table.measured; rows != 0; rows &= rows - 1) {
-        const int row = std::countr_zero(rows);
-        measured[static_cast<std::size_t>(row)] = ObjectDistSqr(*objects[static_cast<std::size_t>(row)], listener);
+    const std::uint32_t rows = (1u << pool.size()) - 1u;
+    if ((table.present & table.ranked & rows) != rows) [[unlikely]] {
+      for (std::size_t i = 0; i < pool.size(); ++i) {
+        const std::uint32_t bit = 1u << i;
+        measured[i] = (table.present & bit) == 0 ? 0.0f
+                      : (table.ranked & bit) != 0 ? table.rankSqr[i]
+                                                   : ObjectDistSqr(*objects[i], listener);
       }
       dist = measured.data();
     }

@@ -46,35 +46,25 @@ enum class EffectSoundType : int {
 struct VoiceChoiceTable {
   static constexpr std::size_t kRows = 12;
   alignas(16) std::array<std::int32_t, kRows> priority{};
-  // The distance a voice is ranked by: its `worldRankSqr` when it was started at a world position
-  // and its object is there, 0 when its object is gone, and 0 until measured for the others
-  // (`measured`), whose objects are asked at each choice.
-  alignas(16) std::array<float, kRows> rank{};
-  std::array<float, kRows> worldRankSqr{};
+  // The voice's `worldRankSqr`, its distance from the listener when it was started at a world
+  // position (`ranked`); the others are measured from their objects at a choice, and a voice whose
+  // object is gone (not `present`) ranks at the listener.
+  alignas(16) std::array<float, kRows> rankSqr{};
   // One bit a row.
   std::uint32_t free = 0;
   std::uint32_t ranked = 0;
   std::uint32_t present = 0;
-  std::uint32_t measured = 0;
 
-  void Set(std::size_t row, bool playing, std::int32_t rowPriority, bool hasWorldPos, float rankSqr) {
+  void Set(std::size_t row, bool playing, std::int32_t rowPriority, bool hasWorldPos, float rowRankSqr) {
     const std::uint32_t bit = 1u << row;
     priority[row] = rowPriority;
-    worldRankSqr[row] = rankSqr;
+    rankSqr[row] = rowRankSqr;
     free = (free & ~bit) | (playing ? 0u : bit);
     ranked = (ranked & ~bit) | (hasWorldPos ? bit : 0u);
-    Rank(row, bit);
   }
   void SetPresent(std::size_t row, bool there) {
     const std::uint32_t bit = 1u << row;
     present = (present & ~bit) | (there ? bit : 0u);
-    Rank(row, bit);
-  }
-
- private:
-  void Rank(std::size_t row, std::uint32_t bit) {
-    rank[row] = (present & ranked & bit) != 0 ? worldRankSqr[row] : 0.0f;
-    measured = present & ~ranked;
   }
 };
 
