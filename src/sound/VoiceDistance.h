@@ -13,10 +13,17 @@ inline float DistSqr(const glm::vec3& a, const glm::vec3& b) {
   return glm::dot(d, d);
 }
 
+// Two squared distances closer than this tie.
+inline constexpr float kTieSqr = 0.000001f;
+
 // Positive when a is nearer the listener than b, negative when farther, 0 within 1e-6.
 inline int CompareDistance(float aSqr, float bSqr) {
-  if (std::fabs(aSqr - bSqr) < 0.000001f) return 0;
+  if (std::fabs(aSqr - bSqr) < kTieSqr) return 0;
   return aSqr < bSqr ? 1 : -1;
 }
+
+// `CompareDistance(aSqr, bSqr) > 0` with the cheaper half asked first: in the choice of a voice
+// most distances compared are not nearer at all.
+inline bool NearerBeyondTie(float aSqr, float bSqr) { return aSqr < bSqr && !(std::fabs(aSqr - bSqr) < kTieSqr); }
 
 }  // namespace client::voicedistance

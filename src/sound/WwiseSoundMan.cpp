@@ -1,6 +1,7 @@
 #include "sound/WwiseSoundMan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <set>
 
@@ -27,8 +28,8 @@ namespace client {
 
 namespace {
 
-using voicedistance::CompareDistance;
 using voicedistance::DistSqr;
+using voicedistance::NearerBeyondTie;
 
 constexpr const char* kPoolNames[8] = {"effect3d",   "attachedeffect3d", "effect2d",   "static",
                                        "footstep",   "npcvoice3d",       "npcshout3d", "heartbeat"};
@@ -44,13 +45,9 @@ float GroundDistSqr(const glm::vec3& a, const glm::vec3& b) {
   return dx * dx + dz * dz;
 }
 
-// The request's name as `Util::FixPathString` leaves it. Most names carry no zero-width prefix
-// and are used as they come, without the copy every request would otherwise make.
-const std::string& FixedName(const std::string& name, std::string& fixed) {
-  if (!name.starts_with("\xE2\x80\x8B")) return name;
-  fixed = Util::FixPathString(name);
-  return fixed;
-}
+// Whether `Util::FixPathString` would change a request's name. Most names carry no zero-width
+// prefix and are used as they come, without a copy or even an empty string to hold one.
+bool NeedsFixing(const std::string& name) { return name.starts_with("\xE2\x80\x8B"); }
 
 // Puts a voice's object at a world position. Its parent keeps its inverse matrix between moves,
 // so this is the product `SetPosition` makes, in the same order of operations, without its three
@@ -79,17 +76,10 @@ void PlaceAt(engine::Transform& transform, const glm::vec3& world) {
   return DistSqr(object.GetTransform().Position(), listener);
 }
 
-// The pool's ranks of voices started at a world position are those from `listener` already.
-inline float RankDistSqr(const EffectAudioSourceItem& voice, const engine::SceneObject* object, const glm::vec3& listener) {
-  if (object == nullptr) return 0.0f;
-  if (voice.worldPos) return voice.worldRankSqr;
-  return ObjectDistSqr(*object, listener);
-}
-
 // The voice a pool would give up: the first free one, else the lowest priority, and among those
 // (3D) the farthest from the listener. One pass in pool order; a voice replaces the candidate
 // when its priority is lower, or when it is as high and farther beyond the tie tolerance. A voice
-// of a higher priority than the candidate cannot take its place, so its distance is never needed.
+// of a higher priority than the candidate cannot take its place.
 struct Candidate {
   std::size_t index = 0;
   int priority = 0;
@@ -97,28 +87,24 @@ struct Candidate {
   bool free = false;
 };
 
+// The pass for a pool with no free voice; `dist` is read only for 3D. Voices of one priority are
+// the common case, and among them the candidate seldom changes: that path runs straight through.
 template <bool kThreeD>
-Candidate FindCandidate(const std::unique_ptr<EffectAudioSourceItem>* voices, engine::SceneObject* const* objects,
-                        std::size_t count, const glm::vec3& listener) {
-  const EffectAudioSourceItem& first = *voices[0];
-  if (!first.IsPlaying()) return {0, 0, 0.0f, true};
-  Candidate best{0, first.priority, kThreeD ? RankDistSqr(first, objects[0], listener) : 0.0f, false};
+Candidate PassInPoolOrder(const VoiceChoiceTable& table, const float* dist, std::size_t count) {
+  Candidate best{0, table.priority[0], kThreeD ? dist[0] : 0.0f, false};
   for (std::size_t i = 1; i < count; ++i) {
-    const EffectAudioSourceItem& voice = *voices[i];
-    if (!voice.IsPlaying()) return {i, 0, 0.0f, true};
-    const int priority = voice.priority;
-    if (priority > best.priority) continue;
-    if (priority < best.priority) {
-      best = {i, priority, kThreeD ? RankDistSqr(voice, objects[i], listener) : 0.0f, false};
+    const int priority = table.priority[i];
+    if (priority == best.priority) [[likely]] {
+      if constexpr (kThreeD) {
+        const float d = dist[i];
+        if (NearerBeyondTie(best.distSqr, d)) [[unlikely]] {
+          best.index = i;
+          best.distSqr = d;
+        }
+      }
       continue;
     }
-    if constexpr (kThreeD) {
-      const float d = RankDistSqr(voice, objects[i], listener);
-      if (CompareDistance(best.distSqr, d) > 0) [[unlikely]] {
-        best.index = i;
-        best.distSqr = d;
-      }
-    }
+    if (priority < best.priority) best = {i, priority, kThreeD ? dist[i] : 0.0f, false};
   }
   return best;
 }
@@ -146,6 +132,7 @@ void EffectAudioSourceItem::Post(engine::SceneObject* object) {
   playingId = platform::ISoundEngine::Current().PostEvent(audioName, WwiseSoundMan::GameObjectOf(object),
                                                           platform::AK_EndOfEvent, &BgmEventCallback, this);
   postRefused = playingId == platform::AK_INVALID_PLAYING_ID;
+  SyncChoiceRow();
 }
 
 std::string EffectAudioSourceItem::PlayingIdText() const { return IsPlaying() ? std::to_string(playingId) : std::string(); }
@@ -177,6 +164,7 @@ void EffectAudioSourceItem::Stop() { Stop(Object()); }
 
 void EffectAudioSourceItem::Stop(engine::SceneObject* object) {
   StopEvents(object);
+  SyncChoiceRow();
   audioName.clear();
   switchGroup.clear();
   switchState.clear();
@@ -197,13 +185,17 @@ void EffectAudioSourceItem::Reset() {
   audioName.clear();
   playingId = platform::AK_INVALID_PLAYING_ID;
   postRefused = false;
+  SyncChoiceRow();
 }
 
 void EffectAudioSourceItem::BgmEventCallback(void* cookie, std::uint32_t type, std::uint32_t playingId) {
   auto* voice = static_cast<EffectAudioSourceItem*>(cookie);
   if (type != platform::AK_EndOfEvent || !LiveVoices().contains(voice)) return;
   // Only the event now playing frees the voice; a late notice of an earlier one does not.
-  if (voice->playingId == playingId) voice->playingId = platform::AK_INVALID_PLAYING_ID;
+  if (voice->playingId == playingId) {
+    voice->playingId = platform::AK_INVALID_PLAYING_ID;
+    voice->SyncChoiceRow();
+  }
 }
 
 // ---- Components ----
@@ -383,6 +375,7 @@ void WwiseSoundMan::ClearPool(Pool_& pool, bool destroyObjects) {
     voice->Reset();
   }
   pool.clear();
+  poolObjects_[static_cast<std::size_t>(&pool - pools_.data())].choice = {};
   poolsBuilt_ = false;
   for (PoolObjects& objects : poolObjects_) objects.destroyedCount = kStalePoolObjects;
 }
@@ -414,6 +407,7 @@ void WwiseSoundMan::BuildPools() {
       voice->id = i;
       const std::string name = std::string(kPoolNames[type]) + std::to_string(i);
       voice->attachedObj = engine::Handle<engine::SceneObject>(MakeChild(name.c_str(), items, true));
+      voice->SetChoiceRow(&poolObjects_[type].choice, static_cast<std::size_t>(i));
       pool.push_back(std::move(voice));
     }
   }
@@ -427,14 +421,20 @@ static_assert(*std::max_element(WwiseSoundMan::kPoolSizes.begin(), WwiseSoundMan
 WwiseSoundMan::PoolObjects& WwiseSoundMan::ObjectsOf(EffectSoundType type, std::uint64_t destroyed) {
   const std::size_t index = static_cast<std::size_t>(type);
   PoolObjects& cached = poolObjects_[index];
-  if (cached.destroyedCount != destroyed) {
-    const Pool_& pool = pools_[index];
-    for (std::size_t i = 0; i < pool.size(); ++i) cached.objects[i] = pool[i]->Object();
-    // A parent seen before may be gone, and its place taken by another.
-    cached.placed = {};
-    cached.destroyedCount = destroyed;
-  }
+  if (cached.destroyedCount != destroyed) [[unlikely]] ResolveObjects(index, destroyed);
   return cached;
+}
+
+void WwiseSoundMan::ResolveObjects(std::size_t index, std::uint64_t destroyed) {
+  PoolObjects& cached = poolObjects_[index];
+  const Pool_& pool = pools_[index];
+  for (std::size_t i = 0; i < pool.size(); ++i) {
+    cached.objects[i] = pool[i]->Object();
+    cached.choice.SetPresent(i, cached.objects[i] != nullptr);
+  }
+  // A parent seen before may be gone, and its place taken by another.
+  cached.placed = {};
+  cached.destroyedCount = destroyed;
 }
 
 glm::vec3 WwiseSoundMan::RequestListenerPosition(std::uint64_t destroyed) {
@@ -482,19 +482,42 @@ void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index, engine::
   PoolObjects& cache = ObjectsOf(type, destroyed);
   if (is3D && cache.rankedFrom != listener) {
     for (const auto& voice : pool) {
-      if (voice->worldPos) voice->worldRankSqr = DistSqr(*voice->worldPos, listener);
+      if (!voice->worldPos) continue;
+      voice->worldRankSqr = DistSqr(*voice->worldPos, listener);
+      voice->SyncChoiceRow();
     }
     cache.rankedFrom = listener;
   }
   const std::array<engine::SceneObject*, 12>& objects = cache.objects;
-  const Candidate best = is3D ? FindCandidate<true>(pool.data(), objects.data(), pool.size(), listener)
-                              : FindCandidate<false>(pool.data(), objects.data(), pool.size(), listener);
+  const VoiceChoiceTable& table = cache.choice;
+  Candidate best;
+  if (table.free != 0) {
+    best = {static_cast<std::size_t>(std::countr_zero(table.free)), 0, 0.0f, true};
+  } else if (!is3D) {
+    best = PassInPoolOrder<false>(table, nullptr, pool.size());
+  } else {
+    const float* dist = table.rankSqr.data();
+    alignas(16) std::array<float, VoiceChoiceTable::kRows> measured;
+    const std::uint32_t rows = (1u << pool.size()) - 1u;
+    if ((table.present & table.ranked & rows) != rows) [[unlikely]] {
+      for (std::size_t i = 0; i < pool.size(); ++i) {
+        const std::uint32_t bit = 1u << i;
+        measured[i] = (table.present & bit) == 0 ? 0.0f
+                      : (table.ranked & bit) != 0 ? table.rankSqr[i]
+                                                   : ObjectDistSqr(*objects[i], listener);
+      }
+      dist = measured.data();
+    }
+    best = PassInPoolOrder<true>(table, dist, pool.size());
+  }
   const ChosenVoice taken{pool[best.index].get(), objects[best.index], best.index};
   if (best.free) return taken;
   const bool alwaysTaken = static_cast<int>(type) >= static_cast<int>(EffectSoundType::NpcVoice3D);
   if (alwaysTaken || taken.object == nullptr) return taken;
   if (sortId < best.priority) return {};
-  if (sortId == best.priority && is3D && CompareDistance(best.distSqr, DistSqr(requestPos, listener)) > 0) return {};
+  if (sortId == best.priority && is3D) {
+    if (NearerBeyondTie(best.distSqr, DistSqr(requestPos, listener))) return {};
+  }
   return taken;
 }
 
@@ -549,15 +572,14 @@ std::string WwiseSoundMan::Play3DAudio(const std::string& audioName, const glm::
   if (const engine::Transform* host = Main::HostPalyer.Get()) {
     if (GroundDistSqr(host->Position(), pos) > MaxEffectAudioDistSqr) return {};
   }
-  std::string fixed;
-  return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, FixedName(audioName, fixed), pos, nullptr, sortId);
+  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, audioName, pos, nullptr, sortId);
+  return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
 }
 
 std::string WwiseSoundMan::PlayAttached3DAudio(const std::string& audioName, engine::Transform* trans, int sortId,
                                                bool /*isLoop*/) {
-  std::string fixed;
-  return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, FixedName(audioName, fixed), glm::vec3(0.0f),
-                    trans, sortId);
+  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, audioName, glm::vec3(0.0f), trans, sortId);
+  return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, Util::FixPathString(audioName), glm::vec3(0.0f), trans, sortId);
 }
 
 std::string WwiseSoundMan::Play3DNpcVoice(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
@@ -573,14 +595,13 @@ std::string WwiseSoundMan::Play3DNpcVoice(const std::string& audioName, const gl
 
 std::string WwiseSoundMan::Play3DNpcShout(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
   if (IsNpcVoicePlaying()) return {};
-  std::string fixed;
-  return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, FixedName(audioName, fixed), pos, nullptr, sortId);
+  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, audioName, pos, nullptr, sortId);
+  return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
 }
 
 std::string WwiseSoundMan::Play2DAudio(const std::string& audioName, int sortId, bool /*isLoop*/) {
-  std::string fixed;
-  return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, FixedName(audioName, fixed), glm::vec3(0.0f), nullptr,
-                    sortId);
+  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, audioName, glm::vec3(0.0f), nullptr, sortId);
+  return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, Util::FixPathString(audioName), glm::vec3(0.0f), nullptr, sortId);
 }
 
 std::string WwiseSoundMan::Play2DHeartBeat(const std::string& audioName, int sortId, bool /*isLoop*/) {

@@ -1,6 +1,7 @@
 // The effect voice pools: free voices first, then stealing by priority and distance.
 #include "SoundFixture.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -265,6 +266,56 @@ TEST_F(VoicePoolTest, VoicesKeepTheirPlaceWhileTheListenerFollowsTheHost) {
   near.GetTransform().SetPosition({29, 0, 0});
   EXPECT_NE(man->PlayAttached3DAudio("Long", &near.GetTransform(), 0, false), "");
   EXPECT_EQ(Voice(EffectSoundType::AttachEffect3D, 0).attachedPos.Get(), &near.GetTransform());
+}
+
+// What a choice reads of each voice is kept apart from the voices, so each way a voice changes
+// must reach it before the next request. Twelve voices play "Long" at priority 5, voice i at
+// i + 1 m; after each change the next request shows which voice the pool gives up.
+TEST_F(VoicePoolTest, EveryChangeOfAVoiceIsSeenByTheNextChoice) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int sortId;  // of the request after the change, made at 10.5 m
+    int taken;   // -1: refused
+  };
+  auto voiceId = [this](int index) { return Voice(EffectSoundType::Effect3D, index).PlayingIdText(); };
+  const std::vector<Case> cases = {
+      {"nothing changed", [] {}, 0, -1},
+      {"stopped by its playing id", [&] { man->Stop3DAudio("Long", voiceId(4)); }, 0, 4},
+      {"ended by itself", [&] {
+         ASSERT_NE(man->Play3DAudio("Hit", {12, 0, 0}, 5, false), "");  // voice 11, the farthest
+         h.StepSeconds(5.5f);                                          // "Hit" ends, "Long" loops
+       }, 0, 11},
+      {"its post refused", [&] {
+         sound->FailNextPost();
+         EXPECT_EQ(man->Play3DAudio("Hit", {12, 0, 0}, 5, false), "");  // voice 11 stopped, not started
+       }, 0, 11},
+      {"taken at a higher priority", [&] { ASSERT_NE(man->Play3DAudio("Hit", {12, 0, 0}, 7, false), ""); }, 6, 10},
+      {"taken nearer", [&] { ASSERT_NE(man->Play3DAudio("Hit", {0.5f, 0, 0}, 5, false), ""); }, 5, 10},
+      {"all stopped with the world", [&] { man->OnWorldRelease(); }, 0, 0},
+      {"the pools emptied", [&] {
+         man->EnableEffectAudio(true);
+         for (int i = 0; i < 11; ++i) ASSERT_NE(man->Play3DAudio("Long", {float(i + 1), 0, 0}, 5, false), "");
+       }, 0, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"Long", "Hit", "Beat"}) man->Stop3DAudio(name, "");
+    for (int i = 0; i < 12; ++i) ASSERT_NE(man->Play3DAudio("Long", {float(i + 1), 0, 0}, 5, false), "");
+    c.change();
+    std::vector<std::string> before;
+    for (int i = 0; i < 12; ++i) before.push_back(voiceId(i));
+    const std::string answer = man->Play3DAudio("Beat", {10.5f, 0, 0}, c.sortId, false);
+    EXPECT_EQ(answer.empty(), c.taken == -1);
+    for (int i = 0; i < 12; ++i) {
+      if (i == c.taken) {
+        EXPECT_EQ(voiceId(i), answer);
+        EXPECT_EQ(Voice(EffectSoundType::Effect3D, i).audioName, "Beat");
+      } else {
+        EXPECT_EQ(voiceId(i), before[static_cast<std::size_t>(i)]) << i;
+      }
+    }
+  }
 }
 
 TEST_F(VoicePoolTest, DisablingEffectsAndResetting) {

@@ -40,6 +40,34 @@ enum class EffectSoundType : int {
   Heartbeat2D = 7,
 };
 
+// What the choice of a voice reads of the voices of one pool, side by side: a request reads a
+// few short arrays instead of every voice object. A voice writes its row whenever its playing id,
+// priority or world place changes; the manager writes whether its object is there.
+struct VoiceChoiceTable {
+  static constexpr std::size_t kRows = 12;
+  alignas(16) std::array<std::int32_t, kRows> priority{};
+  // The voice's `worldRankSqr`, its distance from the listener when it was started at a world
+  // position (`ranked`); the others are measured from their objects at a choice, and a voice whose
+  // object is gone (not `present`) ranks at the listener.
+  alignas(16) std::array<float, kRows> rankSqr{};
+  // One bit a row.
+  std::uint32_t free = 0;
+  std::uint32_t ranked = 0;
+  std::uint32_t present = 0;
+
+  void Set(std::size_t row, bool playing, std::int32_t rowPriority, bool hasWorldPos, float rowRankSqr) {
+    const std::uint32_t bit = 1u << row;
+    priority[row] = rowPriority;
+    rankSqr[row] = rowRankSqr;
+    free = (free & ~bit) | (playing ? 0u : bit);
+    ranked = (ranked & ~bit) | (hasWorldPos ? bit : 0u);
+  }
+  void SetPresent(std::size_t row, bool there) {
+    const std::uint32_t bit = 1u << row;
+    present = (present & ~bit) | (there ? bit : 0u);
+  }
+};
+
 // One voice: the object its events are posted on and what plays there.
 class EffectAudioSourceItem {
  public:
@@ -74,7 +102,8 @@ class EffectAudioSourceItem {
   // The same for a caller that holds the voice's object already (null: the voice has none).
   void Play(const std::string& audio_name, engine::SceneObject* object);
   void Stop(engine::SceneObject* object);
-  // The engine's side of a stop only, for a voice played again at once: names stay.
+  // The engine's side of a stop only, for a voice played again at once: names stay, and the post
+  // that follows writes its choice row.
   void StopEvents(engine::SceneObject* object);
   void Reset();
   bool IsPlaying() const { return playingId != 0; }
@@ -84,9 +113,22 @@ class EffectAudioSourceItem {
   engine::SceneObject* Object() const { return attachedObj.Get(); }
   // The end-of-event notification the engine sends with the voice as cookie.
   static void BgmEventCallback(void* cookie, std::uint32_t type, std::uint32_t playingId);
+  // The row its pool keeps of it (none for a voice outside a pool). Whatever changes the playing
+  // id, the priority, `worldPos` or `worldRankSqr` writes them there with `SyncChoiceRow`
+  // before the next choice.
+  void SetChoiceRow(VoiceChoiceTable* table, std::size_t row) {
+    choiceTable_ = table;
+    choiceRow_ = row;
+    SyncChoiceRow();
+  }
+  void SyncChoiceRow() {
+    if (choiceTable_ != nullptr) choiceTable_->Set(choiceRow_, playingId != 0, priority, worldPos.has_value(), worldRankSqr);
+  }
 
  private:
   void Post(engine::SceneObject* object);
+  VoiceChoiceTable* choiceTable_ = nullptr;
+  std::size_t choiceRow_ = 0;
 };
 
 class CSoundEntry {
@@ -262,10 +304,13 @@ class WwiseSoundMan final : public engine::Component,
     // again as soon as a choice is made from anywhere else.
     glm::vec3 rankedFrom{0.0f};
     std::array<Placement, 12> placed{};
+    // Always current, its `present` bits as of `objects`.
+    VoiceChoiceTable choice;
   };
   static constexpr std::uint64_t kStalePoolObjects = ~std::uint64_t{0};
   std::array<PoolObjects, 8> poolObjects_;
   PoolObjects& ObjectsOf(EffectSoundType type, std::uint64_t destroyed);
+  [[gnu::noinline]] void ResolveObjects(std::size_t index, std::uint64_t destroyed);
   // The listener as the last request found it: its node, good while no object is destroyed, and
   // its place, good while the node's shape version (read after its matrix) stays.
   struct ListenerPlace {
