@@ -178,8 +178,11 @@ class GTweenUIPos final : public GTweenUIBase {
   void ApplyTween(float t) override;
 
  private:
-  // The own rectangle, kept while the hierarchy is unchanged (replacing the transform changes it).
+  // The own rectangle and its parent's (null when the parent is no rectangle), kept while the
+  // hierarchy is unchanged: moving to another parent and replacing either transform change it.
+  // The parent's rectangle itself is read each frame, as it may be resized at any time.
   engine::ui::RectTransform* _rect = nullptr;
+  const engine::ui::RectTransform* _parentRect = nullptr;
   uint64_t _rectVersion = ~uint64_t{0};
 };
 
