@@ -155,4 +155,44 @@ TEST_F(WidgetTweenTest, ARunningTweenFollowsItsTargetAndRectangle) {
   EXPECT_NEAR(fresh.AnchoredPosition().x, 20.0f, 0.1f);
 }
 
+// A sliding tween keeps its rectangle's parent between frames: moving to another parent, a
+// resized parent and a parent whose transform was replaced must each place the next frame's
+// position from the parent as it is then.
+TEST_F(WidgetTweenTest, ASlideFollowsItsRectanglesParent) {
+  auto& first = scene.Box("First", {300, 300}, {100, 100});
+  auto& second = scene.Box("Second", {600, 300}, {40, 60});
+  auto& slide = Make<client::GTweenUIPos>("Slide", [](client::GTweenUIPos& t) {
+    t.TweenList[0] = {true, GTweenUIBase::TweenKind::Simple, engine::tween::AnimationCurve::Linear01(), 0.0f, 100.0f};
+    t.Duration = 10.0f;
+  });
+  ui::RectTransform& rect = slide.RectTrans();
+  rect.SetParent(&first.GetTransform(), false);
+  // Hung from the parent's bottom-left corner, so the parent's size shows in the local position.
+  rect.SetAnchorMin({0.0f, 0.0f});
+  rect.SetAnchorMax({0.0f, 0.0f});
+  slide.PlayTween(0.0f, 0.0f, false);
+  const glm::vec2 base = slide.BasePos;
+  const auto expectPlaced = [&](const ui::RectTransform& parent, float offset, const char* step) {
+    const glm::vec2 corner = parent.GetRect().Min();
+    EXPECT_NEAR(rect.LocalPosition().x, corner.x + base.x + offset, 0.2f) << step;
+    EXPECT_NEAR(rect.LocalPosition().y, corner.y + base.y, 0.2f) << step;
+  };
+  scene.h.Step(20);  // 1 s
+  expectPlaced(static_cast<ui::RectTransform&>(first.GetTransform()), 10.0f, "under the first parent");
+
+  rect.SetParent(&second.GetTransform(), false);
+  scene.h.Step(20);
+  expectPlaced(static_cast<ui::RectTransform&>(second.GetTransform()), 20.0f, "moved to the second parent");
+
+  static_cast<ui::RectTransform&>(second.GetTransform()).SetSizeDelta({80.0f, 20.0f});
+  scene.h.Step(20);
+  expectPlaced(static_cast<ui::RectTransform&>(second.GetTransform()), 30.0f, "the parent resized");
+
+  auto& fresh = static_cast<ui::RectTransform&>(second.ReplaceTransform(std::make_unique<ui::RectTransform>()));
+  fresh.SetSizeDelta({10.0f, 16.0f});
+  scene.h.Step(20);
+  ASSERT_EQ(rect.Parent(), &fresh);
+  expectPlaced(fresh, 40.0f, "the parent's transform replaced");
+}
+
 }  // namespace

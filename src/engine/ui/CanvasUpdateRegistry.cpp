@@ -39,12 +39,13 @@ void CanvasUpdateRegistry::PerformUpdate() {
     }
     layouts_.clear();
     done_.clear();
-    std::vector<Handle<Graphic>> graphics;
-    graphics.swap(graphics_);
+    // A rebuild may mark graphics for the next pass: they go to the emptied list, not this one.
+    rebuilding_.swap(graphics_);
     ++pass_;
-    for (const auto& handle : graphics) {
+    for (const auto& handle : rebuilding_) {
         if (Graphic* g = handle.Get()) g->Rebuild();
     }
+    rebuilding_.clear();
     updating_ = false;
 }
 

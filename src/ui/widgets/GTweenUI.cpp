@@ -135,9 +135,11 @@ void GTweenUIPos::OnStart() { BasePos = RectTrans().AnchoredPosition(); }
 void GTweenUIPos::ApplyTween(float t) {
   if (_rectVersion != engine::SceneObject::HierarchyVersion()) {
     _rect = &RectTrans();  // may replace the transform, so the version is read after it
+    _parentRect = _rect->ParentAsRect();
     _rectVersion = engine::SceneObject::HierarchyVersion();
   }
-  _rect->SetAnchoredPosition(BasePos + glm::vec2(ValueOr(0, t, 0.0f), ValueOr(1, t, 0.0f)));
+  const engine::ui::Rect parent = _parentRect != nullptr ? _parentRect->GetRect() : engine::ui::Rect{};
+  _rect->SetAnchoredPositionWithin(BasePos + glm::vec2(ValueOr(0, t, 0.0f), ValueOr(1, t, 0.0f)), parent);
 }
 
 void GTweenUIRot::ApplyTween(float t) {

@@ -217,6 +217,53 @@ TEST(Graphic, GroupFadeListsEachGraphicOncePerFrame) {
     }
 }
 
+namespace {
+
+// Marks another graphic while its own mesh is made, as a graphic that feeds a neighbour would.
+class MarksWhileRebuilt : public Image {
+public:
+    Graphic* other = nullptr;
+    int rebuilds = 0;
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override {
+        Image::OnPopulateMesh(vh);
+        ++rebuilds;
+        if (other != nullptr) other->SetVerticesDirty();
+    }
+};
+
+}  // namespace
+
+// The list a pass rebuilds and the list the next pass will rebuild trade places every frame: a
+// graphic marked during a rebuild waits for the next pass, and each listed graphic is rebuilt
+// once, frame after frame, with nothing left over from an earlier pass.
+TEST(Graphic, MarksMadeDuringAPassWaitForTheNext) {
+    Fixture f;
+    auto& first = f.Add<MarksWhileRebuilt>("First", {10, 10});
+    auto& second = f.Add<MarksWhileRebuilt>("Second", {10, 10});
+    auto& registry = CanvasUpdateRegistry::Of(f.h.Engine());
+    f.h.Step();
+    first.other = &second;
+    for (int frame = 0; frame < 4; ++frame) {
+        first.rebuilds = second.rebuilds = 0;
+        first.SetColor({1, 0.2f * static_cast<float>(frame), 0, 1});
+        f.h.Step();
+        EXPECT_EQ(first.rebuilds, 1) << "frame " << frame;
+        // Marked by the first one's rebuild of the frame before.
+        EXPECT_EQ(second.rebuilds, frame == 0 ? 0 : 1) << "frame " << frame;
+        EXPECT_EQ(registry.PendingGraphics(), 1u) << "frame " << frame;
+        EXPECT_TRUE(second.VerticesDirty()) << "frame " << frame;
+    }
+    first.other = nullptr;
+    second.rebuilds = 0;
+    f.h.Step();
+    EXPECT_EQ(second.rebuilds, 1);
+    EXPECT_EQ(registry.PendingGraphics(), 0u);
+    f.h.Step();
+    EXPECT_EQ(second.rebuilds, 1);
+}
+
 TEST(Graphic, CrossFadesFollowScaledOrUnscaledTime) {
     Fixture f;
     auto& scaled = f.Add<Image>("Scaled", {10, 10});

@@ -47,7 +47,7 @@ class TweenTarget {
 class GTweenUIBase : public GNewUIBase {
  public:
   enum class TweenKind { Simple = 0, Curv = 1 };
-  enum class Phase { End = 0, Delay = 1, Running = 2 };
+  enum class Phase : uint8_t { End = 0, Delay = 1, Running = 2 };
   struct TweenInfo {
     bool IsEnabled = false;
     TweenKind TweenType = TweenKind::Simple;
@@ -60,9 +60,23 @@ class GTweenUIBase : public GNewUIBase {
 
   bool TicksEachFrame() const override { return true; }
 
+  // What the panel authored and the handlers, ahead of the clock: a running frame reads none of
+  // these, so they stay out of the block it does read.
+  float Duration = 1.0f;
+  float Delay = 0.0f;
+  bool AutoPlay = false;
+  bool InitState = true;
+  bool StopWhenDisabled = false;
+  TweenCallBack OnTweenStart, OnTweenFinish;
+
  private:
-  // The clock, first and beside the entries: a frame of a running tween reads nothing else of
-  // the tween but these, the entries and what it writes to.
+  // A running frame reads only the block from here to the end of the object (the derived kinds
+  // keep their target last): the writer, the clock, the entries' header and the cached target,
+  // side by side, where they would otherwise be spread over the whole object and its head.
+  // The writer is the kind's own ApplyTween, called without the virtual table, which lives in
+  // the object's first line and would cost a line more per tween and frame.
+  using Writer = void (*)(GTweenUIBase&, float);
+  Writer _Write;
   float _SelfTime = 0.0f;
   float _RealDelay = 0.0f;
   float _RealDuration = 1.0f;
@@ -72,12 +86,6 @@ class GTweenUIBase : public GNewUIBase {
 
  public:
   std::vector<TweenInfo> TweenList;
-  float Duration = 1.0f;
-  float Delay = 0.0f;
-  bool AutoPlay = false;
-  bool InitState = true;
-  bool StopWhenDisabled = false;
-  TweenCallBack OnTweenStart, OnTweenFinish;
 
   void PlayTween(float delay, float duration, bool inverseCurv);
   void PlayTweenOnce(bool forward) { PlayTween(0.0f, 0.0f, !forward); }
@@ -104,13 +112,14 @@ class GTweenUIBase : public GNewUIBase {
       InternalStopTween();
       return;
     }
-    ApplyTween(_RealDuration <= 0.0f ? 0.0f : (_SelfTime - _RealDelay) / _RealDuration);
+    _Write(*this, _RealDuration <= 0.0f ? 0.0f : (_SelfTime - _RealDelay) / _RealDuration);
   }
 
   static void DeclareFields(engine::FieldList<GTweenUIBase>& fields);
 
  protected:
-  explicit GTweenUIBase(std::size_t entries) : TweenList(entries) {}
+  // `write` is the kind's ApplyTween (the kinds are final, so it is the one the table names).
+  GTweenUIBase(std::size_t entries, Writer write) : _Write(write), TweenList(entries) {}
   virtual void ApplyTween(float t) = 0;
   virtual void OnStart() {}
   virtual void OnStop() {}
@@ -131,9 +140,9 @@ class GTweenUIBase : public GNewUIBase {
   bool Playing() const { return _Phase != Phase::End; }
 };
 
-class GTweenUIAlpha : public GTweenUIBase {
+class GTweenUIAlpha final : public GTweenUIBase {
  public:
-  GTweenUIAlpha() : GTweenUIBase(1) {}
+  GTweenUIAlpha() : GTweenUIBase(1, [](GTweenUIBase& self, float t) { static_cast<GTweenUIAlpha&>(self).GTweenUIAlpha::ApplyTween(t); }) {}
   engine::Handle<engine::ui::CanvasGroup> _target;
   static void DeclareFields(engine::FieldList<GTweenUIAlpha>& f) { f.Add("_target", &GTweenUIAlpha::_target); }
 
@@ -145,9 +154,9 @@ class GTweenUIAlpha : public GTweenUIBase {
   TweenTarget<engine::ui::CanvasGroup> _resolved;
 };
 
-class GTweenUIFill : public GTweenUIBase {
+class GTweenUIFill final : public GTweenUIBase {
  public:
-  GTweenUIFill() : GTweenUIBase(1) {}
+  GTweenUIFill() : GTweenUIBase(1, [](GTweenUIBase& self, float t) { static_cast<GTweenUIFill&>(self).GTweenUIFill::ApplyTween(t); }) {}
   engine::Handle<engine::ui::Image> _target;
   static void DeclareFields(engine::FieldList<GTweenUIFill>& f) { f.Add("_target", &GTweenUIFill::_target); }
 
@@ -159,9 +168,9 @@ class GTweenUIFill : public GTweenUIBase {
   TweenTarget<engine::ui::Image> _resolved;
 };
 
-class GTweenUIPos : public GTweenUIBase {
+class GTweenUIPos final : public GTweenUIBase {
  public:
-  GTweenUIPos() : GTweenUIBase(2) {}
+  GTweenUIPos() : GTweenUIBase(2, [](GTweenUIBase& self, float t) { static_cast<GTweenUIPos&>(self).GTweenUIPos::ApplyTween(t); }) {}
   glm::vec2 BasePos{0.0f};
 
  protected:
@@ -169,22 +178,25 @@ class GTweenUIPos : public GTweenUIBase {
   void ApplyTween(float t) override;
 
  private:
-  // The own rectangle, kept while the hierarchy is unchanged (replacing the transform changes it).
+  // The own rectangle and its parent's (null when the parent is no rectangle), kept while the
+  // hierarchy is unchanged: moving to another parent and replacing either transform change it.
+  // The parent's rectangle itself is read each frame, as it may be resized at any time.
   engine::ui::RectTransform* _rect = nullptr;
+  const engine::ui::RectTransform* _parentRect = nullptr;
   uint64_t _rectVersion = ~uint64_t{0};
 };
 
-class GTweenUIRot : public GTweenUIBase {
+class GTweenUIRot final : public GTweenUIBase {
  public:
-  GTweenUIRot() : GTweenUIBase(3) {}
+  GTweenUIRot() : GTweenUIBase(3, [](GTweenUIBase& self, float t) { static_cast<GTweenUIRot&>(self).GTweenUIRot::ApplyTween(t); }) {}
 
  protected:
   void ApplyTween(float t) override;
 };
 
-class GTweenUIScale : public GTweenUIBase {
+class GTweenUIScale final : public GTweenUIBase {
  public:
-  GTweenUIScale() : GTweenUIBase(2) {}
+  GTweenUIScale() : GTweenUIBase(2, [](GTweenUIBase& self, float t) { static_cast<GTweenUIScale&>(self).GTweenUIScale::ApplyTween(t); }) {}
 
  protected:
   void ApplyTween(float t) override;

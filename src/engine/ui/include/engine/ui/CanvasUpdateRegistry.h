@@ -33,6 +33,9 @@ private:
     std::vector<Handle<RectTransform>> layouts_;
     std::vector<Handle<RectTransform>> done_;
     std::vector<Handle<Graphic>> graphics_;
+    // The list a pass is rebuilding, kept with its room: the two trade places each pass, so a
+    // frame that marks as many graphics as the last allocates nothing.
+    std::vector<Handle<Graphic>> rebuilding_;
     // Bumped whenever `graphics_` is handed to a pass; a graphic marked with the current value is
     // already listed. Starts above the graphics' 0.
     uint64_t pass_ = 1;

@@ -75,14 +75,16 @@ private:
     // graphics every frame, and the way to them through the object is a memory load more each.
     // The lists live as long as the engine, past its objects.
     CanvasUpdateRegistry& Registry();
+    // The flags, the lists and the pass together, beside the canvas-group flag of the base: a
+    // group's notice to each of its graphics reads and writes these and nothing else of them.
+    bool verticesDirty_ = true;
+    bool materialDirty_ = true;
     CanvasUpdateRegistry* registry_ = nullptr;
     // The registry's pass this graphic is already listed for, so marking it is constant time.
     uint64_t markedForPass_ = 0;
     glm::vec4 color_{1.0f};
     std::shared_ptr<const Material> material_;
     bool raycastTarget_ = true;
-    bool verticesDirty_ = true;
-    bool materialDirty_ = true;
     glm::vec4 rendererColor_{1.0f};
     struct Fade {
         glm::vec4 from{1.0f};

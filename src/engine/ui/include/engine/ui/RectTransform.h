@@ -38,6 +38,17 @@ public:
         anchoredPosition_ = v;
         ApplyToLocal();
     }
+    // The same with the parent's rectangle as ParentRect() gives it now, for a caller that keeps
+    // the parent while the hierarchy stands: moving the rectangle then reads nothing on the way
+    // up to its parent.
+    void SetAnchoredPositionWithin(const glm::vec2& v, const Rect& parent) {
+        SyncFromLocalWithin(parent);
+        anchoredPosition_ = v;
+        const glm::vec2 xy = AnchorReferenceWithin(parent) + v;
+        SetLocalPosition({xy.x, xy.y, LocalPosition().z});
+        appliedLocal_ = xy;
+        synced_ = true;
+    }
     glm::vec3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(const glm::vec3& v);
     const glm::vec2& SizeDelta() const { return sizeDelta_; }
@@ -102,6 +113,14 @@ public:
         if (const RectTransform* parent = ParentAsRect()) return parent->GetRect();
         return {};
     }
+    // The parent as a rectangle, or null. Only a rectangle sets the flag, so reading it is the
+    // cast, and costs one load where the general cast asks a per-type table: every move of a
+    // rectangle asks this of its parent.
+    const RectTransform* ParentAsRect() const {
+        const Transform* parent = Parent();
+        return parent != nullptr && parent->*(&RectTransform::isUiRect_) ? static_cast<const RectTransform*>(parent)
+                                                                          : nullptr;
+    }
 
     // Called by a root canvas that gives its object the screen's rectangle.
     void DriveAsRoot(const glm::vec2& size, const glm::vec3& position, const glm::vec3& scale);
@@ -128,14 +147,6 @@ private:
     // each gives.
     void ReshapeFromTopLeft(int axis, float inset, float size);
     void RefreshRect() const;
-    // The parent as a rectangle, or null. Only a rectangle sets the flag, so reading it is the
-    // cast, and costs one load where the general cast asks a per-type table: every move of a
-    // rectangle asks this of its parent.
-    const RectTransform* ParentAsRect() const {
-        const Transform* parent = Parent();
-        return parent != nullptr && parent->*(&RectTransform::isUiRect_) ? static_cast<const RectTransform*>(parent)
-                                                                          : nullptr;
-    }
     // Takes over a local position that someone set directly.
     void SyncFromLocal() const {
         if (!synced_ || glm::vec2(LocalPosition()) != appliedLocal_) TakeOverLocal();
