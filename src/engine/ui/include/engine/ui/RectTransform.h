@@ -44,10 +44,7 @@ public:
     void SetAnchoredPositionWithin(const glm::vec2& v, const Rect& parent) {
         SyncFromLocalWithin(parent);
         anchoredPosition_ = v;
-        const glm::vec2 xy = AnchorReferenceWithin(parent) + v;
-        SetLocalPosition({xy.x, xy.y, LocalPosition().z});
-        appliedLocal_ = xy;
-        synced_ = true;
+        ApplyToLocalWithin(parent);
     }
     glm::vec3 AnchoredPosition3D() const;
     void SetAnchoredPosition3D(const glm::vec3& v);
@@ -153,8 +150,9 @@ private:
     }
     void TakeOverLocal() const;
     // Puts the local position where the anchors and anchored position say.
-    void ApplyToLocal() {
-        const glm::vec2 xy = AnchorReference() + anchoredPosition_;
+    void ApplyToLocal() { ApplyToLocalWithin(ParentRect()); }
+    void ApplyToLocalWithin(const Rect& parent) {
+        const glm::vec2 xy = AnchorReferenceWithin(parent) + anchoredPosition_;
         SetLocalPosition({xy.x, xy.y, LocalPosition().z});
         appliedLocal_ = xy;
         synced_ = true;
