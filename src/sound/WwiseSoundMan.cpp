@@ -45,10 +45,6 @@ float GroundDistSqr(const glm::vec3& a, const glm::vec3& b) {
   return dx * dx + dz * dz;
 }
 
-// Whether `Util::FixPathString` would change a request's name. Most names carry no zero-width
-// prefix and are used as they come, without a copy or even an empty string to hold one.
-bool NeedsFixing(const std::string& name) { return name.starts_with("\xE2\x80\x8B"); }
-
 // Puts a voice's object at a world position. Its parent keeps its inverse matrix between moves,
 // so this is the product `SetPosition` makes, in the same order of operations, without its three
 // calls and without building the point as a vector in memory first.
@@ -568,18 +564,26 @@ std::string WwiseSoundMan::PlayResult(EffectSoundType type, AudioType kind, cons
   return voice->PlayingIdText();
 }
 
+// The request with its name as `Util::FixPathString` leaves it. Most names carry no zero-width
+// prefix and go on as they come, without a copy or even an empty string to hold one.
+// Inlined where it is called, as the branch it stands for would be.
+[[gnu::always_inline]] inline std::string WwiseSoundMan::PlayFixedName(EffectSoundType type, AudioType kind,
+                                                                       const std::string& name, const glm::vec3& pos,
+                                                                       engine::Transform* follow, int sortId) {
+  if (!name.starts_with("\xE2\x80\x8B")) [[likely]] return PlayResult(type, kind, name, pos, follow, sortId);
+  return PlayResult(type, kind, Util::FixPathString(name), pos, follow, sortId);
+}
+
 std::string WwiseSoundMan::Play3DAudio(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
   if (const engine::Transform* host = Main::HostPalyer.Get()) {
     if (GroundDistSqr(host->Position(), pos) > MaxEffectAudioDistSqr) return {};
   }
-  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, audioName, pos, nullptr, sortId);
-  return PlayResult(EffectSoundType::Effect3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
+  return PlayFixedName(EffectSoundType::Effect3D, AudioType::S3D, audioName, pos, nullptr, sortId);
 }
 
 std::string WwiseSoundMan::PlayAttached3DAudio(const std::string& audioName, engine::Transform* trans, int sortId,
                                                bool /*isLoop*/) {
-  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, audioName, glm::vec3(0.0f), trans, sortId);
-  return PlayResult(EffectSoundType::AttachEffect3D, AudioType::AttS3D, Util::FixPathString(audioName), glm::vec3(0.0f), trans, sortId);
+  return PlayFixedName(EffectSoundType::AttachEffect3D, AudioType::AttS3D, audioName, glm::vec3(0.0f), trans, sortId);
 }
 
 std::string WwiseSoundMan::Play3DNpcVoice(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
@@ -595,13 +599,11 @@ std::string WwiseSoundMan::Play3DNpcVoice(const std::string& audioName, const gl
 
 std::string WwiseSoundMan::Play3DNpcShout(const std::string& audioName, const glm::vec3& pos, int sortId, bool /*isLoop*/) {
   if (IsNpcVoicePlaying()) return {};
-  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, audioName, pos, nullptr, sortId);
-  return PlayResult(EffectSoundType::NpcShout3D, AudioType::S3D, Util::FixPathString(audioName), pos, nullptr, sortId);
+  return PlayFixedName(EffectSoundType::NpcShout3D, AudioType::S3D, audioName, pos, nullptr, sortId);
 }
 
 std::string WwiseSoundMan::Play2DAudio(const std::string& audioName, int sortId, bool /*isLoop*/) {
-  if (!NeedsFixing(audioName)) [[likely]] return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, audioName, glm::vec3(0.0f), nullptr, sortId);
-  return PlayResult(EffectSoundType::Effect2D, AudioType::S2D, Util::FixPathString(audioName), glm::vec3(0.0f), nullptr, sortId);
+  return PlayFixedName(EffectSoundType::Effect2D, AudioType::S2D, audioName, glm::vec3(0.0f), nullptr, sortId);
 }
 
 std::string WwiseSoundMan::Play2DHeartBeat(const std::string& audioName, int sortId, bool /*isLoop*/) {

@@ -266,6 +266,8 @@ class WwiseSoundMan final : public engine::Component,
                                  engine::Transform* follow, int sortId);
   std::string PlayResult(EffectSoundType type, AudioType kind, const std::string& name, const glm::vec3& pos,
                          engine::Transform* follow, int sortId);
+  std::string PlayFixedName(EffectSoundType type, AudioType kind, const std::string& name, const glm::vec3& pos,
+                            engine::Transform* follow, int sortId);
   void StopMatching(Pool_& pool, const std::string& name, const std::string& source, bool firstOnly);
   void LoadList(const std::vector<struct CBankConfigEntry>& list);
   void UnloadList(const std::vector<struct CBankConfigEntry>& list);
