@@ -112,4 +112,12 @@ inline void StepAffector(Affector& a, float dt) {
   }
 }
 
+// A node's own move of a step, before its render object follows it.
+inline void MoveNode(EffectNode& node, float dt) {
+  node.ElapsedTime += dt;
+  for (const auto& affector : node.AffectorList) StepAffector(*affector, dt);
+  node.Position += node.Velocity * dt;
+  node.CurWorldPos = node.SyncClient ? node.Position + node.GetRealClientPos() : node.Position;
+}
+
 }  // namespace client::Qelvo::detail

@@ -97,10 +97,7 @@ void EffectNode::Init(const glm::vec3& direction, float speed, float life, int r
 }
 
 void EffectNode::Update(float dt) {
-  ElapsedTime += dt;
-  for (const auto& affector : AffectorList) detail::StepAffector(*affector, dt);
-  Position += Velocity * dt;
-  CurWorldPos = SyncClient ? Position + GetRealClientPos() : Position;
+  detail::MoveNode(*this, dt);
   if (RenderObj) {
     if (sprite_ != nullptr && sprite_ == RenderObj.get()) sprite_->Update(dt);
     else RenderObj->Update(dt);

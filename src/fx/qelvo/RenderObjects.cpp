@@ -51,16 +51,7 @@ glm::vec3 AnchorOffset(ORIPOINT anchor, float w, float h) {
 
 float RenderObject::Fps() const { return Node != nullptr ? Node->Owner->RefreshInterval() : 1.0f / 30.0f; }
 
-bool RenderObject::RefreshDue(float dt, bool inclusive) {
-  elapsed_ += dt;
-  const float interval = Fps();
-  const bool due = inclusive ? elapsed_ >= interval : elapsed_ > interval;
-  if (!due) return false;
-  elapsed_ -= interval;
-  // A long stall must not leave a backlog of rebuilds behind it.
-  if (elapsed_ > interval) elapsed_ = 0.0f;
-  return true;
-}
+bool RenderObject::RefreshDue(float dt, bool inclusive) { return RefreshDueEvery(dt, Fps(), inclusive); }
 
 engine::Camera* RenderObject::NodeCamera() const {
   engine::Camera* camera = Node != nullptr ? Node->Owner->FrameCamera() : nullptr;
@@ -178,17 +169,19 @@ void QelvoSprite::Reset() {
   elapsed_ = 0.0f;
 }
 
-void QelvoSprite::Update(float dt) {
-  EffectNode& node = *Node;
-  const EffectLayer& layer = *node.Owner;
-  if (layer.AlwaysSyncRotation && layer.DirType != DIRECTION_TYPE::Sphere) {
-    SetRotationTo(node.ClientRotation() * node.OriDirection);
-  }
+inline void QelvoSprite::FollowNode(const EffectNode& node, bool syncRotation, bool texture) {
+  if (syncRotation) SetRotationTo(node.ClientRotation() * node.OriDirection);
   ScaleVector = glm::vec3(node.Scale.x * node.OriScaleX, 1.0f, node.Scale.y * node.OriScaleY);
   if (TakeColor(node.Color, Color)) ColorChanged = true;
-  if (layer.HasTextureAffector()) TakeUVFromNode();
+  if (texture) TakeUVFromNode();
   Rotation = glm::angleAxis(glm::radians(node.RotateAngle + static_cast<float>(node.OriRotateAngle)), RotateAxis);
   MyTransform.position = node.CurWorldPos;
+}
+
+void QelvoSprite::Update(float dt) {
+  const EffectNode& node = *Node;
+  const EffectLayer& layer = *node.Owner;
+  FollowNode(node, layer.AlwaysSyncRotation && layer.DirType != DIRECTION_TYPE::Sphere, layer.HasTextureAffector());
   if (!RefreshDue(dt, false)) return;
   CountRefresh();
   if (!Simple) Transform();
@@ -341,24 +334,11 @@ void QelvoSprite::StepLayer(EffectLayer& layer, float dt) {
       continue;
     }
     // The node's update, its sprite's in the middle.
-    node.ElapsedTime += dt;
-    for (const auto& affector : node.AffectorList) detail::StepAffector(*affector, dt);
-    node.Position += node.Velocity * dt;
-    node.CurWorldPos = node.SyncClient ? node.Position + node.GetRealClientPos() : node.Position;
+    detail::MoveNode(node, dt);
     QelvoSprite& quad = *sprite;
-    if (syncRotation) quad.SetRotationTo(node.ClientRotation() * node.OriDirection);
-    quad.ScaleVector = glm::vec3(node.Scale.x * node.OriScaleX, 1.0f, node.Scale.y * node.OriScaleY);
-    if (TakeColor(node.Color, quad.Color)) quad.ColorChanged = true;
-    if (texture) quad.TakeUVFromNode();
-    quad.Rotation =
-        glm::angleAxis(glm::radians(node.RotateAngle + static_cast<float>(node.OriRotateAngle)), quad.RotateAxis);
-    quad.MyTransform.position = node.CurWorldPos;
+    quad.FollowNode(node, syncRotation, texture);
     const bool dies = node.LifeTime > 0.0f && node.ElapsedTime > node.LifeTime;
-    // The refresh gate of RefreshDue, with the layer's interval.
-    quad.elapsed_ += dt;
-    if (quad.elapsed_ > interval) {
-      quad.elapsed_ -= interval;
-      if (quad.elapsed_ > interval) quad.elapsed_ = 0.0f;
+    if (quad.RefreshDueEvery(dt, interval, false)) {
       quad.CountRefresh();
       const bool inPlane =
           camera != nullptr && quad.Type == STYPE::BILLBOARD && quad.Rotation.x == 0.0f && quad.Rotation.z == 0.0f;

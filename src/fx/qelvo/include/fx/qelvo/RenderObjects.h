@@ -48,6 +48,16 @@ class RenderObject {
  protected:
   // Gathers `dt` and answers whether a refresh is due (then takes one interval off).
   bool RefreshDue(float dt, bool inclusive);
+  // The same with the interval already read.
+  bool RefreshDueEvery(float dt, float interval, bool inclusive) {
+    elapsed_ += dt;
+    const bool due = inclusive ? elapsed_ >= interval : elapsed_ > interval;
+    if (!due) return false;
+    elapsed_ -= interval;
+    // A long stall must not leave a backlog of rebuilds behind it.
+    if (elapsed_ > interval) elapsed_ = 0.0f;
+    return true;
+  }
   engine::Camera* NodeCamera() const;
   static void TakeFlippedUV(const EffectNode& node, glm::vec2& lowerLeft, glm::vec2& size);
   // Copies a colour; answers whether it changed.
@@ -94,6 +104,8 @@ class QelvoSprite final : public RenderObject {
 
  private:
   void TakeUVFromNode();
+  // Takes the node's scale, colour, UV (with a texture affector), turn and place.
+  void FollowNode(const EffectNode& node, bool syncRotation, bool texture);
   // The quad of a camera-facing sprite turned in the facing's plane, from the facing's axes.
   void PlaceInPlane(const glm::vec3& facingX, const glm::vec3& facingZ);
   // The segment's pool and first vertex, kept beside the object: a segment never moves once
