@@ -163,7 +163,10 @@ void EffectLayer::Init(QelvoComponent* owner) {
                       !TurbulenceAffectorEnable && !BombAffectorEnable && !UVRotAffectorEnable &&
                       !UVScaleAffectorEnable;
   nodes_.clear();
+  block_.Release();
   nodes_.reserve(static_cast<size_t>(count));
+  // Most builds then fit the first chunk: a node, a sprite and a few small affectors each.
+  block_.Reserve(static_cast<size_t>(count) * (sizeof(EffectNode) + sizeof(QelvoSprite) + 128));
   if (Vertexpool != nullptr && RenderType == ERenderType::Sprite) Vertexpool->Reserve(count, count * 4, count * 6);
   AvailableENodes.assign(static_cast<size_t>(count), nullptr);
   ActiveENodes.assign(static_cast<size_t>(count), nullptr);
@@ -173,18 +176,18 @@ void EffectLayer::Init(QelvoComponent* owner) {
   // while being made; its layer keeps the node-by-node order, so that a seeded run hands every
   // node the same numbers either way.
   for (int i = 0; i < count; ++i) {
-    auto node = std::make_unique<EffectNode>(i, ClientTransform.Get(), SyncClient, this);
+    auto node = MakeObject<EffectNode>(&block_, i, ClientTransform.Get(), SyncClient, this);
     node->SimpleSprite = RenderType == ERenderType::Sprite && simple;
     AvailableENodes[static_cast<size_t>(i)] = node.get();
     nodes_.push_back(std::move(node));
   }
   const bool byKind = !(RenderType == ERenderType::Ribbon && UseRandomRibbon);
   for (const auto& node : nodes_) {
-    node->SetAffectorList(InitAffectors(node.get()));
-    if (!byKind) node->SetRenderType(RenderType);
+    node->SetAffectorList(InitAffectors(node.get(), &block_));
+    if (!byKind) node->SetRenderType(RenderType, &block_);
   }
   if (byKind) {
-    for (const auto& node : nodes_) node->SetRenderType(RenderType);
+    for (const auto& node : nodes_) node->SetRenderType(RenderType, &block_);
   }
   AvailableNodeCount = count;
   emitter = std::make_unique<Emitter>(this);
@@ -194,29 +197,35 @@ void EffectLayer::Init(QelvoComponent* owner) {
   CatchFrame();
 }
 
-std::vector<std::unique_ptr<Affector>> EffectLayer::InitAffectors(EffectNode* node) {
-  std::vector<std::unique_ptr<Affector>> list;
-  if (UVAffectorEnable && frames_.FrameCount() > 1) list.push_back(std::make_unique<UVAffector>(node, frames_));
-  if (RotAffectorEnable && RotateType != RSTYPE::NONE) list.push_back(std::make_unique<RotateAffector>(node));
-  if (ScaleAffectorEnable && ScaleType != RSTYPE::NONE) list.push_back(std::make_unique<ScaleAffector>(node));
-  if (ColorAffectorEnable) list.push_back(std::make_unique<ColorAffector>(node));
-  if (JetAffectorEnable) list.push_back(std::make_unique<JetAffector>(node));
-  if (VortexAffectorEnable) list.push_back(std::make_unique<VortexAffector>(node));
-  if (UVRotAffectorEnable) list.push_back(std::make_unique<UVRotAffector>(node));
-  if (UVScaleAffectorEnable) list.push_back(std::make_unique<UVScaleAffector>(node));
+std::vector<ObjectPtr<Affector>> EffectLayer::InitAffectors(EffectNode* node, ObjectBlock* block) {
+  // Made in their order into a few slots first, so that the list takes exactly its size once.
+  ObjectPtr<Affector> made[14];
+  size_t count = 0;
+  const auto add = [&](ObjectPtr<Affector> affector) { made[count++] = std::move(affector); };
+  if (UVAffectorEnable && frames_.FrameCount() > 1) add(MakeObject<UVAffector>(block, node, frames_));
+  if (RotAffectorEnable && RotateType != RSTYPE::NONE) add(MakeObject<RotateAffector>(block, node));
+  if (ScaleAffectorEnable && ScaleType != RSTYPE::NONE) add(MakeObject<ScaleAffector>(block, node));
+  if (ColorAffectorEnable) add(MakeObject<ColorAffector>(block, node));
+  if (JetAffectorEnable) add(MakeObject<JetAffector>(block, node));
+  if (VortexAffectorEnable) add(MakeObject<VortexAffector>(block, node));
+  if (UVRotAffectorEnable) add(MakeObject<UVRotAffector>(block, node));
+  if (UVScaleAffectorEnable) add(MakeObject<UVScaleAffector>(block, node));
   if (GravityAffectorEnable) {
     if (!GravityObject) {
       engine::Log::Warning("Gravity Object is missing, automatically set to effect layer self:" +
                            GetSceneObject().Name());
       GravityObject = engine::Handle<engine::Transform>(&GetTransform());
     }
-    list.push_back(std::make_unique<GravityAffector>(node));
+    add(MakeObject<GravityAffector>(block, node));
   }
-  if (AirAffectorEnable) list.push_back(std::make_unique<AirFieldAffector>(node));
-  if (BombAffectorEnable) list.push_back(std::make_unique<BombAffector>(node));
-  if (TurbulenceAffectorEnable) list.push_back(std::make_unique<TurbulenceFieldAffector>(node));
-  if (DragAffectorEnable) list.push_back(std::make_unique<DragAffector>(node));
-  if (SineAffectorEnable) list.push_back(std::make_unique<SineAffector>(node));
+  if (AirAffectorEnable) add(MakeObject<AirFieldAffector>(block, node));
+  if (BombAffectorEnable) add(MakeObject<BombAffector>(block, node));
+  if (TurbulenceAffectorEnable) add(MakeObject<TurbulenceFieldAffector>(block, node));
+  if (DragAffectorEnable) add(MakeObject<DragAffector>(block, node));
+  if (SineAffectorEnable) add(MakeObject<SineAffector>(block, node));
+  std::vector<ObjectPtr<Affector>> list;
+  list.reserve(count);
+  for (size_t i = 0; i < count; ++i) list.push_back(std::move(made[i]));
   return list;
 }
 

@@ -43,7 +43,7 @@ void EffectNode::SetLocalPosition(const glm::vec3& position) {
   }
 }
 
-void EffectNode::SetRenderType(ERenderType type) {
+void EffectNode::SetRenderType(ERenderType type, ObjectBlock* block) {
   Type = type;
   EffectLayer& layer = *Owner;
   VertexPool* pool = layer.GetVertexPool();
@@ -52,7 +52,7 @@ void EffectNode::SetRenderType(ERenderType type) {
   switch (type) {
     case ERenderType::Sprite:
       RenderObj = pool->AddSprite(layer.SpriteWidth, layer.SpriteHeight, layer.SpriteType, layer.OriPoint,
-                                  SimpleSprite);
+                                  SimpleSprite, block);
       break;
     case ERenderType::Ribbon: {
       float width = layer.RibbonWidth;
@@ -62,17 +62,17 @@ void EffectNode::SetRenderType(ERenderType type) {
         length = random.Range(layer.RibbonLenMin, layer.RibbonLenMax);
       }
       RenderObj = pool->AddRibbonTrail(layer.FaceToObject, layer.FaceObject.Get(), width, layer.MaxRibbonElements,
-                                       length, ClientPosition() + layer.EmitPoint);
+                                       length, ClientPosition() + layer.EmitPoint, block);
       break;
     }
     case ERenderType::Cone:
       RenderObj = pool->AddCone(layer.ConeSize, layer.ConeSegment, layer.ConeAngle, layer.OriVelocityAxis,
-                                layer.UseConeAngleChange, layer.ConeDeltaAngle);
+                                layer.UseConeAngleChange, layer.ConeDeltaAngle, block);
       break;
     case ERenderType::CustomMesh:
       if (glm::dot(layer.OriVelocityAxis, layer.OriVelocityAxis) == 0.0f) layer.OriVelocityAxis = {0.0f, 1.0f, 0.0f};
       if (!layer.CMesh) layer.LogOnce(engine::LogType::Error, "custom mesh layer has no mesh to display!");
-      RenderObj = pool->AddCustomMesh(layer.CMesh, layer.OriVelocityAxis);
+      RenderObj = pool->AddCustomMesh(layer.CMesh, layer.OriVelocityAxis, block);
       break;
   }
   sprite_ = type == ERenderType::Sprite ? static_cast<QelvoSprite*>(RenderObj.get()) : nullptr;

@@ -150,8 +150,8 @@ void QelvoSprite::SetRotationTo(const glm::vec3& direction) {
       for (const glm::vec3& c : {v2, v3, v4}) {
         if (glm::dot(c, c) > glm::dot(far, far)) far = c;
       }
-      LocalMat = glm::mat4_cast(Rotation) * glm::scale(glm::mat4(1.0f), ScaleVector);
-      a = Normalized(MulPoint(LocalMat, far));
+      const glm::mat4 local = glm::mat4_cast(Rotation) * glm::scale(glm::mat4(1.0f), ScaleVector);
+      a = Normalized(MulPoint(local, far));
       break;
     }
   }

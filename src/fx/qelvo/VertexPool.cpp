@@ -104,29 +104,31 @@ void VertexPool::EnlargeArrays(int vertexCount, int indexCount) {
   IndiceChanged = ColorChanged = UVChanged = VertChanged = UV2Changed = true;
 }
 
-std::unique_ptr<QelvoSprite> VertexPool::AddSprite(float width, float height, STYPE type, ORIPOINT anchor,
-                                                   bool simple) {
-  return std::make_unique<QelvoSprite>(GetVertices(4, 6), width, height, type, anchor, simple);
+ObjectPtr<QelvoSprite> VertexPool::AddSprite(float width, float height, STYPE type, ORIPOINT anchor,
+                                                   bool simple, ObjectBlock* block) {
+  return MakeObject<QelvoSprite>(block, GetVertices(4, 6), width, height, type, anchor, simple);
 }
 
-std::unique_ptr<RibbonTrail> VertexPool::AddRibbonTrail(bool useFaceObject, engine::Transform* faceObject, float width,
-                                                        int maxElements, float length, const glm::vec3& startPos) {
+ObjectPtr<RibbonTrail> VertexPool::AddRibbonTrail(bool useFaceObject, engine::Transform* faceObject, float width,
+                                                        int maxElements, float length, const glm::vec3& startPos,
+                                                        ObjectBlock* block) {
   const int elements = maxElements < 0 ? 0 : maxElements;
   VertexSegment* segment = GetVertices(elements * 2, elements > 0 ? elements * 6 - 6 : 0);
-  return std::make_unique<RibbonTrail>(segment, useFaceObject, faceObject, width, maxElements, length, startPos);
+  return MakeObject<RibbonTrail>(block, segment, useFaceObject, faceObject, width, maxElements, length, startPos);
 }
 
-std::unique_ptr<Cone> VertexPool::AddCone(const glm::vec2& size, int segments, float angle, const glm::vec3& direction,
-                                          bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle) {
+ObjectPtr<Cone> VertexPool::AddCone(const glm::vec2& size, int segments, float angle, const glm::vec3& direction,
+                                          bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle,
+                                          ObjectBlock* block) {
   const int n = segments < 1 ? 1 : segments;
-  return std::make_unique<Cone>(GetVertices(2 * n + 2, 6 * n), size, n, angle, direction, useDeltaAngle, deltaAngle);
+  return MakeObject<Cone>(block, GetVertices(2 * n + 2, 6 * n), size, n, angle, direction, useDeltaAngle, deltaAngle);
 }
 
-std::unique_ptr<CustomMesh> VertexPool::AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh,
-                                                      const glm::vec3& direction) {
+ObjectPtr<CustomMesh> VertexPool::AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh,
+                                                      const glm::vec3& direction, ObjectBlock* block) {
   const int vertices = mesh ? static_cast<int>(mesh->Vertices().size()) : 0;
   const int indices = mesh ? static_cast<int>(mesh->Triangles().size()) : 0;
-  return std::make_unique<CustomMesh>(GetVertices(vertices, indices), mesh, direction);
+  return MakeObject<CustomMesh>(block, GetVertices(vertices, indices), mesh, direction);
 }
 
 void VertexPool::RecalculateBounds() {

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Handle.h"
+#include "fx/qelvo/ObjectBlock.h"
 #include "fx/qelvo/QelvoTypes.h"
 
 namespace engine {
@@ -24,12 +25,17 @@ class Affector {
   virtual ~Affector() = default;
   virtual void Update(float dt) = 0;
   virtual void Reset() {}
+  bool InBlock() const { return inBlock_; }
+  void MarkInBlock() { inBlock_ = true; }
 
   EffectNode* Node;
   AFFECTORTYPE Type;
 
  protected:
   EffectLayer& Layer() const;
+
+ private:
+  bool inBlock_ = false;
 };
 
 class RotateAffector : public Affector {

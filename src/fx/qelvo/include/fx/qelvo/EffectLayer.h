@@ -301,7 +301,8 @@ class EffectLayer : public engine::Component {
   void AddNodes(int n);
   void AddActiveNode(EffectNode* node);
   void RemoveActiveNode(EffectNode* node);
-  std::vector<std::unique_ptr<Affector>> InitAffectors(EffectNode* node);
+  // The node's affectors, made in `block` when there is one.
+  std::vector<ObjectPtr<Affector>> InitAffectors(EffectNode* node, ObjectBlock* block = nullptr);
   VertexPool* GetVertexPool() const { return Vertexpool; }
   engine::Camera* MyCamera() const;
   bool IsBuilt() const { return emitter != nullptr; }
@@ -339,7 +340,7 @@ class EffectLayer : public engine::Component {
   void LogOnce(engine::LogType type, std::string_view text);
   // Nodes emitted since the last start, over the whole play.
   int64_t EmittedThisPlay() const { return emittedThisPlay_; }
-  const std::vector<std::unique_ptr<EffectNode>>& Nodes() const { return nodes_; }
+  const std::vector<ObjectPtr<EffectNode>>& Nodes() const { return nodes_; }
 
   static void DeclareFields(engine::FieldList<EffectLayer>& fields);
   static void RegisterType();
@@ -350,7 +351,9 @@ class EffectLayer : public engine::Component {
   float frameInterval_ = 1.0f / 30.0f;
   engine::Camera* frameCamera_ = nullptr;
   bool stepping_ = false;
-  std::vector<std::unique_ptr<EffectNode>> nodes_;
+  // Declared before the nodes, so it outlives them: they and their objects live in it.
+  ObjectBlock block_;
+  std::vector<ObjectPtr<EffectNode>> nodes_;
   std::vector<std::string> loggedFaults_;
   UVAnimation frames_;
   glm::quat billboardCamera_{0.0f, 0.0f, 0.0f, 0.0f};

@@ -35,8 +35,11 @@ class EffectNode {
   void Update(float dt);
   void Reset();
   void Remove();
-  void SetRenderType(ERenderType type);
-  void SetAffectorList(std::vector<std::unique_ptr<Affector>> list) { AffectorList = std::move(list); }
+  // Gives the node a new render object of `type`, made in `block` when there is one.
+  void SetRenderType(ERenderType type, ObjectBlock* block = nullptr);
+  void SetAffectorList(std::vector<ObjectPtr<Affector>> list) { AffectorList = std::move(list); }
+  bool InBlock() const { return inBlock_; }
+  void MarkInBlock() { inBlock_ = true; }
   float GetElapsedTime() const { return ElapsedTime; }
   float GetLifeTime() const { return LifeTime; }
   glm::vec3 GetOriginalPos() const;
@@ -49,7 +52,7 @@ class EffectNode {
   // The render object when it is a sprite.
   QelvoSprite* Sprite() const { return sprite_; }
 
-  std::unique_ptr<RenderObject> RenderObj;
+  ObjectPtr<RenderObject> RenderObj;
   ERenderType Type = ERenderType::Sprite;
   int Index;
   uint64_t TotalIndex = 0;
@@ -68,7 +71,7 @@ class EffectNode {
   float RotateAngle = 0.0f;
   glm::vec4 Color{1.0f};
   QelvoComponent* SubEmitter = nullptr;
-  std::vector<std::unique_ptr<Affector>> AffectorList;
+  std::vector<ObjectPtr<Affector>> AffectorList;
   glm::vec3 OriDirection{0.0f};
   float LifeTime = 1.0f;
   int OriRotateAngle = 0;
@@ -80,6 +83,7 @@ class EffectNode {
  private:
   // The render object when it is a sprite, the common case, which the update then calls directly.
   QelvoSprite* sprite_ = nullptr;
+  bool inBlock_ = false;
 };
 
 }  // namespace client::Qelvo

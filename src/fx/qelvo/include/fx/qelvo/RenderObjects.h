@@ -14,6 +14,7 @@
 
 #include "engine/Handle.h"
 #include "engine/tween/AnimationCurve.h"
+#include "fx/qelvo/ObjectBlock.h"
 #include "fx/qelvo/QelvoTypes.h"
 
 namespace engine {
@@ -41,6 +42,8 @@ class RenderObject {
   float Fps() const;
   // How many times the geometry was rebuilt; the refresh rate is watched through it.
   int RefreshCount() const { return refreshCount_; }
+  bool InBlock() const { return inBlock_; }
+  void MarkInBlock() { inBlock_ = true; }
 
   EffectNode* Node = nullptr;
   VertexSegment* Vertexsegment = nullptr;
@@ -67,6 +70,7 @@ class RenderObject {
 
  private:
   int refreshCount_ = 0;
+  bool inBlock_ = false;
 };
 
 class QelvoSprite final : public RenderObject {
@@ -98,9 +102,6 @@ class QelvoSprite final : public RenderObject {
   STYPE Type;
   ORIPOINT OriPoint;
   bool Simple;
-  // Last: only corner-anchored sprites use it when they turn, and every frame reads the fields
-  // above, which then share fewer cache lines.
-  glm::mat4 LocalMat{1.0f};
 
  private:
   void TakeUVFromNode();

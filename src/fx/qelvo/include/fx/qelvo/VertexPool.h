@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/PooledObject.h"
+#include "fx/qelvo/ObjectBlock.h"
 #include "fx/qelvo/QelvoTypes.h"
 
 namespace engine {
@@ -70,12 +71,16 @@ class VertexPool : public PooledObject {
   static constexpr int BlockSize = 30;
 
   VertexSegment* GetVertices(int vertexCount, int indexCount);
-  std::unique_ptr<QelvoSprite> AddSprite(float width, float height, STYPE type, ORIPOINT anchor, bool simple);
-  std::unique_ptr<RibbonTrail> AddRibbonTrail(bool useFaceObject, engine::Transform* faceObject, float width,
-                                              int maxElements, float length, const glm::vec3& startPos);
-  std::unique_ptr<Cone> AddCone(const glm::vec2& size, int segments, float angle, const glm::vec3& direction,
-                                bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle);
-  std::unique_ptr<CustomMesh> AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh, const glm::vec3& direction);
+  ObjectPtr<QelvoSprite> AddSprite(float width, float height, STYPE type, ORIPOINT anchor, bool simple,
+                                   ObjectBlock* block = nullptr);
+  ObjectPtr<RibbonTrail> AddRibbonTrail(bool useFaceObject, engine::Transform* faceObject, float width,
+                                              int maxElements, float length, const glm::vec3& startPos,
+                                        ObjectBlock* block = nullptr);
+  ObjectPtr<Cone> AddCone(const glm::vec2& size, int segments, float angle, const glm::vec3& direction,
+                                bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle,
+                          ObjectBlock* block = nullptr);
+  ObjectPtr<CustomMesh> AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh, const glm::vec3& direction,
+                                      ObjectBlock* block = nullptr);
   void EnlargeArrays(int vertexCount, int indexCount);
   // Room for `segments` more segments of `vertexCount` vertices and `indexCount` indices in all,
   // without changing any count: a layer building its nodes takes its storage in one piece
