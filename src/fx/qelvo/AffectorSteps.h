@@ -95,7 +95,7 @@ inline void StepJet(JetAffector& a, float dt) {
 }
 
 // One affector's update: the kinds above inline, the others through their own.
-inline void StepAffector(Affector& a, float dt) {
+[[gnu::always_inline]] inline void StepAffector(Affector& a, float dt) {
   switch (a.Type) {
     case AFFECTORTYPE::RotateAffector:
       StepRotate(static_cast<RotateAffector&>(a), dt);
@@ -113,7 +113,7 @@ inline void StepAffector(Affector& a, float dt) {
 }
 
 // A node's own move of a step, before its render object follows it.
-inline void MoveNode(EffectNode& node, float dt) {
+[[gnu::always_inline]] inline void MoveNode(EffectNode& node, float dt) {
   node.ElapsedTime += dt;
   for (const auto& affector : node.AffectorList) StepAffector(*affector, dt);
   node.Position += node.Velocity * dt;
