@@ -70,10 +70,12 @@ class EffectNode {
   glm::vec2 Scale{1.0f};
   float RotateAngle = 0.0f;
   glm::vec4 Color{1.0f};
+  // Here rather than with the other values the node starts with: it fills what would be padding
+  // before the pointer below. A frame streams every node's bytes, so the node is kept tight.
+  float LifeTime = 1.0f;
   QelvoComponent* SubEmitter = nullptr;
   std::vector<ObjectPtr<Affector>> AffectorList;
   glm::vec3 OriDirection{0.0f};
-  float LifeTime = 1.0f;
   int OriRotateAngle = 0;
   float OriScaleX = 1.0f;
   float OriScaleY = 1.0f;
