@@ -8,7 +8,9 @@
 #include "engine/FieldList.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/Camera.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/ComponentCast.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SortingLayers.h"
 
@@ -259,10 +261,13 @@ namespace {
 
 // Every behaviour on the object and below it but the group itself, enabled or not, components in
 // order before children, leaving out those known to ignore the notice. The walk copies no lists.
-void GatherGroupListeners(const SceneObject& object, const CanvasGroup* group, std::vector<UIBehaviour*>& out) {
+template <class Listener>
+void GatherGroupListeners(const SceneObject& object, const CanvasGroup* group, std::vector<Listener>& out) {
     object.ForEachComponent([group, &out](Component* c) {
         if (c == group) return;
-        if (UIBehaviour* b = ComponentCast<UIBehaviour>(c); b != nullptr && b->HearsCanvasGroup()) out.push_back(b);
+        if (UIBehaviour* b = ComponentCast<UIBehaviour>(c); b != nullptr && b->HearsCanvasGroup()) {
+            out.push_back({b, ComponentCast<Graphic>(c)});
+        }
     });
     const Transform& t = object.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) GatherGroupListeners(t.GetChild(i)->GetSceneObject(), group, out);
@@ -274,17 +279,27 @@ void CanvasGroup::Changed() {
     if (listenersVersion_ != SceneObject::HierarchyVersion()) {
         listeners_.clear();
         GatherGroupListeners(GetSceneObject(), this, listeners_);
+        registry_ = &CanvasUpdateRegistry::Of(GetEngine());
         listenersVersion_ = SceneObject::HierarchyVersion();
     }
     // The handlers only mark state dirty. Should one destroy a listener all the same, its memory
     // lasts to the end of the frame and it reads as dead here; the next notice walks afresh. By
     // index: a notice from inside a handler may gather the list again.
     for (size_t i = 0; i < listeners_.size(); ++i) {
-        UIBehaviour* b = listeners_[i];
+        const Listener listener = listeners_[i];
+        if (Graphic* g = listener.graphic) {
+            // What the graphic's own notice does; a graphic always hears it. The pass is read for
+            // each: a handler before may have run the rebuild.
+            if (!g->IsAlive()) continue;
+            g->verticesDirty_ = true;
+            if (g->markedForPass_ != registry_->Pass()) registry_->MarkGraphic(*g);
+            continue;
+        }
+        UIBehaviour* b = listener.behaviour;
         if (!b->IsAlive()) continue;
         b->OnCanvasGroupChanged();
         // One that turned out deaf leaves the list, unless the handler already replaced the list.
-        if (!b->HearsCanvasGroup() && i < listeners_.size() && listeners_[i] == b) {
+        if (!b->HearsCanvasGroup() && i < listeners_.size() && listeners_[i].behaviour == b) {
             listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
             --i;
         }

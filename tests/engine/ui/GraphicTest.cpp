@@ -219,6 +219,84 @@ TEST(Graphic, GroupFadeListsEachGraphicOncePerFrame) {
 
 namespace {
 
+// Runs the registry's pass from inside a group's notice, ahead of the graphics after it.
+class RebuildsOnGroupNotice : public engine::ui::UIBehaviour {
+public:
+    CanvasUpdateRegistry* registry = nullptr;
+    int notices = 0;
+    void OnCanvasGroupChanged() override {
+        ++notices;
+        registry->PerformUpdate();
+    }
+};
+
+}  // namespace
+
+// A group keeps the graphics below it as it found them while the hierarchy stands: each change
+// of the hierarchy below it must reach the next notice, and a pass run by a listener ahead of a
+// graphic must leave that graphic listed for the pass after.
+TEST(Graphic, GroupMarksTheGraphicsBelowItAsTheyAreNow) {
+    Fixture f;
+    auto& panel = f.h.CreateObject("Panel", &f.canvas.GetTransform());
+    EnsureRectTransform(panel);
+    auto& group = panel.AddComponent<CanvasGroup>();
+    auto& registry = CanvasUpdateRegistry::Of(f.h.Engine());
+    const auto addImage = [&](const char* name, engine::SceneObject& parent) -> Image& {
+        auto& object = f.h.CreateObject(name, &parent.GetTransform());
+        EnsureRectTransform(object).SetSizeDelta({10, 10});
+        return object.AddComponent<Image>();
+    };
+    auto& first = addImage("First", panel);
+    f.h.Step();
+    group.SetAlpha(0.5f);
+    EXPECT_TRUE(first.VerticesDirty());
+    EXPECT_EQ(registry.PendingGraphics(), 1u);
+    f.h.Step();
+
+    // One added below after the list was made, and one moved out of the group.
+    auto& second = addImage("Second", first.GetSceneObject());
+    auto& outside = f.h.CreateObject("Outside", &f.canvas.GetTransform());
+    f.h.Step();
+    first.GetSceneObject().GetTransform().SetParent(&outside.GetTransform(), false);
+    auto& third = addImage("Third", panel);
+    f.h.Step();
+    ASSERT_EQ(registry.PendingGraphics(), 0u);
+    group.SetAlpha(0.4f);
+    EXPECT_FALSE(first.VerticesDirty());
+    EXPECT_FALSE(second.VerticesDirty());
+    EXPECT_TRUE(third.VerticesDirty());
+    EXPECT_EQ(registry.PendingGraphics(), 1u);
+    f.h.Step();
+
+    // A destroyed one is no longer reached.
+    engine::Object::DestroyImmediate(&third.GetSceneObject());
+    first.GetSceneObject().GetTransform().SetParent(&panel.GetTransform(), false);
+    f.h.Step();
+    group.SetAlpha(0.3f);
+    EXPECT_TRUE(first.VerticesDirty());
+    EXPECT_TRUE(second.VerticesDirty());
+    EXPECT_EQ(registry.PendingGraphics(), 2u);
+    f.h.Step();
+
+    // A listener on the group's own object is reached before the graphics below: the pass it runs
+    // takes the graphics marked so far, and the graphics the notice marks after wait for the next.
+    auto& rebuilder = panel.AddComponent<RebuildsOnGroupNotice>();
+    rebuilder.registry = &registry;
+    group.SetAlpha(0.2f);
+    ASSERT_EQ(rebuilder.notices, 1);
+    EXPECT_TRUE(first.VerticesDirty());
+    group.SetAlpha(0.1f);
+    EXPECT_EQ(rebuilder.notices, 2);
+    EXPECT_TRUE(first.VerticesDirty());
+    EXPECT_TRUE(second.VerticesDirty());
+    EXPECT_EQ(registry.PendingGraphics(), 2u);
+    f.h.Step();
+    EXPECT_FALSE(first.VerticesDirty());
+    EXPECT_FALSE(second.VerticesDirty());
+}
+
+namespace {
+
 // Marks another graphic while its own mesh is made, as a graphic that feeds a neighbour would.
 class MarksWhileRebuilt : public Image {
 public:

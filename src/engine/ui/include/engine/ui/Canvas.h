@@ -13,6 +13,8 @@
 
 namespace engine::ui {
 
+class CanvasUpdateRegistry;
+class Graphic;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
@@ -169,8 +171,16 @@ protected:
 private:
     void Changed();
     // The behaviours below the group that its change notice reaches, in walk order, kept while
-    // the hierarchy is unchanged: a fading group notices every frame.
-    std::vector<UIBehaviour*> listeners_;
+    // the hierarchy is unchanged: a fading group notices every frame. A graphic is kept as one
+    // (its notice only marks its mesh and cannot be overridden), so the group marks it itself,
+    // against the rebuild lists it holds here, without a virtual call and the graphic's own way
+    // to those lists: most listeners of a fading group are graphics.
+    struct Listener {
+        UIBehaviour* behaviour = nullptr;
+        Graphic* graphic = nullptr;
+    };
+    std::vector<Listener> listeners_;
+    CanvasUpdateRegistry* registry_ = nullptr;
     uint64_t listenersVersion_ = ~uint64_t{0};
     float alpha_ = 1.0f;
     bool interactable_ = true;

@@ -66,9 +66,11 @@ protected:
     void OnDisable() override { SetAllDirty(); }
     void Update() override;
     void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
-    void OnCanvasGroupChanged() override { SetVerticesDirty(); }
+    // Final: a group marks its graphics' meshes itself, as this does, without calling it.
+    void OnCanvasGroupChanged() final { SetVerticesDirty(); }
 
 private:
+    friend class CanvasGroup;
     friend class CanvasUpdateRegistry;
     void UpdateGeometry();
     // The rebuild lists of the graphic's engine, found on the first mark: a fading group marks its
