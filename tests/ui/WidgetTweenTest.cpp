@@ -3,8 +3,13 @@
 // tween that is still enabled.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "UiFixture.h"
+#include "engine/ComponentTypeRegistry.h"
+#include "engine/FieldList.h"
 #include "engine/ui/Canvas.h"
+#include "ui/SmallList.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/GTweenUI.h"
 
@@ -12,6 +17,27 @@ namespace {
 
 using client::GTweenUIBase;
 namespace ui = engine::ui;
+
+// Reads and writes authored fields as templates do; these fields refer to nothing.
+struct NoReferences final : engine::FieldReader, engine::FieldWriter {
+  engine::SceneObject* ResolveObject(const nlohmann::json&, bool& ok) override { return ok = false, nullptr; }
+  engine::Component* ResolveComponent(const nlohmann::json&, engine::ComponentTypeId, bool& ok) override {
+    return ok = false, nullptr;
+  }
+  nlohmann::json ReferToObject(const engine::SceneObject*) override { return nullptr; }
+  nlohmann::json ReferToComponent(const engine::Component*) override { return nullptr; }
+};
+
+const engine::FieldInfo& FieldOf(const engine::Component& c, const char* name) {
+  auto& registry = engine::ComponentTypeRegistry::Instance();
+  const engine::FieldInfo* field = registry.FindField(registry.IdOfInstance(c), name);
+  if (field == nullptr) throw std::runtime_error(name);
+  return *field;
+}
+
+nlohmann::json Entry(bool enabled, float start, float end) {
+  return {{"IsEnabled", enabled}, {"TweenType", 0}, {"StartValue", start}, {"EndValue", end}};
+}
 
 class WidgetTweenTest : public ::testing::Test {
  protected:
@@ -193,6 +219,78 @@ TEST_F(WidgetTweenTest, ASlideFollowsItsRectanglesParent) {
   scene.h.Step(20);
   ASSERT_EQ(rect.Parent(), &fresh);
   expectPlaced(fresh, 40.0f, "the parent's transform replaced");
+}
+
+// The list keeps a short run of elements inside and moves them to the heap past its room: each
+// change of length across that line must keep the elements that stay, in order, and leave the
+// ones that come new as new.
+TEST(SmallList, KeepsItsElementsAcrossTheInlineRoom) {
+  struct Step {
+    std::size_t length;
+    std::vector<int> expected;  // after the resize, with the elements numbered before it
+  };
+  const Step steps[] = {{2, {0, 0}}, {5, {1, 2, 0, 0, 0}}, {4, {1, 2, 3, 4}}, {1, {1}}, {3, {1, 0, 0}}, {0, {}}, {4, {0, 0, 0, 0}}};
+  client::SmallList<int, 3> list;
+  for (const Step& step : steps) {
+    // Number the elements the list holds before the step, so each step shows what it kept.
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] = static_cast<int>(i) + 1;
+    list.resize(step.length);
+    EXPECT_EQ(list.Spilled(), step.length > 3) << step.length;
+    EXPECT_EQ(std::vector<int>(list.begin(), list.end()), step.expected) << "to " << step.length;
+  }
+  const std::vector<int> four{7, 8, 9, 10};
+  list.assign(four.begin(), four.end());
+  list.push_back(11);
+  EXPECT_EQ(list.ToVector(), (std::vector<int>{7, 8, 9, 10, 11}));
+  const client::SmallList<int, 3> copy = list;
+  list[0] = 1;
+  EXPECT_EQ(copy[0], 7);
+}
+
+// Authored entries load and store as the list of records they are in a template, however many
+// there are, and a running slide reads the entries as loaded, inside the component or not.
+TEST_F(WidgetTweenTest, AuthoredEntriesLoadAndStoreAsAListAndDriveTheSlide) {
+  NoReferences refs;
+  auto& slide = Make<client::GTweenUIPos>("Slide", [](client::GTweenUIPos& t) { t.Duration = 10.0f; });
+  const engine::FieldInfo& field = FieldOf(slide, "TweenList");
+  EXPECT_EQ(field.kind, engine::FieldKind::RecordList);
+  ASSERT_EQ(slide.TweenList.size(), 2u);
+
+  struct Case {
+    const char* what;
+    nlohmann::json entries;
+    glm::vec2 offsetAtHalf;  // of the anchored position from its base, halfway through
+  };
+  const Case cases[] = {
+      {"five entries, past the room inside", nlohmann::json::array({Entry(true, 0, 40), Entry(true, 10, 30), Entry(true, 5, 5),
+                                                                      Entry(false, 1, 2), Entry(true, 9, 9)}),
+       {20.0f, 20.0f}},
+      {"two entries, back inside", nlohmann::json::array({Entry(false, 0, 40), Entry(true, -10, 30)}), {0.0f, 10.0f}},
+      {"one entry", nlohmann::json::array({Entry(true, 100, 0)}), {50.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(field.read(slide, c.entries, refs)) << c.what;
+    ASSERT_EQ(slide.TweenList.size(), c.entries.size()) << c.what;
+    const nlohmann::json written = field.write(slide, refs);
+    ASSERT_TRUE(written.is_array()) << c.what;
+    ASSERT_EQ(written.size(), c.entries.size()) << c.what;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      for (const char* key : {"IsEnabled", "StartValue", "EndValue"}) {
+        EXPECT_EQ(written[i][key], c.entries[i][key]) << c.what << ", entry " << i << " " << key;
+      }
+    }
+    slide.StopTween();
+    slide.PlayTween(0.0f, 0.0f, false);
+    scene.h.Step(100);  // 5 s of 10
+    const glm::vec2 moved = slide.RectTrans().AnchoredPosition() - slide.BasePos;
+    EXPECT_NEAR(moved.x, c.offsetAtHalf.x, 0.3f) << c.what;
+    EXPECT_NEAR(moved.y, c.offsetAtHalf.y, 0.3f) << c.what;
+  }
+
+  // A value of the wrong shape is refused and the entries stay as they were.
+  EXPECT_FALSE(field.read(slide, nlohmann::json::array({Entry(true, 0, 1), 3}), refs));
+  ASSERT_EQ(slide.TweenList.size(), 1u);
+  EXPECT_EQ(slide.TweenList[0].StartValue, 100.0f);
 }
 
 }  // namespace

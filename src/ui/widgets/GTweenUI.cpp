@@ -15,7 +15,10 @@ void GTweenUIBase::TweenInfo::DeclareFields(engine::RecordFieldList<TweenInfo>& 
 }
 
 void GTweenUIBase::DeclareFields(engine::FieldList<GTweenUIBase>& f) {
-  f.Add("TweenList", &GTweenUIBase::TweenList)
+  // Stored as the list of records it always was.
+  f.Add<std::vector<TweenInfo>>(
+       "TweenList", [](const GTweenUIBase& t) { return t.TweenList.ToVector(); },
+       [](GTweenUIBase& t, const std::vector<TweenInfo>& v) { t.TweenList = SmallList<TweenInfo, 3>(v); })
       .Add("Duration", &GTweenUIBase::Duration)
       .Add("Delay", &GTweenUIBase::Delay)
       .Add("AutoPlay", &GTweenUIBase::AutoPlay)

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "ui/GNewUIBase.h"
+#include "ui/SmallList.h"
 
 namespace client {
 
@@ -71,8 +72,8 @@ class GTweenUIBase : public GNewUIBase {
 
  private:
   // A running frame reads only the block from here to the end of the object (the derived kinds
-  // keep their target last): the writer, the clock, the entries' header and the cached target,
-  // side by side, where they would otherwise be spread over the whole object and its head.
+  // keep their target last): the writer, the clock, the entries and the cached target, side by
+  // side, where they would otherwise be spread over the whole object, its head and the heap.
   // The writer is the kind's own ApplyTween, called without the virtual table, which lives in
   // the object's first line and would cost a line more per tween and frame.
   using Writer = void (*)(GTweenUIBase&, float);
@@ -85,7 +86,9 @@ class GTweenUIBase : public GNewUIBase {
   bool _InverseCurve = false;
 
  public:
-  std::vector<TweenInfo> TweenList;
+  // Room inside for as many entries as any kind has (rotations have three); a template that
+  // authors more moves them to the heap.
+  SmallList<TweenInfo, 3> TweenList;
 
   void PlayTween(float delay, float duration, bool inverseCurv);
   void PlayTweenOnce(bool forward) { PlayTween(0.0f, 0.0f, !forward); }
