@@ -8,8 +8,8 @@
 #include "UiFixture.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/FieldList.h"
+#include "engine/SmallList.h"
 #include "engine/ui/Canvas.h"
-#include "ui/SmallList.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/GTweenUI.h"
 
@@ -230,7 +230,7 @@ TEST(SmallList, KeepsItsElementsAcrossTheInlineRoom) {
     std::vector<int> expected;  // after the resize, with the elements numbered before it
   };
   const Step steps[] = {{2, {0, 0}}, {5, {1, 2, 0, 0, 0}}, {4, {1, 2, 3, 4}}, {1, {1}}, {3, {1, 0, 0}}, {0, {}}, {4, {0, 0, 0, 0}}};
-  client::SmallList<int, 3> list;
+  engine::SmallList<int, 3> list;
   for (const Step& step : steps) {
     // Number the elements the list holds before the step, so each step shows what it kept.
     for (std::size_t i = 0; i < list.size(); ++i) list[i] = static_cast<int>(i) + 1;
@@ -242,9 +242,16 @@ TEST(SmallList, KeepsItsElementsAcrossTheInlineRoom) {
   list.assign(four.begin(), four.end());
   list.push_back(11);
   EXPECT_EQ(list.ToVector(), (std::vector<int>{7, 8, 9, 10, 11}));
-  const client::SmallList<int, 3> copy = list;
+  // Taking elements out keeps the order of the rest, back inside and within.
+  list.erase(1);
+  list.erase(3);
+  EXPECT_EQ(list.ToVector(), (std::vector<int>{7, 9, 10}));
+  EXPECT_FALSE(list.Spilled());
+  list.erase(0);
+  EXPECT_EQ(list.ToVector(), (std::vector<int>{9, 10}));
+  const engine::SmallList<int, 3> copy = list;
   list[0] = 1;
-  EXPECT_EQ(copy[0], 7);
+  EXPECT_EQ(copy[0], 9);
 }
 
 // Authored entries load and store as the list of records they are in a template, however many

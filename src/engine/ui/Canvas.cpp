@@ -262,7 +262,7 @@ namespace {
 // Every behaviour on the object and below it but the group itself, enabled or not, components in
 // order before children, leaving out those known to ignore the notice. The walk copies no lists.
 template <class Listener>
-void GatherGroupListeners(const SceneObject& object, const CanvasGroup* group, std::vector<Listener>& out) {
+void GatherGroupListeners(const SceneObject& object, const CanvasGroup* group, SmallList<Listener, 2>& out) {
     object.ForEachComponent([group, &out](Component* c) {
         if (c == group) return;
         if (UIBehaviour* b = ComponentCast<UIBehaviour>(c); b != nullptr && b->HearsCanvasGroup()) {
@@ -300,7 +300,7 @@ void CanvasGroup::Changed() {
         b->OnCanvasGroupChanged();
         // One that turned out deaf leaves the list, unless the handler already replaced the list.
         if (!b->HearsCanvasGroup() && i < listeners_.size() && listeners_[i].behaviour == b) {
-            listeners_.erase(listeners_.begin() + static_cast<std::ptrdiff_t>(i));
+            listeners_.erase(i);
             --i;
         }
     }

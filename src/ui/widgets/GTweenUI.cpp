@@ -18,7 +18,7 @@ void GTweenUIBase::DeclareFields(engine::FieldList<GTweenUIBase>& f) {
   // Stored as the list of records it always was.
   f.Add<std::vector<TweenInfo>>(
        "TweenList", [](const GTweenUIBase& t) { return t.TweenList.ToVector(); },
-       [](GTweenUIBase& t, const std::vector<TweenInfo>& v) { t.TweenList = SmallList<TweenInfo, 3>(v); })
+       [](GTweenUIBase& t, const std::vector<TweenInfo>& v) { t.TweenList = engine::SmallList<TweenInfo, 3>(v); })
       .Add("Duration", &GTweenUIBase::Duration)
       .Add("Delay", &GTweenUIBase::Delay)
       .Add("AutoPlay", &GTweenUIBase::AutoPlay)

@@ -12,12 +12,12 @@
 #include "engine/FieldList.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
+#include "engine/SmallList.h"
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/CurveFields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "ui/GNewUIBase.h"
-#include "ui/SmallList.h"
 
 namespace client {
 
@@ -88,7 +88,7 @@ class GTweenUIBase : public GNewUIBase {
  public:
   // Room inside for as many entries as any kind has (rotations have three); a template that
   // authors more moves them to the heap.
-  SmallList<TweenInfo, 3> TweenList;
+  engine::SmallList<TweenInfo, 3> TweenList;
 
   void PlayTween(float delay, float duration, bool inverseCurv);
   void PlayTweenOnce(bool forward) { PlayTween(0.0f, 0.0f, !forward); }

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 #include "engine/Handle.h"
+#include "engine/SmallList.h"
 #include "engine/physics/Camera.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -179,7 +180,9 @@ private:
         UIBehaviour* behaviour = nullptr;
         Graphic* graphic = nullptr;
     };
-    std::vector<Listener> listeners_;
+    // Room inside for the few a group usually has (a fading panel's own image and one or two
+    // more), so the notice finds them without a load of the heap first.
+    SmallList<Listener, 2> listeners_;
     CanvasUpdateRegistry* registry_ = nullptr;
     uint64_t listenersVersion_ = ~uint64_t{0};
     float alpha_ = 1.0f;
