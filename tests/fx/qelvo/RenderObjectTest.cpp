@@ -384,6 +384,16 @@ TEST(QelvoStep, ALayersStepDrawsWhatItsNodesDrawUpdatedOneByOne) {
          l.FlowStretchLength = 0.75f;
        }},
       {"many billboards, rebuilt in several runs", nullptr, false, 300},
+      {"billboards drawn towards the layer by its field's pull",
+       [](EffectLayer& l) {
+         l.GravityAftType = GAFTTYPE::Spherical;
+         l.IsGravityAccelerate = true;
+       }},
+      {"billboards moved towards the layer by its field's pull",
+       [](EffectLayer& l) {
+         l.GravityAftType = GAFTTYPE::Spherical;
+         l.IsGravityAccelerate = false;
+       }},
       {"simple sprites",
        [](EffectLayer& l) {
          l.SpriteType = STYPE::XY;
