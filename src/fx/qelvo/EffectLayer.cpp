@@ -198,8 +198,9 @@ void EffectLayer::Init(QelvoComponent* owner) {
 }
 
 std::vector<ObjectPtr<Affector>> EffectLayer::InitAffectors(EffectNode* node, ObjectBlock* block) {
-  // Made in their order into a few slots first, so that the list takes exactly its size once.
-  ObjectPtr<Affector> made[14];
+  // Made in their order into a slot per kind first, so that the list takes exactly its size once.
+  constexpr size_t kKinds = static_cast<size_t>(AFFECTORTYPE::UVScaleAffector) + 1;
+  ObjectPtr<Affector> made[kKinds];
   size_t count = 0;
   const auto add = [&](ObjectPtr<Affector> affector) { made[count++] = std::move(affector); };
   if (UVAffectorEnable && frames_.FrameCount() > 1) add(MakeObject<UVAffector>(block, node, frames_));

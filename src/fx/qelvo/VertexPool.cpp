@@ -104,28 +104,28 @@ void VertexPool::EnlargeArrays(int vertexCount, int indexCount) {
   IndiceChanged = ColorChanged = UVChanged = VertChanged = UV2Changed = true;
 }
 
-ObjectPtr<QelvoSprite> VertexPool::AddSprite(float width, float height, STYPE type, ORIPOINT anchor,
-                                                   bool simple, ObjectBlock* block) {
+ObjectPtr<QelvoSprite> VertexPool::AddSprite(float width, float height, STYPE type, ORIPOINT anchor, bool simple,
+                                             ObjectBlock* block) {
   return MakeObject<QelvoSprite>(block, GetVertices(4, 6), width, height, type, anchor, simple);
 }
 
 ObjectPtr<RibbonTrail> VertexPool::AddRibbonTrail(bool useFaceObject, engine::Transform* faceObject, float width,
-                                                        int maxElements, float length, const glm::vec3& startPos,
-                                                        ObjectBlock* block) {
+                                                  int maxElements, float length, const glm::vec3& startPos,
+                                                  ObjectBlock* block) {
   const int elements = maxElements < 0 ? 0 : maxElements;
   VertexSegment* segment = GetVertices(elements * 2, elements > 0 ? elements * 6 - 6 : 0);
   return MakeObject<RibbonTrail>(block, segment, useFaceObject, faceObject, width, maxElements, length, startPos);
 }
 
 ObjectPtr<Cone> VertexPool::AddCone(const glm::vec2& size, int segments, float angle, const glm::vec3& direction,
-                                          bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle,
-                                          ObjectBlock* block) {
+                                    bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle,
+                                    ObjectBlock* block) {
   const int n = segments < 1 ? 1 : segments;
   return MakeObject<Cone>(block, GetVertices(2 * n + 2, 6 * n), size, n, angle, direction, useDeltaAngle, deltaAngle);
 }
 
-ObjectPtr<CustomMesh> VertexPool::AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh,
-                                                      const glm::vec3& direction, ObjectBlock* block) {
+ObjectPtr<CustomMesh> VertexPool::AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh, const glm::vec3& direction,
+                                                ObjectBlock* block) {
   const int vertices = mesh ? static_cast<int>(mesh->Vertices().size()) : 0;
   const int indices = mesh ? static_cast<int>(mesh->Triangles().size()) : 0;
   return MakeObject<CustomMesh>(block, GetVertices(vertices, indices), mesh, direction);

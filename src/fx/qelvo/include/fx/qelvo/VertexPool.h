@@ -74,10 +74,10 @@ class VertexPool : public PooledObject {
   ObjectPtr<QelvoSprite> AddSprite(float width, float height, STYPE type, ORIPOINT anchor, bool simple,
                                    ObjectBlock* block = nullptr);
   ObjectPtr<RibbonTrail> AddRibbonTrail(bool useFaceObject, engine::Transform* faceObject, float width,
-                                              int maxElements, float length, const glm::vec3& startPos,
+                                        int maxElements, float length, const glm::vec3& startPos,
                                         ObjectBlock* block = nullptr);
   ObjectPtr<Cone> AddCone(const glm::vec2& size, int segments, float angle, const glm::vec3& direction,
-                                bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle,
+                          bool useDeltaAngle, const engine::tween::AnimationCurve& deltaAngle,
                           ObjectBlock* block = nullptr);
   ObjectPtr<CustomMesh> AddCustomMesh(const std::shared_ptr<engine::Mesh>& mesh, const glm::vec3& direction,
                                       ObjectBlock* block = nullptr);
