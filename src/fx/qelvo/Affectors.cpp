@@ -112,7 +112,7 @@ void ColorAffector::Update(float dt) {
         break;
     }
   }
-  Node->Color = layer.ColorGradient.Evaluate(u) * Node->StartColor;
+  Node->Color = layer.ColorGradient.Evaluate(u) * Node->Cold().StartColor;
 }
 
 UVAffector::UVAffector(EffectNode* node, const UVAnimation& frames)

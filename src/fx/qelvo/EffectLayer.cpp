@@ -163,10 +163,13 @@ void EffectLayer::Init(QelvoComponent* owner) {
                       !TurbulenceAffectorEnable && !BombAffectorEnable && !UVRotAffectorEnable &&
                       !UVScaleAffectorEnable;
   nodes_.clear();
+  affectors_.clear();
   block_.Release();
+  coldBlock_.Release();
   nodes_.reserve(static_cast<size_t>(count));
   // Most builds then fit the first chunk: a node, a sprite and a few small affectors each.
   block_.Reserve(static_cast<size_t>(count) * (sizeof(EffectNode) + sizeof(QelvoSprite) + 128));
+  coldBlock_.Reserve(static_cast<size_t>(count) * sizeof(EffectNode::ColdFields));
   if (Vertexpool != nullptr && RenderType == ERenderType::Sprite) Vertexpool->Reserve(count, count * 4, count * 6);
   AvailableENodes.assign(static_cast<size_t>(count), nullptr);
   ActiveENodes.assign(static_cast<size_t>(count), nullptr);
@@ -176,15 +179,23 @@ void EffectLayer::Init(QelvoComponent* owner) {
   // while being made; its layer keeps the node-by-node order, so that a seeded run hands every
   // node the same numbers either way.
   for (int i = 0; i < count; ++i) {
-    auto node = MakeObject<EffectNode>(&block_, i, ClientTransform.Get(), SyncClient, this);
-    node->SimpleSprite = RenderType == ERenderType::Sprite && simple;
+    auto node = MakeObject<EffectNode>(&block_, i, ClientTransform.Get(), SyncClient, this, &coldBlock_);
+    node->Cold().SimpleSprite = RenderType == ERenderType::Sprite && simple;
     AvailableENodes[static_cast<size_t>(i)] = node.get();
     nodes_.push_back(std::move(node));
   }
   const bool byKind = !(RenderType == ERenderType::Ribbon && UseRandomRibbon);
+  // The runs are handed out once the list has stopped growing, so that they stay where they point.
+  std::vector<uint32_t> affectorCounts;
+  affectorCounts.reserve(nodes_.size());
   for (const auto& node : nodes_) {
-    node->SetAffectorList(InitAffectors(node.get(), &block_));
+    affectorCounts.push_back(static_cast<uint32_t>(InitAffectors(node.get(), affectors_, &block_)));
     if (!byKind) node->SetRenderType(RenderType, &block_);
+  }
+  const ObjectPtr<Affector>* run = affectors_.data();
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    nodes_[i]->SetAffectorList(AffectorRange(run, affectorCounts[i]));
+    run += affectorCounts[i];
   }
   if (byKind) {
     for (const auto& node : nodes_) node->SetRenderType(RenderType, &block_);
@@ -197,12 +208,12 @@ void EffectLayer::Init(QelvoComponent* owner) {
   CatchFrame();
 }
 
-std::vector<ObjectPtr<Affector>> EffectLayer::InitAffectors(EffectNode* node, ObjectBlock* block) {
-  // Made in their order into a slot per kind first, so that the list takes exactly its size once.
-  constexpr size_t kKinds = static_cast<size_t>(AFFECTORTYPE::UVScaleAffector) + 1;
-  ObjectPtr<Affector> made[kKinds];
+size_t EffectLayer::InitAffectors(EffectNode* node, std::vector<ObjectPtr<Affector>>& into, ObjectBlock* block) {
   size_t count = 0;
-  const auto add = [&](ObjectPtr<Affector> affector) { made[count++] = std::move(affector); };
+  const auto add = [&](ObjectPtr<Affector> affector) {
+    into.push_back(std::move(affector));
+    ++count;
+  };
   if (UVAffectorEnable && frames_.FrameCount() > 1) add(MakeObject<UVAffector>(block, node, frames_));
   if (RotAffectorEnable && RotateType != RSTYPE::NONE) add(MakeObject<RotateAffector>(block, node));
   if (ScaleAffectorEnable && ScaleType != RSTYPE::NONE) add(MakeObject<ScaleAffector>(block, node));
@@ -224,10 +235,7 @@ std::vector<ObjectPtr<Affector>> EffectLayer::InitAffectors(EffectNode* node, Ob
   if (TurbulenceAffectorEnable) add(MakeObject<TurbulenceFieldAffector>(block, node));
   if (DragAffectorEnable) add(MakeObject<DragAffector>(block, node));
   if (SineAffectorEnable) add(MakeObject<SineAffector>(block, node));
-  std::vector<ObjectPtr<Affector>> list;
-  list.reserve(count);
-  for (size_t i = 0; i < count; ++i) list.push_back(std::move(made[i]));
-  return list;
+  return count;
 }
 
 glm::vec4 EffectLayer::StartColor() {
@@ -281,16 +289,16 @@ void EffectLayer::AddActiveNode(EffectNode* node) {
     LogOnce(engine::LogType::Error, "out index!");
     return;
   }
-  const auto slot = static_cast<size_t>(node->Index);
+  const auto slot = static_cast<size_t>(node->Cold().Index);
   AvailableENodes[slot] = nullptr;
   ActiveENodes[slot] = node;
   --AvailableNodeCount;
-  node->TotalIndex = static_cast<uint64_t>(TotalAddedCount++);
+  node->Cold().TotalIndex = static_cast<uint64_t>(TotalAddedCount++);
   ++emittedThisPlay_;
 }
 
 void EffectLayer::RemoveActiveNode(EffectNode* node) {
-  const auto slot = static_cast<size_t>(node->Index);
+  const auto slot = static_cast<size_t>(node->Cold().Index);
   if (ActiveENodes[slot] == nullptr) return;
   ActiveENodes[slot] = nullptr;
   AvailableENodes[slot] = node;

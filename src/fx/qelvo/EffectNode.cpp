@@ -8,18 +8,19 @@
 
 namespace client::Qelvo {
 
-EffectNode::EffectNode(int index, engine::Transform* client, bool syncClient, EffectLayer* owner)
-    : Index(index), ClientTrans(client), SyncClient(syncClient), Owner(owner) {}
+EffectNode::EffectNode(int index, engine::Transform* client, bool syncClient, EffectLayer* owner,
+                       ObjectBlock* coldBlock)
+    : Owner(owner), SyncClient(syncClient), cold_(MakeObject<ColdFields>(coldBlock, index, client)) {}
 
 EffectNode::~EffectNode() = default;
 
 glm::quat EffectNode::ClientRotation() const {
-  const engine::Transform* client = ClientTrans.Get();
+  const engine::Transform* client = cold_->ClientTrans.Get();
   return client != nullptr ? client->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
 glm::vec3 EffectNode::ClientPosition() const {
-  const engine::Transform* client = ClientTrans.Get();
+  const engine::Transform* client = cold_->ClientTrans.Get();
   return client != nullptr ? client->Position() : glm::vec3(0.0f);
 }
 
@@ -36,7 +37,7 @@ glm::vec3 EffectNode::GetOriginalPos() const {
 
 void EffectNode::SetLocalPosition(const glm::vec3& position) {
   Position = position;
-  if (Type == ERenderType::Ribbon) {
+  if (cold_->Type == ERenderType::Ribbon) {
     if (auto* trail = dynamic_cast<RibbonTrail*>(RenderObj.get())) {
       trail->SetHeadPosition(SyncClient ? position + GetRealClientPos() : position);
     }
@@ -44,7 +45,7 @@ void EffectNode::SetLocalPosition(const glm::vec3& position) {
 }
 
 void EffectNode::SetRenderType(ERenderType type, ObjectBlock* block) {
-  Type = type;
+  cold_->Type = type;
   EffectLayer& layer = *Owner;
   VertexPool* pool = layer.GetVertexPool();
   if (pool == nullptr) return;
@@ -52,7 +53,7 @@ void EffectNode::SetRenderType(ERenderType type, ObjectBlock* block) {
   switch (type) {
     case ERenderType::Sprite:
       RenderObj = pool->AddSprite(layer.SpriteWidth, layer.SpriteHeight, layer.SpriteType, layer.OriPoint,
-                                  SimpleSprite, block);
+                                  cold_->SimpleSprite, block);
       break;
     case ERenderType::Ribbon: {
       float width = layer.RibbonWidth;
@@ -81,12 +82,12 @@ void EffectNode::SetRenderType(ERenderType type, ObjectBlock* block) {
 
 void EffectNode::Init(const glm::vec3& direction, float speed, float life, int rotation, float scaleX, float scaleY,
                       const glm::vec4& color, const glm::vec2& lowerLeftUV, const glm::vec2& uvSize) {
-  OriDirection = direction;
+  cold_->OriDirection = direction;
   LifeTime = life;
   OriRotateAngle = rotation;
   OriScaleX = scaleX;
   OriScaleY = scaleY;
-  StartColor = color;
+  cold_->StartColor = color;
   Color = color;
   LowerLeftUV = lowerLeftUV;
   UVDimensions = uvSize;
@@ -121,7 +122,7 @@ void EffectNode::Reset() {
   Velocity = glm::vec3(0.0f);
   ElapsedTime = 0.0f;
   LastWorldPos = CurWorldPos = Owner->GetTransform().Position();
-  if (Owner->IsRandomStartColor) StartColor = Owner->RandomColorGradient.Evaluate(Owner->Rand().Value());
+  if (Owner->IsRandomStartColor) cold_->StartColor = Owner->RandomColorGradient.Evaluate(Owner->Rand().Value());
   for (const auto& affector : AffectorList) affector->Reset();
   Scale = glm::vec2(1.0f);
   if (RenderObj) RenderObj->Reset();

@@ -145,7 +145,7 @@ void Emitter::SetEmitPosition(EffectNode& node) {
     }
     case EMITTYPE::CIRCLE: {
       const float angle = layer.EmitUniform
-                              ? static_cast<float>(node.Index + 1) / static_cast<float>(layer.MaxENodes) * 360.0f
+                              ? static_cast<float>(node.Cold().Index + 1) / static_cast<float>(layer.MaxENodes) * 360.0f
                               : static_cast<float>(random.Range(0, 360));
       const float radius = layer.UseRandomCircle ? random.Range(layer.CircleRadiusMin, layer.CircleRadiusMax)
                                                  : layer.Radius;
@@ -161,7 +161,7 @@ void Emitter::SetEmitPosition(EffectNode& node) {
       const glm::vec3 b = end != nullptr ? end->Position() : glm::vec3(0.0f);
       const float span = glm::length(b - a);
       const float distance = layer.EmitUniform
-                                 ? span * static_cast<float>(node.Index + 1) / static_cast<float>(layer.MaxENodes)
+                                 ? span * static_cast<float>(node.Cold().Index + 1) / static_cast<float>(layer.MaxENodes)
                                  : random.Range(0.0f, span);
       const glm::vec3 p = a + Normalized(b - a) * distance;
       position = sync ? p - c : p;
@@ -182,7 +182,7 @@ void Emitter::SetEmitPosition(EffectNode& node) {
       // takes that one rather than a remainder by zero.
       const int choices = static_cast<int>(count) - 1;
       int i = 0;
-      if (choices > 0) i = layer.EmitUniform ? node.Index % choices : random.Range(0, choices);
+      if (choices > 0) i = layer.EmitUniform ? node.Cold().Index % choices : random.Range(0, choices);
       glm::vec3 p(0.0f);
       if (byTriangles) {
         const auto& t = mesh->Triangles();

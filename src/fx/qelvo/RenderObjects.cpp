@@ -119,8 +119,8 @@ void QelvoSprite::Initialize(EffectNode* node) {
   const EffectLayer& layer = *node->Owner;
   glm::vec3 facing;
   if (Type == STYPE::XY) facing = layer.SpriteXYDir;
-  else if (layer.DirType == DIRECTION_TYPE::Sphere) facing = node->OriDirection;
-  else facing = node->ClientRotation() * node->OriDirection;
+  else if (layer.DirType == DIRECTION_TYPE::Sphere) facing = node->Cold().OriDirection;
+  else facing = node->ClientRotation() * node->Cold().OriDirection;
   SetRotationTo(facing);
   if (Simple) {
     node->Update(0.0f);
@@ -170,7 +170,7 @@ void QelvoSprite::Reset() {
 }
 
 inline void QelvoSprite::FollowNode(const EffectNode& node, bool syncRotation, bool texture) {
-  if (syncRotation) SetRotationTo(node.ClientRotation() * node.OriDirection);
+  if (syncRotation) SetRotationTo(node.ClientRotation() * node.Cold().OriDirection);
   ScaleVector = glm::vec3(node.Scale.x * node.OriScaleX, 1.0f, node.Scale.y * node.OriScaleY);
   if (TakeColor(node.Color, Color)) ColorChanged = true;
   if (texture) TakeUVFromNode();
@@ -742,7 +742,7 @@ void CustomMesh::Initialize(EffectNode* node) {
   MyRotation = glm::angleAxis(glm::radians(static_cast<float>(node->OriRotateAngle)), Normalized(node->Owner->MeshRotateAxis));
   MyScale = glm::vec2(node->OriScaleX, node->OriScaleY);
   TakeFlippedUV(*node, LowerLeftUV, UVDimensions);
-  MyDirection = node->OriDirection;
+  MyDirection = node->Cold().OriDirection;
   ColorChanged = UVChanged = true;
 }
 

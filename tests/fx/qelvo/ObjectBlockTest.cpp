@@ -70,7 +70,12 @@ TEST_F(QelvoBlockLayerTest, ABuiltLayerMakesItsObjectsInItsBlockAndARenderObject
     ASSERT_NE(node->RenderObj, nullptr);
     EXPECT_TRUE(node->RenderObj->InBlock());
     ASSERT_EQ(node->AffectorList.size(), 2u);
-    for (const auto& affector : node->AffectorList) EXPECT_TRUE(affector->InBlock());
+    for (const auto& affector : node->AffectorList) {
+      EXPECT_TRUE(affector->InBlock());
+      EXPECT_EQ(affector->Node, node.get()) << "a node's run of the layer's list holds its own affectors";
+    }
+    EXPECT_EQ(node->AffectorList[0]->Type, AFFECTORTYPE::RotateAffector);
+    EXPECT_EQ(node->AffectorList[1]->Type, AFFECTORTYPE::JetAffector);
   }
   // A node given a new sprite after the build: the block's one ends in place, the new one is
   // the heap's, and it draws as the others do.

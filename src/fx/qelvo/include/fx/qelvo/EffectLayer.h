@@ -301,8 +301,8 @@ class EffectLayer : public engine::Component {
   void AddNodes(int n);
   void AddActiveNode(EffectNode* node);
   void RemoveActiveNode(EffectNode* node);
-  // The node's affectors, made in `block` when there is one.
-  std::vector<ObjectPtr<Affector>> InitAffectors(EffectNode* node, ObjectBlock* block = nullptr);
+  // Appends the node's affectors to `into`, made in `block` when there is one; answers how many.
+  size_t InitAffectors(EffectNode* node, std::vector<ObjectPtr<Affector>>& into, ObjectBlock* block = nullptr);
   VertexPool* GetVertexPool() const { return Vertexpool; }
   engine::Camera* MyCamera() const;
   bool IsBuilt() const { return emitter != nullptr; }
@@ -351,8 +351,12 @@ class EffectLayer : public engine::Component {
   float frameInterval_ = 1.0f / 30.0f;
   engine::Camera* frameCamera_ = nullptr;
   bool stepping_ = false;
-  // Declared before the nodes, so it outlives them: they and their objects live in it.
+  // Declared before the nodes, so they outlive them: the nodes and their objects live in the
+  // first, the nodes' cold fields in the second, apart from what a frame streams.
   ObjectBlock block_;
+  ObjectBlock coldBlock_;
+  // Every node's affectors, one node's after another's; each node holds its run of the list.
+  std::vector<ObjectPtr<Affector>> affectors_;
   std::vector<ObjectPtr<EffectNode>> nodes_;
   std::vector<std::string> loggedFaults_;
   UVAnimation frames_;
