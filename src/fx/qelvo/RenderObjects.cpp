@@ -83,15 +83,15 @@ void RenderObject::ApplyShaderParam(float x, float y) {
 // Sprites.
 
 QelvoSprite::QelvoSprite(VertexSegment* segment, float width, float height, STYPE type, ORIPOINT anchor, bool simple)
-    : Type(type), OriPoint(anchor), Simple(simple) {
+    : Simple(simple), Type(type), OriPoint(anchor) {
   Vertexsegment = segment;
   pool_ = segment->Pool;
-  vertStart_ = static_cast<size_t>(segment->VertStart);
+  vertStart_ = static_cast<uint32_t>(segment->VertStart);
   const glm::vec3 offset = AnchorOffset(anchor, width, height);
-  v1 = glm::vec3(-width / 2, 0, height / 2) + offset;
-  v2 = glm::vec3(-width / 2, 0, -height / 2) + offset;
-  v3 = glm::vec3(width / 2, 0, -height / 2) + offset;
-  v4 = glm::vec3(width / 2, 0, height / 2) + offset;
+  left_ = -width / 2 + offset.x;
+  right_ = width / 2 + offset.x;
+  top_ = height / 2 + offset.z;
+  bottom_ = -height / 2 + offset.z;
   VertexPool& pool = *segment->Pool;
   const auto vs = static_cast<size_t>(segment->VertStart);
   for (size_t i = 0; i < 4; ++i) {
@@ -104,6 +104,15 @@ QelvoSprite::QelvoSprite(VertexSegment* segment, float width, float height, STYP
   const int indices[6] = {f + 0, f + 3, f + 1, f + 3, f + 2, f + 1};
   for (size_t i = 0; i < 6; ++i) pool.Indices[is + i] = indices[i];
   pool.IndiceChanged = pool.VertChanged = pool.ColorChanged = pool.UVChanged = true;
+}
+
+glm::vec3 QelvoSprite::Corner(size_t i) const {
+  switch (i) {
+    case 0: return {left_, 0.0f, top_};
+    case 1: return {left_, 0.0f, bottom_};
+    case 2: return {right_, 0.0f, bottom_};
+    default: return {right_, 0.0f, top_};
+  }
 }
 
 void QelvoSprite::TakeUVFromNode() {
@@ -146,8 +155,9 @@ void QelvoSprite::SetRotationTo(const glm::vec3& direction) {
     case ORIPOINT::RIGHT_CENTER: a = {-1, 0, 0}; break;
     default: {
       // The corner farthest from the anchor, which is where the quad extends to.
-      glm::vec3 far = v1;
-      for (const glm::vec3& c : {v2, v3, v4}) {
+      glm::vec3 far = Corner(0);
+      for (size_t i = 1; i < 4; ++i) {
+        const glm::vec3 c = Corner(i);
         if (glm::dot(c, c) > glm::dot(far, far)) far = c;
       }
       const glm::mat4 local = glm::mat4_cast(Rotation) * glm::scale(glm::mat4(1.0f), ScaleVector);
@@ -195,8 +205,8 @@ inline void QelvoSprite::PlaceInPlane(const glm::vec3& facingX, const glm::vec3&
   const float c = 1.0f - 2.0f * Rotation.y * Rotation.y, s = 2.0f * Rotation.w * Rotation.y;
   const glm::vec3 column0 = facingX * c - facingZ * s;
   const glm::vec3 column2 = facingX * s + facingZ * c;
-  const glm::vec3 left = column0 * (v1.x * ScaleVector.x), right = column0 * (v3.x * ScaleVector.x);
-  const glm::vec3 top = column2 * (v1.z * ScaleVector.z), bottom = column2 * (v2.z * ScaleVector.z);
+  const glm::vec3 left = column0 * (left_ * ScaleVector.x), right = column0 * (right_ * ScaleVector.x);
+  const glm::vec3 top = column2 * (top_ * ScaleVector.z), bottom = column2 * (bottom_ * ScaleVector.z);
   VertexPool& pool = *pool_;
   pool.VertChanged = true;
   glm::vec3* out = pool.Vertices.data() + vertStart_;
@@ -241,8 +251,8 @@ void QelvoSprite::Transform() {
     column2 = glm::vec3(2.0f * (qxz + qwy), 2.0f * (qyz - qwx), 1.0f - 2.0f * (qxx + qyy));
   }
   // Each corner takes one of two x and one of two z values.
-  const glm::vec3 left = column0 * (v1.x * ScaleVector.x), right = column0 * (v3.x * ScaleVector.x);
-  const glm::vec3 top = column2 * (v1.z * ScaleVector.z), bottom = column2 * (v2.z * ScaleVector.z);
+  const glm::vec3 left = column0 * (left_ * ScaleVector.x), right = column0 * (right_ * ScaleVector.x);
+  const glm::vec3 top = column2 * (top_ * ScaleVector.z), bottom = column2 * (bottom_ * ScaleVector.z);
   VertexPool& pool = *pool_;
   pool.VertChanged = true;
   glm::vec3* out = pool.Vertices.data() + vertStart_;

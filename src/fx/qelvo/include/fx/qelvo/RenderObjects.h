@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -89,19 +90,22 @@ class QelvoSprite final : public RenderObject {
   // its sprite takes its own update.
   static void StepLayer(EffectLayer& layer, float dt);
 
+  // The quad's corners in vertex order, in the sprite's local x-z plane.
+  glm::vec3 Corner(size_t i) const;
+
+  // Laid out tight: a frame streams every live sprite's bytes.
+  bool UVChanged = true;
+  bool ColorChanged = true;
+  bool Simple;
   glm::vec2 LowerLeftUV{0.0f};
   glm::vec2 UVDimensions{1.0f};
   XTransform MyTransform;
-  glm::vec3 v1{0.0f}, v2{0.0f}, v3{0.0f}, v4{0.0f};
   glm::vec4 Color{1.0f};
   glm::vec3 ScaleVector{1.0f};
   glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  bool UVChanged = true;
-  bool ColorChanged = true;
   glm::vec3 RotateAxis{0.0f, 1.0f, 0.0f};
   STYPE Type;
   ORIPOINT OriPoint;
-  bool Simple;
 
  private:
   void TakeUVFromNode();
@@ -109,10 +113,13 @@ class QelvoSprite final : public RenderObject {
   void FollowNode(const EffectNode& node, bool syncRotation, bool texture);
   // The quad of a camera-facing sprite turned in the facing's plane, from the facing's axes.
   void PlaceInPlane(const glm::vec3& facingX, const glm::vec3& facingZ);
-  // The segment's pool and first vertex, kept beside the object: a segment never moves once
+  // The four corners are a rectangle in the local x-z plane: the first two share their x, the
+  // last two theirs, the first and the last their z, the middle two theirs. Four values hold them.
+  float left_ = 0.0f, right_ = 0.0f, top_ = 0.0f, bottom_ = 0.0f;
+  // The segment's first vertex and pool, kept beside the object: a segment never moves once
   // taken, and reading them here spares the frame a trip through the segment list.
+  uint32_t vertStart_ = 0;
   VertexPool* pool_ = nullptr;
-  size_t vertStart_ = 0;
 };
 
 class RibbonTrail : public RenderObject {
