@@ -66,21 +66,19 @@ inline void StepRotate(RotateAffector& a, float dt) {
   }
 }
 
+// Gravity towards a field, or with a curve or the client's turn; out of line, as it is rare.
+void StepGravityField(GravityAffector& a, float dt);
+
 inline void StepGravity(GravityAffector& a, float dt) {
   EffectNode& node = *a.Node;
   const EffectLayer& layer = *node.Owner;
-  const float m = Magnitude(layer.GravityMagType, layer.GravityMag, layer.GravityCurve, layer.GravityCurveX, node);
-  if (a.GType == GAFTTYPE::Planar) {
-    const glm::vec3 direction = layer.GravityInheritRotation ? node.ClientRotation() * a.Dir : a.Dir;
-    if (a.IsAccelerate) node.Velocity += direction * m * dt;
-    else node.Position += direction * m * dt;
+  // The common pull, a fixed one along a fixed direction, without the rest of the rule around it.
+  if (a.GType == GAFTTYPE::Planar && layer.GravityMagType == MAGTYPE::Fixed && !layer.GravityInheritRotation) {
+    if (a.IsAccelerate) node.Velocity += a.Dir * layer.GravityMag * dt;
+    else node.Position += a.Dir * layer.GravityMag * dt;
     return;
   }
-  engine::Transform* field = layer.GravityObject.Get();
-  const glm::vec3 center = field != nullptr ? field->Position() : layer.GetTransform().Position();
-  const glm::vec3 d = center - node.GetOriginalPos();
-  if (a.IsAccelerate) node.Velocity += d * m * dt;
-  else node.Position += SafeNormalize(d) * m * dt;
+  StepGravityField(a, dt);
 }
 
 inline void StepJet(JetAffector& a, float dt) {

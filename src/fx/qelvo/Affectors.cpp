@@ -26,6 +26,27 @@ glm::vec3 RandomUnitCube(engine::Random& random) {
 
 }  // namespace
 
+namespace detail {
+
+void StepGravityField(GravityAffector& a, float dt) {
+  EffectNode& node = *a.Node;
+  const EffectLayer& layer = *node.Owner;
+  const float m = Magnitude(layer.GravityMagType, layer.GravityMag, layer.GravityCurve, layer.GravityCurveX, node);
+  if (a.GType == GAFTTYPE::Planar) {
+    const glm::vec3 direction = layer.GravityInheritRotation ? node.ClientRotation() * a.Dir : a.Dir;
+    if (a.IsAccelerate) node.Velocity += direction * m * dt;
+    else node.Position += direction * m * dt;
+    return;
+  }
+  engine::Transform* field = layer.GravityObject.Get();
+  const glm::vec3 center = field != nullptr ? field->Position() : layer.GetTransform().Position();
+  const glm::vec3 d = center - node.GetOriginalPos();
+  if (a.IsAccelerate) node.Velocity += d * m * dt;
+  else node.Position += SafeNormalize(d) * m * dt;
+}
+
+}  // namespace detail
+
 EffectLayer& Affector::Layer() const { return *Node->Owner; }
 
 RotateAffector::RotateAffector(EffectNode* node) : Affector(node, AFFECTORTYPE::RotateAffector) {

@@ -316,5 +316,54 @@ TEST_F(AffectorTest, GravityPullsAlongItsDirectionOrTowardsItsObject) {
   EXPECT_EQ(pulled.Velocity, glm::vec3(0.0f));
 }
 
+TEST_F(AffectorTest, PlanarGravityTakesItsMagnitudeAndDirectionInEachForm) {
+  struct Case {
+    const char* name;
+    void (*shape)(EffectLayer&, engine::Transform&);
+    glm::vec3 velocity;
+    glm::vec3 moved;
+  };
+  // A pull of 4 along -y over half a second, unless the case says otherwise.
+  const Case cases[] = {
+      {"fixed, accelerating", [](EffectLayer&, engine::Transform&) {}, {0, -2, 0}, {0, -1, 0}},
+      {"fixed, moving", [](EffectLayer& l, engine::Transform&) { l.IsGravityAccelerate = false; }, {0, 0, 0},
+       {0, -2, 0}},
+      {"by its curve, not its fixed magnitude",
+       [](EffectLayer& l, engine::Transform&) {
+         l.GravityMag = 1.0f;
+         l.GravityMagType = MAGTYPE::Curve01;
+         l.GravityCurveX.Curve01 = Line01();
+         l.GravityCurveX.MaxValue = 8.0f;
+       },
+       {0, -2, 0}, {0, -1, 0}},
+      {"turned with its client",
+       [](EffectLayer& l, engine::Transform& client) {
+         l.GravityInheritRotation = true;
+         client.SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+       },
+       {2, 0, 0}, {1, 0, 0}},
+  };
+  std::vector<EffectLayer*> layers;
+  for (const Case& c : cases) {
+    EffectLayer& layer = AddLayer(c.name);
+    layer.EmitRate = 0.0f;
+    layer.GravityAffectorEnable = true;
+    layer.GravityMag = 4.0f;
+    c.shape(layer, layer.GetTransform());
+    layers.push_back(&layer);
+  }
+  Start();
+  for (size_t k = 0; k < layers.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    EffectNode& node = Emit(*layers[k]);
+    const glm::vec3 start = node.Position;
+    node.Update(0.5f);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(node.Velocity[i], cases[k].velocity[i], 1e-5f);
+      EXPECT_NEAR(node.Position[i] - start[i], cases[k].moved[i], 1e-5f);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace client::Qelvo::test
