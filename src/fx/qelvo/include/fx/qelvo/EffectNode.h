@@ -45,9 +45,10 @@ class AffectorRange {
 
 class EffectNode {
  public:
-  // What a node is given when it is made or emitted and a frame step never reads. A frame streams
-  // the bytes of every live node, so these live apart from the node, in a run of their own (the
-  // layer's, when it builds its nodes).
+  // What a node is given when it is made or emitted and most frame steps do not read (the colour
+  // affector reaches the start colour, a node following its client the client, a sprite turning
+  // with it the direction). A frame streams the bytes of every live node, so these live apart
+  // from the node, in a run of their own (the layer's, when it builds its nodes).
   struct ColdFields {
     ColdFields(int index, engine::Transform* client) : Index(index), ClientTrans(client) {}
     bool InBlock() const { return inBlock_; }
