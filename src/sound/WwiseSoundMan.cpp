@@ -84,23 +84,30 @@ struct Candidate {
 };
 
 // The pass for a pool with no free voice; `dist` is read only for 3D. Voices of one priority are
-// the common case, and among them the candidate seldom changes: that path runs straight through.
+// the common case, and among them the candidate seldom changes: that path asks one question a
+// voice and runs straight on, the loop's back edge its only jump taken. Asked as two questions,
+// the jump over the rare case was taken at nearly every voice, and the pass was slower for it.
 template <bool kThreeD>
 Candidate PassInPoolOrder(const VoiceChoiceTable& table, const float* dist, std::size_t count) {
   Candidate best{0, table.priority[0], kThreeD ? dist[0] : 0.0f, false};
   for (std::size_t i = 1; i < count; ++i) {
     const int priority = table.priority[i];
-    if (priority == best.priority) [[likely]] {
-      if constexpr (kThreeD) {
-        const float d = dist[i];
-        if (NearerBeyondTie(best.distSqr, d)) [[unlikely]] {
-          best.index = i;
-          best.distSqr = d;
+    // Both halves are asked, so the question stays one jump out of the way.
+    bool other = priority != best.priority;
+    if constexpr (kThreeD) other = static_cast<bool>(other | (best.distSqr < dist[i]));
+    if (__builtin_expect(other, 0)) {
+      if (priority == best.priority) {
+        if constexpr (kThreeD) {
+          const float d = dist[i];
+          if (NearerBeyondTie(best.distSqr, d)) {
+            best.index = i;
+            best.distSqr = d;
+          }
         }
+      } else if (priority < best.priority) {
+        best = {i, priority, kThreeD ? dist[i] : 0.0f, false};
       }
-      continue;
     }
-    if (priority < best.priority) best = {i, priority, kThreeD ? dist[i] : 0.0f, false};
   }
   return best;
 }

@@ -185,6 +185,34 @@ TEST_F(VoicePoolTest, PriorityDecidesBeforeDistance) {
   EXPECT_EQ(Voice(EffectSoundType::Effect3D, 10).priority, 3);
 }
 
+// Priorities mixed through the pool: the candidate drops to each lower priority met in pool order,
+// and among the voices of the lowest the farthest beyond the tie is kept, whatever plays between.
+TEST_F(VoicePoolTest, MixedPrioritiesGiveTheFarthestOfTheLowest) {
+  struct Case {
+    const char* what;
+    std::map<int, std::pair<int, glm::vec3>> placed;  // the others play at priority 5, 10 m away
+    int taken;
+  };
+  const std::vector<Case> cases = {
+      {"lower ones after the first", {{4, {2, {1, 0, 0}}}, {8, {2, {3, 0, 0}}}}, 8},
+      {"the first is the lowest", {{0, {1, {1, 0, 0}}}}, 0},
+      {"the lowest after a farther one of its own", {{2, {2, {30, 0, 0}}}, {5, {1, {2, 0, 0}}}, {9, {1, {0, 2, 0}}}}, 5},
+      {"lowest first near, then farther", {{1, {0, {0, 0, 1}}}, {6, {3, {40, 0, 0}}}, {11, {0, {0, 0, 4}}}}, 11},
+      {"a higher one between keeps nothing", {{3, {1, {5, 0, 0}}}, {4, {9, {50, 0, 0}}}, {7, {1, {5, 0, 0}}}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"Long", "Hit"}) man->Stop3DAudio(name, "");
+    for (int i = 0; i < 12; ++i) {
+      const auto at = c.placed.find(i);
+      const auto [priority, pos] = at != c.placed.end() ? at->second : std::pair<int, glm::vec3>{5, {10, 0, 0}};
+      ASSERT_NE(man->Play3DAudio("Long", pos, priority, false), "") << i;
+    }
+    ASSERT_NE(man->Play3DAudio("Hit", {0.5f, 0, 0}, 10, false), "");
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(Voice(EffectSoundType::Effect3D, i).audioName, i == c.taken ? "Hit" : "Long") << i;
+  }
+}
+
 TEST_F(VoicePoolTest, ThreeDRequestsBeyondOneHundredMetresOfTheHostAreRefused) {
   Host({0, 0, 0});
   EXPECT_EQ(man->Play3DAudio("Hit", {100.1f, 0, 0}, 0, false), "");
