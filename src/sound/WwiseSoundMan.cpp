@@ -472,10 +472,9 @@ void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index, engine::
                              : Placement{};
 }
 
-// Every effect request runs the pass over its pool, so its place is pinned to the start of a
-// cache line: where the loop falls otherwise moves with unrelated code and was seen to cost as
-// much as a sixth of a request.
-[[gnu::aligned(64)]] WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind,
+// Made inside the request itself: as a call of its own, passing the request's eight values and
+// handing the chosen voice back through memory cost more than a tenth of a request.
+[[gnu::always_inline]] inline WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind,
                                                                            const glm::vec3& listener,
                                                                            const glm::vec3& requestPos, int sortId,
                                                                            std::uint64_t destroyed) {
@@ -524,8 +523,12 @@ void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index, engine::
   return taken;
 }
 
-EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType kind, const std::string& name,
-                                              const glm::vec3& pos, engine::Transform* follow, int sortId) {
+// Every effect request runs the pass over its pool, made in here, so the function is pinned to
+// the start of a cache line: where the loop falls otherwise moves with unrelated code and was seen
+// to cost as much as a sixth of a request.
+[[gnu::aligned(64)]] EffectAudioSourceItem* WwiseSoundMan::PlaySFX(EffectSoundType type, AudioType kind,
+                                                                   const std::string& name, const glm::vec3& pos,
+                                                                   engine::Transform* follow, int sortId) {
   if (name.empty() || !_IsEffectAudioEnabled) return nullptr;
   const std::uint64_t destroyed = engine::ObjectTable::DestroyedCount();
   const glm::vec3 listener = RequestListenerPosition(destroyed);
