@@ -458,8 +458,10 @@ glm::vec3 WwiseSoundMan::RequestListenerPosition(std::uint64_t destroyed) {
   return kept.position;
 }
 
-void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index, engine::Transform& transform,
-                               const glm::vec3& world) {
+// Made inside the request, as the choice is: a voice taken again is often asked to stand where
+// it stands, and the call around that look cost more than the look.
+[[gnu::always_inline]] inline void WwiseSoundMan::PlaceVoice(EffectSoundType type, std::size_t index,
+                                                             engine::Transform& transform, const glm::vec3& world) {
   Placement& placed = poolObjects_[static_cast<std::size_t>(type)].placed[index];
   const engine::Transform* parent = transform.Parent();
   if (placed.kept && parent == placed.parent && parent->ShapeVersion() == placed.parentVersion && world == placed.world &&
