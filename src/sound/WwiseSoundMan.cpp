@@ -475,11 +475,10 @@ glm::vec3 WwiseSoundMan::RequestListenerPosition(std::uint64_t destroyed) {
 }
 
 // Made inside the request itself: as a call of its own, passing the request's eight values and
-// handing the chosen voice back through memory cost more than a tenth of a request.
-[[gnu::always_inline]] inline WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(EffectSoundType type, AudioType kind,
-                                                                           const glm::vec3& listener,
-                                                                           const glm::vec3& requestPos, int sortId,
-                                                                           std::uint64_t destroyed) {
+// handing the chosen voice back through memory cost some 4 ns of a request of about 85.
+[[gnu::always_inline]] inline WwiseSoundMan::ChosenVoice WwiseSoundMan::ChooseVoice(
+    EffectSoundType type, AudioType kind, const glm::vec3& listener, const glm::vec3& requestPos, int sortId,
+    std::uint64_t destroyed) {
   const Pool_& pool = pools_[static_cast<std::size_t>(type)];
   if (pool.empty()) return {};
   const bool is3D = kind != AudioType::S2D;
