@@ -124,9 +124,6 @@ protected:
         ++shapeVersion_;
         if (isUiRect_) ++uiShapeVersion_;
     }
-    // Set by the UI rectangle: its moves count in the UI version.
-    bool isUiRect_ = false;
-
 private:
     friend class SceneObject;
     friend class Engine;
@@ -147,8 +144,6 @@ private:
     }
 
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
@@ -156,13 +151,24 @@ private:
     // The world rotation is kept apart from the matrix: read from a scaled matrix it would need a
     // decomposition, and effects and cameras read it far more often than the hierarchy changes.
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool worldDirty_ = true;
-    mutable bool rotationDirty_ = true;
-    mutable bool inverseDirty_ = true;
     // Made with the matrix: no turn and a scale of exactly 1 here and all the way up, so the
     // world rotation is the identity and the world scale is 1 without walking up for either.
     mutable bool unturnedUnscaled_ = false;
+    // From here to the end, what a move reads and writes (MarkWorldDirty and its callers), last,
+    // so that a UI rectangle's own placement follows on in the same cache line: a widget moved
+    // every frame then costs one or two lines instead of three or four spread over the object.
+    std::vector<Transform*> children_;
     mutable uint32_t shapeVersion_ = 0;
+    mutable bool worldDirty_ = true;
+    mutable bool rotationDirty_ = true;
+    mutable bool inverseDirty_ = true;
+
+protected:
+    // Set by the UI rectangle: its moves count in the UI version.
+    bool isUiRect_ = false;
+
+private:
+    glm::vec3 localPosition_{0.0f};
     static inline uint64_t uiShapeVersion_ = 0;
 };
 

@@ -173,13 +173,15 @@ private:
     // stops at the first already stale unless `force`d.
     void MarkRectDirty(bool force = false) const;
 
+    // First, right after the transform's local position: what setting the anchored position
+    // reads and writes, so that a rectangle moved every frame touches one or two lines.
+    mutable glm::vec2 appliedLocal_{0.0f};
+    mutable glm::vec2 anchoredPosition_{0.0f};
     glm::vec2 anchorMin_{0.5f, 0.5f};
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
-    glm::vec2 sizeDelta_{100.0f, 100.0f};
-    mutable glm::vec2 anchoredPosition_{0.0f};
-    mutable glm::vec2 appliedLocal_{0.0f};
     mutable bool synced_ = false;
+    glm::vec2 sizeDelta_{100.0f, 100.0f};
     mutable Rect rect_;
     mutable bool rectDirty_ = true;
     Transform* lastParent_ = nullptr;
