@@ -282,10 +282,25 @@ void CanvasGroup::Changed() {
         registry_ = &CanvasUpdateRegistry::Of(GetEngine());
         listenersVersion_ = SceneObject::HierarchyVersion();
     }
+    // Until the first behaviour's handler runs, the list is exactly as gathered at the hierarchy's
+    // present version, and every destruction moves that version: the graphics at its head are all
+    // alive and no rebuild pass can have run, so they are marked without asking either. For most
+    // groups (a fading panel and its images) that is the whole list.
+    size_t i = 0;
+    {
+        const Listener* const head = listeners_.data();
+        const size_t count = listeners_.size();
+        const uint64_t pass = registry_->Pass();
+        for (; i < count && head[i].graphic != nullptr; ++i) {
+            Graphic* const g = head[i].graphic;
+            g->verticesDirty_ = true;
+            if (g->markedForPass_ != pass) registry_->MarkGraphic(*g);
+        }
+    }
     // The handlers only mark state dirty. Should one destroy a listener all the same, its memory
     // lasts to the end of the frame and it reads as dead here; the next notice walks afresh. By
     // index: a notice from inside a handler may gather the list again.
-    for (size_t i = 0; i < listeners_.size(); ++i) {
+    for (; i < listeners_.size(); ++i) {
         const Listener listener = listeners_[i];
         if (Graphic* g = listener.graphic) {
             // What the graphic's own notice does; a graphic always hears it. The pass is read for

@@ -232,6 +232,66 @@ public:
 
 }  // namespace
 
+namespace {
+
+// Destroys a graphic from inside a group's notice, ahead of that graphic in the group's list,
+// then runs the pass that takes the mark the dying graphic gave itself.
+class DestroysOnGroupNotice : public engine::ui::UIBehaviour {
+public:
+    CanvasUpdateRegistry* registry = nullptr;
+    Graphic* victim = nullptr;
+    void OnCanvasGroupChanged() override {
+        if (victim == nullptr) return;
+        engine::Object::DestroyImmediate(victim);
+        victim = nullptr;
+        registry->PerformUpdate();
+    }
+};
+
+}  // namespace
+
+// A graphic whose component is destroyed while its object stays below the group is no longer
+// marked, whether it went before the notice or during it, by a listener reached ahead of it; the
+// graphics still there are marked as before. A dying graphic marks itself, so the pass is run
+// after each destruction: a mark of the dead one after that would list it again.
+TEST(Graphic, GroupLeavesOutGraphicsDestroyedBeforeOrDuringItsNotice) {
+    Fixture f;
+    auto& panel = f.h.CreateObject("Panel", &f.canvas.GetTransform());
+    EnsureRectTransform(panel);
+    auto& group = panel.AddComponent<CanvasGroup>();
+    auto& registry = CanvasUpdateRegistry::Of(f.h.Engine());
+    const auto addImage = [&](const char* name) -> Image& {
+        auto& object = f.h.CreateObject(name, &panel.GetTransform());
+        EnsureRectTransform(object).SetSizeDelta({10, 10});
+        return object.AddComponent<Image>();
+    };
+    auto& kept = addImage("Kept");
+    auto& before = addImage("Before");
+    f.h.Step();
+    group.SetAlpha(0.5f);
+    ASSERT_EQ(registry.PendingGraphics(), 2u);
+    f.h.Step();
+
+    engine::Object::DestroyImmediate(&before);
+    registry.PerformUpdate();
+    ASSERT_EQ(registry.PendingGraphics(), 0u);
+    group.SetAlpha(0.4f);
+    EXPECT_EQ(registry.PendingGraphics(), 1u);
+    EXPECT_TRUE(kept.VerticesDirty());
+    f.h.Step();
+
+    auto& during = addImage("During");
+    auto& destroyer = panel.AddComponent<DestroysOnGroupNotice>();
+    destroyer.registry = &registry;
+    f.h.Step();
+    ASSERT_EQ(registry.PendingGraphics(), 0u);
+    destroyer.victim = &during;
+    group.SetAlpha(0.3f);
+    EXPECT_EQ(registry.PendingGraphics(), 1u);
+    EXPECT_TRUE(kept.VerticesDirty());
+    f.h.Step();
+}
+
 // A group keeps the graphics below it as it found them while the hierarchy stands: each change
 // of the hierarchy below it must reach the next notice, and a pass run by a listener ahead of a
 // graphic must leave that graphic listed for the pass after.
