@@ -61,8 +61,8 @@ class GTweenUIBase : public GNewUIBase {
 
   bool TicksEachFrame() const override { return true; }
 
-  // What the panel authored and the handlers, ahead of the clock: a running frame reads none of
-  // these, so they stay out of the block it does read.
+  // What the panel authored and the handlers, ahead of the entries: a running frame reads none
+  // of these, so they stay out of the block it does read.
   float Duration = 1.0f;
   float Delay = 0.0f;
   bool AutoPlay = false;
@@ -70,10 +70,16 @@ class GTweenUIBase : public GNewUIBase {
   bool StopWhenDisabled = false;
   TweenCallBack OnTweenStart, OnTweenFinish;
 
+  // A running frame reads only the block from here to the end of the object: the entries, the
+  // writer and the clock, and the target the derived kind keeps last, side by side, where they
+  // would otherwise be spread over the whole object, its head and the heap. The clock follows the
+  // entries rather than leading them so that it sits against the target: the room of the entries
+  // a kind does not use is then the only stretch a slide or a fade skips, where the clock ahead
+  // of the entries left a second gap before the target. Room inside for as many entries as any
+  // kind has (rotations have three); a template that authors more moves them to the heap.
+  engine::SmallList<TweenInfo, 3> TweenList;
+
  private:
-  // A running frame reads only the block from here to the end of the object (the derived kinds
-  // keep their target last): the writer, the clock, the entries and the cached target, side by
-  // side, where they would otherwise be spread over the whole object, its head and the heap.
   // The writer is the kind's own ApplyTween, called without the virtual table, which lives in
   // the object's first line and would cost a line more per tween and frame.
   using Writer = void (*)(GTweenUIBase&, float);
@@ -86,9 +92,6 @@ class GTweenUIBase : public GNewUIBase {
   bool _InverseCurve = false;
 
  public:
-  // Room inside for as many entries as any kind has (rotations have three); a template that
-  // authors more moves them to the heap.
-  engine::SmallList<TweenInfo, 3> TweenList;
 
   void PlayTween(float delay, float duration, bool inverseCurv);
   void PlayTweenOnce(bool forward) { PlayTween(0.0f, 0.0f, !forward); }
@@ -122,7 +125,7 @@ class GTweenUIBase : public GNewUIBase {
 
  protected:
   // `write` is the kind's ApplyTween (the kinds are final, so it is the one the table names).
-  GTweenUIBase(std::size_t entries, Writer write) : _Write(write), TweenList(entries) {}
+  GTweenUIBase(std::size_t entries, Writer write) : TweenList(entries), _Write(write) {}
   virtual void ApplyTween(float t) = 0;
   virtual void OnStart() {}
   virtual void OnStop() {}
