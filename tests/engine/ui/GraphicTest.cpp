@@ -25,11 +25,18 @@ struct Fixture {
     engine::SceneObject& canvas = h.CreateObject("Canvas");
     Fixture() { canvas.AddComponent<Canvas>(); }
     template <class T>
-    T& Add(const char* name, glm::vec2 size) {
-        auto& object = h.CreateObject(name, &canvas.GetTransform());
+    T& Add(const char* name, glm::vec2 size, engine::SceneObject* parent = nullptr) {
+        auto& object = h.CreateObject(name, &(parent != nullptr ? *parent : canvas).GetTransform());
         EnsureRectTransform(object).SetSizeDelta(size);
         return object.AddComponent<T>();
     }
+};
+
+// A panel below the canvas with a canvas group on it, and the registry its graphics are listed in.
+struct GroupFixture : Fixture {
+    engine::SceneObject& panel = h.CreateObject("Panel", &canvas.GetTransform());
+    CanvasGroup& group = EnsureRectTransform(panel).GetSceneObject().AddComponent<CanvasGroup>();
+    CanvasUpdateRegistry& registry = CanvasUpdateRegistry::Of(h.Engine());
 };
 
 void ExpectVertex(const UIVertex& v, glm::vec2 pos, glm::vec2 uv) {
@@ -255,39 +262,30 @@ public:
 // graphics still there are marked as before. A dying graphic marks itself, so the pass is run
 // after each destruction: a mark of the dead one after that would list it again.
 TEST(Graphic, GroupLeavesOutGraphicsDestroyedBeforeOrDuringItsNotice) {
-    Fixture f;
-    auto& panel = f.h.CreateObject("Panel", &f.canvas.GetTransform());
-    EnsureRectTransform(panel);
-    auto& group = panel.AddComponent<CanvasGroup>();
-    auto& registry = CanvasUpdateRegistry::Of(f.h.Engine());
-    const auto addImage = [&](const char* name) -> Image& {
-        auto& object = f.h.CreateObject(name, &panel.GetTransform());
-        EnsureRectTransform(object).SetSizeDelta({10, 10});
-        return object.AddComponent<Image>();
-    };
-    auto& kept = addImage("Kept");
-    auto& before = addImage("Before");
+    GroupFixture f;
+    auto& kept = f.Add<Image>("Kept", {10, 10}, &f.panel);
+    auto& before = f.Add<Image>("Before", {10, 10}, &f.panel);
     f.h.Step();
-    group.SetAlpha(0.5f);
-    ASSERT_EQ(registry.PendingGraphics(), 2u);
+    f.group.SetAlpha(0.5f);
+    ASSERT_EQ(f.registry.PendingGraphics(), 2u);
     f.h.Step();
 
     engine::Object::DestroyImmediate(&before);
-    registry.PerformUpdate();
-    ASSERT_EQ(registry.PendingGraphics(), 0u);
-    group.SetAlpha(0.4f);
-    EXPECT_EQ(registry.PendingGraphics(), 1u);
+    f.registry.PerformUpdate();
+    ASSERT_EQ(f.registry.PendingGraphics(), 0u);
+    f.group.SetAlpha(0.4f);
+    EXPECT_EQ(f.registry.PendingGraphics(), 1u);
     EXPECT_TRUE(kept.VerticesDirty());
     f.h.Step();
 
-    auto& during = addImage("During");
-    auto& destroyer = panel.AddComponent<DestroysOnGroupNotice>();
-    destroyer.registry = &registry;
+    auto& during = f.Add<Image>("During", {10, 10}, &f.panel);
+    auto& destroyer = f.panel.AddComponent<DestroysOnGroupNotice>();
+    destroyer.registry = &f.registry;
     f.h.Step();
-    ASSERT_EQ(registry.PendingGraphics(), 0u);
+    ASSERT_EQ(f.registry.PendingGraphics(), 0u);
     destroyer.victim = &during;
-    group.SetAlpha(0.3f);
-    EXPECT_EQ(registry.PendingGraphics(), 1u);
+    f.group.SetAlpha(0.3f);
+    EXPECT_EQ(f.registry.PendingGraphics(), 1u);
     EXPECT_TRUE(kept.VerticesDirty());
     f.h.Step();
 }
@@ -296,60 +294,51 @@ TEST(Graphic, GroupLeavesOutGraphicsDestroyedBeforeOrDuringItsNotice) {
 // of the hierarchy below it must reach the next notice, and a pass run by a listener ahead of a
 // graphic must leave that graphic listed for the pass after.
 TEST(Graphic, GroupMarksTheGraphicsBelowItAsTheyAreNow) {
-    Fixture f;
-    auto& panel = f.h.CreateObject("Panel", &f.canvas.GetTransform());
-    EnsureRectTransform(panel);
-    auto& group = panel.AddComponent<CanvasGroup>();
-    auto& registry = CanvasUpdateRegistry::Of(f.h.Engine());
-    const auto addImage = [&](const char* name, engine::SceneObject& parent) -> Image& {
-        auto& object = f.h.CreateObject(name, &parent.GetTransform());
-        EnsureRectTransform(object).SetSizeDelta({10, 10});
-        return object.AddComponent<Image>();
-    };
-    auto& first = addImage("First", panel);
+    GroupFixture f;
+    auto& first = f.Add<Image>("First", {10, 10}, &f.panel);
     f.h.Step();
-    group.SetAlpha(0.5f);
+    f.group.SetAlpha(0.5f);
     EXPECT_TRUE(first.VerticesDirty());
-    EXPECT_EQ(registry.PendingGraphics(), 1u);
+    EXPECT_EQ(f.registry.PendingGraphics(), 1u);
     f.h.Step();
 
-    // One added below after the list was made, and one moved out of the group.
-    auto& second = addImage("Second", first.GetSceneObject());
+    // One added below after the list was made, and one moved out of the f.group.
+    auto& second = f.Add<Image>("Second", {10, 10}, &first.GetSceneObject());
     auto& outside = f.h.CreateObject("Outside", &f.canvas.GetTransform());
     f.h.Step();
     first.GetSceneObject().GetTransform().SetParent(&outside.GetTransform(), false);
-    auto& third = addImage("Third", panel);
+    auto& third = f.Add<Image>("Third", {10, 10}, &f.panel);
     f.h.Step();
-    ASSERT_EQ(registry.PendingGraphics(), 0u);
-    group.SetAlpha(0.4f);
+    ASSERT_EQ(f.registry.PendingGraphics(), 0u);
+    f.group.SetAlpha(0.4f);
     EXPECT_FALSE(first.VerticesDirty());
     EXPECT_FALSE(second.VerticesDirty());
     EXPECT_TRUE(third.VerticesDirty());
-    EXPECT_EQ(registry.PendingGraphics(), 1u);
+    EXPECT_EQ(f.registry.PendingGraphics(), 1u);
     f.h.Step();
 
     // A destroyed one is no longer reached.
     engine::Object::DestroyImmediate(&third.GetSceneObject());
-    first.GetSceneObject().GetTransform().SetParent(&panel.GetTransform(), false);
+    first.GetSceneObject().GetTransform().SetParent(&f.panel.GetTransform(), false);
     f.h.Step();
-    group.SetAlpha(0.3f);
+    f.group.SetAlpha(0.3f);
     EXPECT_TRUE(first.VerticesDirty());
     EXPECT_TRUE(second.VerticesDirty());
-    EXPECT_EQ(registry.PendingGraphics(), 2u);
+    EXPECT_EQ(f.registry.PendingGraphics(), 2u);
     f.h.Step();
 
-    // A listener on the group's own object is reached before the graphics below: the pass it runs
+    // A listener on the f.group's own object is reached before the graphics below: the pass it runs
     // takes the graphics marked so far, and the graphics the notice marks after wait for the next.
-    auto& rebuilder = panel.AddComponent<RebuildsOnGroupNotice>();
-    rebuilder.registry = &registry;
-    group.SetAlpha(0.2f);
+    auto& rebuilder = f.panel.AddComponent<RebuildsOnGroupNotice>();
+    rebuilder.registry = &f.registry;
+    f.group.SetAlpha(0.2f);
     ASSERT_EQ(rebuilder.notices, 1);
     EXPECT_TRUE(first.VerticesDirty());
-    group.SetAlpha(0.1f);
+    f.group.SetAlpha(0.1f);
     EXPECT_EQ(rebuilder.notices, 2);
     EXPECT_TRUE(first.VerticesDirty());
     EXPECT_TRUE(second.VerticesDirty());
-    EXPECT_EQ(registry.PendingGraphics(), 2u);
+    EXPECT_EQ(f.registry.PendingGraphics(), 2u);
     f.h.Step();
     EXPECT_FALSE(first.VerticesDirty());
     EXPECT_FALSE(second.VerticesDirty());
