@@ -82,8 +82,10 @@ bool CheckNavMeshTile(const std::uint8_t* data, std::size_t size, std::int32_t m
     error = "tile has " + std::to_string(h.polyCount) + " polygons, the mesh allows " + std::to_string(maxPolys);
     return false;
   }
-  if (h.offMeshBase < 0 || h.offMeshBase + h.offMeshConCount != h.polyCount || h.detailMeshCount != h.offMeshBase ||
-      (h.bvNodeCount != 0 && h.bvNodeCount > 2 * h.polyCount)) {
+  // The base is checked against the polygon count before it is added to: a forged base near the
+  // int limit would otherwise overflow the sum.
+  if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount || h.offMeshBase + h.offMeshConCount != h.polyCount ||
+      h.detailMeshCount != h.offMeshBase || (h.bvNodeCount != 0 && h.bvNodeCount > 2 * h.polyCount)) {
     error = "tile sections disagree";
     return false;
   }

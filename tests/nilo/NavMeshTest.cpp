@@ -124,6 +124,14 @@ TEST(NavMeshLoad, BuiltFileLoadsAndEveryCutOrForgedCopyIsRefused) {
             << "field at " << at << " = " << value;
       }
     }
+  // A base near the int limit with off-mesh links as well: the section check must not overflow.
+  {
+    auto forged = file;
+    const std::int32_t links = 1, base = 0x7fffffff;
+    std::memcpy(forged.data() + tileAt + 52, &links, 4);
+    std::memcpy(forged.data() + tileAt + 56, &base, 4);
+    EXPECT_EQ(NM_LoadNavMeshFromMemory(forged.data(), static_cast<std::int32_t>(forged.size())), 0u);
+  }
   EXPECT_EQ(NM_LiveNavMeshCount(), meshes);
 }
 
