@@ -140,6 +140,41 @@ TEST_F(WidgetTweenTest, DisablingWithStopWhenDisabledFinishesTheTween) {
   EXPECT_NEAR(rot.GetTransform().LocalEulerAngles().z, 90.0f, 0.01f);
 }
 
+// An entry may follow a curve in place of the straight line, alone or beside a straight entry of
+// the same tween, and mirrored on an inverse play; each frame must show the curve's value there.
+TEST_F(WidgetTweenTest, CurvedEntriesFollowTheirCurveBesideStraightOnes) {
+  // Slow at both ends: at a tenth of the way it is well short of a tenth.
+  const engine::tween::AnimationCurve ease({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+  ASSERT_LT(ease.Evaluate(0.1f), 0.05f);
+  auto& fade = Make<client::GTweenUIAlpha>("Fade", [](client::GTweenUIAlpha& t) {
+    t.TweenList[0] = {true, GTweenUIBase::TweenKind::Curv, {}, 0.0f, 1.0f};
+    t.Duration = 10.0f;
+  });
+  fade.TweenList[0].AnimCurv = ease;
+  auto& slide = Make<client::GTweenUIPos>("Slide", [](client::GTweenUIPos& t) {
+    t.TweenList[0] = {true, GTweenUIBase::TweenKind::Simple, engine::tween::AnimationCurve::Linear01(), 0.0f, 100.0f};
+    t.TweenList[1] = {true, GTweenUIBase::TweenKind::Curv, {}, 0.0f, 100.0f};
+    t.Duration = 10.0f;
+  });
+  slide.TweenList[1].AnimCurv = ease;
+  auto* group = fade.GetSceneObject().GetComponent<ui::CanvasGroup>();
+  fade.PlayTween(0.0f, 0.0f, false);
+  slide.PlayTween(0.0f, 0.0f, false);
+  const glm::vec2 base = slide.BasePos;
+  for (int second = 1; second <= 3; ++second) {
+    scene.h.Step(20);
+    const float t = fade.NormalizedTime();
+    EXPECT_FLOAT_EQ(group->Alpha(), ease.Evaluate(t)) << second << " s";
+    const glm::vec2 at = slide.RectTrans().AnchoredPosition();
+    EXPECT_FLOAT_EQ(at.x, base.x + 100.0f * slide.NormalizedTime()) << second << " s";
+    EXPECT_FLOAT_EQ(at.y, base.y + 100.0f * ease.Evaluate(slide.NormalizedTime())) << second << " s";
+  }
+  fade.StopTween();
+  fade.PlayTween(0.0f, 0.0f, true);
+  scene.h.Step(20);
+  EXPECT_FLOAT_EQ(group->Alpha(), 1.0f - ease.Evaluate(fade.NormalizedTime()));
+}
+
 // A running tween keeps what it writes to between frames; a new target, a destroyed one and a
 // replaced rectangle must each be seen by the next frame.
 TEST_F(WidgetTweenTest, ARunningTweenFollowsItsTargetAndRectangle) {

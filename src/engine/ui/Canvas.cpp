@@ -221,10 +221,6 @@ void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& fields) {
         .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
 }
 
-void CanvasGroup::SetAlpha(float alpha) {
-    alpha_ = std::clamp(alpha, 0.0f, 1.0f);
-    Changed();
-}
 void CanvasGroup::SetInteractable(bool on) {
     interactable_ = on;
     Changed();
@@ -276,31 +272,43 @@ void GatherGroupListeners(const SceneObject& object, const CanvasGroup* group, S
 }  // namespace
 
 void CanvasGroup::Changed() {
-    if (listenersVersion_ != SceneObject::HierarchyVersion()) {
-        listeners_.clear();
-        GatherGroupListeners(GetSceneObject(), this, listeners_);
-        registry_ = &CanvasUpdateRegistry::Of(GetEngine());
-        listenersVersion_ = SceneObject::HierarchyVersion();
-    }
+    if (listenersVersion_ != SceneObject::HierarchyVersion()) return GatherAndNotice();
     // Until the first behaviour's handler runs, the list is exactly as gathered at the hierarchy's
     // present version, and every destruction moves that version: the graphics at its head are all
     // alive and no rebuild pass can have run, so they are marked without asking either. For most
-    // groups (a fading panel and its images) that is the whole list.
+    // groups (a fading panel and its images) that is the whole list. Those not yet listed for the
+    // rebuild are listed after, in the same order, which ends as listing each as it is marked.
+    const Listener* const head = listeners_.data();
+    const size_t graphics = graphicHead_;
+    const uint64_t pass = registry_->Pass();
+    bool unlisted = false;
+    for (size_t i = 0; i < graphics; ++i) {
+        Graphic* const g = head[i].graphic;
+        g->verticesDirty_ = true;
+        unlisted |= g->markedForPass_ != pass;
+    }
+    if (unlisted || graphics != listeners_.size()) NoticeRest(unlisted);
+}
+
+void CanvasGroup::GatherAndNotice() {
+    listeners_.clear();
+    GatherGroupListeners(GetSceneObject(), this, listeners_);
+    graphicHead_ = 0;
+    while (graphicHead_ < listeners_.size() && listeners_[graphicHead_].graphic != nullptr) ++graphicHead_;
+    registry_ = &CanvasUpdateRegistry::Of(GetEngine());
+    listenersVersion_ = SceneObject::HierarchyVersion();
+    Changed();
+}
+
+void CanvasGroup::NoticeRest(bool unlisted) {
     size_t i = 0;
-    {
-        const Listener* const head = listeners_.data();
-        const size_t count = listeners_.size();
-        const uint64_t pass = registry_->Pass();
-        for (; i < count && head[i].graphic != nullptr; ++i) {
-            Graphic* const g = head[i].graphic;
-            g->verticesDirty_ = true;
-            if (g->markedForPass_ != pass) registry_->MarkGraphic(*g);
-        }
+    if (unlisted) {
+        for (; i < graphicHead_; ++i) registry_->MarkGraphic(*listeners_[i].graphic);
     }
     // The handlers only mark state dirty. Should one destroy a listener all the same, its memory
     // lasts to the end of the frame and it reads as dead here; the next notice walks afresh. By
     // index: a notice from inside a handler may gather the list again.
-    for (; i < listeners_.size(); ++i) {
+    for (i = graphicHead_; i < listeners_.size(); ++i) {
         const Listener listener = listeners_[i];
         if (Graphic* g = listener.graphic) {
             // What the graphic's own notice does; a graphic always hears it. The pass is read for

@@ -122,7 +122,14 @@ void GTweenUIAlpha::OnStart() {
 }
 
 void GTweenUIAlpha::ApplyTween(float t) {
-  if (engine::ui::CanvasGroup* group = _resolved.Get(_target)) group->SetAlpha(ValueOr(0, t, 1.0f));
+  float value = 1.0f;
+  if (!_resolved.Current(_target) || !StraightValueOr(0, t, 1.0f, value)) return ApplyTweenAnyCase(t);
+  if (engine::ui::CanvasGroup* group = _resolved.Kept()) group->SetAlpha(value);
+}
+
+void GTweenUIAlpha::ApplyTweenAnyCase(float t) {
+  engine::ui::CanvasGroup* group = _resolved.Current(_target) ? _resolved.Kept() : _resolved.Resolve(_target);
+  if (group != nullptr) group->SetAlpha(ValueOr(0, t, 1.0f));
 }
 
 void GTweenUIFill::OnStart() {
@@ -130,12 +137,28 @@ void GTweenUIFill::OnStart() {
 }
 
 void GTweenUIFill::ApplyTween(float t) {
-  if (engine::ui::Image* image = _resolved.Get(_target)) image->SetFillAmount(ValueOr(0, t, 1.0f));
+  float value = 1.0f;
+  if (!_resolved.Current(_target) || !StraightValueOr(0, t, 1.0f, value)) return ApplyTweenAnyCase(t);
+  if (engine::ui::Image* image = _resolved.Kept()) image->SetFillAmount(value);
+}
+
+void GTweenUIFill::ApplyTweenAnyCase(float t) {
+  engine::ui::Image* image = _resolved.Current(_target) ? _resolved.Kept() : _resolved.Resolve(_target);
+  if (image != nullptr) image->SetFillAmount(ValueOr(0, t, 1.0f));
 }
 
 void GTweenUIPos::OnStart() { BasePos = RectTrans().AnchoredPosition(); }
 
 void GTweenUIPos::ApplyTween(float t) {
+  glm::vec2 offset{0.0f};
+  if (_rectVersion != engine::SceneObject::HierarchyVersion() || !StraightValueOr(0, t, 0.0f, offset.x) ||
+      !StraightValueOr(1, t, 0.0f, offset.y) || (_parentRect != nullptr && _parentRect->RectStale())) {
+    return ApplyTweenAnyCase(t);
+  }
+  _rect->SetAnchoredPositionWithin(BasePos + offset, _parentRect != nullptr ? _parentRect->GetRect() : engine::ui::Rect{});
+}
+
+void GTweenUIPos::ApplyTweenAnyCase(float t) {
   if (_rectVersion != engine::SceneObject::HierarchyVersion()) {
     _rect = &RectTrans();  // may replace the transform, so the version is read after it
     _parentRect = _rect->ParentAsRect();

@@ -27,21 +27,26 @@ namespace client {
 template <class T>
 class TweenTarget {
  public:
-  T* Get(const engine::Handle<T>& handle) {
-    if (version_ != engine::SceneObject::HierarchyVersion() || slot_ != handle.Slot() ||
-        generation_ != handle.Generation()) {
-      object_ = handle.Get();
-      slot_ = handle.Slot();
-      generation_ = handle.Generation();
-      version_ = engine::SceneObject::HierarchyVersion();
-    }
+  // Whether the kept object is still the one `handle` names; else Resolve finds it again.
+  bool Current(const engine::Handle<T>& handle) const {
+    return version_ == engine::SceneObject::HierarchyVersion() && key_ == Key(handle);
+  }
+  T* Kept() const { return object_; }
+  [[gnu::noinline]] T* Resolve(const engine::Handle<T>& handle) {
+    object_ = handle.Get();
+    key_ = Key(handle);
+    version_ = engine::SceneObject::HierarchyVersion();
     return object_;
   }
 
  private:
+  // Slot and generation together, so that one comparison tells the handle is the one resolved.
+  static uint64_t Key(const engine::Handle<T>& handle) {
+    return uint64_t{handle.Slot()} | uint64_t{handle.Generation()} << 32;
+  }
+
   T* object_ = nullptr;
-  uint32_t slot_ = 0;
-  uint32_t generation_ = 0;
+  uint64_t key_ = ~uint64_t{0};
   uint64_t version_ = ~uint64_t{0};
 };
 
@@ -135,6 +140,21 @@ class GTweenUIBase : public GNewUIBase {
     return InterpolateValue(t, TweenList[i]);
   }
 
+  // ValueOr for an entry that runs straight from start to end, as nearly all do: false, with
+  // nothing set, for one that follows a curve, whose evaluation is a call that the kinds keep
+  // out of the write of every frame.
+  bool StraightValueOr(std::size_t i, float t, float fallback, float& value) const {
+    if (i >= TweenList.size() || !TweenList[i].IsEnabled) {
+      value = fallback;
+      return true;
+    }
+    const TweenInfo& info = TweenList[i];
+    if (info.TweenType == TweenKind::Curv) return false;
+    const float v = info.StartValue + (info.EndValue - info.StartValue) * t;
+    value = _InverseCurve ? 1.0f - v : v;
+    return true;
+  }
+
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -157,6 +177,9 @@ class GTweenUIAlpha final : public GTweenUIBase {
   void ApplyTween(float t) override;
 
  private:
+  // The write whatever the state: with the target found again and curves evaluated. Out of
+  // line, so that the write of a kept target and a straight entry saves no registers for a call.
+  [[gnu::noinline]] void ApplyTweenAnyCase(float t);
   TweenTarget<engine::ui::CanvasGroup> _resolved;
 };
 
@@ -171,6 +194,9 @@ class GTweenUIFill final : public GTweenUIBase {
   void ApplyTween(float t) override;
 
  private:
+  // The write whatever the state: with the target found again and curves evaluated. Out of
+  // line, so that the write of a kept target and a straight entry saves no registers for a call.
+  [[gnu::noinline]] void ApplyTweenAnyCase(float t);
   TweenTarget<engine::ui::Image> _resolved;
 };
 
@@ -184,6 +210,9 @@ class GTweenUIPos final : public GTweenUIBase {
   void ApplyTween(float t) override;
 
  private:
+  // The write whatever the state: with the rectangles found again, curves evaluated and a stale
+  // parent rectangle made again. Out of line, as the kinds that keep a target have it.
+  [[gnu::noinline]] void ApplyTweenAnyCase(float t);
   // The own rectangle and its parent's (null when the parent is no rectangle), kept while the
   // hierarchy is unchanged: moving to another parent and replacing either transform change it.
   // The parent's rectangle itself is read each frame, as it may be resized at any time.

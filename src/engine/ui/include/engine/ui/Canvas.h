@@ -3,6 +3,7 @@
 // view; in world mode it is an ordinary rectangle in the scene. Nested canvases draw with their
 // root's sorting unless they override it, and an override only takes while the canvas is active.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -146,7 +147,11 @@ class CanvasGroup : public UIBehaviour {
 public:
     CanvasGroup() { RegisterType(); }
     float Alpha() const { return alpha_; }
-    void SetAlpha(float alpha);
+    // Inline: a fading group is set every frame.
+    void SetAlpha(float alpha) {
+        alpha_ = std::clamp(alpha, 0.0f, 1.0f);
+        Changed();
+    }
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);
     bool BlocksRaycasts() const { return blocksRaycasts_; }
@@ -170,7 +175,12 @@ protected:
     void OnDisable() override { Changed(); }
 
 private:
+    // The notice of a change, for the list as it stands; gathered again first when the hierarchy
+    // has moved. Kept free of calls on the way through a list of graphics already listed for the
+    // coming rebuild, which is what a fading group is for all but its first notice of a frame.
     void Changed();
+    [[gnu::noinline]] void GatherAndNotice();
+    [[gnu::noinline]] void NoticeRest(bool unlisted);
     // The behaviours below the group that its change notice reaches, in walk order, kept while
     // the hierarchy is unchanged: a fading group notices every frame. A graphic is kept as one
     // (its notice only marks its mesh and cannot be overridden), so the group marks it itself,
@@ -183,6 +193,8 @@ private:
     // Room inside for the few a group usually has (a fading panel's own image and one or two
     // more), so the notice finds them without a load of the heap first.
     SmallList<Listener, 2> listeners_;
+    // How many at the head of the list are graphics, counted at gathering.
+    size_t graphicHead_ = 0;
     CanvasUpdateRegistry* registry_ = nullptr;
     uint64_t listenersVersion_ = ~uint64_t{0};
     float alpha_ = 1.0f;

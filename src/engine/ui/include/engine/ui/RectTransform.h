@@ -32,9 +32,10 @@ public:
         SyncFromLocal();
         return anchoredPosition_;
     }
-    // Inline with what it calls: layout groups set it on every child they move.
+    // Inline with what it calls: layout groups set it on every child they move. A local
+    // position set by hand since needs no taking over first: the anchored position and the local
+    // position it gives are both set here.
     void SetAnchoredPosition(const glm::vec2& v) {
-        SyncFromLocal();
         anchoredPosition_ = v;
         ApplyToLocal();
     }
@@ -42,7 +43,6 @@ public:
     // the parent while the hierarchy stands: moving the rectangle then reads nothing on the way
     // up to its parent.
     void SetAnchoredPositionWithin(const glm::vec2& v, const Rect& parent) {
-        SyncFromLocalWithin(parent);
         anchoredPosition_ = v;
         ApplyToLocalWithin(parent);
     }
@@ -102,6 +102,8 @@ public:
         if (rectDirty_) RefreshRect();
         return rect_;
     }
+    // Whether GetRect would first have to make the rectangle again.
+    bool RectStale() const { return rectDirty_; }
     // Bottom-left, top-left, top-right, bottom-right.
     std::array<glm::vec3, 4> GetLocalCorners() const;
     std::array<glm::vec3, 4> GetWorldCorners() const;
@@ -153,9 +155,11 @@ private:
     void ApplyToLocal() { ApplyToLocalWithin(ParentRect()); }
     void ApplyToLocalWithin(const Rect& parent) {
         const glm::vec2 xy = AnchorReferenceWithin(parent) + anchoredPosition_;
-        SetLocalPosition({xy.x, xy.y, LocalPosition().z});
+        // Noted before the move, which then ends the call: marking the transforms below reads
+        // neither.
         appliedLocal_ = xy;
         synced_ = true;
+        SetLocalPosition({xy.x, xy.y, LocalPosition().z});
     }
     // Runs a change that may resize this rectangle and tells whoever cares.
     template <class Change>
