@@ -175,6 +175,33 @@ TEST_F(WidgetTweenTest, CurvedEntriesFollowTheirCurveBesideStraightOnes) {
   EXPECT_FLOAT_EQ(group->Alpha(), 1.0f - ease.Evaluate(fade.NormalizedTime()));
 }
 
+// A duration of zero or less, authored or asked for, ends the tween in the frame its delay ends,
+// at its end value and with one finish; what it wrote before then was its start.
+TEST_F(WidgetTweenTest, ATweenWithNoDurationEndsWhenItsDelayDoes) {
+  for (const float duration : {0.0f, -1.0f}) {
+    int finishes = 0;
+    auto& fade = Make<client::GTweenUIAlpha>("Fade", [](client::GTweenUIAlpha& t) {
+      t.TweenList[0] = {true, GTweenUIBase::TweenKind::Simple, engine::tween::AnimationCurve::Linear01(), 0.2f, 0.8f};
+      t.Delay = 0.5f;
+    });
+    fade.Duration = duration;
+    fade.OnTweenFinish.push_back([&](GTweenUIBase&) { ++finishes; });
+    auto* group = fade.GetSceneObject().GetComponent<ui::CanvasGroup>();
+    fade.PlayTween(0.0f, 0.0f, false);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.2f) << duration;
+    scene.h.Step(9);  // 0.45 s
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.2f) << duration;
+    EXPECT_EQ(finishes, 0) << duration;
+    scene.h.Step(2);
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.8f) << duration;
+    EXPECT_EQ(finishes, 1) << duration;
+    EXPECT_EQ(fade.CurrentPhase(), GTweenUIBase::Phase::End) << duration;
+    scene.h.Step(5);
+    EXPECT_EQ(finishes, 1) << duration;
+    EXPECT_FLOAT_EQ(group->Alpha(), 0.8f) << duration;
+  }
+}
+
 // A running tween keeps what it writes to between frames; a new target, a destroyed one and a
 // replaced rectangle must each be seen by the next frame.
 TEST_F(WidgetTweenTest, ARunningTweenFollowsItsTargetAndRectangle) {

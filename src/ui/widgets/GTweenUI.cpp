@@ -123,7 +123,10 @@ void GTweenUIAlpha::OnStart() {
 
 void GTweenUIAlpha::ApplyTween(float t) {
   float value = 1.0f;
-  if (!_resolved.Current(_target) || !StraightValueOr(0, t, 1.0f, value)) return ApplyTweenAnyCase(t);
+  // The one entry a fade is made with: a list authored otherwise takes the full write.
+  if (!_resolved.Current(_target) || TweenList.size() != 1 || !StraightValueOr(0, t, 1.0f, value)) {
+    return ApplyTweenAnyCase(t);
+  }
   if (engine::ui::CanvasGroup* group = _resolved.Kept()) group->SetAlpha(value);
 }
 
@@ -138,7 +141,9 @@ void GTweenUIFill::OnStart() {
 
 void GTweenUIFill::ApplyTween(float t) {
   float value = 1.0f;
-  if (!_resolved.Current(_target) || !StraightValueOr(0, t, 1.0f, value)) return ApplyTweenAnyCase(t);
+  if (!_resolved.Current(_target) || TweenList.size() != 1 || !StraightValueOr(0, t, 1.0f, value)) {
+    return ApplyTweenAnyCase(t);
+  }
   if (engine::ui::Image* image = _resolved.Kept()) image->SetFillAmount(value);
 }
 
@@ -151,8 +156,10 @@ void GTweenUIPos::OnStart() { BasePos = RectTrans().AnchoredPosition(); }
 
 void GTweenUIPos::ApplyTween(float t) {
   glm::vec2 offset{0.0f};
-  if (_rectVersion != engine::SceneObject::HierarchyVersion() || !StraightValueOr(0, t, 0.0f, offset.x) ||
-      !StraightValueOr(1, t, 0.0f, offset.y) || (_parentRect != nullptr && _parentRect->RectStale())) {
+  // The two entries a slide is made with: a list authored otherwise takes the full write.
+  if (_rectVersion != engine::SceneObject::HierarchyVersion() || TweenList.size() != 2 ||
+      !StraightValueOr(0, t, 0.0f, offset.x) || !StraightValueOr(1, t, 0.0f, offset.y) ||
+      (_parentRect != nullptr && _parentRect->RectStale())) {
     return ApplyTweenAnyCase(t);
   }
   _rect->SetAnchoredPositionWithin(BasePos + offset, _parentRect != nullptr ? _parentRect->GetRect() : engine::ui::Rect{});

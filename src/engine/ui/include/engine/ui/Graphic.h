@@ -81,9 +81,10 @@ private:
     // group's notice to each of its graphics reads and writes these and nothing else of them.
     bool verticesDirty_ = true;
     bool materialDirty_ = true;
-    CanvasUpdateRegistry* registry_ = nullptr;
     // The registry's pass this graphic is already listed for, so marking it is constant time.
+    // Right after the flags, so that the two a notice touches never fall in two lines.
     uint64_t markedForPass_ = 0;
+    CanvasUpdateRegistry* registry_ = nullptr;
     glm::vec4 color_{1.0f};
     std::shared_ptr<const Material> material_;
     bool raycastTarget_ = true;
