@@ -162,7 +162,8 @@ void GTweenUIPos::ApplyTween(float t) {
       (_parentRect != nullptr && _parentRect->RectStale())) {
     return ApplyTweenAnyCase(t);
   }
-  _rect->SetAnchoredPositionWithin(BasePos + offset, _parentRect != nullptr ? _parentRect->GetRect() : engine::ui::Rect{});
+  const engine::ui::Rect parent = _parentRect != nullptr ? _parentRect->GetRect() : engine::ui::Rect{};
+  _rect->SetAnchoredPositionWithin(BasePos + offset, parent);
 }
 
 void GTweenUIPos::ApplyTweenAnyCase(float t) {
