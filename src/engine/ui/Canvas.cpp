@@ -301,14 +301,13 @@ void CanvasGroup::GatherAndNotice() {
 }
 
 void CanvasGroup::NoticeRest(bool unlisted) {
-    size_t i = 0;
     if (unlisted) {
-        for (; i < graphicHead_; ++i) registry_->MarkGraphic(*listeners_[i].graphic);
+        for (size_t i = 0; i < graphicHead_; ++i) registry_->MarkGraphic(*listeners_[i].graphic);
     }
     // The handlers only mark state dirty. Should one destroy a listener all the same, its memory
     // lasts to the end of the frame and it reads as dead here; the next notice walks afresh. By
     // index: a notice from inside a handler may gather the list again.
-    for (i = graphicHead_; i < listeners_.size(); ++i) {
+    for (size_t i = graphicHead_; i < listeners_.size(); ++i) {
         const Listener listener = listeners_[i];
         if (Graphic* g = listener.graphic) {
             // What the graphic's own notice does; a graphic always hears it. The pass is read for

@@ -122,17 +122,7 @@ void GTweenUIAlpha::OnStart() {
 }
 
 void GTweenUIAlpha::ApplyTween(float t) {
-  float value = 1.0f;
-  // The one entry a fade is made with: a list authored otherwise takes the full write.
-  if (!_resolved.Current(_target) || TweenList.size() != 1 || !StraightValueOr(0, t, 1.0f, value)) {
-    return ApplyTweenAnyCase(t);
-  }
-  if (engine::ui::CanvasGroup* group = _resolved.Kept()) group->SetAlpha(value);
-}
-
-void GTweenUIAlpha::ApplyTweenAnyCase(float t) {
-  engine::ui::CanvasGroup* group = _resolved.Current(_target) ? _resolved.Kept() : _resolved.Resolve(_target);
-  if (group != nullptr) group->SetAlpha(ValueOr(0, t, 1.0f));
+  WriteKeptTarget<engine::ui::CanvasGroup, &engine::ui::CanvasGroup::SetAlpha>(_resolved, _target, t);
 }
 
 void GTweenUIFill::OnStart() {
@@ -140,16 +130,7 @@ void GTweenUIFill::OnStart() {
 }
 
 void GTweenUIFill::ApplyTween(float t) {
-  float value = 1.0f;
-  if (!_resolved.Current(_target) || TweenList.size() != 1 || !StraightValueOr(0, t, 1.0f, value)) {
-    return ApplyTweenAnyCase(t);
-  }
-  if (engine::ui::Image* image = _resolved.Kept()) image->SetFillAmount(value);
-}
-
-void GTweenUIFill::ApplyTweenAnyCase(float t) {
-  engine::ui::Image* image = _resolved.Current(_target) ? _resolved.Kept() : _resolved.Resolve(_target);
-  if (image != nullptr) image->SetFillAmount(ValueOr(0, t, 1.0f));
+  WriteKeptTarget<engine::ui::Image, &engine::ui::Image::SetFillAmount>(_resolved, _target, t);
 }
 
 void GTweenUIPos::OnStart() { BasePos = RectTrans().AnchoredPosition(); }

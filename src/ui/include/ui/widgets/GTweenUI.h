@@ -155,6 +155,25 @@ class GTweenUIBase : public GNewUIBase {
     return true;
   }
 
+  // The write of a kind that sets one value of a target it keeps (a fade's group, a fill's
+  // image): with no call and no saved register while the target is the one kept and the one
+  // entry runs straight; anything else takes the full write, out of line.
+  template <class Target, void (Target::*Set)(float)>
+  void WriteKeptTarget(TweenTarget<Target>& resolved, const engine::Handle<Target>& handle, float t) {
+    float value = 1.0f;
+    if (!resolved.Current(handle) || TweenList.size() != 1 || !StraightValueOr(0, t, 1.0f, value)) {
+      return WriteTargetAnyCase<Target, Set>(resolved, handle, t);
+    }
+    if (Target* target = resolved.Kept()) (target->*Set)(value);
+  }
+  // The write whatever the state: with the target found again and curves evaluated.
+  template <class Target, void (Target::*Set)(float)>
+  [[gnu::noinline]] void WriteTargetAnyCase(TweenTarget<Target>& resolved, const engine::Handle<Target>& handle,
+                                            float t) {
+    Target* target = resolved.Current(handle) ? resolved.Kept() : resolved.Resolve(handle);
+    if (target != nullptr) (target->*Set)(ValueOr(0, t, 1.0f));
+  }
+
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
@@ -177,9 +196,6 @@ class GTweenUIAlpha final : public GTweenUIBase {
   void ApplyTween(float t) override;
 
  private:
-  // The write whatever the state: with the target found again and curves evaluated. Out of
-  // line, so that the write of a kept target and a straight entry saves no registers for a call.
-  [[gnu::noinline]] void ApplyTweenAnyCase(float t);
   TweenTarget<engine::ui::CanvasGroup> _resolved;
 };
 
@@ -194,9 +210,6 @@ class GTweenUIFill final : public GTweenUIBase {
   void ApplyTween(float t) override;
 
  private:
-  // The write whatever the state: with the target found again and curves evaluated. Out of
-  // line, so that the write of a kept target and a straight entry saves no registers for a call.
-  [[gnu::noinline]] void ApplyTweenAnyCase(float t);
   TweenTarget<engine::ui::Image> _resolved;
 };
 
@@ -211,7 +224,8 @@ class GTweenUIPos final : public GTweenUIBase {
 
  private:
   // The write whatever the state: with the rectangles found again, curves evaluated and a stale
-  // parent rectangle made again. Out of line, as the kinds that keep a target have it.
+  // parent rectangle made again. Out of line, so that the write of the kept rectangles and
+  // straight entries saves no registers for a call.
   [[gnu::noinline]] void ApplyTweenAnyCase(float t);
   // The own rectangle and its parent's (null when the parent is no rectangle), kept while the
   // hierarchy is unchanged: moving to another parent and replacing either transform change it.
