@@ -104,9 +104,7 @@ class GTweenUIBase : public GNewUIBase {
   void TakeSample(float normalizedTime);
   float NormalizedTime() const { return _RealDuration <= 0.0f ? 0.0f : (_SelfTime - _RealDelay) / _RealDuration; }
   float InterpolateValue(float t, const TweenInfo& info) const {
-    if (info.TweenType == TweenKind::Curv) t = info.AnimCurv.Evaluate(t);
-    const float v = info.StartValue + (info.EndValue - info.StartValue) * t;
-    return _InverseCurve ? 1.0f - v : v;
+    return Straight(info, info.TweenType == TweenKind::Curv ? info.AnimCurv.Evaluate(t) : t);
   }
   bool InverseCurve() const { return _InverseCurve; }
   Phase CurrentPhase() const { return _Phase; }
@@ -150,8 +148,7 @@ class GTweenUIBase : public GNewUIBase {
     }
     const TweenInfo& info = TweenList[i];
     if (info.TweenType == TweenKind::Curv) return false;
-    const float v = info.StartValue + (info.EndValue - info.StartValue) * t;
-    value = _InverseCurve ? 1.0f - v : v;
+    value = Straight(info, t);
     return true;
   }
 
@@ -179,6 +176,11 @@ class GTweenUIBase : public GNewUIBase {
   void Update() override;
 
  private:
+  // The entry's value at a time already past its curve, mirrored for an inverse play.
+  float Straight(const TweenInfo& info, float t) const {
+    const float v = info.StartValue + (info.EndValue - info.StartValue) * t;
+    return _InverseCurve ? 1.0f - v : v;
+  }
   void ProcessTweenNotRunning(float unscaledDelta);
   void InternalStopTween();
   static void Raise(const TweenCallBack& list, GTweenUIBase& self);
