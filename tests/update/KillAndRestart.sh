@@ -17,7 +17,11 @@ client=$1 sample=$(cd "$2" && pwd) source=$(cd "$3" && pwd) updatepack=$4 mode=$
 seed=${KILL_SEED:-$(date +%s)}
 RANDOM=$seed
 work=$(mktemp -d /tmp/kill-restart.XXXXXX)
-port=$((20000 + (seed + $$) % 20000))
+# Below the kernel's range for outgoing connections, so that no other test's client can hold the
+# port; the pid keeps runs of the same second apart.
+ephemeral_low=$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || echo 32768)
+pick_port() { port=$((20000 + (RANDOM + $$) % (ephemeral_low - 20000))); }
+pick_port
 nginx_pid=""
 client_pid=""
 cleanup() {
@@ -62,9 +66,9 @@ serve_latest
 
 cp -r "$sample" "$work/data"
 rm -rf "$work/data/update-server" "$work/data/update-trees"
-sed -i "s/127.0.0.1:18443/127.0.0.1:$port/g" "$work/data/app/UpdateConfig.xml"
 mkdir -p "$work/server/tmp"
 bash "$source/tools/make-test-certs.sh" "$work/server/certs" >/dev/null
+write_conf() {
 cat >"$work/server/nginx.conf" <<CONF
 daemon off;
 master_process off;
@@ -92,16 +96,46 @@ http {
   }
 }
 CONF
-start_nginx() {
-  nginx -p "$work/server/" -c "$work/server/nginx.conf" &
+}
+# Starts nginx on $port; fails (status 1) when the port is taken, which nginx reports on its
+# error output before it gives up. The port answering is not enough, as it may answer for the
+# program that holds it: nginx writes its pid file only once it has bound its ports.
+launch_nginx() {
+  : >"$work/server/stderr.log"
+  rm -f "$work/server/nginx.pid"
+  nginx -p "$work/server/" -c "$work/server/nginx.conf" 2>>"$work/server/stderr.log" &
   nginx_pid=$!
   for _ in $(seq 1 50); do
-    (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && return 0
+    if grep -q "bind()" "$work/server/stderr.log"; then
+      kill "$nginx_pid" 2>/dev/null || true
+      wait "$nginx_pid" 2>/dev/null || true
+      nginx_pid=""
+      return 1
+    fi
+    [ "$(cat "$work/server/nginx.pid" 2>/dev/null)" = "$nginx_pid" ] &&
+      (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && return 0
     sleep 0.1
   done
+  cat "$work/server/stderr.log" >&2
   fail "nginx did not start"
 }
-start_nginx
+# The client's copy of the settings names the port, so a start after the first keeps it: the
+# run whose connection is cut expects the same address to answer again.
+start_nginx() {
+  for _ in 1 2 3; do
+    launch_nginx && return 0
+    sleep 0.5
+  done
+  cat "$work/server/stderr.log" >&2
+  fail "nginx could not bind 127.0.0.1:$port again"
+}
+for _ in 1 2 3 4 5; do
+  write_conf
+  launch_nginx && break
+  pick_port
+done
+[ -n "$nginx_pid" ] || { cat "$work/server/stderr.log" >&2; fail "nginx found no free port"; }
+sed -i "s/127.0.0.1:18443/127.0.0.1:$port/g" "$work/data/app/UpdateConfig.xml"
 touch "$work/server/access.log"
 # How many requests for PATH the server has answered since the mark, and with which statuses.
 log_mark() { wc -l <"$work/server/access.log"; }
