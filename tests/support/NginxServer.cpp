@@ -115,6 +115,7 @@ bool NginxServer::Launch(const std::filesystem::path& root, int faultPort) {
   // Each try reads only its own nginx's complaints.
   std::error_code ignored;
   std::filesystem::remove(folder_ / "error.log", ignored);
+  std::filesystem::remove(folder_ / "nginx.pid", ignored);
   std::ofstream conf(folder_ / "nginx.conf");
   conf << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
        << "pid " << dir << "/nginx.pid;\nerror_log " << dir << "/error.log warn;\n"
@@ -155,12 +156,13 @@ bool NginxServer::Launch(const std::filesystem::path& root, int faultPort) {
     bool all = true;
     for (const auto& [name, port] : ports_) all = all && Accepts(port);
     // Another program may have taken a port between the pick and nginx's bind: then the port
-    // accepts, but not for us, and nginx says so in its log while it keeps retrying.
+    // accepts, but not for us, and nginx says so in its log while it keeps retrying. Its pid
+    // file is written only once every port is bound, so until then an answer proves nothing.
     if (all && ReadAll(folder_ / "error.log").find("bind()") != std::string::npos) {
       Stop();
       return false;
     }
-    if (all) return true;
+    if (all && ReadAll(folder_ / "nginx.pid") == std::to_string(pid_) + "\n") return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   Stop();
