@@ -33,6 +33,7 @@ trap cleanup EXIT
 fail() {
   echo "FAILED: $*" >&2
   [ -f "$work/out.txt" ] && tail -25 "$work/out.txt" >&2
+  [ -s "$work/server/stderr.log" ] && cat "$work/server/stderr.log" >&2
   exit 1
 }
 
@@ -116,7 +117,6 @@ launch_nginx() {
       (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && return 0
     sleep 0.1
   done
-  cat "$work/server/stderr.log" >&2
   fail "nginx did not start"
 }
 # The client's copy of the settings names the port, so a start after the first keeps it: the
@@ -126,7 +126,6 @@ start_nginx() {
     launch_nginx && return 0
     sleep 0.5
   done
-  cat "$work/server/stderr.log" >&2
   fail "nginx could not bind 127.0.0.1:$port again"
 }
 for _ in 1 2 3 4 5; do
@@ -134,7 +133,7 @@ for _ in 1 2 3 4 5; do
   launch_nginx && break
   pick_port
 done
-[ -n "$nginx_pid" ] || { cat "$work/server/stderr.log" >&2; fail "nginx found no free port"; }
+[ -n "$nginx_pid" ] || fail "nginx found no free port"
 sed -i "s/127.0.0.1:18443/127.0.0.1:$port/g" "$work/data/app/UpdateConfig.xml"
 touch "$work/server/access.log"
 # How many requests for PATH the server has answered since the mark, and with which statuses.
