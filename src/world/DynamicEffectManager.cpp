@@ -578,120 +578,188 @@ PostProcessLook* DynamicEffectManager::PostChain() const {
 void DynamicEffectManager::SetFinallyWeatherData(const WeatherData* calcData) {
   if (calcData == nullptr) return;
   const WeatherData& look = *calcData;
-  using engine::RenderSettings;
-  RenderSettings::fog = look._FogConfig._IsFogOn;
-  RenderSettings::fogColor = look._FogConfig._FogColor;
-  RenderSettings::fogMode = static_cast<engine::FogMode>(look._FogConfig._FogMode);
-  RenderSettings::fogStartDistance = look._FogConfig._FogBeginDis;
-  RenderSettings::fogEndDistance = look._FogConfig._FogEndDis;
-  RenderSettings::ambientEquatorColor = look._EnvironmentConfig._EquatorColor;
-  RenderSettings::ambientGroundColor = look._EnvironmentConfig._GroundColor;
-  RenderSettings::ambientSkyColor = look._EnvironmentConfig._SkyColor;
-  RenderSettings::ambientIntensity = look._EnvironmentConfig._AmbientIntensity;
+  SetFogInfo(look._FogConfig);
+  SetEnvInfo(look._EnvironmentConfig);
+  SetGlobalLightInfo(look._GlobalLightConfig);
+  SetPlayerLightInfo(look._PlayerLightConfig);
+  SetSunInfo(look._SunConfig);
+  SetGammaInfo(look._GammaConfig);
+  SetHightLightInfo(look._HightLightConfig);
+  if (PostChain() == nullptr) return;
 
-  const auto setLight = [](engine::Light& light, const LightConfig& config, LightTurn& turn) {
-    light.SetColor(config._LightColor);
-    const glm::vec3 euler{config._RotationX, config._RotationY, config._RotationZ};
-    engine::Transform& transform = light.GetSceneObject().GetTransform();
-    if (!turn.valid || turn.euler != euler || transform.Rotation() != turn.rotation) {
-      transform.SetEulerAngles(euler);
-      turn = {true, euler, transform.Rotation()};
-    }
-    light.SetIntensity(config._Intensity);
-  };
-  if (engine::Light* light = _GlobalLight.Get()) setLight(*light, look._GlobalLightConfig, _GlobalLightTurn);
-  if (engine::Light* light = _PlayerLight.Get()) {
-    const LightConfig& config = look._PlayerLightConfig;
-    setLight(*light, config, _PlayerLightTurn);
-    light->SetShadowBias(config._Bias > 0.0f ? config._Bias : 0.05f);
-    light->SetShadowNormalBias(config._NormalBias > 0.0f ? config._NormalBias : 0.4f);
-    light->SetShadowStrength(config._Strength);
-    light->SetShadowNearPlane(config._ShadowNearPlane > 0.0f ? config._ShadowNearPlane : 0.1f);
-  }
-  if (Sun* sun = _SunComponent.Get()) {
-    sun->SunColor = look._SunConfig._SunColor;
-    sun->SunColorIntensity = look._SunConfig._Intensity;
-    sun->AmbientColor = look._SunConfig._AmbientColor;
-    sun->AmbientColorIntensity = look._SunConfig._AmbientColorIntensity;
-    sun->Apply();
-  }
-  PostProcessLook* chain = PostChain();
-  if (chain != nullptr) {
-    chain->BCGammaComp.Brightness = look._GammaConfig.Brightness;
-    chain->BCGammaComp.Contrast = look._GammaConfig.Contrast;
-    chain->SMHComp.Amount = look._HightLightConfig.Amount;
-    chain->SMHComp.Shadows = look._HightLightConfig.Shadows;
-    chain->SMHComp.Midtones = look._HightLightConfig.Midtones;
-    chain->SMHComp.Highlights = look._HightLightConfig.Highlights;
-  }
-  if (chain == nullptr) return;
-
-  const WorldServices& world = WorldServices::Current();
   const PostEffectConfig& post = look._PostEffectConfig;
-  if (!WorldServices::Ask(world.isUsePostProcessFog, false)) {
-    chain->EnableFog = false;
-  } else {
-    chain->EnableFog = post._Fog._FogEnabled;
-    chain->fog_color = post._Fog._FogColor;
-    chain->fog_paramter = {post._Fog._FogParamter0, post._Fog._FogParamter1, post._Fog._FogParamter2,
-                           post._Fog._FogParamter3};
+  SetPostEffectInfo_Fog(post._Fog);
+  SetPostEffectInfo_HSV(post._HSV);
+  SetPostEffectInfo_DOF(post._DOF);
+  SetPostEffectInfo_Brightness(post._BrightnessAndContrast);
+  SetPostEffectInfo_SpecialVision(post._SpecialVision);
+  SetPostEffectInfo_BloomHD(post);
+  const WorldServices& world = WorldServices::Current();
+  if (world.postProcessLookWritten) {
+    if (engine::Camera* camera = Main::Main3DCamera.Get()) world.postProcessLookWritten(camera->GetSceneObject());
   }
+
+  const SkyConfig& sky = look._SkyConifg;
+  SetShaderGlobalProperty(sky);
+  Sky* skyComponent = _SkyComponent.Get();
+  if (skyComponent == nullptr) return;
+  skyComponent->Blend(_CurLerpValue);
+  Sky::SetGolbalPara(sky._LightmapFeedback, sky._AddonDirection, sky._HeadlightIntesity, sky._ReflectionIntensity,
+                     sky._RefColor, sky._WindDirection, sky._WindNoise, sky._WindFrequency);
+}
+
+// ---- the steps of applying a look, one section each ----
+
+void DynamicEffectManager::SetFogInfo(const FogConfig& fog) {
+  using engine::RenderSettings;
+  RenderSettings::fog = fog._IsFogOn;
+  RenderSettings::fogColor = fog._FogColor;
+  RenderSettings::fogMode = static_cast<engine::FogMode>(fog._FogMode);
+  RenderSettings::fogStartDistance = fog._FogBeginDis;
+  RenderSettings::fogEndDistance = fog._FogEndDis;
+}
+
+void DynamicEffectManager::SetEnvInfo(const EnvironmentConfig& env) {
+  using engine::RenderSettings;
+  RenderSettings::ambientEquatorColor = env._EquatorColor;
+  RenderSettings::ambientGroundColor = env._GroundColor;
+  RenderSettings::ambientSkyColor = env._SkyColor;
+  RenderSettings::ambientIntensity = env._AmbientIntensity;
+}
+
+void DynamicEffectManager::TurnLight(engine::Light& light, const LightConfig& config, LightTurn& turn) {
+  light.SetColor(config._LightColor);
+  const glm::vec3 euler{config._RotationX, config._RotationY, config._RotationZ};
+  engine::Transform& transform = light.GetSceneObject().GetTransform();
+  if (!turn.valid || turn.euler != euler || transform.Rotation() != turn.rotation) {
+    transform.SetEulerAngles(euler);
+    turn = {true, euler, transform.Rotation()};
+  }
+  light.SetIntensity(config._Intensity);
+}
+
+void DynamicEffectManager::SetGlobalLightInfo(const LightConfig& config) {
+  if (engine::Light* light = _GlobalLight.Get()) TurnLight(*light, config, _GlobalLightTurn);
+}
+
+void DynamicEffectManager::SetPlayerLightInfo(const LightConfig& config) {
+  engine::Light* light = _PlayerLight.Get();
+  if (light == nullptr) return;
+  TurnLight(*light, config, _PlayerLightTurn);
+  light->SetShadowBias(config._Bias > 0.0f ? config._Bias : 0.05f);
+  light->SetShadowNormalBias(config._NormalBias > 0.0f ? config._NormalBias : 0.4f);
+  light->SetShadowStrength(config._Strength);
+  light->SetShadowNearPlane(config._ShadowNearPlane > 0.0f ? config._ShadowNearPlane : 0.1f);
+}
+
+void DynamicEffectManager::SetSunInfo(const SunConfig& config) {
+  Sun* sun = _SunComponent.Get();
+  if (sun == nullptr) return;
+  sun->SunColor = config._SunColor;
+  sun->SunColorIntensity = config._Intensity;
+  sun->AmbientColor = config._AmbientColor;
+  sun->AmbientColorIntensity = config._AmbientColorIntensity;
+  sun->Apply();
+}
+
+void DynamicEffectManager::SetGammaInfo(const BrightnessContrastGammaConfig& gamma) {
+  PostProcessLook* chain = PostChain();
+  if (chain == nullptr) return;
+  chain->BCGammaComp.Brightness = gamma.Brightness;
+  chain->BCGammaComp.Contrast = gamma.Contrast;
+}
+
+void DynamicEffectManager::SetHightLightInfo(const ShadowsMidtonesHighlightsConfig& smh) {
+  PostProcessLook* chain = PostChain();
+  if (chain == nullptr) return;
+  chain->SMHComp.Amount = smh.Amount;
+  chain->SMHComp.Shadows = smh.Shadows;
+  chain->SMHComp.Midtones = smh.Midtones;
+  chain->SMHComp.Highlights = smh.Highlights;
+}
+
+void DynamicEffectManager::SetPostEffectInfo_Fog(const PostEffectConfig::Fog& fog) {
+  PostProcessLook* chain = PostChain();
+  if (chain == nullptr) return;
+  if (!WorldServices::Ask(WorldServices::Current().isUsePostProcessFog, false)) {
+    chain->EnableFog = false;
+    return;
+  }
+  chain->EnableFog = fog._FogEnabled;
+  chain->fog_color = fog._FogColor;
+  chain->fog_paramter = {fog._FogParamter0, fog._FogParamter1, fog._FogParamter2, fog._FogParamter3};
+}
+
+void DynamicEffectManager::SetPostEffectInfo_HSV(const PostEffectConfig::HSV& hsv) {
+  PostProcessLook* chain = PostChain();
+  if (chain == nullptr) return;
   if (_IsPlayerDead) {
     chain->EnableHsvAdjust = true;
     chain->hsv_adjust_paramters = _HSVOnDeath;
-  } else if (!WorldServices::Ask(world.isEnableHSV, false)) {
+  } else if (!WorldServices::Ask(WorldServices::Current().isEnableHSV, false)) {
     chain->EnableHsvAdjust = false;
   } else {
-    chain->EnableHsvAdjust = post._HSV._HSVEnabled;
-    chain->hsv_adjust_paramters = {post._HSV.HsvParamter0, post._HSV.HsvParamter1, post._HSV.HsvParamter2};
+    chain->EnableHsvAdjust = hsv._HSVEnabled;
+    chain->hsv_adjust_paramters = {hsv.HsvParamter0, hsv.HsvParamter1, hsv.HsvParamter2};
   }
-  if (!WorldServices::Ask(world.isEnableDOF, false)) {
+}
+
+void DynamicEffectManager::SetPostEffectInfo_DOF(const PostEffectConfig::DOF& dof) {
+  PostProcessLook* chain = PostChain();
+  if (chain == nullptr) return;
+  if (!WorldServices::Ask(WorldServices::Current().isEnableDOF, false)) {
     chain->EnableDepthOfField = false;
   } else if (_IsChangeDOF) {
     chain->EnableDepthOfField = true;
     chain->depthoffield_paramter = _ChangedDOFParam;
   } else {
-    chain->EnableDepthOfField = post._DOF._DOFEnabled;
-    chain->depthoffield_paramter = {post._DOF.DOFParamter0, post._DOF.DOFParamter1, post._DOF.DOFParamter2};
+    chain->EnableDepthOfField = dof._DOFEnabled;
+    chain->depthoffield_paramter = {dof.DOFParamter0, dof.DOFParamter1, dof.DOFParamter2};
   }
-  const auto& bc = post._BrightnessAndContrast;
+}
+
+void DynamicEffectManager::SetPostEffectInfo_Brightness(const PostEffectConfig::BrightnessAndContrast& bc) {
+  PostProcessLook* chain = PostChain();
+  if (chain == nullptr) return;
+  // The pass's switch belongs to the quality settings, not to the look.
   chain->brightness_contrast_paramters = {bc.BrightnessAndConstrastParamter0, bc.BrightnessAndConstrastParamter1,
                                           bc.BrightnessAndConstrastParamter2};
-  chain->EnableSpecialVision = post._SpecialVision.SpecialVisionEnabled;
-  chain->special_vision_paramters = {post._SpecialVision.SpecialVisionParamter0,
-                                     post._SpecialVision.SpecialVisionParamter1};
-  if (!WorldServices::Ask(world.isEnableBloomHD, true)) {
-    chain->EnableBloomHD = false;
-  } else {
-    chain->EnableBloomHD = true;
-    chain->BloomHDComp = {post.Threshold, post.Intensity, post.Radius, post.Iteration, post.SoftKneeA, post.WithFlicker};
-  }
-  if (world.postProcessLookWritten) {
-    if (engine::Camera* camera = Main::Main3DCamera.Get()) world.postProcessLookWritten(camera->GetSceneObject());
-  }
+}
 
+void DynamicEffectManager::SetPostEffectInfo_SpecialVision(const PostEffectConfig::SpecialVision& vision) {
+  PostProcessLook* chain = PostChain();
+  if (chain == nullptr) return;
+  chain->EnableSpecialVision = vision.SpecialVisionEnabled;
+  chain->special_vision_paramters = {vision.SpecialVisionParamter0, vision.SpecialVisionParamter1};
+}
+
+void DynamicEffectManager::SetPostEffectInfo_BloomHD(const PostEffectConfig& post) {
+  PostProcessLook* chain = PostChain();
+  if (chain == nullptr) return;
+  if (!WorldServices::Ask(WorldServices::Current().isEnableBloomHD, true)) {
+    chain->EnableBloomHD = false;
+    return;
+  }
+  chain->EnableBloomHD = true;
+  chain->BloomHDComp = {post.Threshold, post.Intensity, post.Radius, post.Iteration, post.SoftKneeA, post.WithFlicker};
+}
+
+void DynamicEffectManager::SetShaderGlobalProperty(const SkyConfig& sky) {
   using engine::ShaderGlobals;
   static const int envLodBias = ShaderGlobals::PropertyToID("_EnvLodBias"), night = ShaderGlobals::PropertyToID("_Night"),
                    refint = ShaderGlobals::PropertyToID("_Refint"),
                    refColor = ShaderGlobals::PropertyToID("_ReflectionColor"), wind = ShaderGlobals::PropertyToID("_Wind"),
                    windnoise = ShaderGlobals::PropertyToID("_Windnoise"),
                    windfreq = ShaderGlobals::PropertyToID("_Windfreq");
-  const SkyConfig& sky = look._SkyConifg;
   ShaderGlobals::SetInt(envLodBias, sky._CubeMapBias);
-  Sky* skyComponent = _SkyComponent.Get();
-  if (skyComponent == nullptr) {
-    ShaderGlobals::SetFloat(night, sky._LightmapFeedback);
-    ShaderGlobals::SetFloat(refint, sky._ReflectionIntensity);
-    ShaderGlobals::SetVector(refColor, sky._RefColor);
-    ShaderGlobals::SetVector(wind, sky._WindDirection);
-    ShaderGlobals::SetFloat(windnoise, sky._WindNoise);
-    ShaderGlobals::SetFloat(windfreq, sky._WindFrequency);
-    return;
-  }
-  // The sky sets these values again with its own, so they are written once a frame.
-  skyComponent->Blend(_CurLerpValue);
-  Sky::SetGolbalPara(sky._LightmapFeedback, sky._AddonDirection, sky._HeadlightIntesity, sky._ReflectionIntensity,
-                     sky._RefColor, sky._WindDirection, sky._WindNoise, sky._WindFrequency);
+  // A sky component sets these six again with its own call right after, so they are written once a frame.
+  if (_SkyComponent.Get() != nullptr) return;
+  ShaderGlobals::SetFloat(night, sky._LightmapFeedback);
+  ShaderGlobals::SetFloat(refint, sky._ReflectionIntensity);
+  ShaderGlobals::SetVector(refColor, sky._RefColor);
+  ShaderGlobals::SetVector(wind, sky._WindDirection);
+  ShaderGlobals::SetFloat(windnoise, sky._WindNoise);
+  ShaderGlobals::SetFloat(windfreq, sky._WindFrequency);
 }
 
 // ---- set-up at scene entry ----

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "core/ClientClock.h"
@@ -377,6 +378,76 @@ TEST_F(WeatherBlenderTest, ApplyingALookSetsLightsChainAndShaderValues) {
   client::ShadowsMidtonesHighlightsValues smh;
   smh.Amount = 0.0f;
   EXPECT_TRUE(smh.CanTurnOff());
+}
+
+// Each named step of applying a look writes its own section and leaves the others as they were.
+TEST_F(WeatherBlenderTest, EachStepOfALookWritesItsOwnSection) {
+  PlaceLightAndCamera();
+  blender().Init(cfg);
+  client::WeatherData look;
+  look._FogConfig._FogEndDis = 777.0f;
+  look._EnvironmentConfig._AmbientIntensity = 0.25f;
+  look._GlobalLightConfig._Intensity = 2.5f;
+  look._PlayerLightConfig._Intensity = 3.5f;
+  look._PlayerLightConfig._Bias = 0.2f;
+  look._SunConfig._Intensity = 0.75f;
+  look._GammaConfig.Brightness = 0.3f;
+  look._HightLightConfig.Amount = 0.6f;
+  look._PostEffectConfig._HSV = {true, 0.1f, 0.2f, 0.3f};
+  look._PostEffectConfig._DOF = {true, 7.0f, 8.0f, 9.0f};
+  look._PostEffectConfig._BrightnessAndContrast.BrightnessAndConstrastParamter1 = 0.45f;
+  look._PostEffectConfig._SpecialVision.SpecialVisionEnabled = true;
+  look._PostEffectConfig._SpecialVision.SpecialVisionParamter0 = 0.55f;
+  look._PostEffectConfig.Iteration = 3;
+  look._SkyConifg._CubeMapBias = 9;
+
+  struct Step {
+    const char* name;
+    std::function<void(DynamicEffectManager&)> run;
+    std::function<bool()> written;
+  };
+  engine::Light* player = blender().PlayerLight();
+  engine::Light* global = blender().GlobalLight();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(global, nullptr);
+  const std::vector<Step> steps = {
+      {"SetFogInfo", [&](auto& b) { b.SetFogInfo(look._FogConfig); },
+       [] { return engine::RenderSettings::fogEndDistance == 777.0f; }},
+      {"SetEnvInfo", [&](auto& b) { b.SetEnvInfo(look._EnvironmentConfig); },
+       [] { return engine::RenderSettings::ambientIntensity == 0.25f; }},
+      {"SetGlobalLightInfo", [&](auto& b) { b.SetGlobalLightInfo(look._GlobalLightConfig); },
+       [&] { return global->Intensity() == 2.5f; }},
+      {"SetPlayerLightInfo", [&](auto& b) { b.SetPlayerLightInfo(look._PlayerLightConfig); },
+       [&] { return player->Intensity() == 3.5f && player->ShadowBias() == 0.2f; }},
+      {"SetSunInfo", [&](auto& b) { b.SetSunInfo(look._SunConfig); },
+       [] {
+         const auto sun = engine::ShaderGlobals::GetVector("_SunColor");
+         return sun.has_value() && sun->w == 0.75f;
+       }},
+      {"SetGammaInfo", [&](auto& b) { b.SetGammaInfo(look._GammaConfig); },
+       [&] { return chain.BCGammaComp.Brightness == 0.3f; }},
+      {"SetHightLightInfo", [&](auto& b) { b.SetHightLightInfo(look._HightLightConfig); },
+       [&] { return chain.SMHComp.Amount == 0.6f; }},
+      {"SetPostEffectInfo_HSV", [&](auto& b) { b.SetPostEffectInfo_HSV(look._PostEffectConfig._HSV); },
+       [&] { return chain.hsv_adjust_paramters == glm::vec3(0.1f, 0.2f, 0.3f); }},
+      {"SetPostEffectInfo_DOF", [&](auto& b) { b.SetPostEffectInfo_DOF(look._PostEffectConfig._DOF); },
+       [&] { return chain.depthoffield_paramter == glm::vec3(7.0f, 8.0f, 9.0f); }},
+      {"SetPostEffectInfo_Brightness",
+       [&](auto& b) { b.SetPostEffectInfo_Brightness(look._PostEffectConfig._BrightnessAndContrast); },
+       [&] { return chain.brightness_contrast_paramters.y == 0.45f; }},
+      {"SetPostEffectInfo_SpecialVision",
+       [&](auto& b) { b.SetPostEffectInfo_SpecialVision(look._PostEffectConfig._SpecialVision); },
+       [&] { return chain.EnableSpecialVision && chain.special_vision_paramters.x == 0.55f; }},
+      {"SetPostEffectInfo_BloomHD", [&](auto& b) { b.SetPostEffectInfo_BloomHD(look._PostEffectConfig); },
+       [&] { return chain.EnableBloomHD && chain.BloomHDComp.Iteration == 3; }},
+      {"SetShaderGlobalProperty", [&](auto& b) { b.SetShaderGlobalProperty(look._SkyConifg); },
+       [] { return engine::ShaderGlobals::GetInt("_EnvLodBias") == 9; }},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    for (std::size_t j = i; j < steps.size(); ++j) EXPECT_FALSE(steps[j].written()) << steps[j].name << " before " << steps[i].name;
+    steps[i].run(blender());
+    EXPECT_TRUE(steps[i].written()) << steps[i].name;
+  }
 }
 
 TEST_F(WeatherBlenderTest, TheLightsFollowTheLooksAnglesEvenWhenTurnedByOthers) {

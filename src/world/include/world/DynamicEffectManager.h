@@ -96,6 +96,22 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   WeatherData* GetConfigDataByID(int effectID);
   void DoEffectDataLerp(const WeatherData& startData, const WeatherData& endData, float currentLerpValue);
   void SetFinallyWeatherData(const WeatherData* calcData);
+  // The steps of applying a look, in the order SetFinallyWeatherData runs them; each skips quietly
+  // when its light, component or chain is absent.
+  void SetFogInfo(const FogConfig& fog);
+  void SetEnvInfo(const EnvironmentConfig& env);
+  void SetGlobalLightInfo(const LightConfig& config);
+  void SetPlayerLightInfo(const LightConfig& config);
+  void SetSunInfo(const SunConfig& config);
+  void SetGammaInfo(const BrightnessContrastGammaConfig& gamma);
+  void SetHightLightInfo(const ShadowsMidtonesHighlightsConfig& smh);
+  void SetPostEffectInfo_Fog(const PostEffectConfig::Fog& fog);
+  void SetPostEffectInfo_HSV(const PostEffectConfig::HSV& hsv);
+  void SetPostEffectInfo_DOF(const PostEffectConfig::DOF& dof);
+  void SetPostEffectInfo_Brightness(const PostEffectConfig::BrightnessAndContrast& bc);
+  void SetPostEffectInfo_SpecialVision(const PostEffectConfig::SpecialVision& vision);
+  void SetPostEffectInfo_BloomHD(const PostEffectConfig& post);
+  void SetShaderGlobalProperty(const SkyConfig& sky);
 
   // ---- Sky, cube maps and the scene effect object ----
   void InitSkyBoxSphere();
@@ -162,6 +178,7 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   LightTurn _GlobalLightTurn, _PlayerLightTurn;
+  static void TurnLight(engine::Light& light, const LightConfig& config, LightTurn& turn);
   engine::Handle<Sun> _SunComponent;
   engine::Handle<Sky> _SkyComponent;
   engine::Handle<engine::MeshRenderer> _SkyBoxSphere;
