@@ -41,14 +41,38 @@ void ReadInt(const Json& fields, std::string_view record, const char* key, std::
   else Bad(record, key);
 }
 
-void ReadVec3(const Json& fields, std::string_view record, const char* key, glm::vec3& out) {
+template <glm::length_t N>
+void ReadVec(const Json& fields, std::string_view record, const char* key, glm::vec<N, float>& out) {
   if (!fields.contains(key)) return;
   const Json& v = fields[key];
-  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+  bool ok = v.is_array() && v.size() == N;
+  for (glm::length_t i = 0; ok && i < N; ++i) ok = v[i].is_number();
+  if (!ok) {
     Bad(record, key);
     return;
   }
-  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  for (glm::length_t i = 0; i < N; ++i) out[i] = v[i].get<float>();
+}
+
+void ReadVec3(const Json& fields, std::string_view record, const char* key, glm::vec3& out) {
+  ReadVec<3>(fields, record, key, out);
+}
+
+void ReadFloat(const Json& fields, std::string_view record, const char* key, float& out) {
+  if (!fields.contains(key)) return;
+  if (fields[key].is_number()) out = fields[key].get<float>();
+  else Bad(record, key);
+}
+
+// The rim and flake values both outward records carry.
+template <class Record>
+void ReadRimAndFlake(const Json& fields, std::string_view record, Record& out) {
+  ReadVec<4>(fields, record, "RimColor", out.RimColor);
+  ReadFloat(fields, record, "RimPower", out.RimPower);
+  ReadVec<4>(fields, record, "FlakeColorR", out.FlakeColorR);
+  ReadVec<4>(fields, record, "FlakeColorG", out.FlakeColorG);
+  ReadVec<4>(fields, record, "FlakeColorB", out.FlakeColorB);
+  ReadVec<4>(fields, record, "FlakeColorA", out.FlakeColorA);
 }
 
 template <class V>
@@ -94,13 +118,8 @@ FashionOutward ReadFashion(const Json& j) {
     ReadVec3(o, "BonesInfo", "Scale", info.Scale);
     return info;
   });
+  ReadRimAndFlake(f, "FashionOutward", out);
   return out;
-}
-
-void ReadFloat(const Json& fields, std::string_view record, const char* key, float& out) {
-  if (!fields.contains(key)) return;
-  if (fields[key].is_number()) out = fields[key].get<float>();
-  else Bad(record, key);
 }
 
 DynamicBoneInfo ReadChain(const Json& j) {
@@ -157,6 +176,7 @@ OutwardRecords OutwardRecords::Read(const engine::ObjectTemplate& asset) {
       ReadAsset(f, c.type, "Mesh", info.Mesh);
       ReadAsset(f, c.type, "Material", info.Material);
       info.Bones = ReadArray<std::string>(f, c.type, "Bones", [](const Json& b) { return b.is_string() ? b.get<std::string>() : std::string(); });
+      ReadRimAndFlake(f, c.type, info);
       out.Outward = std::move(info);
     } else if (c.type == "OutwardSfx" && !out.Sfx) {
       OutwardSfx sfx;

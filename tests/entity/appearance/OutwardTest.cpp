@@ -797,3 +797,44 @@ TEST_F(OutwardAssetRowsTest, TheEmbroideryRowReachesTheArmourAndNullModelsAreNam
 
 }  // namespace
 }  // namespace client::test
+
+namespace client::test {
+namespace {
+
+// The rim and flake values of both outward records are kept as the asset carries them; a value of
+// the wrong shape keeps its default and the rest of the record is still read.
+TEST(OutwardRecordsTest, RimAndFlakeValuesAreReadFromBothRecords) {
+  const Json rim = {{"RimColor", {0.1, 0.2, 0.3, 0.4}}, {"RimPower", 2.5},  {"FlakeColorR", {1, 0, 0, 1}},
+                    {"FlakeColorG", {0, 1, 0, 1}},       {"FlakeColorB", {0, 0, 1, 1}}, {"FlakeColorA", {0.5, 0.5, 0.5, 0.5}}};
+  Json fashion = FashionJ("hair", "HairA");
+  fashion.update(rim);
+  Json plain = {{"Mesh", MeshJ("Armour")}, {"RimPower", "strong"}, {"FlakeColorG", {1, 2}}};
+  plain.update({{"RimColor", rim["RimColor"]}, {"FlakeColorB", rim["FlakeColorB"]}});
+  const auto asset = Asset("Rims", {Record("FashionOutwardInfo", {{"FashionOutwardArray", {fashion}}}),
+                                    Record("OutwardInfo", plain)});
+  const auto& t = dynamic_cast<const engine::TemplateAsset&>(*asset).Template();
+  const client::OutwardRecords records = client::OutwardRecords::Read(t);
+
+  ASSERT_TRUE(records.Fashion.has_value());
+  ASSERT_EQ(records.Fashion->FashionOutwardArray.size(), 1u);
+  const client::FashionOutward& f = records.Fashion->FashionOutwardArray[0];
+  EXPECT_EQ(f.SkinnedMeshName, "hair");
+  EXPECT_EQ(f.RimColor, glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
+  EXPECT_FLOAT_EQ(f.RimPower, 2.5f);
+  EXPECT_EQ(f.FlakeColorR, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(f.FlakeColorG, glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(f.FlakeColorB, glm::vec4(0, 0, 1, 1));
+  EXPECT_EQ(f.FlakeColorA, glm::vec4(0.5f));
+
+  ASSERT_TRUE(records.Outward.has_value());
+  const client::OutwardInfo& o = *records.Outward;
+  EXPECT_NE(o.Mesh, nullptr);
+  EXPECT_EQ(o.RimColor, glm::vec4(0.1f, 0.2f, 0.3f, 0.4f));
+  EXPECT_FLOAT_EQ(o.RimPower, 0.0f) << "a text is not a power";
+  EXPECT_EQ(o.FlakeColorG, glm::vec4(0.0f)) << "two numbers are not a colour";
+  EXPECT_EQ(o.FlakeColorB, glm::vec4(0, 0, 1, 1));
+  EXPECT_EQ(o.FlakeColorA, glm::vec4(0.0f));
+}
+
+}  // namespace
+}  // namespace client::test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/ObjectTemplate.h"
 #include "engine/bundles/Material.h"
@@ -33,6 +34,11 @@ struct FashionOutward {
   // Absent when the asset lists no bones at all, which is not the same as an empty list.
   std::optional<std::vector<BonesInfo>> BoneInfos;
   std::shared_ptr<engine::Material> Material;
+  // The rim and flake colours travel with the asset for the makers' tools; the client keeps them
+  // as read and applies none of them.
+  glm::vec4 RimColor{0.0f};
+  float RimPower = 0.0f;
+  glm::vec4 FlakeColorR{0.0f}, FlakeColorG{0.0f}, FlakeColorB{0.0f}, FlakeColorA{0.0f};
 };
 
 struct FashionOutwardInfo {
@@ -46,6 +52,11 @@ struct OutwardInfo {
   std::shared_ptr<engine::Mesh> Mesh;
   std::optional<std::vector<std::string>> Bones;
   std::shared_ptr<engine::Material> Material;
+  // The rim and flake colours travel with the asset for the makers' tools; the client keeps them
+  // as read and applies none of them.
+  glm::vec4 RimColor{0.0f};
+  float RimPower = 0.0f;
+  glm::vec4 FlakeColorR{0.0f}, FlakeColorG{0.0f}, FlakeColorB{0.0f}, FlakeColorA{0.0f};
 };
 
 struct OutwardSfxInfo {
