@@ -8,6 +8,7 @@
 #include "engine/bundles/AssetBundleSystem.h"
 #include "engine/render/Light.h"
 #include "engine/physics/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "world/GameUtilWorld.h"
 #include "world/ScenesManager.h"
 #include "world/WorldServices.h"
@@ -148,6 +149,32 @@ TEST_F(GameUtilWorldTest, MainCameraCreateResetsFirstAndBuildsThePlayerLightBySh
     EXPECT_EQ(Main::Main3DCamera.Get(), nullptr);
     harness.Step();
     EXPECT_EQ(Main::PlayerLight(), nullptr);
+    engine::Object::Destroy(&camObject);
+    harness.Step();
+  }
+}
+
+// With a head-plate camera under the main camera, the head-plate canvas is drawn in the world
+// through the main camera; without one it stays as it was authored.
+TEST_F(GameUtilWorldTest, MainCameraCreatePutsTheHudCanvasInTheWorld) {
+  for (const bool withPlates : {false, true}) {
+    Main::Reset();
+    engine::SceneObject& camObject = harness.CreateObject("Main Camera");
+    camObject.SetTag("MainCamera");
+    auto& cam = camObject.AddComponent<engine::Camera>();
+    if (withPlates) {
+      engine::SceneObject& plates = harness.CreateObject("TopPateCamera");
+      plates.GetTransform().SetParent(&camObject.GetTransform());
+      plates.AddComponent<engine::Camera>();
+    }
+    engine::SceneObject& hud = harness.CreateObject("HUDCanvas");
+    auto& canvas = hud.AddComponent<engine::ui::Canvas>();
+    Run("GameUtil.OnMainCameraCreate()");
+    EXPECT_EQ(canvas.GetRenderMode(), withPlates ? engine::ui::RenderMode::WorldSpace
+                                                 : engine::ui::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(canvas.WorldCamera(), withPlates ? &cam : nullptr);
+    Run("GameUtil.OnMainCameraDestroy()");
+    engine::Object::Destroy(&hud);
     engine::Object::Destroy(&camObject);
     harness.Step();
   }

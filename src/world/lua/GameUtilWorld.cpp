@@ -14,6 +14,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Light.h"
 #include "engine/render/MainCamera.h"
+#include "engine/ui/Canvas.h"
 #include "luadll/LuaDLL.h"
 #include "scripting/LuaStack.h"
 #include "scripting/LuaState.h"
@@ -325,6 +326,13 @@ void OnMainCameraCreate(lua_State* L, const ModuleCall& call) {
   if (engine::Transform* child = cam->GetTransform().Find("TopPateCamera")) {
     Main::TopPateCamera = child->GetSceneObject().GetComponent<engine::Camera>();
     Call(Services().addTopPateCam, child->GetSceneObject(), *cam);
+    // The head plates hang in the world, so their canvas is drawn there through the main camera.
+    if (engine::SceneObject* hud = engine->GetSceneManager().FindObject("HUDCanvas")) {
+      if (auto* canvas = hud->GetComponent<engine::ui::Canvas>()) {
+        canvas->SetRenderMode(engine::ui::RenderMode::WorldSpace);
+        canvas->SetWorldCamera(cam);
+      }
+    }
     topPate = true;
   }
   cam->SetCullingMask(~HiddenLayerMask(topPate));
