@@ -17,6 +17,7 @@
 #include "fx/CFxProxy.h"
 #include "fx/FxComponentInfo.h"
 #include "fx/post/PPChainHolder.h"
+#include "fx/post/ShaderLODSetting.h"
 #include "fx/post/PostProcessChain.h"
 
 namespace client {
@@ -397,6 +398,7 @@ void RegisterFxComponentTypes() {
   CFxOne::RegisterType();
   CFxFollowTarget::RegisterType();
   PPChainHolder::RegisterType();
+  ShaderLODSetting::RegisterType();
 }
 
 }  // namespace client
