@@ -217,7 +217,8 @@ TEST_F(BossCameraTest, ADungeonShotEndsTheBossModeAndItsReturnFlight) {
 // new controller notes the view it will restore), the new one is reset before its start (a start
 // without a rig does nothing), and the second reset asked by `isReset` is what gives the modes
 // without a start their rig. Re-entering the boss mode (onto another parent) runs the same steps on
-// the same controller.
+// the same controller. The close-up mode needs a profession's framing first; its entering and
+// leaving are in the close-up camera's tests.
 TEST_F(BossCameraTest, ModeSwitchOrderFromTheBossShot) {
   struct Case {
     int mode;
@@ -233,6 +234,12 @@ TEST_F(BossCameraTest, ModeSwitchOrderFromTheBossShot) {
       {CCamCtrlMan::GAME, true, true, none},
       {CCamCtrlMan::CG, true, false, none},
       {CCamCtrlMan::DUNGEON, false, true, [&] { return Dungeon().CurStage() == CDungeonEndCam::MOVING_NEAR; }},
+      {CCamCtrlMan::NPC, false, true,
+       [&] { return man.GetNpcCamCtrl()->CurStage() == client::CNpcDialogueCam::MOVING_NEAR; }},
+      {CCamCtrlMan::EXTERIOR, false, true,
+       [&] { return man.GetExteriorCamCtrl()->CurStage() == client::CUIExteriorCam::MOVING_NEAR; }},
+      {CCamCtrlMan::SCENEDIALOG, false, true,
+       [&] { return CameraDepthOfField::LastRequest.enable && CameraDepthOfField::LastRequest.distance == 0.01f; }},
       // The swing starts five units behind the host and 3.25 above it.
       {CCamCtrlMan::SKILLACT, false, true, [&] { return glm::length(RigPos() - glm::vec3(0, 3.25f, -5)) < kEps; }},
       {CCamCtrlMan::BOSS, false, true,
