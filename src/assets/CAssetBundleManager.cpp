@@ -182,15 +182,34 @@ void CAssetBundleManager::AddPathIdLine(std::string_view line) {
   _AssetPath2BundleMap.emplace(std::string(fields->second), std::string(fields->first));
 }
 
+std::optional<std::string> CAssetBundleManager::ReadPathMapFile(const std::string& name) {
+  const bool fromUpdate = IsUpdateFileExist(name);
+  for (const std::string& folder : {fromUpdate ? UpdateAssetBundleURL() : GameResBasePath(), GameResBasePath()}) {
+    const std::string path = folder + name;
+    const std::optional<std::vector<std::uint8_t>> content = Util::ReadFile(path);
+    if (!content || content->empty()) {
+      return std::nullopt;
+    }
+    std::string text(content->begin(), content->end());
+    const std::optional<std::string> damage = PathIdReader::FindDamage(text);
+    if (!damage) {
+      return text;
+    }
+    NiloDebuger::LogError(path + " is damaged (" + *damage + "); it is not read");
+    if (folder == GameResBasePath()) {
+      break;
+    }
+  }
+  return std::nullopt;
+}
+
 engine::Routine CAssetBundleManager::ReadPathIdMap() {
-  const std::string name = "PATHID.dat";
-  const std::string path = (IsUpdateFileExist(name) ? UpdateAssetBundleURL() : GameResBasePath()) + name;
-  const std::optional<std::vector<std::uint8_t>> content = Util::ReadFile(path);
+  const std::optional<std::string> content = ReadPathMapFile("PATHID.dat");
   co_await engine::NextFrame{};
-  if (!content || content->empty()) {
+  if (!content) {
     co_return;
   }
-  const std::string text(content->begin(), content->end());
+  const std::string& text = *content;
   PathIdReader reader(text);
   int lines = 0;
   while (const std::optional<std::string_view> line = reader.NextLine()) {
@@ -202,15 +221,12 @@ engine::Routine CAssetBundleManager::ReadPathIdMap() {
 }
 
 void CAssetBundleManager::Switch2BackupPathID() {
-  const std::string name = "PATHIDBACKUP.dat";
-  const std::string path = (IsUpdateFileExist(name) ? UpdateAssetBundleURL() : GameResBasePath()) + name;
-  const std::optional<std::vector<std::uint8_t>> content = Util::ReadFile(path);
-  if (!content || content->empty()) {
+  const std::optional<std::string> content = ReadPathMapFile("PATHIDBACKUP.dat");
+  if (!content) {
     return;
   }
   _AssetPath2BundleMap.clear();
-  const std::string text(content->begin(), content->end());
-  PathIdReader reader(text);
+  PathIdReader reader(*content);
   while (const std::optional<std::string_view> line = reader.NextLine()) {
     AddPathIdLine(*line);
   }

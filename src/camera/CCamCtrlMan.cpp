@@ -108,9 +108,12 @@ void CCamCtrlMan::SetCurCamCtrl(int ctrlType, bool isReset, engine::SceneObject*
 
 void CCamCtrlMan::SetDungeonCamParam(const glm::vec3& destPos, const glm::vec3& destRot, float destFov) {
   // The previous controller lets go of the rig first: a boss rig riding a model or a close-up
-  // still flying would otherwise fight the shot.
+  // still flying would otherwise fight the shot. The mode is recorded too, so the helpers that
+  // act only in their own mode (the boss return flight, the exterior orbit) stop acting once the
+  // dungeon's end owns the camera.
   if (_CurCamCtrl != nullptr && _CurCamCtrl != _DungeonCamCtrl.get()) _CurCamCtrl->OnDisable();
   _CurCamCtrl = _DungeonCamCtrl.get();
+  _CurCamType = DUNGEON;
   _DungeonCamCtrl->Reset();
   _DungeonCamCtrl->SetParam(destPos, destRot, destFov);
 }

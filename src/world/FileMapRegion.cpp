@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace client {
 namespace {
@@ -22,6 +23,7 @@ class LittleEndianReader {
     at_ += static_cast<size_t>(size);
     return true;
   }
+  size_t Left() const { return bytes_.size() - at_; }
 
  private:
   std::span<const uint8_t> bytes_;
@@ -69,6 +71,19 @@ bool FileMapRegion::ReadFromMemory(std::span<const uint8_t> filebuffer, bool ski
     error = "the region file has no positive cell size or a negative region count";
     return false;
   }
+  if (!std::isfinite(header.fGridSize) || !(header.fWorldWid > 0.0f) || !std::isfinite(header.fWorldWid) ||
+      !(header.fWorldLen > 0.0f) || !std::isfinite(header.fWorldLen)) {
+    error = "the region file's map size or cell size is not a positive finite number";
+    return false;
+  }
+  // A key holds its column in 16 bits and its row in 16 bits; a key past the grid the header
+  // describes, or a record whose keys repeat, is a file the writer did not make.
+  const auto cells = [](float extent, float cell) {
+    const double count = std::ceil(static_cast<double>(extent) / static_cast<double>(cell));
+    return count >= 65536.0 ? uint32_t{65536} : static_cast<uint32_t>(count);
+  };
+  const uint32_t columns = cells(header.fWorldWid, header.fGridSize);
+  const uint32_t rows = cells(header.fWorldLen, header.fGridSize);
   std::vector<FileRegion> regions;
   for (int32_t i = 0; i < header.iNumRegion; ++i) {
     int32_t id = 0, count = 0;
@@ -91,9 +106,21 @@ bool FileMapRegion::ReadFromMemory(std::span<const uint8_t> filebuffer, bool ski
         error = "region " + std::to_string(id) + " announces more cells than the file holds";
         return false;
       }
-      region.RegionGridSet.insert(key);
+      if ((key & 0xFFFFu) >= columns || (key >> 16) >= rows) {
+        error = "region " + std::to_string(id) + " has the cell key " + std::to_string(key) + ", outside the grid of " +
+                std::to_string(rows) + " rows and " + std::to_string(columns) + " columns";
+        return false;
+      }
+      if (!region.RegionGridSet.insert(key).second) {
+        error = "region " + std::to_string(id) + " lists the cell key " + std::to_string(key) + " twice";
+        return false;
+      }
     }
     regions.push_back(std::move(region));
+  }
+  if (reader.Left() != 0) {
+    error = "the region file holds " + std::to_string(reader.Left()) + " bytes after its last region record";
+    return false;
   }
   std::sort(regions.begin(), regions.end(), CompareFileRegion);
   for (size_t i = 1; i < regions.size(); ++i) {

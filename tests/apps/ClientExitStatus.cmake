@@ -1,6 +1,8 @@
 # Runs the client on data folders that cannot start the game and checks its exit status and the
 # step it prints. Called by ctest with CLIENT (the program), SAMPLE (the built sample data) and
 # WORK (a scratch folder).
+# A case may expect nothing on the standard error: its last field is then empty and kept.
+cmake_policy(SET CMP0007 NEW)
 file(REMOVE_RECURSE "${WORK}")
 
 # Game data without any resources: the first-run install has nothing to install, start-up goes
@@ -9,12 +11,16 @@ file(MAKE_DIRECTORY "${WORK}/no-resources/app")
 # The application data but resources without Lua: the install works, Lua cannot boot.
 file(COPY "${SAMPLE}/app" DESTINATION "${WORK}/no-lua")
 file(WRITE "${WORK}/no-lua/streaming/res_base/readme.txt" "no scripts here\n")
+# The sample with a first-run install that fails: a folder stands where one copied file must go,
+# so the copy of that file fails, the first-run marker stays unwritten and start-up goes on.
+file(MAKE_DIRECTORY "${WORK}/run-failed-install/res_base/Video/CG_SampleVideo.mp4")
 
 # name | data folder | frames | expected status | expected text on the standard error
 set(cases
   "install|${WORK}/no-resources|200|5|Lua could not boot: the Lua value-type modules failed"
   "lua|${WORK}/no-lua|200|5|Lua could not boot: the Lua value-type modules failed"
-  "frames|${SAMPLE}|5|6|StartGame was not reached")
+  "frames|${SAMPLE}|5|6|StartGame was not reached"
+  "failed-install|${SAMPLE}|1000|0|")
 set(failed FALSE)
 foreach(entry IN LISTS cases)
   string(REPLACE "|" ";" fields "${entry}")
@@ -32,6 +38,43 @@ foreach(entry IN LISTS cases)
     set(failed TRUE)
   endif()
 endforeach()
+if(NOT EXISTS "${WORK}/run-failed-install/DeviceLog.txt")
+  message(SEND_ERROR "failed-install: no device log")
+  set(failed TRUE)
+else()
+  file(READ "${WORK}/run-failed-install/DeviceLog.txt" devicelog)
+  string(FIND "${devicelog}" "RunInstallStage CopyAssetFileToPath Failed! Video/CG_SampleVideo.mp4" at)
+  if(at EQUAL -1 OR EXISTS "${WORK}/run-failed-install/res_base/.lock")
+    message(SEND_ERROR "failed-install: the copy did not fail as arranged (or the marker was written)")
+    set(failed TRUE)
+  endif()
+endif()
+
+# The help text gives the failed first-run install the status such a run ends with, and no other:
+# each status there starts a line "  N  ", its text going on in lines indented by five blanks.
+execute_process(COMMAND "${CLIENT}" --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
+# Semicolons of the text would split its lines as list items.
+string(REPLACE ";" "," help_lines "${help}")
+string(REPLACE "\n" ";" help_lines "${help_lines}")
+set(status "")
+set(install_statuses "")
+foreach(line IN LISTS help_lines)
+  if(line MATCHES "^  ([0-9]+)  ")
+    set(status "${CMAKE_MATCH_1}")
+  elseif(NOT line MATCHES "^     ")
+    set(status "")
+  endif()
+  if(NOT status STREQUAL "" AND line MATCHES "first-run")
+    list(APPEND install_statuses "${status}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES install_statuses)
+if(NOT install_statuses STREQUAL "0")
+  message(SEND_ERROR "--help puts the failed first-run install under the statuses '${install_statuses}'; "
+                     "such a run exits 0:\n${help}")
+  set(failed TRUE)
+endif()
+
 if(failed)
   message(FATAL_ERROR "the client's exit status does not tell the failed step")
 endif()

@@ -83,6 +83,58 @@ TEST_F(BundleManagerTest, PathMapFirstLineWinsAndBadLinesAreSkipped) {
   EXPECT_EQ(manager_->GetBundleName("Assets/Z"), "backup");
 }
 
+// A path map that is not the text the format is (garbage, or a bit flipped into a control
+// character or a broken UTF-8 sequence) is refused with a logged error: a damaged update copy
+// gives way to the shipped map, a damaged shipped map leaves the map empty as a missing one does,
+// and a damaged backup changes nothing.
+TEST_F(BundleManagerTest, DamagedPathMapsAreRefusedAndFallBackAsMissingOnes) {
+  const std::string good = "ui,Assets/A\nui,Assets/B\n";
+  std::string flippedToControl = good;
+  flippedToControl[2] = static_cast<char>(flippedToControl[2] ^ 0x20);  // ',' becomes a control character
+  std::string flippedHighBit = good;
+  flippedHighBit[5] = static_cast<char>(flippedHighBit[5] ^ 0x80);  // an 'e' becomes a stray UTF-8 byte
+  std::string garbage;
+  for (int i = 0; i < 64; ++i) garbage.push_back(static_cast<char>((i * 37 + 11) & 0xFF));
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case damaged[] = {{"a control character", flippedToControl},
+                          {"a broken UTF-8 sequence", flippedHighBit},
+                          {"a NUL byte", std::string("ui,Assets/A\0\n", 13)},
+                          {"garbage", garbage}};
+  for (const Case& c : damaged) {
+    SCOPED_TRACE(c.name);
+    // The update's copy is damaged: the shipped map is read instead.
+    CAssetBundleManager::ResetState();
+    harness_.ClearLog();
+    WriteText(shipped_ / "PATHID.dat", "shipped,Assets/S\n");
+    WriteText(update_ / "PATHID.dat", c.text);
+    RunInit();
+    EXPECT_EQ(manager_->PathIdCount(), 1u);
+    EXPECT_EQ(manager_->GetBundleName("Assets/S"), "shipped");
+    EXPECT_EQ(Count("UpdateRes/AssetBundles/PATHID.dat is damaged"), 1);
+    engine::Object::DestroyImmediate(&manager_->GetSceneObject());
+
+    // The shipped map is damaged too: nothing is read, as without a map.
+    CAssetBundleManager::ResetState();
+    harness_.ClearLog();
+    WriteText(shipped_ / "PATHID.dat", c.text);
+    RunInit();
+    EXPECT_EQ(manager_->PathIdCount(), 0u);
+    EXPECT_EQ(Count("is damaged"), 2);
+
+    // A damaged backup keeps the map that is in use.
+    manager_->UpdatePathID("Assets/Kept", "kept");
+    WriteText(shipped_ / "PATHIDBACKUP.dat", c.text);
+    manager_->Switch2BackupPathID();
+    EXPECT_EQ(manager_->GetBundleName("Assets/Kept"), "kept");
+    EXPECT_EQ(Count("PATHIDBACKUP.dat is damaged"), 1);
+    engine::Object::DestroyImmediate(&manager_->GetSceneObject());
+    std::filesystem::remove(update_ / "PATHID.dat");
+  }
+}
+
 TEST_F(BundleManagerTest, PathMapReadingSpendsAFrameEvery400Lines) {
   // Init takes four frames of its own; each full 400 lines of the map add one.
   Ship({"result.json"});

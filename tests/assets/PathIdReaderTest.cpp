@@ -63,5 +63,34 @@ TEST(PathIdReaderTest, FieldsSplitAtEveryCommaWithoutTrimming) {
   }
 }
 
+TEST(PathIdReaderTest, DamageIsAnythingButUtf8TextWithTabsAndLineEnds) {
+  struct Case {
+    const char* name;
+    std::string content;
+    bool damaged;
+  };
+  const std::vector<Case> cases = {
+      {"plain lines", "ui,Assets/A\r\nui,Assets/B\rx,y\n", false},
+      {"tab and byte-order mark", "\xEF\xBB\xBF" "ui,Assets/A\tB\n", false},
+      {"two, three and four byte characters", "ui,Assets/\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\n", false},
+      {"empty", "", false},
+      {"NUL", std::string("ui,A\0", 5), true},
+      {"escape", "ui,\x1B[0m", true},
+      {"delete", "ui,A\x7F", true},
+      {"stray continuation byte", "ui,\x80", true},
+      {"overlong slash", "ui,\xC0\xAF", true},
+      {"three-byte overlong", "ui,\xE0\x80\xAF", true},
+      {"surrogate", "ui,\xED\xA0\x80", true},
+      {"past U+10FFFF", "ui,\xF4\x90\x80\x80", true},
+      {"cut at the end", "ui,\xE4\xB8", true},
+      {"lead byte F5", "ui,\xF5\x80\x80\x80", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PathIdReader::FindDamage(c.content).has_value(), c.damaged) << c.name;
+  }
+  EXPECT_EQ(PathIdReader::FindDamage("ui,A\x01"), "byte 4 is the control character 1, not text");
+  EXPECT_EQ(PathIdReader::FindDamage("ui,\xFF"), "byte 3 is not valid UTF-8");
+}
+
 }  // namespace
 }  // namespace client

@@ -107,8 +107,10 @@ TEST_F(CameraManagerTest, ResetGivesFreshControllersAndNoneCurrent) {
   EnterWorld();
   man.SetCurCamCtrl(CCamCtrlMan::GAME, true);
   client::CPlayerFollowCam* before = man.GetGameCamCtrl();
+  const client::CNpcSceneDialogCam* sceneDialog = man.GetSceneDialogCamCtrl();
   before->SetDestDistOffset(9.0f, true);
   man.Reset();
+  EXPECT_EQ(man.GetSceneDialogCamCtrl(), sceneDialog) << "the staged scene's dialogue outlives the rebuild";
   EXPECT_EQ(man.GetCurCamCtrlMode(), CCamCtrlMan::INVALID);
   EXPECT_EQ(man.CurCamType(), CCamCtrlMan::GAME);
   EXPECT_FLOAT_EQ(man.GetGameCamCtrl()->DistOffset(), 6.0f);

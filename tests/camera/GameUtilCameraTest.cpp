@@ -94,8 +94,8 @@ TEST_F(GameUtilCameraTest, SetCameraParamsEXIsSilentOutsideTheDungeon) {
   Run("GameUtil.SetCameraParamsEX(5, Vector3.New(0, 0, 0), 3)");
   EXPECT_TRUE(Logged("GameUtilWrap.SetCameraParamsEX DUNGEON should be with params of : pos, rot, fov.  count: 3"));
   Run("GameUtil.SetCameraParamsEX(5, Vector3.New(0, 0, 0), Vector3.New(0, 90, 0), 40)");
-  // The dungeon-end controller takes over while the recorded mode stays.
-  EXPECT_EQ(man().CurCamType(), CCamCtrlMan::GAME);
+  // The dungeon-end controller takes over and its mode is the one recorded.
+  EXPECT_EQ(man().CurCamType(), CCamCtrlMan::DUNGEON);
   EXPECT_EQ(man().GetCurCamCtrlMode(), CCamCtrlMan::DUNGEON);
   EXPECT_FLOAT_EQ(man().GetDungeonCamCtrl()->EndFOV(), 40.0f);
 }

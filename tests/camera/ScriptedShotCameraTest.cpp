@@ -2,6 +2,9 @@
 // hear of it, and what is left behind when the scripts move on mid-shot.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include <glm/geometric.hpp>
 
 #include "CameraFixture.h"
@@ -184,6 +187,83 @@ TEST_F(BossCameraTest, ReturnFlightOnlyInTheBossMode) {
   harness.StepSeconds(1.1f);
   EXPECT_EQ(arrivals, 0);
   EXPECT_EQ(RigPos(), left);
+}
+
+// A dungeon shot that follows the boss shot takes the mode with it: the boss rig lets go of the
+// bone and the boss return flight no longer moves the camera the dungeon's end now owns.
+TEST_F(BossCameraTest, ADungeonShotEndsTheBossModeAndItsReturnFlight) {
+  man.SetDungeonCamParam({0, 2, 3}, {0, 0, 0}, 30.0f);
+  EXPECT_EQ(man.CurCamType(), CCamCtrlMan::DUNGEON);
+  EXPECT_EQ(man.GetCurCamCtrlMode(), CCamCtrlMan::DUNGEON);
+  EXPECT_EQ(rig->GetTransform().Parent(), nullptr) << "the boss controller was disabled";
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), 45.0f);
+  const glm::vec3 left = RigPos();
+  int arrivals = 0;
+  man.StartBossCamMove([&] { ++arrivals; }, 1.0f);
+  harness.StepSeconds(1.1f);
+  EXPECT_EQ(arrivals, 0);
+  EXPECT_EQ(RigPos(), left);
+  EXPECT_EQ(man.GetCurCamCtrlMode(), CCamCtrlMan::DUNGEON);
+
+  // A second overwrite while the dungeon's end is current does not disable it: its shot flies on.
+  man.SetCurCamCtrl(CCamCtrlMan::DUNGEON, true, host, 1);
+  ASSERT_EQ(Dungeon().CurStage(), CDungeonEndCam::MOVING_NEAR);
+  man.SetDungeonCamParam({0, 2, 3}, {0, 0, 0}, 30.0f);
+  EXPECT_EQ(Dungeon().CurStage(), CDungeonEndCam::MOVING_NEAR);
+}
+
+// Leaving the boss shot for each mode, on controllers that have not learnt the rig yet. The old
+// controller is disabled first (the rig leaves the bone and the view widens back to 45 before the
+// new controller notes the view it will restore), the new one is reset before its start (a start
+// without a rig does nothing), and the second reset asked by `isReset` is what gives the modes
+// without a start their rig. Re-entering the boss mode (onto another parent) runs the same steps on
+// the same controller. The close-up mode needs a profession's framing first; its entering and
+// leaving are in the close-up camera's tests.
+TEST_F(BossCameraTest, ModeSwitchOrderFromTheBossShot) {
+  struct Case {
+    int mode;
+    bool isReset;
+    bool learnsRig;
+    std::function<bool()> started;
+  };
+  auto none = [] { return true; };
+  const Case cases[] = {
+      {CCamCtrlMan::LOGIN, false, false, none},
+      {CCamCtrlMan::LOGIN, true, true, none},
+      {CCamCtrlMan::GAME, false, false, none},
+      {CCamCtrlMan::GAME, true, true, none},
+      {CCamCtrlMan::CG, true, false, none},
+      {CCamCtrlMan::DUNGEON, false, true, [&] { return Dungeon().CurStage() == CDungeonEndCam::MOVING_NEAR; }},
+      {CCamCtrlMan::NPC, false, true,
+       [&] { return man.GetNpcCamCtrl()->CurStage() == client::CNpcDialogueCam::MOVING_NEAR; }},
+      {CCamCtrlMan::EXTERIOR, false, true,
+       [&] { return man.GetExteriorCamCtrl()->CurStage() == client::CUIExteriorCam::MOVING_NEAR; }},
+      {CCamCtrlMan::SCENEDIALOG, false, true,
+       [&] { return CameraDepthOfField::LastRequest.enable && CameraDepthOfField::LastRequest.distance == 0.01f; }},
+      // The swing starts five units behind the host and 3.25 above it.
+      {CCamCtrlMan::SKILLACT, false, true, [&] { return glm::length(RigPos() - glm::vec3(0, 3.25f, -5)) < kEps; }},
+      {CCamCtrlMan::BOSS, false, true,
+       [&] { return rig->GetTransform().Parent() == &host->GetTransform() && camera->FieldOfView() == 27.5f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(CCamCtrlMan::ModeName(c.mode)) + (c.isReset ? " with reset" : " without reset"));
+    man.Reset();
+    man.SetCurCamCtrl(CCamCtrlMan::BOSS, true, bone, 1);
+    ASSERT_EQ(rig->GetTransform().Parent(), &bone->GetTransform());
+    ASSERT_FLOAT_EQ(camera->FieldOfView(), 27.5f);
+
+    man.SetCurCamCtrl(c.mode, c.isReset, host, 1);
+    EXPECT_EQ(man.CurCamType(), c.mode);
+    EXPECT_NE(rig->GetTransform().Parent(), &bone->GetTransform()) << "the boss controller let go of the bone";
+    const client::HaldenCamCtrl* current = man.CurCamCtrl();
+    EXPECT_EQ(current != nullptr && current->CameraTrans() == &rig->GetTransform(), c.learnsRig);
+    EXPECT_TRUE(c.started());
+
+    // Leaving again hands back the view each shot noted when it started.
+    man.SetCurCamCtrl(CCamCtrlMan::LOGIN, true);
+    EXPECT_FLOAT_EQ(camera->FieldOfView(), 45.0f);
+    EXPECT_EQ(rig->GetTransform().Parent(), nullptr);
+  }
 }
 
 TEST_F(BossCameraTest, YawTable) {

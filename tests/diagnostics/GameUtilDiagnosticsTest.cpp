@@ -27,9 +27,6 @@ constexpr const char* kNiloDebugerError = "invalid arguments to method: Common.N
 class GameUtilDiagnosticsTest : public ModuleTest {
  protected:
   void SetUp() override {
-    if (const char* data = std::getenv("CLIENT_TEST_DATA"); data != nullptr && std::string(data).ends_with("diagnostics")) {
-      ::setenv("CLIENT_TEST_DATA", (std::string(data) + "/../scripting/gameutil").c_str(), 1);
-    }
     ModuleTest::SetUp();
     Expose("GameUtil", GameUtilDiagnostics::Rows());
     engine::QualitySettings::masterTextureLimit = 0;

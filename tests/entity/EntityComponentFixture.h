@@ -21,9 +21,6 @@ namespace client::test {
 class EntityComponentTest : public ModuleTest {
  protected:
   void SetUp() override {
-    if (const char* data = std::getenv("CLIENT_TEST_DATA"); data != nullptr && std::string(data).ends_with("entity")) {
-      ::setenv("CLIENT_TEST_DATA", (std::string(data) + "/../scripting/gameutil").c_str(), 1);
-    }
     ModuleTest::SetUp();
     EntityTypes::Register();
     Expose("GameUtil", GameUtilEntity::Rows());

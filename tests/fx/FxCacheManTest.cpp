@@ -2,9 +2,12 @@
 // across requests, loads that finish later or fail, and the expiry of idle caches.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <ostream>
 
 #include "FxCacheFixture.h"
+#include "engine/physics/LayerMask.h"
 #include "entity/CLinearMotor.h"
 
 namespace client::test {
@@ -212,6 +215,30 @@ TEST_F(FxCacheTest, ARecycledSlotLosesItsMotorsOnly) {
   EXPECT_TRUE(other);
 }
 
+// A panel hangs its world effect in the UI scene layer; once that slot is back in the idle list,
+// the next world effect it carries, and that effect's whole instance, are in the world's layer.
+TEST_F(FxCacheTest, ARecycledSlotLeavesThePanelsLayer) {
+  Ship("a.prefab");
+  const int uiScene = engine::LayerMask::NameToLayer("UIScene");
+  ASSERT_GT(uiScene, 0);
+  CFxOne* panelFx = Request("a.prefab");
+  ASSERT_NE(panelFx, nullptr);
+  Complete("a.prefab");
+  SetFxLayerRecursively(panelFx->GetSceneObject(), uiScene);
+  panelFx->Play(-1);
+  ASSERT_EQ(panelFx->GetFxGameObject()->GetTransform().Find("Mid")->GetSceneObject().Layer(), uiScene);
+  const engine::SceneObject* slotObject = &panelFx->GetSceneObject();
+  panelFx->Stop();
+
+  CFxOne* worldFx = Request("a.prefab");
+  ASSERT_NE(worldFx, nullptr);
+  ASSERT_EQ(&worldFx->GetSceneObject(), slotObject) << "the idle slot is the one reused";
+  worldFx->Play(-1);
+  EXPECT_EQ(worldFx->GetSceneObject().Layer(), 0);
+  EXPECT_EQ(worldFx->GetFxGameObject()->Layer(), 0);
+  EXPECT_EQ(worldFx->GetFxGameObject()->GetTransform().Find("Mid")->GetSceneObject().Layer(), 0);
+}
+
 TEST_F(FxCacheTest, APlayWhileLoadingAttachesOnCompletionOnlyIfStillPlaying) {
   Ship("a.prefab");
   CFxOne* kept = Request("a.prefab");
@@ -344,6 +371,88 @@ TEST_F(FxCacheTest, ASlotDestroyedWhilePlayingLeavesTheListAndTheCacheCount) {
   EXPECT_EQ(cache->ActiveFxCount(), 0);
   EXPECT_GT(cache->DeactiveTime(), 0.0f) << "so the cache still expires";
   EXPECT_NE(Request("a.prefab"), nullptr) << "a fresh slot replaces it";
+}
+
+// One level with every part a play can change: a particle system and an animator made at speeds
+// other than 1, a projector of size 2 and a scale-curve script.
+const char* kSizedFx = R"({"name": "Fx_Sized", "components": [
+  {"type": "FxComponentInfo", "fields": {"FxComponentInfos": [
+    {"ParticleSystems": [{"Comp": {"component": "ParticleSystem", "object": "Body"}, "Delay": 0}],
+     "Animators": [{"Comp": {"component": "Animator", "object": "Body"}, "Delay": 0}],
+     "Projectors": [{"Comp": {"component": "Projector", "object": "Shadow"}, "Delay": 0}],
+     "ScaleCurves": [{"component": "PYR3_ScaleCurves", "object": "Body"}]}]}}],
+  "children": [
+    {"name": "Body", "components": [{"type": "ParticleSystem", "fields": {"simulationSpeed": 0.8}},
+                                    {"type": "ParticleSystemRenderer"},
+                                    {"type": "Animator", "fields": {"state": 77, "speed": 1.5}},
+                                    {"type": "PYR3_ScaleCurves", "enabled": false}]},
+    {"name": "Shadow", "components": [{"type": "Projector", "fields": {"orthographicSize": 2}}]}]})";
+
+// What a play leaves on an instance that the next play could inherit.
+struct PlayedState {
+  bool particlesRun;
+  float simulationSpeed;
+  float animatorSpeed;
+  float projectorSize;
+  float scaleFactor;
+  glm::vec3 rootScale;
+  bool operator==(const PlayedState&) const = default;
+};
+
+PlayedState StateOf(CFxOne& slot) {
+  engine::SceneObject& body = slot.GetFxGameObject()->GetTransform().Find("Body")->GetSceneObject();
+  engine::SceneObject& shadow = slot.GetFxGameObject()->GetTransform().Find("Shadow")->GetSceneObject();
+  const engine::ParticleSystem& system = *body.GetComponent<engine::ParticleSystem>();
+  return {system.IsPlaying(), system.Main().simulationSpeed, body.GetComponent<engine::Animator>()->Speed(),
+          shadow.GetComponent<engine::Projector>()->OrthographicSize(), body.GetComponent<PYR3_ScaleCurves>()->ScaleFactor(),
+          slot.GetFxGameObject()->GetTransform().LocalScale()};
+}
+
+std::ostream& operator<<(std::ostream& out, const PlayedState& s) {
+  return out << "{running " << s.particlesRun << ", speed " << s.simulationSpeed << ", animator " << s.animatorSpeed << ", projector " << s.projectorSize
+             << ", factor " << s.scaleFactor << ", root " << s.rootScale.x << "}";
+}
+
+// A parked instance handed out again plays as a fresh instance of the same asset would: nothing of
+// the scaled, sped-up or hit-stopped play before it shows.
+TEST_F(FxCacheTest, AReusedInstancePlaysAsAFreshOne) {
+  Ship("fresh.prefab", kSizedFx);
+  Ship("reused.prefab", kSizedFx);
+  CFxOne& fresh = Playing("fresh.prefab");
+  const PlayedState plain = StateOf(fresh);
+  EXPECT_EQ(plain, (PlayedState{true, 0.8f, 1.5f, 2.0f, 1.0f, glm::vec3(1.0f)}));
+
+  struct Case {
+    const char* what;
+    std::function<void(CFxOne&)> change;
+    PlayedState during;
+  };
+  const Case cases[] = {
+      {"scaled before the play", [](CFxOne&) {}, {true, 0.8f, 1.5f, 6.0f, 3.0f, glm::vec3(3.0f)}},
+      {"scaled and sped up", [](CFxOne& s) { s.ChangePlaySpeed(2.0f); }, {true, 2.0f, 1.0f, 6.0f, 3.0f, glm::vec3(3.0f)}},
+      {"scaled and frozen by a hit-stop", [](CFxOne& s) { s.Blunt(5.0f, 0.0f); },
+       {false, 0.8f, 0.0f, 6.0f, 3.0f, glm::vec3(3.0f)}},
+      {"scaled during the play", [](CFxOne& s) { s.SetScale(0.5f); }, {true, 0.8f, 1.5f, 1.0f, 0.5f, glm::vec3(0.5f)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFxOne* first = Request("reused.prefab");
+    ASSERT_NE(first, nullptr);
+    first->SetScale(3.0f);
+    Complete("reused.prefab");
+    first->Play(-1);
+    c.change(*first);
+    EXPECT_EQ(StateOf(*first), c.during);
+    engine::SceneObject* instance = first->GetFxGameObject();
+    first->Stop();
+
+    CFxOne* again = Request("reused.prefab");
+    ASSERT_NE(again, nullptr);
+    again->Play(-1);
+    ASSERT_EQ(again->GetFxGameObject(), instance) << "the parked instance is the one handed out";
+    EXPECT_EQ(StateOf(*again), plain);
+    again->Stop();
+  }
 }
 
 TEST_F(FxCacheTest, HitStopFreezesAndResumes) {

@@ -11,9 +11,6 @@ namespace {
 class GameUtilSoundTest : public ModuleTest {
  protected:
   void SetUp() override {
-    if (const char* data = std::getenv("CLIENT_TEST_DATA"); data != nullptr && std::string(data).ends_with("sound")) {
-      ::setenv("CLIENT_TEST_DATA", (std::string(data) + "/../scripting/gameutil").c_str(), 1);
-    }
     ModuleTest::SetUp();
     Expose("GameUtil", GameUtilSound::Rows());
     LuaScriptMgr::RegisterLib(L, "Footstep", GameUtilFootstep::Rows());

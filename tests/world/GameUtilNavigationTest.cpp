@@ -21,9 +21,6 @@ namespace {
 class GameUtilNavigationTest : public ModuleTest {
  protected:
   void SetUp() override {
-    if (const char* data = std::getenv("CLIENT_TEST_DATA"); data != nullptr && std::string(data).ends_with("world")) {
-      ::setenv("CLIENT_TEST_DATA", (std::string(data) + "/../scripting/gameutil").c_str(), 1);
-    }
     ModuleTest::SetUp();
     Expose("GameUtil", GameUtilNavigation::Rows());
     Main::Reset();

@@ -19,10 +19,6 @@ namespace {
 class GameUtilWorldTest : public ModuleTest {
  protected:
   void SetUp() override {
-    // The module fixture finds the sample's Lua folder from the scripting tests' folder.
-    if (const char* data = std::getenv("CLIENT_TEST_DATA"); data != nullptr && std::string(data).ends_with("world")) {
-      ::setenv("CLIENT_TEST_DATA", (std::string(data) + "/../scripting/gameutil").c_str(), 1);
-    }
     ModuleTest::SetUp();
     Expose("GameUtil", GameUtilWorld::Rows());
     WorldServices::Current() = {};
@@ -44,10 +40,10 @@ class GameUtilWorldTest : public ModuleTest {
     Main::Reset();
     ModuleTest::TearDown();
   }
-  // How many registry references hold the callback f.
-  double RegistrySize() {
-    return std::get<double>(
-        Value("(function() local n = 0 for _, v in pairs(debug.getregistry()) do if v == f then n = n + 1 end end return n end)()"));
+  // How many registry references hold the global function `name` (f unless told).
+  double RegistrySize(const std::string& name = "f") {
+    return std::get<double>(Value("(function() local n = 0 for _, v in pairs(debug.getregistry()) do if v == " + name +
+                                  " then n = n + 1 end end return n end)()"));
   }
   bool Logged(const std::string& text) {
     for (const std::string& line : log.Take()) {
@@ -256,6 +252,43 @@ TEST_F(GameUtilWorldTest, CameraAndLightValuesReadAndWriteFromLua) {
 
 namespace client::test {
 namespace {
+
+// A blocks request whose callback is still waiting lets go of it when the world is released, and
+// when the next request replaces it; only the callback that is called is called.
+TEST_F(GameUtilWorldTest, DroppedAndReplacedBlocksCallbacksAreReleased) {
+  engine::SceneObject& root = harness.CreateObject("Field");
+  auto& config = root.AddComponent<SceneConfig>();
+  CPositionSetting block;
+  block._BlockName = "Assets/Outputs/Field/Block_0";
+  block._ShowDistance = 100;
+  config._BlockPositionList.push_back(block);
+  ScenesManager& world = *ScenesManager::Instance();
+  std::vector<ScenesBlocksManager::Completion> loads;
+  world.Blocks().SetAssetLoader(
+      [&](std::string_view, ScenesBlocksManager::Completion done, bool, std::string_view) { loads.push_back(done); });
+  Run("function g() calls = calls + 10 end");
+  const double before = RegistrySize();
+
+  world.OnEnterScene(&root);
+  Run("GameUtil.LoadSceneBlocks(0, 0, f)");
+  ASSERT_EQ(loads.size(), 1u) << "the block is loading, so the callback waits";
+  EXPECT_EQ(RegistrySize(), before + 1);
+  Run("GameUtil.OnWorldRelease()");
+  EXPECT_EQ(RegistrySize(), before) << "dropped with the world";
+
+  world.OnEnterScene(&root);
+  Run("GameUtil.LoadSceneBlocks(0, 0, f)");
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(RegistrySize(), before + 1);
+  // The block is already on its way, so the second request is answered at once.
+  Run("GameUtil.LoadSceneBlocks(0, 0, g)");
+  EXPECT_EQ(RegistrySize(), before) << "replaced by the second request";
+  EXPECT_EQ(RegistrySize("g"), 0.0);
+  EXPECT_TRUE(Value("calls") == Num(10)) << "only the second callback ran";
+  for (auto& done : loads) done(nullptr);
+  EXPECT_TRUE(Value("calls") == Num(10));
+  world.Cleanup();
+}
 
 TEST_F(GameUtilWorldTest, ABlocksCallbackAfterTheStateIsGoneDoesNothing) {
   engine::SceneObject& root = harness.CreateObject("Field");

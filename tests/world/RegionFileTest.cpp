@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "nilo/Nilo.h"
 #include "world/FileMapRegion.h"
@@ -54,21 +55,51 @@ TEST(FileMapRegion, LowestIdWinsAndIdZeroIsSkippedOnRequest) {
   EXPECT_EQ(scene.InWhichLightRegion(-2000, 0), 0) << "outside the map";
 }
 
+// The bytes of `file` with the 32-bit little-endian word at byte `at` replaced.
+std::vector<uint8_t> WithWord(std::vector<uint8_t> file, size_t at, uint32_t word) {
+  for (size_t i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(word >> (8 * i));
+  return file;
+}
+
 TEST(FileMapRegion, DamagedFilesFailWithAReason) {
-  const auto good = File({{1, 2, {1, 2}}, {2, 1, {3}}});
-  std::vector<std::vector<uint8_t>> bad = {
-      {},
-      std::vector<uint8_t>(good.begin(), good.begin() + 20),  // cut header
-      std::vector<uint8_t>(good.begin(), good.end() - 2),     // short last record
-      File({{4, 1, {1}}, {4, 1, {2}}}),                       // one id twice
-      File({{1, 1, {1}}}, 100, 100, 0),                       // no cell size
+  // 1000 x 800 metres in 10-metre cells: 100 columns, 80 rows. The records follow the 24-byte
+  // header: region 1 (id, count 2, keys at 32 and 36), then region 2 (id, count at 44, key at 48).
+  const uint32_t lastCell = 79u << 16 | 99u;
+  const auto good = File({{1, 2, {1, 2}}, {2, 1, {lastCell}}});
+  std::vector<uint8_t> trailing = good;
+  trailing.insert(trailing.end(), {0, 0, 0, 0});
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
   };
-  for (size_t i = 0; i < bad.size(); ++i) {
+  const Case bad[] = {
+      {"empty", {}},
+      {"cut header", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+      {"short last record", std::vector<uint8_t>(good.begin(), good.end() - 2)},
+      {"one id twice", File({{4, 1, {1}}, {4, 1, {2}}})},
+      {"no cell size", File({{1, 1, {1}}}, 100, 100, 0)},
+      {"no width", File({{1, 1, {1}}}, 0, 100, 10)},
+      {"negative length", File({{1, 1, {1}}}, 100, -100, 10)},
+      {"infinite width", File({{1, 1, {1}}}, inf, 100, 10)},
+      {"row past the grid", File({{1, 1, {80u << 16}}})},
+      {"column past the grid", File({{1, 1, {100u}}})},
+      {"a flipped row bit in a key", WithWord(good, 48, lastCell ^ (1u << 30))},
+      {"a flipped column bit in a key", WithWord(good, 48, lastCell ^ (1u << 12))},
+      {"a key twice in one record", WithWord(good, 36, 1)},
+      {"a flipped count leaves bytes over", WithWord(good, 44, 0)},
+      {"bytes after the last record", trailing},
+  };
+  FileMapRegion check;
+  std::string error;
+  ASSERT_TRUE(check.ReadFromMemory(good, true, error)) << error;
+  EXPECT_EQ(check.InWhichLightRegion(495, -395), 2) << "the last cell of the grid is inside it";
+  for (const Case& c : bad) {
     FileMapRegion map;
-    std::string error;
-    EXPECT_FALSE(map.ReadFromMemory(bad[i], true, error)) << i;
-    EXPECT_FALSE(error.empty()) << i;
-    EXPECT_EQ(map.InWhichLightRegion(0, 0), 0) << i;
+    error.clear();
+    EXPECT_FALSE(map.ReadFromMemory(c.bytes, true, error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+    EXPECT_EQ(map.InWhichLightRegion(0, 0), 0) << c.what;
   }
 }
 

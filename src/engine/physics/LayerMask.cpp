@@ -7,7 +7,7 @@ namespace {
 
 // The layer numbers are a setting of the game's project; layer 8 must stay the ground layer
 // that the map-height casts search.
-constexpr std::array<LayerDefinition, 24> kLayers{{
+constexpr std::array<LayerDefinition, 25> kLayers{{
     {0, "Default"},
     {1, "TransparentFX"},
     {2, "Ignore Raycast"},
@@ -33,6 +33,8 @@ constexpr std::array<LayerDefinition, 24> kLayers{{
     {25, "EntityAttached"},
     // What the name-plate camera draws over the world.
     {26, "TopPate"},
+    // What a panel's world effects are drawn in, apart from the world's own effects.
+    {27, "UIScene"},
 }};
 
 }  // namespace

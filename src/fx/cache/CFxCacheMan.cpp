@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "assets/CAssetBundleManager.h"
 #include "core/ListPool.h"
@@ -12,12 +13,15 @@
 #include "entity/CMotor.h"
 #include "fx/CFxOne.h"
 #include "fx/FxComponents.h"
+#include "fx/ParticlePoolStats.h"
 #include "fx/post/GFXConfig.h"
 
 namespace client {
 namespace {
 
 constexpr float kExpiryWalkInterval = 10.0f;
+// The layer of a new slot ("Default"), given back to every slot that returns to the idle list.
+constexpr int kSlotLayer = 0;
 
 bool LiveSlot(const engine::Handle<CFxOne>& slot) {
   const CFxOne* live = slot.Get();
@@ -221,6 +225,9 @@ void CFxCacheMan::RecycleFx(CFxOne& fxone) {
   if (carriesMore) {
     for (CMotor* motor : fxone.GetSceneObject().GetComponents<CMotor>()) engine::Object::DestroyImmediate(motor);
   }
+  // A panel puts its slot in the UI scene layer; the next caller would otherwise get its world
+  // effect drawn by the UI camera, since an instance takes its slot's layer when attached.
+  fxone.GetSceneObject().SetLayer(kSlotLayer);
   fxone.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
   fxone.GetTransform().SetParent(_CachedFxOnesRootTrans.Get(), true);
   _CachedFxOnes.emplace_back(&fxone);
@@ -335,8 +342,7 @@ void CFxCacheMan::Cleanup() {
 }
 
 void CFxCacheMan::Debug() const {
-  // The particle package keeps no vertex pools of its own yet.
-  NiloDebuger::LogWarning("VertexPool CreateCount is 0");
+  NiloDebuger::LogWarning("VertexPool CreateCount is " + std::to_string(ParticlePoolStats::VertexPoolCreateCount));
 }
 
 }  // namespace client

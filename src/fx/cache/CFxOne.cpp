@@ -49,9 +49,11 @@ void CFxOne::Play(float duration) {
 void CFxOne::DoRealPlay() {
   if (!_RealFxGameObject) return;
   CFxProxy* proxy = _FxProxy.Get();
+  // The level goes on first: the proxy scales only the level it shows, so a scale applied before
+  // would be dropped and a reused instance would keep the size of its previous play.
   if (proxy != nullptr) {
-    proxy->SetScale(RealScale);
     proxy->Active(GFXConfig::Instance().GetFxLODLevel());
+    proxy->SetScale(RealScale);
   }
   if (_PlaySpeed > 0.0f) ChangePlaySpeed(_PlaySpeed);
   if (Voltwire && Voltwire->IsValid() && proxy != nullptr) {

@@ -33,8 +33,11 @@ void ComponentInfo::BuildOnFirstUse() {
       engine::ParticleSystemRenderer* renderer =
           info.Comp ? info.Comp->GetComponent<engine::ParticleSystemRenderer>() : nullptr;
       _ParticleSystemRenderers.emplace_back(renderer);
+      _ParticleSystemStartSpeed.push_back(info.Get() != nullptr ? info.Get()->Main().simulationSpeed : 1.0f);
     }
   }
+  _AnimatorStartSpeed.reserve(Animators.size());
+  for (const AnimatorInfo& info : Animators) _AnimatorStartSpeed.push_back(info.Get() != nullptr ? info.Get()->Speed() : 1.0f);
   if (!Projectors.empty()) {
     _ProjectorStartScale.reserve(Projectors.size());
     for (const ProjectorInfo& info : Projectors) {
@@ -85,13 +88,19 @@ void ComponentInfo::TryEnable(bool enabled, float curLastTime) {
   for (size_t i = 0; i < ParticleSystems.size(); ++i) {
     engine::ParticleSystem* system = ParticleSystems[i].Get();
     engine::ParticleSystemRenderer* renderer = _ParticleSystemRenderers[i].Get();
-    if (system == nullptr || renderer == nullptr) continue;
+    if (system == nullptr) continue;
+    // A hit-stop or a scripted speed of this showing must not carry over to the next one.
+    system->Main().simulationSpeed = _ParticleSystemStartSpeed[i];
+    if (renderer == nullptr) continue;
     system->Clear(false);
     system->Stop(false, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     renderer->SetEnabled(false);
   }
-  for (const AnimatorInfo& info : Animators) {
-    if (info.Comp) info.Comp->SetEnabled(false);
+  for (size_t i = 0; i < Animators.size(); ++i) {
+    engine::Animator* animator = Animators[i].Get();
+    if (animator == nullptr) continue;
+    animator->SetSpeed(_AnimatorStartSpeed[i]);
+    animator->SetEnabled(false);
   }
   for (const ProjectorInfo& info : Projectors) {
     if (info.Comp && info.Comp->Enabled()) info.Comp->SetEnabled(false);

@@ -1,6 +1,8 @@
 #include "world/GameUtilWorld.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "assets/CAssetBundleManager.h"
 #include "assets/ResCacheMan.h"
@@ -35,21 +37,25 @@ void Call(const F& hook, Args&&... args) {
   if (hook) hook(std::forward<Args>(args)...);
 }
 
-// A Lua function held by a registry reference of one state: called at most once, then released.
-struct LuaCompletion {
-  lua_State* L;
-  std::uint64_t generation;
-  int reference;
+// A Lua function held by a registry reference of one state: called at most once. The reference is
+// released when the function is taken for its call, or else when the last copy of the completion
+// goes: a request that is replaced or dropped uncalled must not keep its function referenced for
+// the life of the state.
+class LuaCompletion {
+ public:
+  LuaCompletion(lua_State* L, int reference) : held_(std::make_shared<Held>(L, LuaScriptMgr::LiveGeneration(), reference)) {}
 
-  bool StateAlive() const { return LuaScriptMgr::HasInstance() && LuaScriptMgr::LiveGeneration() == generation; }
+  lua_State* State() const { return held_->L; }
 
   // Pushes the function and releases the reference, `top` set to the stack height before; false
   // (nothing pushed) when the state is gone or the reference holds nothing.
   bool Take(int& top) const {
-    if (reference == 0 || !StateAlive()) return false;
+    Held& held = *held_;
+    if (held.reference == 0 || !held.StateAlive()) return false;
+    lua_State* L = held.L;
     top = LuaDLL::lua_gettop(L);
-    LuaDLL::lua_getref(L, reference);
-    LuaDLL::lua_unref(L, reference);
+    LuaDLL::lua_getref(L, held.reference);
+    held.Release();
     if (LuaDLL::lua_isnil(L, -1)) {
       LuaDLL::lua_settop(L, top);
       return false;
@@ -64,6 +70,26 @@ struct LuaCompletion {
     }
     LuaDLL::lua_settop(L, top);
   }
+
+ private:
+  struct Held {
+    Held(lua_State* state, std::uint64_t gen, int ref) : L(state), generation(gen), reference(ref) {}
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { Release(); }
+
+    bool StateAlive() const { return LuaScriptMgr::HasInstance() && LuaScriptMgr::LiveGeneration() == generation; }
+    // A reference of a state that is gone went with it.
+    void Release() {
+      if (reference != 0 && StateAlive()) LuaDLL::lua_unref(L, reference);
+      reference = 0;
+    }
+
+    lua_State* L;
+    std::uint64_t generation;
+    int reference;
+  };
+  std::shared_ptr<Held> held_;
 };
 
 // Arrays become sequences from 1; objects become tables by key.
@@ -206,11 +232,11 @@ void LoadSceneBlocks(lua_State* L, const ModuleCall& call) {
     ModuleBinder::LogParamError(kGameUtilModule, "OnWorldLoadedBlocks", call.Count());
     return;
   }
-  const LuaCompletion done{L, LuaScriptMgr::LiveGeneration(), TakeCallback(L, 3)};
+  const LuaCompletion done(L, TakeCallback(L, 3));
   ScenesManager::Instance()->LoadObjectsAtPos(call.Float(1), call.Float(2), [done] {
     int top = 0;
     if (!done.Take(top)) return;
-    LuaCompletion::Run(done.L, top, 0);
+    LuaCompletion::Run(done.State(), top, 0);
   });
 }
 
@@ -463,14 +489,14 @@ std::span<const LuaMethod> GameUtilWorld::Rows() { return kRows; }
 
 void GameUtilWorld::DoAsyncLoadResource(lua_State* L, const std::string& path, int callbackRef, bool instantiate,
                                         const std::string& bundle) {
-  const LuaCompletion done{L, LuaScriptMgr::LiveGeneration(), callbackRef};
+  const LuaCompletion done(L, callbackRef);
   CAssetBundleManager::AsyncLoadResource(
       path,
       [done](engine::Object* object) {
         int top = 0;
         if (!done.Take(top)) return;
-        PushLoaded(done.L, object);
-        LuaCompletion::Run(done.L, top, 1);
+        PushLoaded(done.State(), object);
+        LuaCompletion::Run(done.State(), top, 1);
       },
       instantiate, bundle);
 }

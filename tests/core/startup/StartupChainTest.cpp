@@ -1,11 +1,19 @@
 // The start-up chain frame by frame against the placeholders: the SDK wait, the first-run marker,
 // the preload loop, the boot function, and where Lua errors stop start-up.
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <iterator>
 
 #include "StartupFixture.h"
 #include "cutscene/CGManager.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/bundles/TemplateAsset.h"
+#include "engine/physics/LayerMask.h"
+#include "fx/CFxCacheMan.h"
+#include "fx/CFxOne.h"
+#include "ui/GNewUITools.h"
 #include "templates/TemplateDataManagerCollection.h"
 #include "templates/TemplateFileWriter.h"
 #include "engine/ui/EventData.h"
@@ -425,6 +433,47 @@ TEST_F(StartupTest, CutscenesSwitchTheDelayedPropsThroughTheEffectCacheHooks) {
   ASSERT_NE(harness->Engine().GetSceneManager().LoadScene("Elsewhere"), nullptr);
   EXPECT_TRUE(manager->IsAlive());
   EXPECT_TRUE(CGManager::Instance()->OnPlayCallback) << "a scene load left a manager without the hooks";
+}
+
+// A panel's world effect goes through the start-up component's panel hook into the UI scene
+// layer; the slot it played in goes back to the effect cache and carries the next world effect,
+// whole instance included, in the world's layer.
+TEST_F(StartupTest, APanelsWorldEffectLeavesTheUiSceneLayerWithItsSlot) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  std::string error;
+  auto parsed = engine::ObjectTemplate::Parse(
+      R"({"name": "Fx_Panel", "children": [{"name": "Glow", "components": [{"type": "MeshRenderer"}]}]})", error);
+  ASSERT_TRUE(parsed.has_value()) << error;
+  const auto asset = std::make_shared<engine::TemplateAsset>("Fx_Panel.prefab", std::move(*parsed));
+  // The effect loads come from this template, and go back to the bundles however the test ends.
+  struct BundleSourceBack {
+    ~BundleSourceBack() { FxAssetSource::Reset(); }
+  } sourceBack;
+  FxAssetSource& source = FxAssetSource::Current();
+  source.exists = [](std::string_view) { return false; };
+  source.load = [asset](std::string_view, std::function<void(engine::Object*)> done) { done(asset.get()); };
+
+  const int uiScene = engine::LayerMask::NameToLayer("UIScene");
+  ASSERT_GT(uiScene, 0);
+  engine::SceneObject& hook = harness->CreateObject("PanelHook");
+  engine::SceneObject* panelFx = GNewUITools::PlayFx(&hook.GetTransform(), nullptr, nullptr, "Fx_Panel.prefab", -1.0f, false, 0);
+  ASSERT_NE(panelFx, nullptr);
+  CFxOne* slot = panelFx->GetComponent<CFxOne>();
+  ASSERT_NE(slot, nullptr);
+  ASSERT_NE(slot->GetFxGameObject(), nullptr);
+  EXPECT_EQ(panelFx->Layer(), uiScene);
+  EXPECT_EQ(slot->GetFxGameObject()->GetTransform().Find("Glow")->GetSceneObject().Layer(), uiScene);
+  slot->Stop();
+
+  int id = 0;
+  CFxOne* worldFx = CFxCacheMan::Instance()->RequestFxOne("Fx_Panel.prefab", 50, id);
+  ASSERT_EQ(worldFx, slot) << "the idle slot is the one reused";
+  worldFx->Play(-1.0f);
+  EXPECT_EQ(worldFx->GetSceneObject().Layer(), 0);
+  EXPECT_EQ(worldFx->GetFxGameObject()->GetTransform().Find("Glow")->GetSceneObject().Layer(), 0);
+  worldFx->Stop();
 }
 
 }  // namespace

@@ -39,9 +39,6 @@ std::shared_ptr<engine::Material> RimMaterial(const std::string& name) {
 class EntityEffectTest : public ModuleTest {
  protected:
   void SetUp() override {
-    if (const char* data = std::getenv("CLIENT_TEST_DATA"); data != nullptr && std::string(data).ends_with("entity")) {
-      ::setenv("CLIENT_TEST_DATA", (std::string(data) + "/../scripting/gameutil").c_str(), 1);
-    }
     ModuleTest::SetUp();
     MaterialPool::ClearInstance();
     Frozen::FrozenMaterial = nullptr;

@@ -41,9 +41,6 @@ std::shared_ptr<engine::Material> PartMaterial(const std::string& name) {
 class OutwardTest : public ModuleTest {
  protected:
   void SetUp() override {
-    if (const char* data = std::getenv("CLIENT_TEST_DATA"); data != nullptr && std::string(data).ends_with("entity")) {
-      ::setenv("CLIENT_TEST_DATA", (std::string(data) + "/../scripting/gameutil").c_str(), 1);
-    }
     ModuleTest::SetUp();
     MaterialPool::ClearInstance();
     model = &harness.CreateObject("Hero");

@@ -1,10 +1,15 @@
 // Vertex pools as pooled objects: how a pool grows, what a handed-back pool keeps (its storage)
 // and forgets (segments, geometry, mesh and material), and what a released one lets go.
+#include <algorithm>
 #include <memory>
+#include <string>
 
+#include "core/LogLevel.h"
+#include "core/NiloDebuger.h"
 #include "core/ObjectPool.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/Mesh.h"
+#include "fx/CFxCacheMan.h"
 #include "QelvoFixture.h"
 
 namespace client::Qelvo::test {
@@ -34,6 +39,22 @@ TEST(VertexPoolTest, SegmentsGrowTheArraysInWholeBlocks) {
     EXPECT_EQ(next->VertStart, c.vertices) << "segments follow each other";
     EXPECT_EQ(next->IndexStart, c.indices);
   }
+}
+
+// The effect cache's diagnostics report how many pools this package has made.
+TEST(VertexPoolTest, TheEffectCacheDiagnosticsReportThePoolsMade) {
+  support::FrameHarness h;
+  client::NiloDebuger::SetGameLogLevel(client::LogLevel::All);
+  ObjectPool<VertexPool> pools(0, 3);
+  ObjectPool<VertexPool>::Handle first = pools.GetObject();
+  ObjectPool<VertexPool>::Handle second = pools.GetObject();
+  ASSERT_GE(VertexPool::CreateCount, 2);
+  client::CFxCacheMan::Instance()->Debug();
+  client::NiloDebuger::SetGameLogLevel(client::LogLevel::None);
+  const std::string expected = "VertexPool CreateCount is " + std::to_string(VertexPool::CreateCount);
+  const auto& log = h.LogLines();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.ends_with(expected); }))
+      << "the count, not a fixed text";
 }
 
 TEST(VertexPoolTest, AHandedBackPoolComesBackFreshButKeepsItsStorage) {

@@ -47,11 +47,23 @@ class LogLines {
 
 class ModuleTest : public ::testing::Test {
  protected:
+  // The sample game's Lua folder, found upwards from the test program's source folder that ctest
+  // names in CLIENT_TEST_DATA, so that fixtures of every tests folder share it without rewriting
+  // the process environment.
+  static std::filesystem::path SampleLua() {
+    const char* data = std::getenv("CLIENT_TEST_DATA");
+    const std::filesystem::path start = std::filesystem::absolute(data != nullptr ? data : ".");
+    for (std::filesystem::path at = start; !at.empty(); at = at.parent_path()) {
+      const std::filesystem::path lua = at / "sample" / "res_base" / "Lua";
+      if (std::filesystem::is_directory(lua)) return lua;
+      if (at == at.parent_path()) break;
+    }
+    return start / "sample" / "res_base" / "Lua";
+  }
+
   void SetUp() override {
     NiloDebuger::SetGameLogLevel(LogLevel::All);
-    const char* data = std::getenv("CLIENT_TEST_DATA");
-    const std::filesystem::path lua =
-        std::filesystem::path(data != nullptr ? data : ".") / ".." / ".." / ".." / "sample" / "res_base" / "Lua";
+    const std::filesystem::path lua = SampleLua();
     LuaStatic::Load = [lua](std::string_view name) { return LuaStatic::DefaultLoader((lua / std::string(name)).string()); };
     mgr = &LuaScriptMgr::Instance();
     L = mgr->GetL();

@@ -139,6 +139,10 @@ class CAssetBundleManager final : public engine::Component, public ComponentSing
   engine::Routine InitDependencies();
   static engine::Routine ReadManifestDependencies(std::string path, bool* opened);
   void AddPathIdLine(std::string_view line);
+  // The content of the path-map file `name` by the folder rule; an update copy that is damaged
+  // is refused with a logged error and the shipped one is read as if the update had none, and a
+  // damaged shipped one is refused like a missing file (nothing).
+  static std::optional<std::string> ReadPathMapFile(const std::string& name);
   static void LoadAssetBundle(const std::string& name);
   static bool LoadAssetBundleInternal(const std::string& name);
   static void RegisterFinishedBundleFiles();

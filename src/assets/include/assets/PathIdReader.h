@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -20,6 +21,11 @@ class PathIdReader {
   // The bundle name (field 0) and asset path (field 1) of a line split at every comma; nothing for
   // a line with fewer than two fields. Later fields are ignored and nothing is trimmed.
   static std::optional<std::pair<std::string_view, std::string_view>> SplitLine(std::string_view line);
+
+  // Why `content` cannot be a path map, or nothing when it can: the map is UTF-8 text, so a byte
+  // that breaks the encoding or a control character other than a tab or a line end shows a file
+  // that was cut, overwritten or had bits flipped. Linear in the size.
+  static std::optional<std::string> FindDamage(std::string_view content);
 
  private:
   std::string_view content_;

@@ -70,8 +70,8 @@ class CCamCtrlMan : public Singleton<CCamCtrlMan> {
   bool IsTransToPortal = false;
   float CurProDefaultSpeed = 0.0f;
 
-  // Makes the dungeon-end controller current with an overwrite of its next shot; the recorded
-  // mode stays, so the boss helpers still act after a boss shot.
+  // Makes the dungeon-end controller current with an overwrite of its next shot and records
+  // DUNGEON as the mode, so the boss helpers no longer act once a boss shot has been replaced.
   void SetDungeonCamParam(const glm::vec3& destPos, const glm::vec3& destRot, float destFov);
   void SetSkillActInfo(float angle, float offset, float duration, float oriAngle);
   void StartBossCamMove(CameraMoveCallback callback, float duration);

@@ -59,7 +59,8 @@ struct ComponentInfo {
   std::vector<engine::Handle<PYR3_ScaleCurves>> ScaleCurves;
 
   // enabled: starts each part whose delay `curLastTime` has reached (a started part is left as it
-  // is); disabled: stops every part at once.
+  // is); disabled: stops every part at once and gives the particle systems and animators back the
+  // speeds they were made with, so a parked instance plays its next showing as a fresh one.
   void TryEnable(bool enabled, float curLastTime);
   void SetScale(float scale);
   // Animators alone do not make a level: they only move what the other parts draw.
@@ -74,6 +75,8 @@ struct ComponentInfo {
   bool built_ = false;
   std::vector<engine::Handle<engine::ParticleSystemRenderer>> _ParticleSystemRenderers;
   std::vector<float> _ProjectorStartScale;
+  std::vector<float> _ParticleSystemStartSpeed;
+  std::vector<float> _AnimatorStartSpeed;
 };
 
 class FxComponentInfo final : public engine::Component {

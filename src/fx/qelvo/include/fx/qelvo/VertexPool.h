@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "core/PooledObject.h"
+#include "fx/ParticlePoolStats.h"
 #include "fx/qelvo/ObjectBlock.h"
 #include "fx/qelvo/QelvoTypes.h"
 
@@ -67,7 +68,8 @@ class VertexPool : public PooledObject {
   float ElapsedTime = 0.0f;
   std::vector<std::unique_ptr<VertexSegment>> SegmentList;
 
-  static inline int CreateCount = 0;
+  // The count the effect cache's diagnostics report.
+  static inline int& CreateCount = ParticlePoolStats::VertexPoolCreateCount;
   static constexpr int BlockSize = 30;
 
   VertexSegment* GetVertices(int vertexCount, int indexCount);
