@@ -17,10 +17,10 @@
 
 #include "LanguageCipherSettings.h"
 #include "Utf8.h"
+#include "core/FileImage.h"
 #include "core/MovementQueries.h"
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
-#include "luadll/LuaDLL.h"
 
 namespace client {
 
@@ -177,23 +177,19 @@ Util::FileBytes MakeBuffer<Util::FileBytes>(std::size_t size) {
   return Util::FileBytes{std::make_unique_for_overwrite<char[]>(size), size};
 }
 char* BufferData(std::string& bytes) { return bytes.data(); }
-std::uint8_t* BufferData(std::vector<std::uint8_t>& bytes) { return bytes.data(); }
 char* BufferData(Util::FileBytes& bytes) { return bytes.data.get(); }
 
 template <class Bytes>
 std::optional<Bytes> ReadWholeFile(std::string_view path) {
   try {
     // Opening resolves the path as the existence check would, so a missing file ends here.
-    const nilo::FileImageHandle handle = LuaDLL::FileImage_Open(path, false);
-    if (handle == 0) {
+    FileImage file;
+    if (!file.Open(path, false)) {
       return std::nullopt;
     }
-    const std::int32_t length = LuaDLL::FileImage_GetFileLength(handle);
-    const std::size_t size = static_cast<std::size_t>(std::max<std::int32_t>(length, 0));
+    const std::size_t size = static_cast<std::size_t>(std::max<std::int32_t>(file.GetFileLength(), 0));
     Bytes content = MakeBuffer<Bytes>(size);
-    const bool read = LuaDLL::FileImage_Read(handle, BufferData(content), static_cast<std::uint32_t>(size));
-    LuaDLL::FileImage_Close(handle);
-    if (!read) {
+    if (!file.Read(BufferData(content), static_cast<std::uint32_t>(size))) {
       return std::nullopt;
     }
     return content;
@@ -207,7 +203,13 @@ std::optional<Bytes> ReadWholeFile(std::string_view path) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> Util::ReadFile(std::string_view path) {
-  return ReadWholeFile<std::vector<std::uint8_t>>(path);
+  try {
+    return FileImage::ReadAllBytes(path);
+  } catch (const std::exception& error) {
+    NiloDebuger::LogWarning(std::string("failed to read FileImage with path: ") + std::string(path) + ": " +
+                            error.what());
+    return std::nullopt;
+  }
 }
 
 std::optional<std::string> Util::ReadFileText(std::string_view path) { return ReadWholeFile<std::string>(path); }

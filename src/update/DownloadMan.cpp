@@ -130,13 +130,14 @@ DownloadMan::~DownloadMan() { Dispose(); }
 
 DownloadTaskInfo DownloadMan::AddTask(const std::string& md5, const std::string& url, const std::string& hostName,
                                       const std::string& localFileName, std::int64_t fileSize,
-                                      const std::string& pinnedAddress) {
+                                      const std::string& pinnedAddress, std::int64_t listedSize) {
   std::lock_guard lock(m_lock);
   if (const auto found = m_taskMap.find(md5); found != m_taskMap.end()) return found->second.info;
   Task task;
   task.info = {md5, url, hostName, (std::filesystem::path(m_rootDir) / localFileName).string(), DownloadTaskStatus::Paused,
                fileSize, 0};
   task.pinnedAddress = pinnedAddress;
+  task.maxBytes = listedSize >= 0 ? listedSize : fileSize;
   return m_taskMap.emplace(md5, std::move(task)).first->second.info;
 }
 
@@ -256,6 +257,7 @@ void DownloadMan::WorkerLoop() {
 bool DownloadMan::WorkOnce() {
   DownloadTaskInfo info;
   std::string pinnedAddress;
+  std::int64_t maxBytes = -1;
   {
     std::lock_guard lock(m_lock);
     if (m_stop || m_taskQueue.empty()) {
@@ -268,6 +270,7 @@ bool DownloadMan::WorkOnce() {
     task.info.status = DownloadTaskStatus::Downloading;
     info = task.info;
     pinnedAddress = task.pinnedAddress;
+    maxBytes = task.maxBytes;
   }
   auto withTask = [this, &info](auto&& change) {
     std::lock_guard lock(m_lock);
@@ -292,6 +295,7 @@ bool DownloadMan::WorkOnce() {
 
   FileDownloaderEx downloader;
   downloader.SetPinnedAddress(pinnedAddress);
+  downloader.SetMaxBytes(maxBytes);
   bool canceled = false;
   downloader.AddProgressChanged([this, &info, &canceled](FileDownloaderEx& sender, const DownloadEventArgs& args) {
     std::lock_guard lock(m_lock);

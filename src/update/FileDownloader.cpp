@@ -7,35 +7,13 @@
 #include <memory>
 
 #include "core/NiloText.h"
+#include "update/DownloadData.h"
 #include "update/DownloadDataEx.h"
 #include "update/HttpRequest.h"
 #include "update/TransferError.h"
 #include "update/TransferLimits.h"
 
 namespace client {
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-void RemoveFile(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
-File Open(const std::string& path, const char* mode) {
-  File file(std::fopen(path.c_str(), mode));
-  if (!file) {
-    const int error = errno;
-    throw TransferError(TransferErrorKind::IO,
-                        NiloText::FormatLocal("Error trying to save file \"{0}\": {1}", path, std::string(std::strerror(error))));
-  }
-  return file;
-}
-
-}  // namespace
 
 void FileDownloader::Download(const std::string& url, const std::string& hostName, const std::string& destFileName,
                               int timeout) {
@@ -45,88 +23,86 @@ void FileDownloader::Download(const std::string& url, const std::string& hostNam
     throw TransferError(TransferErrorKind::Argument,
                         NiloText::FormatLocal("Could not parse the URL \"{0}\" - it's either malformed or is an unknown protocol.", shownUrl));
   }
-  std::string timeStamp;
-  const std::int64_t size = DownloadDataEx::GetFileSize(url, hostName, timeout, timeStamp);
-  const std::string printPath = MakeFingerPrintFilePath(destFileName);
-  const auto old = DownloadDataEx::LoadFingerPrint(printPath);
-  if (size < 0 || old.fileSize != size || old.timeStamp != timeStamp) {
-    RemoveFile(printPath);
-    RemoveFile(destFileName);
-  }
-  DownloadDataEx::SaveFingerPrint(printPath, {timeStamp, size});
+  const std::unique_ptr<DownloadData> data = DownloadData::Create(url, hostName, destFileName, timeout);
+  const std::int64_t size = data->FileSize();
+  std::int64_t current = data->StartPoint();
+  // The announced size is the most the body may bring; without one, the one-shot ceiling.
+  const std::int64_t maxBytes = size >= 0 ? size : TransferLimits::kOneShotMaxBytes;
 
-  std::int64_t start = 0;
-  std::error_code ignored;
-  if (size >= 0 && std::filesystem::exists(destFileName, ignored)) {
-    start = static_cast<std::int64_t>(std::filesystem::file_size(destFileName, ignored));
-    if (start > size) {
-      RemoveFile(destFileName);
-      start = 0;
-    }
-  }
-  std::int64_t current = start;
-  File file = Open(destFileName, "ab");
-
-  if (start < size || size < 0) {
-    HttpRequestOptions options;
-    options.method = HttpRequestOptions::Method::Get;
-    options.url = url;
+  if (data->StartPoint() < size || size < 0) {
+    HttpRequestOptions options = DownloadData::GetRequest(url, timeout);
     options.hostName = hostName;
-    options.connectTimeoutMs = timeout;
-    options.overallTimeoutSeconds = TransferLimits::OverallSeconds();
-    options.lowSpeedLimit = 1;
-    options.lowSpeedSeconds = TransferLimits::LowSpeedSeconds();
     options.receiveBufferSize = downloadBlockSize;
-    if (start > 0) options.headers.push_back("Range: bytes=" + std::to_string(start) + "-");
+    if (data->StartPoint() > 0) options.headers.push_back("Range: bytes=" + std::to_string(data->StartPoint()) + "-");
+    const bool http = url.rfind("http", 0) == 0;
     bool first = true;
-    const HttpResponse response = HttpRequest::Perform(options, [&](const char* data, std::size_t n, long status) {
-      if (status != 200 && status != 206) return true;
-      if (first) {
-        first = false;
-        // A whole answer to a range request: the bytes present are not continued.
-        if (start > 0 && status != 206) {
-          file = Open(destFileName, "wb");
-          current = 0;
+    bool tooLarge = false;
+    HttpResponse response;
+    try {
+      response = HttpRequest::Perform(options, [&](const char* chunk, std::size_t n, long status) {
+        // An HTTP error page is not the file; FTP reports its data under 1xx and 2xx replies.
+        if (http ? status != 200 && status != 206 : status >= 300) return true;
+        if (first) {
+          first = false;
+          // A whole answer to a range request: the bytes present are not continued.
+          if (data->StartPoint() > 0 && status != 206) {
+            data->Restart();
+            current = 0;
+          }
         }
-      }
-      if (canceled_.load()) return false;
-      if (std::fwrite(data, 1, n, file.get()) != n || std::fflush(file.get()) != 0) {
-        const int error = errno;
-        throw TransferError(error == EINVAL ? TransferErrorKind::Argument : TransferErrorKind::IO,
-                            NiloText::FormatLocal("Error trying to save file \"{0}\": {1}", destFileName,
-                                                  std::string(std::strerror(error))));
-      }
-      current += static_cast<std::int64_t>(n);
-      if (size >= 0 && progress_) progress_(DownloadEventArgs(size, current));
-      return !canceled_.load();
-    });
-    file.reset();
+        if (canceled_.load()) return false;
+        if (static_cast<std::int64_t>(n) > maxBytes - current) {
+          tooLarge = true;
+          return false;
+        }
+        std::FILE* stream = data->DownloadingToStream();
+        if (std::fwrite(chunk, 1, n, stream) != n || std::fflush(stream) != 0) {
+          const int error = errno;
+          throw TransferError(error == EINVAL ? TransferErrorKind::Argument : TransferErrorKind::IO,
+                              NiloText::FormatLocal("Error trying to save file \"{0}\": {1}", destFileName,
+                                                    std::string(std::strerror(error))));
+        }
+        current += static_cast<std::int64_t>(n);
+        if (size >= 0 && progress_) progress_(DownloadEventArgs(size, current));
+        return !canceled_.load();
+      });
+    } catch (...) {
+      data->Close();
+      throw;
+    }
+    data->Close();
+    if (tooLarge) {
+      data->DeleteDestFile();
+      throw TransferError(TransferErrorKind::Network,
+                          NiloText::FormatLocal("Error downloading \"{0}\": {1} (more than {2} bytes)", shownUrl,
+                                                std::string(CurlResultName(63)), std::to_string(maxBytes)),
+                          kStatusLibraryFailure, 63);
+    }
+    if (response.status == 404 || response.status == 426) {
+      data->DeleteDestFile();
+      DownloadData::ValidateResponse(response, url);
+    }
     if (response.curlResult != 0) {
       throw TransferError(TransferErrorKind::Network,
                           NiloText::FormatLocal("Error downloading \"{0}\": {1}", shownUrl,
                                                 std::string(CurlResultName(response.curlResult))),
                           kStatusLibraryFailure, response.curlResult);
     }
-    if (response.status != 200 && response.status != 206) {
-      RemoveFile(printPath);
-      RemoveFile(destFileName);
-      if (response.status == 404) {
-        throw TransferError(TransferErrorKind::Argument,
-                            NiloText::FormatLocal("Could not download \"{0}\" - a web page was returned from the web server.", shownUrl),
-                            404);
-      }
+    const bool ok = response.ftp ? response.status < 400 : response.status == 200 || response.status == 206;
+    if (!ok) {
+      data->DeleteDestFile();
       throw TransferError(TransferErrorKind::Network,
                           NiloText::FormatLocal("Error downloading \"{0}\": HTTP {1}", shownUrl, std::to_string(response.status)),
                           static_cast<int>(response.status));
     }
   }
-  file.reset();
+  data->Close();
   if (size >= 0 && current < size) {
     throw TransferError(TransferErrorKind::Network, "date transfer not completed", kStatusConnectionClosed);
   }
   if (!canceled_.load()) {
     if (progress_) progress_(DownloadEventArgs(size, size));
-    RemoveFile(printPath);
+    data->CleanOnFinish();
     if (complete_) complete_();
   }
 }

@@ -15,13 +15,20 @@ namespace client {
 
 struct FileDownloaderEx::Body {
   DownloadDataEx& data;
+  const std::string& url;
   std::int64_t totalDownloaded;
+  std::int64_t maxBytes;
+  bool tooLarge = false;
+  // Bytes of an error answer's page, which is read only to be thrown away.
+  std::int64_t dropped = 0;
 };
 
 namespace {
 
 // A one-shot transfer that has not moved a byte for this long is dead, not slow.
 constexpr long kOneShotLowSpeed = 1;
+constexpr int kCurlFileSizeExceeded = 63;  // CURLE_FILESIZE_EXCEEDED
+constexpr std::int64_t kMaxErrorPage = 1 << 20;
 
 }  // namespace
 
@@ -41,7 +48,14 @@ void FileDownloaderEx::Run(const std::string& url, const std::string& hostName, 
   // The probe waits at least 2 s for the connection, longer when the caller allows more.
   std::unique_ptr<DownloadDataEx> data =
       DownloadDataEx::Create(url, hostName, destFileName, std::max(timeout, 2000), pinnedAddress_);
-  Body body{*data, data->StartPoint()};
+  const bool pack = postData == nullptr && lowSpeedLimit > 0;
+  std::int64_t maxBytes = maxBytes_;
+  if (maxBytes < 0) maxBytes = pack ? data->FileSize() : TransferLimits::kOneShotMaxBytes;
+  if (maxBytes >= 0 && data->FileSize() > maxBytes) {
+    data->DeleteDestFile();
+    RefuseTooLarge(url, maxBytes);
+  }
+  Body body{*data, url, data->StartPoint(), maxBytes};
 
   HttpRequestOptions options;
   options.method = postData != nullptr ? HttpRequestOptions::Method::Post : HttpRequestOptions::Method::Get;
@@ -52,6 +66,7 @@ void FileDownloaderEx::Run(const std::string& url, const std::string& hostName, 
   options.lowSpeedSeconds = TransferLimits::LowSpeedSeconds();
   if (lowSpeedLimit > 0) {
     options.lowSpeedLimit = static_cast<long>(lowSpeedLimit);
+    options.overallTimeoutSeconds = TransferLimits::PackOverallSeconds(maxBytes);
   } else {
     options.lowSpeedLimit = kOneShotLowSpeed;
     options.overallTimeoutSeconds = TransferLimits::OverallSeconds();
@@ -63,17 +78,23 @@ void FileDownloaderEx::Run(const std::string& url, const std::string& hostName, 
   try {
     response = HttpRequest::Perform(options, [this, &body](const char* chunk, std::size_t n, long status) {
       // The body of an error answer is not the file asked for: it is dropped, and the
-      // destination deleted below.
-      if (status != 200) return true;
+      // destination deleted below. A page longer than any real one ends the transfer there.
+      if (status != 200) {
+        body.dropped += static_cast<std::int64_t>(n);
+        return body.dropped <= kMaxErrorPage;
+      }
       return OnWriteData(body, chunk, n);
     });
   } catch (...) {
     data->Close();
+    // Nothing of a body longer than allowed is kept: it is not the file asked for.
+    if (body.tooLarge) data->DeleteDestFile();
     throw;
   }
   data->Close();
   const std::string shownUrl = HttpRequest::UrlForLog(url);
-  if (response.curlResult != 0) {
+  const bool pageCut = response.status != 200 && body.dropped > kMaxErrorPage;
+  if (response.curlResult != 0 && !pageCut) {
     throw TransferError(TransferErrorKind::Network,
                         NiloText::FormatLocal(postData != nullptr ? "Error posting \"{0}\": {1}" : "Error downloading \"{0}\": {1}",
                                               shownUrl, std::string(CurlResultName(response.curlResult))),
@@ -96,8 +117,19 @@ void FileDownloaderEx::Run(const std::string& url, const std::string& hostName, 
   }
 }
 
+void FileDownloaderEx::RefuseTooLarge(const std::string& url, std::int64_t maxBytes) {
+  throw TransferError(TransferErrorKind::Network,
+                      NiloText::FormatLocal("Error downloading \"{0}\": {1} (more than {2} bytes)", HttpRequest::UrlForLog(url),
+                                            std::string(CurlResultName(kCurlFileSizeExceeded)), std::to_string(maxBytes)),
+                      kStatusLibraryFailure, kCurlFileSizeExceeded);
+}
+
 bool FileDownloaderEx::OnWriteData(Body& body, const char* chunk, std::size_t n) {
   if (canceled_.load()) return false;
+  if (body.maxBytes >= 0 && static_cast<std::int64_t>(n) > body.maxBytes - body.totalDownloaded) {
+    body.tooLarge = true;
+    RefuseTooLarge(body.url, body.maxBytes);
+  }
   body.totalDownloaded += static_cast<std::int64_t>(n);
   std::FILE* stream = body.data.DownloadingToStream();
   if (std::fwrite(chunk, 1, n, stream) != n || std::fflush(stream) != 0) {

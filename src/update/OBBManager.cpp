@@ -106,15 +106,17 @@ void OBBManager::Release() {
 }
 
 void OBBManager::CheckObbDelete(const TORVEN_VER& currentVersion) {
-  if (_ObbDir.empty()) return;
-  const std::pair<bool, std::pair<const std::string*, const TORVEN_VER*>> sides[] = {
-      {_MainOpened, {&_MainPath, &MainObbMaxVersion}}, {_PatchOpened, {&_PatchPath, &PatchObbMaxVersion}}};
-  for (const auto& [opened, file] : sides) {
-    if (!opened || *file.second > currentVersion) continue;
+  if (_ObbDir.empty() || (!_MainOpened && !_PatchOpened)) return;
+  const TORVEN_VER& limit = MainObbMaxVersion < PatchObbMaxVersion ? PatchObbMaxVersion : MainObbMaxVersion;
+  if (currentVersion < limit) return;
+  bool remains = false;
+  for (const auto& [opened, path] : {std::pair{_MainOpened, &_MainPath}, std::pair{_PatchOpened, &_PatchPath}}) {
+    if (!opened) continue;
     std::error_code ec;
-    std::filesystem::remove(*file.first, ec);
-    if (_Log) _Log((ec ? "ObbFile Delete Failed: " : "ObbFile Delete Succeed: ") + *file.first);
+    std::filesystem::remove(*path, ec);
+    remains = remains || std::filesystem::exists(*path, ec);
   }
+  if (_Log) _Log((remains ? "ObbDir DeleteAll Failed: " : "ObbDir DeleteAll Succeed: ") + _ObbDir);
 }
 
 std::int64_t VersionManExtension::CalcSizeWithOBB(const VersionMan& versionMan, const TORVEN_VER& verFrom,

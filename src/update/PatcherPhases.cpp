@@ -220,6 +220,16 @@ std::string Patcher::PinnedAddress(const std::string& host) const {
   return it == m_PinnedAddresses.end() ? std::string() : it->second;
 }
 
+std::string Patcher::AddressedUrl(const std::string& url, const std::string& host) const {
+  const std::string address = PinnedAddress(host);
+  if (host.empty() || address.empty() || url.find(address) != std::string::npos) return url;
+  std::string shown = url;
+  for (std::size_t at = shown.find(host); at != std::string::npos; at = shown.find(host, at + address.size())) {
+    shown.replace(at, host.size(), address);
+  }
+  return shown;
+}
+
 void Patcher::DoDNSResolving() {
   std::string errUpdateServer, errClientServer;
   for (const std::string* host : {&strUpdateServerHostName1, &strUpdateServerHostName2, &strUpdateServerHostName3}) {
@@ -229,9 +239,10 @@ void Patcher::DoDNSResolving() {
   if (!errUpdateServer.empty()) LogString("UpdateServer DNSResolving Error : " + errUpdateServer);
   if (!errClientServer.empty()) LogString("errClientServer DNSResolving Error : " + errClientServer);
   LogString(NiloText::FormatLocal("IP URL UpdateServer1: {0}, UpdateServer2: {1}, UpdateServer3: {2}",
-                                  PinnedAddress(strUpdateServerHostName1), PinnedAddress(strUpdateServerHostName2),
-                                  PinnedAddress(strUpdateServerHostName3)));
-  LogString("IP URL ClientServer: " + PinnedAddress(strClientServerHostName));
+                                  AddressedUrl(strUpdateServerDir1, strUpdateServerHostName1),
+                                  AddressedUrl(strUpdateServerDir2, strUpdateServerHostName2),
+                                  AddressedUrl(strUpdateServerDir3, strUpdateServerHostName3)));
+  LogString("IP URL ClientServer: " + AddressedUrl(strClientServerDir, strClientServerHostName));
 }
 
 DownloadTaskErrorCode Patcher::FetchFileFromServer(const std::string& url, const std::string& hostName,
@@ -293,10 +304,11 @@ engine::Routine FetchInBackground(Patcher& p, std::vector<FetchAttempt> attempts
   }
 }
 
-std::vector<FetchAttempt> Ladder(const std::string& url, const std::string& host, bool rising) {
+// No attempt for a server without a URL: its file name alone would be asked of a host by that name.
+std::vector<FetchAttempt> Ladder(const std::string& dir, const std::string& file, const std::string& host, bool rising) {
   std::vector<FetchAttempt> out;
-  if (url.empty()) return out;
-  for (int k = 1; k <= 4; ++k) out.push_back({url, host, rising ? k * 12000 / 4 : 12000});
+  if (dir.empty()) return out;
+  for (int k = 1; k <= 4; ++k) out.push_back({dir + file, host, rising ? k * 12000 / 4 : 12000});
   return out;
 }
 
@@ -341,7 +353,7 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
     DownloadTaskErrorCode fetched = DownloadTaskErrorCode::Unknown;
     std::string errMsg;
     if (!p.strClientServerDir.empty()) {
-      co_await FetchInBackground(p, Ladder(p.strClientServerDir + "ServerConfig.xml", p.strClientServerHostName, true),
+      co_await FetchInBackground(p, Ladder(p.strClientServerDir, "ServerConfig.xml", p.strClientServerHostName, true),
                                  p.strServerConfigFile, &fetched, &errMsg);
     }
     if (fetched != DownloadTaskErrorCode::Success) {
@@ -382,7 +394,7 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
         {&p.strUpdateServerDir2, &p.strUpdateServerHostName2},
         {&p.strUpdateServerDir3, &p.strUpdateServerHostName3}};
     for (std::size_t i = 0; i < 3 && fetched != DownloadTaskErrorCode::Success; ++i) {
-      co_await FetchInBackground(p, Ladder(*servers[i].first + "version.txt", *servers[i].second, i == 0),
+      co_await FetchInBackground(p, Ladder(*servers[i].first, "version.txt", *servers[i].second, i == 0),
                                  p.strGameNewVerFile, &fetched, &errMsg);
     }
     if (fetched != DownloadTaskErrorCode::Success) {
@@ -682,7 +694,8 @@ engine::Routine Patcher::FetchPackByUrl(DownloadMan& downloadMan, std::string ur
     *result = UpdateRetCode::net_err;
     co_return;
   }
-  downloadMan.AddTask(strMd5, url, hostName, downloadPackName, size, pinned);
+  // The listed size is the most the download may take: a longer body is not this pack.
+  downloadMan.AddTask(strMd5, url, hostName, downloadPackName, size, pinned, p.m_PackFileVer.size);
   if (!downloadMan.StartTask(strMd5)) {
     p.LogString("DownloadMan fail to start download pack, file: " + downloadPackName);
     co_await engine::WaitForSeconds{1.0f};

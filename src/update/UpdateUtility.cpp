@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "update/DownloadData.h"
 #include "update/DownloadMan.h"
 #include "update/HttpRequest.h"
 #include "update/TransferLimits.h"
@@ -44,6 +45,22 @@ std::int64_t UpdateUtility::GetUrlFileSizeEx(const std::string& url, const std::
   // unavailable pack stays a retryable network failure rather than an empty file.
   const HttpResponse response = Probe(url, hostname, timeout, pinnedAddress);
   return response.Ok() ? response.contentLength : -1;
+}
+
+HttpRequestOptions UpdateUtility::GetRequest(const std::string& url, int timeout) {
+  return DownloadData::GetRequest(url, timeout);
+}
+
+std::int64_t UpdateUtility::GetUrlFileSize(const std::string& url, int timeout) {
+  HttpRequestOptions options = GetRequest(url, timeout);
+  options.stopAtBody = true;
+  try {
+    const HttpResponse response = HttpRequest::Perform(options);
+    const bool answered = response.curlResult == 0 && (response.ftp ? response.status < 400 : response.status / 100 == 2);
+    return answered ? response.contentLength : -1;
+  } catch (const std::exception&) {
+    return -1;
+  }
 }
 
 std::string UpdateUtility::GetUrlContentType(const std::string& url, const std::string& hostname, int timeout) {

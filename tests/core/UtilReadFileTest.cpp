@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "core/FileImage.h"
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 #include "nilo/Nilo.h"
@@ -67,6 +68,49 @@ TEST_F(UtilReadFileTest, AnUnknownPathAnswersNothingAndLogsNothing) {
   EXPECT_FALSE(Util::ReadFile((res_ / "no" / "such" / "folder.txt").string()).has_value());
   EXPECT_TRUE(log.Lines().empty());
   NiloDebuger::SetGameLogLevel(LogLevel::None);
+}
+
+TEST_F(UtilReadFileTest, AFileImageReadsThroughThePackedLayerAndAClosedOneAnswersNeutrally) {
+  Pack("Lua/init.lua", "packed init");
+  std::ofstream(res_ / "Configs" / "Plain.xml", std::ios::binary) << "0123456789";
+  ASSERT_TRUE(nilo::NILO_InitPackages(res_.string()));
+  const std::string packed = (res_ / "Lua" / "init.lua").string();
+  const std::string plain = (res_ / "Configs" / "Plain.xml").string();
+  const std::string missing = (res_ / "Lua" / "missing.lua").string();
+
+  const auto bytes = FileImage::ReadAllBytes(packed);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "packed init");
+  EXPECT_FALSE(FileImage::ReadAllBytes(missing).has_value());
+  EXPECT_TRUE(FileImage::IsExist(packed));
+  EXPECT_FALSE(FileImage::IsExist(missing));
+
+  FileImage file;
+  ASSERT_TRUE(file.Open(plain, true));
+  EXPECT_TRUE(file.IsOpened());
+  EXPECT_EQ(file.GetFileLength(), 10);
+  ASSERT_TRUE(file.Seek(6));
+  EXPECT_EQ(file.GetPos(), 6);
+  char tail[4] = {};
+  ASSERT_TRUE(file.Read(tail, 4));
+  EXPECT_EQ(std::string(tail, 4), "6789");
+  EXPECT_FALSE(file.Read(tail, 1)) << "nothing is left";
+  file.Close();
+  // Closed (or never opened): neutral answers, and the layer is not asked.
+  for (FileImage* closed : {&file, static_cast<FileImage*>(nullptr)}) {
+    FileImage never;
+    FileImage& f = closed != nullptr ? *closed : never;
+    EXPECT_FALSE(f.IsOpened());
+    EXPECT_EQ(f.GetFileLength(), 0);
+    EXPECT_EQ(f.GetPos(), -1);
+    EXPECT_FALSE(f.Seek(0));
+    EXPECT_FALSE(f.Read(tail, 1));
+  }
+  EXPECT_FALSE(file.Open(missing, false));
+  EXPECT_FALSE(file.IsOpened());
+  const FileImage::FileBytesInfo info("Lua/init.lua", 11);
+  EXPECT_EQ(info.FileName, "Lua/init.lua");
+  EXPECT_EQ(info.Length, 11);
 }
 
 }  // namespace

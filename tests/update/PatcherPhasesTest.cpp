@@ -14,7 +14,9 @@
 #include "nilo/PackSet.h"
 #include "nilo/PackWriter.h"
 #include "support/FrameHarness.h"
+#include "EndlessServer.h"
 #include "support/HttpPeers.h"
+#include "update/OBBManager.h"
 #include "update/PackFunc.h"
 #include "update/Patcher.h"
 #include "update/UpdateInfoUtil.h"
@@ -504,6 +506,141 @@ TEST_F(PatcherPhasesTest, HostsArePinnedToTheirFirstUsableAddress) {
   EXPECT_FALSE(p.DNSResolving(2, "empty.example", err));
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(p.PinnedAddress("empty.example"), "");
+}
+
+// An endless server behind an nginx of its own: the update engine speaks HTTPS only.
+struct EndlessOverTls {
+  explicit EndlessOverTls(test::EndlessServer::Answer answer) : endless(answer) {
+    up = endless.Up() && nginx.Start(fs::temp_directory_path(), endless.Port());
+  }
+  std::string Url(const std::string& path) const { return nginx.Url("fault/" + path); }
+  test::EndlessServer endless;
+  test::NginxServer nginx;
+  bool up = false;
+};
+
+TEST_F(PatcherPhasesTest, AnEndlessConfigurationOrVersionListFailsPhaseOneAndTheNextRunSucceeds) {
+  ServeList(TwoPacks());
+  struct Case {
+    const char* name;
+    bool configEndless;  // else the version list is
+    const char* logged;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"ServerConfig.xml", true, "FetchServerConfigFile Failed! DownloadTaskErrorCode: NetworkError: ", "patcher/ServerConfig.xml"},
+      {"version.txt", false, "FetchServerVersionFile Failed! DownloadTaskErrorCode: NetworkError: ",
+       "patcher/temp/game_servernewver.sw"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndlessOverTls server({});
+    ASSERT_TRUE(server.up);
+    const test::EndlessServer& endless = server.endless;
+    Patcher& p = c.configEndless ? Start({}, {}, {}, server.Url("cli/")) : Start(server.Url("upd1/"));
+    EXPECT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::download_fail) << Log();
+    EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+    EXPECT_NE(Log().find("CURLE_FILESIZE_EXCEEDED (more than 16777216 bytes)"), std::string::npos) << Log();
+    EXPECT_FALSE(fs::exists(run_ / "upd" / c.file)) << "nothing of it is kept";
+    EXPECT_EQ(endless.Answers(), 4) << "each of the four attempts is refused at the cap";
+    EXPECT_LT(endless.BytesSent(), std::int64_t{4} * (64 << 20));
+    // The server mends its ways: the next run of phase 1 goes through.
+    (c.configEndless ? p.strClientServerDir : p.strUpdateServerDir1) = c.configEndless ? Url("cli/") : Url("upd1/");
+    EXPECT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::success) << Log();
+    p.UpdateExit();
+  }
+}
+
+TEST_F(PatcherPhasesTest, APackLongerThanListedIsRefusedThenFetchedAgainAndInstalled) {
+  const auto packs = TwoPacks();
+  ServeList({packs[0]}, "1.0.1.0.0");
+  Patcher& p = Start();
+  ASSERT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::success) << Log();
+  // The probes hear the listed size; the first GET brings bytes without end, the second the pack.
+  EndlessOverTls tls({.announced = packs[0].size, .lengthToHeadOnly = true});
+  ASSERT_TRUE(tls.up);
+  test::EndlessServer& server = tls.endless;
+  server.ThenServe(1, ReadAll(packs[0].file));
+  p.strUpdateServerDir1 = tls.Url("");
+  ASSERT_EQ(Phase(&Patcher::UpdatePhase2), UpdateRetCode::success) << Log();
+  EXPECT_EQ(Record(), "1.0.1.0.0\n1.0.0.0.0\n");
+  EXPECT_EQ(InForce("Lua/a.lua"), "a 1.0.1.0.0");
+  EXPECT_EQ(Count(Log(), "CURLE_FILESIZE_EXCEEDED (more than " + std::to_string(packs[0].size) + " bytes)"), 1) << Log();
+  EXPECT_EQ(Count(Log(), "DownloadMan net_err begin retry 1"), 1) << "a refused pack is a retried network failure";
+  EXPECT_EQ(server.Answers(), 2);
+  EXPECT_LT(server.BytesSent(), std::int64_t{64} << 20);
+  p.UpdateExit();
+}
+
+TEST_F(PatcherPhasesTest, TheAddressLinesShowEachUrlAsItIsReached) {
+  Patcher& p = Start();
+  p.strUpdateServerDir1 = "https://update.example:8443/u/";
+  p.strUpdateServerHostName1 = "update.example";
+  p.strUpdateServerDir2 = "https://127.0.0.1:9/u/";
+  p.strUpdateServerHostName2 = "127.0.0.1";
+  p.strUpdateServerDir3.clear();
+  p.strUpdateServerHostName3.clear();
+  p.strClientServerDir = "https://config.example/c/";
+  p.strClientServerHostName = "config.example";
+  p.Host.Resolve = [](const std::string& host, std::string& error) {
+    if (host == "update.example") return std::vector<std::string>{"10.0.0.1"};
+    error = "unknown host";
+    return std::vector<std::string>{};
+  };
+  p.DoDNSResolving();
+  // A resolved host shows its address; an address, or a host whose look-up failed, its URL as it is.
+  EXPECT_NE(Log().find("IP URL UpdateServer1: https://10.0.0.1:8443/u/, UpdateServer2: https://127.0.0.1:9/u/, "
+                       "UpdateServer3: \n"),
+            std::string::npos)
+      << Log();
+  EXPECT_NE(Log().find("errClientServer DNSResolving Error : unknown host"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("IP URL ClientServer: https://config.example/c/\n"), std::string::npos) << Log();
+  p.UpdateExit();
+}
+
+TEST_F(PatcherPhasesTest, ExpansionFilesGoOnceTheInstalledVersionHasReachedBoth) {
+  const auto packs = TwoPacks();
+  const fs::path obb = run_ / "tmp" / "obb";
+  fs::create_directories(obb);
+  const fs::path main = obb / "main.10000000.com.example.sample.obb";
+  const fs::path patch = obb / "patch.10000000.com.example.sample.obb";
+  struct Case {
+    const char* installed;
+    bool blockMain;  // a folder of that name stands where the main file was
+    bool mainGone, patchGone;
+    const char* logged;  // "" for no line
+  };
+  const Case cases[] = {
+      {"1.0.1.0.0", false, false, false, ""},
+      {"1.0.2.0.0", false, true, true, "ObbDir DeleteAll Succeed: "},
+      {"1.0.2.0.0", true, false, true, "ObbDir DeleteAll Failed: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.installed) + (c.blockMain ? " blocked" : ""));
+    fs::remove_all(main);
+    MakeObb(main, {packs[0].file});
+    MakeObb(patch, {packs[1].file});
+    std::vector<std::string> lines;
+    OBBManager manager;
+    manager.Init(obb.string(), "com.example.sample", 10000000, [&lines](const std::string& line) { lines.push_back(line); });
+    ASSERT_EQ(manager.MainObbMaxVersion.ToString(), "1.0.1.0.0");
+    ASSERT_EQ(manager.PatchObbMaxVersion.ToString(), "1.0.2.0.0");
+    manager.Release();
+    if (c.blockMain) {
+      fs::remove(main);
+      Write(main / "keep.txt", "in the way");
+    }
+    lines.clear();
+    manager.CheckObbDelete(V(c.installed));
+    EXPECT_EQ(fs::exists(patch), !c.patchGone);
+    EXPECT_EQ(fs::exists(main), !c.mainGone);
+    if (*c.logged == 0) {
+      EXPECT_TRUE(lines.empty()) << lines.front();
+    } else {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0], c.logged + obb.string());
+    }
+  }
 }
 
 }  // namespace

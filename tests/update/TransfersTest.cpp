@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "support/HttpPeers.h"
+#include "update/DownloadData.h"
 #include "update/DownloadDataEx.h"
 #include "update/DownloadMan.h"
 #include "update/FileDownloader.h"
@@ -340,6 +341,9 @@ TEST(HostNameTest, TheHostAloneForTheHostHeader) {
   EXPECT_EQ(HttpRequest::ResolveEntry("https://update.test:8443/x", "127.0.0.1"), "update.test:8443:127.0.0.1");
   EXPECT_EQ(HttpRequest::ResolveEntry("https://update.test/x", "::1"), "update.test:443:[::1]");
   EXPECT_EQ(HttpRequest::ResolveEntry("http://u@update.test/x", "10.0.0.1"), "update.test:80:10.0.0.1");
+  EXPECT_EQ(HttpRequest::ConnectToEntry("https://update.test:8443/x", "127.0.0.1"), "update.test:8443:127.0.0.1:8443");
+  EXPECT_EQ(HttpRequest::ConnectToEntry("https://[::1]/x", "::1"), "[::1]:443:[::1]:443");
+  EXPECT_EQ(HttpRequest::ConnectToEntry("no-host", "10.0.0.1"), "no-host:80:10.0.0.1:80");
 }
 
 TEST(TransferErrorTest, NamesAreTheFixedOnes) {
@@ -406,6 +410,94 @@ TEST(FileDownloaderTest, ResumesWithARangeAndRestartsWhenTheRangeIsIgnored) {
     EXPECT_NE(std::string(error.what()).find("a web page was returned"), std::string::npos);
   }
   EXPECT_FALSE(std::filesystem::exists(scratch / "m.bin"));
+}
+
+TEST(DownloadDataTest, TheSizeIsAskedWithAGetEndedAtItsHeaders) {
+  REQUIRE_PEERS();
+  auto& peers = test::HttpPeers::Get();
+  peers.Serve("getsize/seven.txt", "1234567");
+  const std::size_t before = peers.Faults().Requests().size();
+  // The stall answer announces 1000 bytes and then sends nothing: only a request that ends at the
+  // headers answers at once (else it waits out the low-speed rule and fails).
+  struct Case {
+    std::string url;
+    std::int64_t size;
+  };
+  const Case cases[] = {
+      {peers.Url("getsize/seven.txt"), 7},
+      {peers.Url("fault/stall"), 1000},
+      {peers.Url("fault/nolength"), -1},
+      {peers.Url("getsize/missing.txt"), -1},
+      {peers.Url("fault/status/503"), -1},
+      {"https://127.0.0.1:1/x", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UpdateUtility::GetUrlFileSize(c.url, 2000), c.size) << c.url;
+  }
+  int stallGets = 0, stallHeads = 0;
+  const auto requests = peers.Faults().Requests();
+  for (std::size_t i = before; i < requests.size(); ++i) {
+    const auto& request = requests[i];
+    if (request.path != "/fault/stall") continue;
+    (request.method == "GET" ? stallGets : stallHeads) += 1;
+  }
+  EXPECT_GE(stallGets, 1);
+  EXPECT_EQ(stallHeads, 0) << "the size is not asked with HEAD";
+  EXPECT_EQ(DownloadData::GetFileSize(peers.Url("fault/stall"), "", 2000), 1000);
+  // A failed request raises its error; an error answer is an answer.
+  EXPECT_EQ(DownloadData::GetFileSize(peers.Url("fault/status/503"), "", 2000), 11);
+  try {
+    DownloadData::GetFileSize("https://127.0.0.1:1/x", "", 2000);
+    ADD_FAILURE() << "a refused connection passed";
+  } catch (const TransferError& error) {
+    EXPECT_EQ(error.Kind(), TransferErrorKind::Argument);
+    EXPECT_NE(std::string(error.what()).find("CURLE_COULDNT_CONNECT"), std::string::npos) << error.what();
+  }
+}
+
+TEST(DownloadDataTest, RefusedAnswersRaiseTheirOwnMessages) {
+  struct Case {
+    long status;
+    bool ftp;
+    const char* message;  // "" passes
+  };
+  const Case cases[] = {
+      {404, false, "Could not download \"https://h.example/f\" - a web page was returned from the web server."},
+      {426, true, "Could not download \"https://h.example/f\" - FTP server closed the connection."},
+      {426, false, ""},
+      {404, true, ""},
+      {200, false, ""},
+      {206, false, ""},
+  };
+  for (const Case& c : cases) {
+    HttpResponse response;
+    response.status = c.status;
+    response.ftp = c.ftp;
+    try {
+      DownloadData::ValidateResponse(response, "https://user:pw@h.example/f");
+      EXPECT_STREQ(c.message, "") << c.status;
+    } catch (const TransferError& error) {
+      EXPECT_EQ(error.Kind(), TransferErrorKind::Argument);
+      EXPECT_EQ(std::string(error.what()), c.message) << c.status;
+    }
+  }
+}
+
+// No FTP server is at hand: the test shows how far the scheme goes, that libcurl takes it up for
+// this downloader (it tries to connect), while every other request refuses it.
+TEST(DownloadDataTest, FtpIsTakenUpByTheWebRequestDownloaderAlone) {
+  const std::string url = "ftp://127.0.0.1:1/pack.jup";
+  try {
+    DownloadData::GetFileSize(url, "", 2000);
+    ADD_FAILURE() << "nothing listens on port 1";
+  } catch (const TransferError& error) {
+    EXPECT_NE(std::string(error.what()).find("CURLE_COULDNT_CONNECT"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(UpdateUtility::GetUrlFileSize(url, 2000), -1);
+  test::ScratchFolder scratch;
+  std::string errMsg;
+  EXPECT_EQ(UpdateUtility::GetByUrl(url, "", scratch / "f", 2000, {}, {}, errMsg), DownloadTaskErrorCode::UrlArgError);
+  EXPECT_NE(errMsg.find("CURLE_UNSUPPORTED_PROTOCOL"), std::string::npos) << errMsg;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "fx/CFxOne.h"
 #include "fx/uisfx/UISfxBehaviour.h"
 #include "update/GameUpdateMan.h"
+#include "update/HttpRequest.h"
 #include "sound/VoiceManager.h"
 #include "sound/WwiseSoundMan.h"
 #include "scripting/LuaException.h"
@@ -101,6 +102,7 @@ constexpr QuitRow kQuitSteps[] = {
        if (!e.IsCurlInited) return;
        // The login jobs' transfers end first (each within its limits): libcurl goes away under none.
        if (Patcher::HasInstance()) Patcher::Instance().StopWorkers();
+       HttpRequest::ReleaseSharedConnections();
        curl_global_cleanup();
        e.IsCurlInited = false;
      }},

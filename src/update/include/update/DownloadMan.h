@@ -58,9 +58,11 @@ class DownloadMan {
   DownloadMan(const DownloadMan&) = delete;
   DownloadMan& operator=(const DownloadMan&) = delete;
 
-  // `pinnedAddress`: the address resolved for the URL's host ("" looks it up).
+  // `pinnedAddress`: the address resolved for the URL's host ("" looks it up). `listedSize`: the
+  // size the version list gives the pack, the most the download may take (-1: `fileSize`).
   DownloadTaskInfo AddTask(const std::string& md5, const std::string& url, const std::string& hostName,
-                           const std::string& localFileName, std::int64_t fileSize, const std::string& pinnedAddress = {});
+                           const std::string& localFileName, std::int64_t fileSize, const std::string& pinnedAddress = {},
+                           std::int64_t listedSize = -1);
   bool StartTask(const std::string& md5);
   bool FindTask(const std::string& md5, DownloadTaskInfo& info) const;
   bool GetTaskErrorInfo(const std::string& md5, DownloadTaskErrorInfo& errorInfo) const;
@@ -96,6 +98,7 @@ class DownloadMan {
   struct Task {
     DownloadTaskInfo info;
     std::string pinnedAddress;
+    std::int64_t maxBytes = -1;
     DownloadTaskErrorCode errorCode = DownloadTaskErrorCode::Success;
     std::int32_t innerErrorCode = 0;
     std::string errorMessage;

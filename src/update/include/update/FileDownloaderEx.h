@@ -39,6 +39,12 @@ class FileDownloaderEx {
   // The address the URL's host is pinned to ("" resolves as usual).
   void SetPinnedAddress(std::string address) { pinnedAddress_ = std::move(address); }
 
+  // The most body bytes the transfer may take: a pack's listed size. A longer body (announced or
+  // arriving) fails the transfer as a network error naming "CURLE_FILESIZE_EXCEEDED" and its
+  // destination is deleted. Unset, a one-shot takes TransferLimits::kOneShotMaxBytes and a pack
+  // download its announced size.
+  void SetMaxBytes(std::int64_t maxBytes) { maxBytes_ = maxBytes; }
+
   static bool IsFileInProgress(const std::string& localFilePatch);
   static std::string MakeFingerPrintFilePath(const std::string& localFilePatch);
 
@@ -49,6 +55,7 @@ class FileDownloaderEx {
 
  private:
   struct Body;
+  [[noreturn]] static void RefuseTooLarge(const std::string& url, std::int64_t maxBytes);
   void Run(const std::string& url, const std::string& hostName, const std::string& destFileName, int timeout,
            std::int64_t lowSpeedLimit, const std::string* postData);
   bool OnWriteData(Body& body, const char* data, std::size_t n);
@@ -57,6 +64,7 @@ class FileDownloaderEx {
 
   std::atomic<bool> canceled_{false};
   std::string pinnedAddress_;
+  std::int64_t maxBytes_ = -1;
   std::function<void(const char*, std::size_t)> chunkObserver_;
   std::mutex handlersLock_;
   int nextHandler_ = 1;

@@ -3,6 +3,7 @@
 // (libcurl's write data), so transfers on different threads never see each other's data. Every
 // handle is verified by CertificateCheck, follows no redirect, and may pin the URL's host to an
 // address resolved beforehand, so SNI and the certificate check still see the real host name.
+// Requests share their connections: one to a server already talked to is reused.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,11 @@ struct HttpRequestOptions {
   long lowSpeedLimit = 0;
   long lowSpeedSeconds = 15;
   bool requestFileTime = false;
+  // A GET that ends once the answer's headers are in, its body unread (a size probe that asks
+  // exactly what a download would ask). Ending it so is not a failure.
+  bool stopAtBody = false;
+  // FTP besides HTTP and HTTPS, for a downloader whose URL never comes from a server's answer.
+  bool allowFtp = false;
   // Further header lines; they are never logged (one may carry "Authorization").
   std::vector<std::string> headers;
   std::string body;
@@ -48,6 +54,8 @@ struct HttpResponse {
   // Seconds since 1970 of the answer's last-modified time, -1 when unknown.
   std::int64_t fileTime = -1;
   std::string curlError;
+  // The answer came over FTP: `status` is the server's last FTP reply code.
+  bool ftp = false;
   bool Ok() const { return curlResult == 0 && status == 200; }
 };
 
@@ -61,10 +69,16 @@ class HttpRequest {
   // Performs the request; the body of a GET, POST or multipart POST goes to `sink` (none: dropped).
   static HttpResponse Perform(const HttpRequestOptions& options, const HttpSink& sink = {});
 
+  // Closes the connections kept open for later requests (before libcurl's global clean-up);
+  // false, and nothing closed, while a request is running. The next request opens them anew.
+  static bool ReleaseSharedConnections();
+
   // The URL for a log line or a message: without any user information in front of the host.
   static std::string UrlForLog(const std::string& url);
   // "host:port:address" for CURLOPT_RESOLVE from the URL's host and port; "" when the URL has none.
   static std::string ResolveEntry(const std::string& url, const std::string& address);
+  // "host:port:address:port" for CURLOPT_CONNECT_TO, the form a pinned request uses.
+  static std::string ConnectToEntry(const std::string& url, const std::string& address);
   // Percent-encodes every byte outside the unreserved set, so any text can end a URL.
   static std::string Escape(const std::string& text);
 };

@@ -49,8 +49,9 @@ class OBBManager {
   std::int32_t UnpackFileToDir(const std::string& fileName, const std::string& outputDir) const;
   static TORVEN_VER GetMaxVersion(const FilePackage& filePackage);
   void Release();
-  // Deletes each file that opened at Init and whose highest pack version `currentVersion` has
-  // reached; a file that did not open is kept, since nothing says what it holds.
+  // Once `currentVersion` has reached the highest pack version of both files, deletes the files
+  // that opened at Init and logs whether any of them remains; a file that did not open is kept,
+  // since nothing says what it holds.
   void CheckObbDelete(const TORVEN_VER& currentVersion);
 
   TORVEN_VER MainObbMaxVersion, PatchObbMaxVersion;

@@ -203,6 +203,9 @@ class Patcher : public Singleton<Patcher> {
   void DoDNSResolving();
   // The address pinned for a host, "" when none.
   std::string PinnedAddress(const std::string& host) const;
+  // `url` as it is reached: its host replaced by the address pinned for it, unchanged when none
+  // is pinned (the host is an address already, or its look-up failed).
+  std::string AddressedUrl(const std::string& url, const std::string& host) const;
   DownloadTaskErrorCode FetchFileFromServer(const std::string& url, const std::string& hostName,
                                             const std::string& savedFile, int timeout, std::string& errMsg);
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "update/DownloadTypes.h"
+#include "update/HttpRequest.h"
 
 namespace client {
 
@@ -26,6 +27,11 @@ class UpdateUtility {
   // it announces no length. The connect time-out is `timeout`, at least 2000 ms.
   static std::int64_t GetUrlFileSizeEx(const std::string& url, const std::string& hostname, int timeout,
                                        const std::string& pinnedAddress = {});
+  // The GET the web-request downloader starts from (DownloadData::GetRequest).
+  static HttpRequestOptions GetRequest(const std::string& url, int timeout);
+  // The length announced by a 2xx answer to a GET ended at its headers; -1 on any error, an
+  // error answer included.
+  static std::int64_t GetUrlFileSize(const std::string& url, int timeout);
   // The Content-Type of a 200 answer to a header-only request, else "".
   static std::string GetUrlContentType(const std::string& url, const std::string& hostname, int timeout);
   // The host of a URL for the "Host" header: without scheme, user information, port and path;
