@@ -10,8 +10,10 @@
 #include "engine/bundles/Material.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "ui/GUISchedule.h"
 #include "ui/UiFrameworkTypes.h"
@@ -337,6 +339,79 @@ TEST_F(TweenGroupTest, EachKindAnimatesThePropertyOfItsTarget) {
   }
 }
 
+// Tweens forced onto a sprite renderer (its colour and alpha) and onto a 2-D body (its position in
+// the plane and its turn about z), as templates author them: halfway at 0.5 s, back at the
+// authored value on restart and at the end value after the second.
+TEST_F(TweenGroupTest, ForcedSpriteRendererAndBody2DAnimateTheirOwnProperties) {
+  using Kind = TweenAnimationType_My;
+  using Make = engine::Component& (*)(engine::SceneObject&, TweenAnimation&);
+  using Read = float (*)(engine::SceneObject&);
+  struct Case {
+    const char* name;
+    Kind kind;
+    client::TweenTargetType forced;
+    Make make;  // adds the target with its authored value and sets the end value
+    Read read;
+    float start, end;
+  };
+  const Case cases[] = {
+      {"SpriteColor", Kind::Color, client::TweenTargetType::SpriteRenderer,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& r = o.AddComponent<engine::SpriteRenderer>();
+         r.SetColor({1, 0, 0, 1});
+         a.endValueColor = {1, 0.5f, 0, 1};
+         return r;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::SpriteRenderer>()->Color().g; }, 0.0f, 0.5f},
+      {"SpriteFade", Kind::Fade, client::TweenTargetType::SpriteRenderer,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& r = o.AddComponent<engine::SpriteRenderer>();
+         a.endValueFloat = 0.2f;
+         return r;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::SpriteRenderer>()->Color().a; }, 1.0f, 0.2f},
+      {"Body2DMove", Kind::Move, client::TweenTargetType::Rigidbody2D,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         o.GetTransform().SetPosition({2, 1, 7});
+         a.endValueV3 = {12, 5, 0};
+         return o.AddComponent<engine::Rigidbody2D>();
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Rigidbody2D>()->Position().x; }, 2.0f, 12.0f},
+      {"Body2DRotate", Kind::Rotate, client::TweenTargetType::Rigidbody2D,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& body = o.AddComponent<engine::Rigidbody2D>();
+         body.SetRotation(10.0f);
+         a.endValueFloat = 90.0f;
+         a.endValueV3 = {45, 0, 0};  // the 3-D turn, which a 2-D body does not take
+         return body;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Rigidbody2D>()->Rotation(); }, 10.0f, 90.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& object = scene.h.CreateObject(c.name);
+    object.SetActive(false);
+    auto& anim = object.AddComponent<TweenAnimation>();
+    anim.animationType = c.kind;
+    anim.forcedTargetType = c.forced;
+    anim.easeType = 1;
+    anim.target = &c.make(object, anim);
+    object.SetActive(true);
+    scene.h.StepSeconds(0.5f);
+    ASSERT_TRUE(anim.tween);
+    EXPECT_NEAR(c.read(object), (c.start + c.end) / 2.0f, 0.05f * std::abs(c.end - c.start));
+    anim.SingleRestart(false);
+    anim.SinglePause();
+    EXPECT_NEAR(c.read(object), c.start, 1e-3f);
+    anim.SinglePlay();
+    scene.h.StepSeconds(1.1f);
+    EXPECT_NEAR(c.read(object), c.end, 1e-3f);
+  }
+  // The body's move stays in its plane: the depth is the object's own.
+  EXPECT_FLOAT_EQ(scene.h.Engine().GetSceneManager().FindObject("Body2DMove")->GetTransform().Position().z, 7.0f);
+  EXPECT_FLOAT_EQ(scene.h.Engine().GetSceneManager().FindObject("Body2DMove")->GetTransform().Position().y, 5.0f);
+}
+
 // A renderer fades through a copy of its material: the others drawn with the original keep it.
 TEST_F(TweenGroupTest, ARendererColoursItsOwnCopyOfTheMaterial) {
   auto shared = std::make_shared<engine::Material>("Stone", "Standard");
@@ -388,7 +463,7 @@ TEST_F(TweenGroupTest, ALightReplaysFromItsAuthoredIntensity) {
 }
 
 // Kinds that ask for something the target lacks make no tween and say so, leaving the target as
-// it was; a forced sprite renderer or 2-D body is such a target, as this engine has neither.
+// it was: a sprite renderer does not move, and a move forced onto a 2-D body needs a body.
 TEST_F(TweenGroupTest, AKindTheTargetCannotTakeMakesNoTweenAndWarns) {
   std::string logged;
   const engine::Log::Subscription logs(
