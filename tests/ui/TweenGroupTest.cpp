@@ -7,6 +7,7 @@
 
 #include "UiFixture.h"
 #include "engine/Log.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/bundles/Material.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/Rigidbody.h"
@@ -410,6 +411,31 @@ TEST_F(TweenGroupTest, ForcedSpriteRendererAndBody2DAnimateTheirOwnProperties) {
   // The body's move stays in its plane: the depth is the object's own.
   EXPECT_FLOAT_EQ(scene.h.Engine().GetSceneManager().FindObject("Body2DMove")->GetTransform().Position().z, 7.0f);
   EXPECT_FLOAT_EQ(scene.h.Engine().GetSceneManager().FindObject("Body2DMove")->GetTransform().Position().y, 5.0f);
+}
+
+// The same as a template authors it: a sprite and a 2-D body named by type, their tweens forced
+// onto them by kind number.
+TEST_F(TweenGroupTest, TemplateTweensForcedOntoASpriteAndA2DBody) {
+  std::string error;
+  const auto made = engine::ObjectTemplate::Parse(R"({"name": "Pickup",
+    "components": [{"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 1]}}, {"type": "Rigidbody2D"},
+      {"type": "TweenAnimation", "fields": {"animationType": 7, "forcedTargetType": 7, "endValueFloat": 0,
+        "easeType": 1, "target": {"component": "SpriteRenderer", "object": ""}}},
+      {"type": "TweenAnimation", "fields": {"animationType": 1, "forcedTargetType": 9, "endValueV3": [4, 2, 0],
+        "easeType": 1, "target": {"component": "Rigidbody2D", "object": ""}}}]})",
+                                                  error);
+  ASSERT_TRUE(made) << error;
+  engine::SceneObject& pickup = made->Instantiate(scene.h.Engine());
+  auto* sprite = pickup.GetComponent<engine::SpriteRenderer>();
+  auto* body = pickup.GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(body, nullptr);
+  scene.h.StepSeconds(0.5f);
+  EXPECT_NEAR(sprite->Color().a, 0.5f, 0.05f);
+  EXPECT_NEAR(body->Position().x, 2.0f, 0.2f);
+  scene.h.StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(sprite->Color().a, 0.0f);
+  EXPECT_EQ(body->Position(), glm::vec2(4, 2));
 }
 
 // A renderer fades through a copy of its material: the others drawn with the original keep it.
