@@ -257,7 +257,10 @@ void BuildStatisticsPanel(engine::Engine& engine, engine::SceneObject& rootCanva
     infoRect.SetAnchorMin({0.5f, 0.0f});
     infoRect.SetAnchorMax({1.0f, 1.0f});
     infoRect.SetSizeDelta({0.0f, -100.0f});
+    // The page lies over the game, so it lets touches through until the scroll-mode button asks
+    // for them.
     auto& text = info.AddComponent<engine::ui::Text>();
+    text.SetRaycastTarget(false);
     engine::SceneObject& button = engine.CreateObject("Btn_Mau", &container.GetTransform());
     auto& buttonRect = engine::ui::EnsureRectTransform(button);
     buttonRect.SetAnchorMin({1.0f, 1.0f});
