@@ -23,6 +23,8 @@
 #include "camera/input/NewStandaloneInputModule.h"
 #include "core/DeviceLogger.h"
 #include "core/startup/EntryPoint.h"
+#include "diagnostics/CDebugUIMan.h"
+#include "diagnostics/WorldObjectStatisticsPanel.h"
 #include "session/sdk/AndroidUtil.h"
 #include "update/WaitForUserClick.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -35,6 +37,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "ui/GButtonColor.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTypes.h"
 #include "platform/DesktopJavaBridge.h"
@@ -152,8 +156,9 @@ int StartupExitStatus() {
 
 // The UI roots the start-up component looks up by name: the root canvas (scaled from the game's
 // design resolution) with its panel root (and the input-blocking canvas under it), the HUD panel
-// and the FPS panel, and the name-plate canvas; and the event system that turns input into UI
-// events. The headless client draws nothing, so the root canvas is an overlay without a camera.
+// and the FPS panel, and the name-plate canvas; the developers' statistics panel; and the event
+// system that turns input into UI events. The headless client draws nothing, so the root canvas
+// is an overlay without a camera.
 constexpr float kDesignWidth = 1280.0f;
 constexpr float kDesignHeight = 720.0f;
 
@@ -220,6 +225,58 @@ void BuildJoystick(engine::Engine& engine, engine::SceneObject& hud) {
     area.AddComponent<client::Joystick>().SetJoystickGroup(&groupRect);
 }
 
+// The developers' frame-rate and ping labels at the top left of the FPS panel. Their manager sits
+// on the root canvas, which stays active: the start-up component hides the FPS panel, and the
+// scripts find the manager only on an active object.
+void BuildDebugDisplay(engine::Engine& engine, engine::SceneObject& rootCanvas, engine::SceneObject& panel) {
+    auto& display = rootCanvas.AddComponent<client::CDebugUIMan>();
+    display.PanelRoot = &panel;
+    const auto label = [&](const char* name, float y) -> engine::ui::Text& {
+        engine::SceneObject& object = engine.CreateObject(name, &panel.GetTransform());
+        auto& rect = engine::ui::EnsureRectTransform(object);
+        rect.SetAnchorMin({0.0f, 1.0f});
+        rect.SetAnchorMax({0.0f, 1.0f});
+        rect.SetPivot({0.0f, 1.0f});
+        rect.SetSizeDelta({160.0f, 30.0f});
+        rect.SetAnchoredPosition({10.0f, y});
+        auto& text = object.AddComponent<engine::ui::Text>();
+        text.SetRaycastTarget(false);
+        return text;
+    };
+    display.FPSLabel = &label("Lab_FPS", -10.0f);
+    display.PingLabel = &label("Lab_Ping", -40.0f);
+}
+
+// The developers' world statistics panel (Ctrl+F1 shows it, F1 turns its pages): its hidden
+// container holds the page text over the right half of the screen and the scroll-mode button.
+void BuildStatisticsPanel(engine::Engine& engine, engine::SceneObject& rootCanvas) {
+    engine::SceneObject& panel = StretchedChild(engine, "Panel_Statistics", rootCanvas);
+    engine::SceneObject& container = StretchedChild(engine, "Container", panel);
+    engine::SceneObject& info = engine.CreateObject("Txt_Info", &container.GetTransform());
+    auto& infoRect = engine::ui::EnsureRectTransform(info);
+    infoRect.SetAnchorMin({0.5f, 0.0f});
+    infoRect.SetAnchorMax({1.0f, 1.0f});
+    infoRect.SetSizeDelta({0.0f, -100.0f});
+    // The page lies over the game, so it lets touches through until the scroll-mode button asks
+    // for them.
+    auto& text = info.AddComponent<engine::ui::Text>();
+    text.SetRaycastTarget(false);
+    engine::SceneObject& button = engine.CreateObject("Btn_Mau", &container.GetTransform());
+    auto& buttonRect = engine::ui::EnsureRectTransform(button);
+    buttonRect.SetAnchorMin({1.0f, 1.0f});
+    buttonRect.SetAnchorMax({1.0f, 1.0f});
+    buttonRect.SetPivot({1.0f, 1.0f});
+    buttonRect.SetSizeDelta({120.0f, 40.0f});
+    button.AddComponent<engine::ui::Image>();
+    StretchedChild(engine, "Label", button).AddComponent<engine::ui::Text>().SetRaycastTarget(false);
+    auto& mau = button.AddComponent<client::GButtonColorElastic>();
+    container.SetActive(false);
+    auto& statistics = panel.AddComponent<client::WorldObjectStatisticsPanel>();
+    statistics._Container = &container;
+    statistics._Info = &text;
+    statistics._MauBtn = &mau;
+}
+
 void BuildUiRoots(engine::Engine& engine) {
     // Templates and scripts name UI components by type before any is made.
     engine::ui::RegisterUiTypes();
@@ -244,8 +301,9 @@ void BuildUiRoots(engine::Engine& engine) {
     }
     hud.AddComponent<client::HUDTextMan>();
     BuildJoystick(engine, hud);
-    StretchedChild(engine, "Panel_FPS", rootCanvas);
+    BuildDebugDisplay(engine, rootCanvas, StretchedChild(engine, "Panel_FPS", rootCanvas));
     BuildSettingsStrip(engine, rootCanvas);
+    BuildStatisticsPanel(engine, rootCanvas);
     // The screen fader's full-screen image, last so it covers the rest; hidden and letting touches
     // through until a fade runs.
     engine::SceneObject& fade = StretchedChild(engine, "ScreenFade", rootCanvas);

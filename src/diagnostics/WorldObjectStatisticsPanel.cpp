@@ -46,6 +46,21 @@ void WorldObjectStatisticsPanel::DeclareFields(engine::FieldList<WorldObjectStat
       .Add("_WorldRootName", &WorldObjectStatisticsPanel::_WorldRootName);
 }
 
+void WorldObjectStatisticsPanel::Awake() {
+  GBase::Awake();
+  // The main thread's messages only: the queue is not guarded against the workers.
+  logSubscription_ = engine::Log::Subscription(
+      [this](const std::string& text, const std::string&, engine::LogType type) { KeepLogLine(text, type); },
+      engine::LogThreads::Joining);
+}
+
+void WorldObjectStatisticsPanel::OnDestroy() { logSubscription_.Reset(); }
+
+void WorldObjectStatisticsPanel::KeepLogLine(const std::string& text, engine::LogType type) {
+  _LogItems.push_back(std::string("[") + engine::LogTypeName(type) + "] " + text);
+  while (_LogItems.size() > static_cast<std::size_t>(MaxMemLog)) _LogItems.pop_front();
+}
+
 void WorldObjectStatisticsPanel::Start() {
   if (GButtonColorElastic* button = _MauBtn.Get()) {
     button->OnClick = [this](engine::SceneObject*) { OnMauBtnClick(); };

@@ -506,7 +506,7 @@ void UIEventListener::RegisterSingleObjHandler(engine::SceneObject* control, int
     if (!recursion) {
       if (auto* text = control->GetComponentInChildren<GText>()) wire(*text);
     } else {
-      for (GText* text : control->GetComponentsInChildren<GText>()) wire(*text);
+      for (GText* text : control->GetComponentsInChildren<GText>(true)) wire(*text);
     }
   } else if (name == "GImageModel") {
     const engine::Handle<UIEventListener> self = Self();

@@ -2,6 +2,8 @@
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/ui/Graphic.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiTypes.h"
 #include "ui/GButton.h"
 #include "ui/GButtonColor.h"
@@ -78,6 +80,9 @@ void RegisterUiFrameworkTypes() {
     registry.Register<GRayCastPoly, GRayCastRect>("GRayCastPoly");
     registry.Register<GIACanvFixer, engine::ui::UIBehaviour>("GIACanvFixer");
     registry.Register<TweenAnimation>("TweenAnimation");
+    // What a template tween may be forced onto besides the UI's own components.
+    engine::SpriteRenderer::RegisterType();
+    engine::Rigidbody2D::RegisterType();
     registry.Register<TweenComponent>("TweenComponent");
     registry.Register<Delay>("Delay");
     registry.Register<CooldownComponent>("CooldownComponent");

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/ParticleSystem.h"
@@ -103,7 +106,7 @@ TEST_F(StatisticsPanelTest, F1TurnsThePagesEvenWhileHidden) {
     EXPECT_EQ(panel_->_Index, page.index);
     EXPECT_TRUE(info_->GetText().starts_with(page.starts)) << page.index << ": " << info_->GetText();
     if (page.index == 2) {
-      EXPECT_EQ(info_->GetText(), "") << "nothing fills the log page";
+      EXPECT_EQ(info_->GetText(), "") << "nothing was logged";
     }
   }
   // Holding the key is one press: no page turns on the frames it stays down.
@@ -112,6 +115,34 @@ TEST_F(StatisticsPanelTest, F1TurnsThePagesEvenWhileHidden) {
   engine_.Step();
   engine_.Step();
   EXPECT_EQ(panel_->_Index, 1);
+}
+
+TEST_F(StatisticsPanelTest, TheLogPageShowsTheLatestMessagesOfTheMainThread) {
+  const auto toLogPage = [this] {
+    while (panel_->_Index != 1) F1();
+    F1();
+    ASSERT_EQ(panel_->_Index, 2);
+  };
+  engine::Log::Info("first");
+  engine::Log::Warning("careful");
+  std::thread worker([] { engine::Log::Error("from a worker"); });
+  worker.join();
+  toLogPage();
+  EXPECT_EQ(info_->GetText(), "[Log] first\n[Warning] careful");
+
+  // Past the capacity the oldest lines go; a page is computed when it is turned to.
+  for (int i = 0; i < WorldObjectStatisticsPanel::MaxMemLog + 10; ++i) engine::Log::Info("line " + std::to_string(i));
+  EXPECT_EQ(info_->GetText(), "[Log] first\n[Warning] careful");
+  toLogPage();
+  const std::string text = info_->GetText();
+  EXPECT_EQ(static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1, WorldObjectStatisticsPanel::MaxMemLog);
+  EXPECT_TRUE(text.starts_with("[Log] line 10\n")) << text.substr(0, 40);
+  EXPECT_TRUE(text.ends_with("\n[Log] line 159")) << text.substr(text.size() - 40);
+
+  // A destroyed panel stops listening.
+  engine::Object::Destroy(&panel_->GetSceneObject());
+  engine_.Step();
+  engine::Log::Info("after the panel");
 }
 
 TEST_F(StatisticsPanelTest, PagesListTheActiveComponentsOfTheWorldByPath) {

@@ -1,10 +1,11 @@
 // A panel's controls reaching its Lua table: the gate, the click order, protected calls, the
 // user check of toggles, single-control registration, re-registration and a panel destroyed
-// under a kept callback.
+// under a kept callback, and a drop-down item picked by a tap.
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
 #include "scripting/BoundClasses.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -12,6 +13,7 @@
 #include "ui/UITemplate.h"
 #include "ui/GButton.h"
 #include "ui/InteractableUIHolder.h"
+#include "ui/widgets/InputControls.h"
 
 namespace client::test {
 namespace {
@@ -57,6 +59,50 @@ TEST_F(PanelBindingTest, ClickReachesLuaInOrderOnlyOnceTheGateOpens) {
   scene.Box("Backdrop", {100, 100}, {50, 50}, &panel.GetSceneObject());
   scene.Tap({100, 100});
   EXPECT_EQ(Calls(), "NotifyClick Panel_Main\nHandlePointerClick Backdrop");
+}
+
+// A server list authored as a maker's: its items are toggles over a background image with a
+// label. A tap opens the list; a tap on an item picks it, closes the list and reaches "OnDropDown".
+TEST_F(PanelBindingTest, APickedDropDownItemReachesLuaAndClosesTheList) {
+  Run(R"(function Panel:OnDropDown(name, index) note("OnDropDown " .. name .. " " .. index) end)");
+  std::string error;
+  const auto made = engine::ObjectTemplate::Parse(R"({"name": "Drop_Server",
+    "transform": {"type": "RectTransform", "fields": {"sizeDelta": [160, 40], "anchoredPosition": [300, 100]}},
+    "components": [{"type": "Image"}, {"type": "GNewDropDown", "fields": {
+      "template": {"component": "RectTransform", "object": "Template"}}}],
+    "children": [{"name": "Template", "active": false,
+      "transform": {"type": "RectTransform", "fields": {"sizeDelta": [160, 120], "anchoredPosition": [0, -80]}},
+      "components": [{"type": "Image"}, {"type": "VerticalLayoutGroup"}],
+      "children": [{"name": "Item", "transform": {"type": "RectTransform", "fields": {"sizeDelta": [160, 30]}},
+        "components": [{"type": "Image"}, {"type": "Toggle"}],
+        "children": [{"name": "Item Label",
+          "transform": {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+          "components": [{"type": "Text", "fields": {"raycastTarget": false}}]}]}]}]})",
+                                                  error);
+  ASSERT_TRUE(made) << error;
+  UIEventListener& panel = Panel();
+  engine::SceneObject& drop = made->Instantiate(scene.h.Engine(), &panel.GetTransform());
+  auto* dropdown = drop.GetComponent<GNewDropDown>();
+  ASSERT_NE(dropdown, nullptr);
+  dropdown->SetOptions({{"a", nullptr}, {"", nullptr}, {"b", nullptr}});
+  panel.GetSceneObject().AddComponent<InteractableUIHolder>().Dropdowns.push_back(dropdown);
+  panel.RegisterHandler();
+  panel.EnableUIEvent(true);
+  scene.h.Step();
+  const auto centre = [](const engine::Transform& t) { return glm::vec2(t.Position()); };
+
+  scene.Tap(centre(drop.GetTransform()));
+  engine::Transform* list = drop.GetTransform().Find("Dropdown List");
+  ASSERT_NE(list, nullptr) << "the tap opens the list";
+  scene.h.Step();
+  engine::Transform* item = list->Find("Item 2: b");
+  ASSERT_NE(item, nullptr);
+  EXPECT_NE(centre(*item), centre(*list->Find("Item 0: a"))) << "the items stand one below the other";
+  scene.Tap(centre(*item));
+  EXPECT_EQ(Calls(), "OnDropDown Drop_Server 2");
+  EXPECT_EQ(dropdown->Value(), 2);
+  scene.h.Step();
+  EXPECT_EQ(drop.GetTransform().Find("Dropdown List"), nullptr) << "picking closes the list";
 }
 
 TEST_F(PanelBindingTest, CallFuncIsProtectedAndTakesUpToSixArguments) {

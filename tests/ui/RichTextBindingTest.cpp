@@ -104,6 +104,50 @@ TEST_F(RichTextBindingTest, LinkTapsReachThePanel) {
   EXPECT_EQ(Calls(), "") << "a panel with its events off hears nothing";
 }
 
+TEST_F(RichTextBindingTest, RecursionWiresTextsUnderInactiveObjects) {
+  UIEventListener& panel = Panel();
+  panel.RegisterHandler();
+  panel.EnableUIEvent(true);
+  auto& holder = scene.h.CreateObject("Chat", &panel.GetTransform());
+  ui::EnsureRectTransform(holder);
+  // One line shown, one on a page that is closed when the panel registers, as a tab page would be.
+  auto& page = scene.h.CreateObject("Page_Hidden", &holder.GetTransform());
+  ui::EnsureRectTransform(page);
+  struct Line {
+    engine::SceneObject* parent;
+    const char* name;
+    float y;
+    int id;
+  };
+  const Line lines[] = {{&holder, "Txt_Shown", 200.0f, 3}, {&page, "Txt_Hidden", 500.0f, 9}};
+  std::vector<GText*> texts;
+  for (const Line& l : lines) {
+    auto& object = scene.h.CreateObject(l.name, &l.parent->GetTransform());
+    auto& rect = ui::EnsureRectTransform(object);
+    rect.SetSizeDelta({400, 40});
+    rect.SetPosition({640, l.y, 0});
+    GText& text = object.AddComponent<GText>();
+    text.SetFontSize(20);
+    text.SetTextID(l.id);
+    text.SetText("see [l]#00FF00 shop[-]");
+    text.Rebuild();
+    texts.push_back(&text);
+  }
+  page.SetActive(false);
+  Global("panelObject", &panel.GetSceneObject());
+  Global("holder", &holder);
+  Run("GameUtil.RegisterUIEventHandler(panelObject, holder, " +
+      std::to_string(WrapClassID::GetClassId(BoundClasses::Get("GText"))) + ", true)");
+  page.SetActive(true);
+
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    GText& text = *texts[i];
+    const ui::Rect link = text.TextLinkModels().at(0)._Rects.at(0);
+    scene.Tap(glm::vec2(text.GetTransform().TransformPoint({link.Center(), 0.0f})));
+    EXPECT_EQ(Calls(), "OnGTextClick " + std::to_string(lines[i].id) + " 1") << lines[i].name;
+  }
+}
+
 TEST_F(RichTextBindingTest, EmojiFunctions) {
   auto& input = scene.Box("Input_Chat", {300, 300}, {200, 40});
   auto& field = input.AddComponent<ui::InputField>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/SortingLayers.h"
 #include "ui/GIACanvFixer.h"
@@ -133,6 +134,36 @@ TEST_F(SortingTest, EdgesMoveInwardByAnchor) {
   EXPECT_EQ(Sub(*panels[0]).OffsetMin(), glm::vec2(20, 30));
   EXPECT_EQ(Sub(*panels[0]).OffsetMax(), glm::vec2(-40, -10));
   EXPECT_EQ(adapter.CurSafePadding(), glm::vec4(20, 10, 40, 30));
+}
+
+TEST_F(SortingTest, LoadedPanelsKeepTheStretchOfTheirSubCanvases) {
+  Run("function ConfirmSafeArea(l, t, r, b) return 40, 10, 20, 30 end");
+  UISizeAdapter& adapter = Adapter(40);
+  std::string error;
+  const auto made = engine::ObjectTemplate::Parse(R"({"name": "Panel_Pop",
+    "transform": {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+    "components": [{"type": "InteractableUIHolder", "fields": {
+      "PanelInfoList": [{"Panel": {"object": "Frame_Pop"}, "OrderOffset": 5, "IsNeedBlockRay": true}]}}],
+    "children": [{"name": "Frame_Pop",
+      "transform": {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+      "components": [{"type": "Canvas"}]}]})",
+                                                  error);
+  ASSERT_TRUE(made) << error;
+  // As the panel loaders hand a panel to the scripts: made on its own, then placed under the root.
+  engine::SceneObject& root = made->Instantiate(scene.h.Engine());
+  root.GetTransform().SetParent(&adapter.GetTransform(), false);
+  auto& holder = *root.GetComponent<InteractableUIHolder>();
+  holder.SetupUISorting(0, 1);
+  scene.h.Step();
+  ASSERT_NE(logged.find("[UI] ApplySafeArea (40.0, 10.0, 20.0, 30.0)"), std::string::npos) << logged;
+  const ui::RectTransform& pop = Sub(holder);
+  EXPECT_EQ(pop.AnchorMin(), glm::vec2(0, 0));
+  EXPECT_EQ(pop.AnchorMax(), glm::vec2(1, 1));
+  EXPECT_EQ(pop.OffsetMin(), glm::vec2(40, 30));
+  EXPECT_EQ(pop.OffsetMax(), glm::vec2(-20, -10));
+  const ui::Rect whole = ui::EnsureRectTransform(root).GetRect();
+  EXPECT_FLOAT_EQ(pop.GetRect().width, whole.width - 60.0f) << "inset on the left and on the right";
+  EXPECT_FLOAT_EQ(pop.GetRect().height, whole.height - 40.0f) << "inset at the top and at the bottom";
 }
 
 TEST_F(SortingTest, FullScreenSubPanelsCoverTheAdapterArea) {

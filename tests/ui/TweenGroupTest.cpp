@@ -7,11 +7,14 @@
 
 #include "UiFixture.h"
 #include "engine/Log.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/bundles/Material.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "ui/GUISchedule.h"
 #include "ui/UiFrameworkTypes.h"
@@ -337,6 +340,104 @@ TEST_F(TweenGroupTest, EachKindAnimatesThePropertyOfItsTarget) {
   }
 }
 
+// Tweens forced onto a sprite renderer (its colour and alpha) and onto a 2-D body (its position in
+// the plane and its turn about z), as templates author them: halfway at 0.5 s, back at the
+// authored value on restart and at the end value after the second.
+TEST_F(TweenGroupTest, ForcedSpriteRendererAndBody2DAnimateTheirOwnProperties) {
+  using Kind = TweenAnimationType_My;
+  using Make = engine::Component& (*)(engine::SceneObject&, TweenAnimation&);
+  using Read = float (*)(engine::SceneObject&);
+  struct Case {
+    const char* name;
+    Kind kind;
+    client::TweenTargetType forced;
+    Make make;  // adds the target with its authored value and sets the end value
+    Read read;
+    float start, end;
+  };
+  const Case cases[] = {
+      {"SpriteColor", Kind::Color, client::TweenTargetType::SpriteRenderer,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& r = o.AddComponent<engine::SpriteRenderer>();
+         r.SetColor({1, 0, 0, 1});
+         a.endValueColor = {1, 0.5f, 0, 1};
+         return r;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::SpriteRenderer>()->Color().g; }, 0.0f, 0.5f},
+      {"SpriteFade", Kind::Fade, client::TweenTargetType::SpriteRenderer,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& r = o.AddComponent<engine::SpriteRenderer>();
+         a.endValueFloat = 0.2f;
+         return r;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::SpriteRenderer>()->Color().a; }, 1.0f, 0.2f},
+      {"Body2DMove", Kind::Move, client::TweenTargetType::Rigidbody2D,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         o.GetTransform().SetPosition({2, 1, 7});
+         a.endValueV3 = {12, 5, 0};
+         return o.AddComponent<engine::Rigidbody2D>();
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Rigidbody2D>()->Position().x; }, 2.0f, 12.0f},
+      {"Body2DRotate", Kind::Rotate, client::TweenTargetType::Rigidbody2D,
+       [](engine::SceneObject& o, TweenAnimation& a) -> engine::Component& {
+         auto& body = o.AddComponent<engine::Rigidbody2D>();
+         body.SetRotation(10.0f);
+         a.endValueFloat = 90.0f;
+         a.endValueV3 = {45, 0, 0};  // the 3-D turn, which a 2-D body does not take
+         return body;
+       },
+       [](engine::SceneObject& o) { return o.GetComponent<engine::Rigidbody2D>()->Rotation(); }, 10.0f, 90.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& object = scene.h.CreateObject(c.name);
+    object.SetActive(false);
+    auto& anim = object.AddComponent<TweenAnimation>();
+    anim.animationType = c.kind;
+    anim.forcedTargetType = c.forced;
+    anim.easeType = 1;
+    anim.target = &c.make(object, anim);
+    object.SetActive(true);
+    scene.h.StepSeconds(0.5f);
+    ASSERT_TRUE(anim.tween);
+    EXPECT_NEAR(c.read(object), (c.start + c.end) / 2.0f, 0.05f * std::abs(c.end - c.start));
+    anim.SingleRestart(false);
+    anim.SinglePause();
+    EXPECT_NEAR(c.read(object), c.start, 1e-3f);
+    anim.SinglePlay();
+    scene.h.StepSeconds(1.1f);
+    EXPECT_NEAR(c.read(object), c.end, 1e-3f);
+  }
+  // The body's move stays in its plane: the depth is the object's own.
+  EXPECT_FLOAT_EQ(scene.h.Engine().GetSceneManager().FindObject("Body2DMove")->GetTransform().Position().z, 7.0f);
+  EXPECT_FLOAT_EQ(scene.h.Engine().GetSceneManager().FindObject("Body2DMove")->GetTransform().Position().y, 5.0f);
+}
+
+// The same as a template authors it: a sprite and a 2-D body named by type, their tweens forced
+// onto them by kind number.
+TEST_F(TweenGroupTest, TemplateTweensForcedOntoASpriteAndA2DBody) {
+  std::string error;
+  const auto made = engine::ObjectTemplate::Parse(R"({"name": "Pickup",
+    "components": [{"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 1]}}, {"type": "Rigidbody2D"},
+      {"type": "TweenAnimation", "fields": {"animationType": 7, "forcedTargetType": 7, "endValueFloat": 0,
+        "easeType": 1, "target": {"component": "SpriteRenderer", "object": ""}}},
+      {"type": "TweenAnimation", "fields": {"animationType": 1, "forcedTargetType": 9, "endValueV3": [4, 2, 0],
+        "easeType": 1, "target": {"component": "Rigidbody2D", "object": ""}}}]})",
+                                                  error);
+  ASSERT_TRUE(made) << error;
+  engine::SceneObject& pickup = made->Instantiate(scene.h.Engine());
+  auto* sprite = pickup.GetComponent<engine::SpriteRenderer>();
+  auto* body = pickup.GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(body, nullptr);
+  scene.h.StepSeconds(0.5f);
+  EXPECT_NEAR(sprite->Color().a, 0.5f, 0.05f);
+  EXPECT_NEAR(body->Position().x, 2.0f, 0.2f);
+  scene.h.StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(sprite->Color().a, 0.0f);
+  EXPECT_EQ(body->Position(), glm::vec2(4, 2));
+}
+
 // A renderer fades through a copy of its material: the others drawn with the original keep it.
 TEST_F(TweenGroupTest, ARendererColoursItsOwnCopyOfTheMaterial) {
   auto shared = std::make_shared<engine::Material>("Stone", "Standard");
@@ -388,7 +489,7 @@ TEST_F(TweenGroupTest, ALightReplaysFromItsAuthoredIntensity) {
 }
 
 // Kinds that ask for something the target lacks make no tween and say so, leaving the target as
-// it was; a forced sprite renderer or 2-D body is such a target, as this engine has neither.
+// it was: a sprite renderer does not move, and a move forced onto a 2-D body needs a body.
 TEST_F(TweenGroupTest, AKindTheTargetCannotTakeMakesNoTweenAndWarns) {
   std::string logged;
   const engine::Log::Subscription logs(

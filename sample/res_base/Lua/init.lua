@@ -103,6 +103,7 @@ function StartGame()
       game.quitting = true
       print("sample game: session " .. state .. " after " .. #NetSession.moved .. " moves, "
             .. NetSession.pongs .. " pongs")
+      DebugDisplay.Report()
       DebugDisplay.DumpCensus()
       GameUtil.QuitGame()
     end

@@ -128,9 +128,40 @@ Camera* Canvas::EventCamera() const {
     return root->worldCamera_.Get();
 }
 
+void Canvas::HoldAuthoredRect(const RectTransform& rect) {
+    if (authoredRect_) return;
+    authoredRect_ = AuthoredRect{rect.AnchorMin(), rect.AnchorMax(), rect.SizeDelta(), rect.AnchoredPosition3D(),
+                                 rect.LocalScale(), rect.LocalRotation()};
+    ++heldRects_;
+}
+
+void Canvas::GiveBackAuthoredRect() {
+    if (!authoredRect_) return;
+    const AuthoredRect held = *authoredRect_;
+    authoredRect_.reset();
+    --heldRects_;
+    auto* rect = ComponentCast<RectTransform>(&GetTransform());
+    if (rect == nullptr) return;
+    rect->SetAnchorMin(held.anchorMin);
+    rect->SetAnchorMax(held.anchorMax);
+    rect->SetSizeDelta(held.sizeDelta);
+    rect->SetLocalScale(held.scale);
+    rect->SetLocalRotation(held.rotation);
+    rect->SetAnchoredPosition3D(held.anchoredPosition);
+}
+
+Canvas::~Canvas() {
+    if (authoredRect_) --heldRects_;
+}
+
 void Canvas::Refresh() {
-    if (!IsRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
+    if (!IsRootCanvas()) {
+        GiveBackAuthoredRect();
+        return;
+    }
+    if (renderMode_ == RenderMode::WorldSpace) return;
     RectTransform& rect = EnsureRectTransform(GetSceneObject());
+    HoldAuthoredRect(rect);
     const SystemInfo& info = GetEngine().GetSystemInfo();
     const glm::vec2 screen(static_cast<float>(info.screenWidth), static_cast<float>(info.screenHeight));
     const glm::vec2 size = screen / scaleFactor_;

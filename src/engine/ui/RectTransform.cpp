@@ -9,6 +9,7 @@
 #include "engine/FieldList.h"
 #include "engine/SceneObject.h"
 #include "engine/physics/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ComponentCast.h"
 #include "engine/ui/UIBehaviour.h"
 
@@ -206,6 +207,13 @@ void RectTransform::OnParentChanged() {
     lastParent_ = Parent();
     if (auto* now = ComponentCast<RectTransform>(Parent())) ForEachUI(now->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
     ForEachUI(GetSceneObject(), &UIBehaviour::OnTransformParentChanged);
+    // A canvas below that stood as a root while this tree had no canvas above takes its own
+    // rectangle back now that it may be nested.
+    if (Canvas::AnyHoldsAuthoredRect()) {
+        for (Canvas* canvas : GetSceneObject().GetComponentsInChildren<Canvas>(true)) {
+            if (&canvas->GetSceneObject() != &GetSceneObject()) canvas->Refresh();
+        }
+    }
 }
 
 void RectTransform::AnnounceToParent() {

@@ -6,8 +6,10 @@
 #include "engine/Transform.h"
 #include "engine/bundles/Material.h"
 #include "engine/physics/Camera.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Canvas.h"
@@ -170,6 +172,7 @@ void TweenAnimation::RecvNapshot(const Snapshot& value) {
 std::optional<glm::vec4> TweenAnimation::ColourOf(engine::Component& target) const {
   if (auto* g = dynamic_cast<ui::Graphic*>(&target)) return g->Color();
   if (auto* light = dynamic_cast<engine::Light*>(&target)) return light->Color();
+  if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(&target)) return sprite->Color();
   if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(&target)) {
     if (const auto material = renderer->SharedMaterial()) return material->GetVector("_Color").value_or(glm::vec4(1.0f));
   }
@@ -183,6 +186,10 @@ bool TweenAnimation::SetColourOf(engine::Component& target, const glm::vec4& col
   }
   if (auto* light = dynamic_cast<engine::Light*>(&target)) {
     light->SetColor(colour);
+    return true;
+  }
+  if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(&target)) {
+    sprite->SetColor(colour);
     return true;
   }
   auto* renderer = dynamic_cast<engine::MeshRenderer*>(&target);
@@ -286,14 +293,37 @@ tw::Tween TweenAnimation::MakeTween(TweenTargetType kind) {
   const auto anchoredSet = [rectHandle](const glm::vec3& v) {
     if (rectHandle) rectHandle->SetAnchoredPosition3D(v);
   };
+  // A 2-D body moves and turns in its plane; a sprite renderer only colours and fades.
+  auto* body = kind == TweenTargetType::Rigidbody2D ? dynamic_cast<engine::Rigidbody2D*>(t) : nullptr;
+  const engine::Handle<engine::Rigidbody2D> bodyHandle(body);
+  const bool onBody = kind == TweenTargetType::Rigidbody2D;
+  const bool onSprite = kind == TweenTargetType::SpriteRenderer;
   switch (animationType) {
     case Kind::Move: {
+      if (onSprite || (onBody && body == nullptr)) break;
       const glm::vec3 end = MoveEnd(kind);
       if (onRect) return tweens.To(anchoredGet, anchoredSet, end, duration).SetSnapping(optionalBool0);
+      if (onBody) {
+        return tweens.To([bodyHandle] { return bodyHandle ? bodyHandle->Position() : glm::vec2(0.0f); },
+                         [bodyHandle](const glm::vec2& v) {
+                           if (bodyHandle) bodyHandle->SetPosition(v);
+                         },
+                         glm::vec2(end), duration)
+            .SetSnapping(optionalBool0);
+      }
       return tw::DoMove(tweens, trans, end, duration).SetSnapping(optionalBool0);
     }
     case Kind::LocalMove: return tw::DoLocalMove(tweens, trans, endValueV3, duration).SetSnapping(optionalBool0);
-    case Kind::Rotate: return tw::DoRotate(tweens, trans, endValueV3, duration, mode);
+    case Kind::Rotate:
+      if (onSprite || (onBody && body == nullptr)) break;
+      if (onBody) {
+        return tweens.To([bodyHandle] { return bodyHandle ? bodyHandle->Rotation() : 0.0f; },
+                         [bodyHandle](const float& degrees) {
+                           if (bodyHandle) bodyHandle->SetRotation(degrees);
+                         },
+                         endValueFloat, duration);
+      }
+      return tw::DoRotate(tweens, trans, endValueV3, duration, mode);
     case Kind::LocalRotate: return tw::DoLocalRotate(tweens, trans, endValueV3, duration, mode);
     case Kind::Scale:
       return tw::DoScale(tweens, trans, optionalBool0 ? glm::vec3(endValueFloat) : endValueV3, duration);
@@ -381,14 +411,8 @@ void TweenAnimation::CreateTween() {
                          " with a target that has since been destroyed");
     return;
   }
-  const TweenTargetType kind = KindOfTarget();
-  // This engine has neither sprite renderers nor 2-D bodies, so a tween forced onto one has nothing
-  // to move; rigid bodies move with their transform and need no case of their own.
-  if (kind == TweenTargetType::Rigidbody2D || kind == TweenTargetType::SpriteRenderer) {
-    engine::Log::Warning(GetSceneObject().Name() + " :: This tween's target cannot animate this kind, no tween was made");
-    return;
-  }
-  tween = MakeTween(kind);
+  // Rigid bodies move with their transform and need no case of their own.
+  tween = MakeTween(KindOfTarget());
   if (!tween) return;
   if (isFrom) {
     tween.From(isRelative);

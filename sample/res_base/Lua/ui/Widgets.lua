@@ -1,10 +1,14 @@
--- The main panel's widgets: an icon that glides and one whose glide is cut short, a fading title,
+-- The main panel's widgets: an icon that glides and one whose glide is cut short, pictures from
+-- the common atlas, a fading title,
 -- a frame animation, a health bar, a skill cooldown, a sound switch, a server list and a tips
 -- frame whose tween group the panel's timeline restarts; and the news page in a web view, whose
 -- message the panel logs.
 local Widgets = {}
 
-local TWEEN_GROUP_PLAYER, GBLOOD, GNEWIOSTOGGLE, GWEBVIEW = 21, 45, 54, 59
+-- The server list's options; the empty one shows as a blank line.
+Widgets.servers = { "a", "", "b" }
+
+local RECT_TRANSFORM, TWEEN_GROUP_PLAYER, GBLOOD, GNEWIOSTOGGLE, GWEBVIEW = 10, 21, 45, 54, 59
 
 local function say(text)
   print("sample game: Panel_Main " .. text)
@@ -21,14 +25,39 @@ function Widgets.Extend(panel)
   function panel:OnInitItem(item, list, index)
     say("OnInitItem " .. item.name .. " " .. list .. " " .. index)
   end
+  function panel:OnDropDown(name, index)
+    say("OnDropDown " .. name .. " " .. index .. " '" .. (Widgets.servers[index + 1] or "") .. "'")
+  end
 end
 
 function Widgets.Open(object)
   Widgets.object = object
   GUI.SetText(object:FindChild("Lab_Title"), "Sample Realm")
-  GUI.SetDropDownOption(object:FindChild("Drop_Server"), "a,,b")
+  GUI.SetDropDownOption(object:FindChild("Drop_Server"), table.concat(Widgets.servers, ","))
   GameUtil.RegisterUIEventHandler(object, object:FindChild("Bar_Hp"), GBLOOD)
   GameUtil.RegisterUIEventHandler(object, object:FindChild("Sw_Sound"), GNEWIOSTOGGLE)
+  Widgets.ShowIcons(object)
+end
+
+-- Pictures from the common atlas: a badge, an item's icon and, for an item whose icon is not in
+-- the atlas, the default one. Each image takes its sprite's own size, which the log shows.
+local ATLAS = "Assets/Outputs/CommonAtlas/"
+
+local function SizeText(image)
+  local size = image:GetComponent(RECT_TRANSFORM).sizeDelta
+  return string.format("%d x %d", size.x, size.y)
+end
+
+function Widgets.ShowIcons(object)
+  local badge = object:FindChild("Img_Badge")
+  GameUtil.SetSprite(badge, ATLAS .. "Common/Img_Badge_Gold.png")
+  local item = object:FindChild("Img_Item")
+  GameUtil.SetItemIcon(item, ATLAS .. "Icon/Item/Img_Item_Potion.png")
+  local lost = object:FindChild("Img_ItemLost")
+  GameUtil.SetItemIcon(lost, ATLAS .. "Icon/Item/Img_Item_Elixir.png")
+  for _, image in ipairs({ badge, item, lost }) do GameUtil.SetNativeSize(image) end
+  say("atlas pictures: badge " .. SizeText(badge) .. ", item icon " .. SizeText(item) .. ", missing icon shown as "
+      .. SizeText(lost))
 end
 
 -- Once the panel takes events.

@@ -1,6 +1,6 @@
 // The developers' keyboard panel on desktop builds that lists, as text, the animation and
 // particle components of the loaded world: Ctrl+F1 shows and hides it, F1 turns to the next page
-// (animations, particles, log lines). It is placed on a UI object with its container, label and
+// (animations, particles, the latest log lines). It is placed on a UI object with its container, label and
 // scroll-mode button linked in the scene; nothing in the game makes or calls it, and until the
 // objects are linked it shows nothing.
 #pragma once
@@ -15,6 +15,7 @@
 
 #include "engine/FieldList.h"
 #include "engine/Handle.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "ui/GButtonColor.h"
@@ -25,7 +26,7 @@ namespace client {
 class WorldObjectStatisticsPanel : public GBase {
  public:
   static constexpr std::int32_t InfoTypeCount = 2;
-  // The log page's capacity; the queue is never filled, so it is not applied.
+  // How many of the latest log lines the log page keeps.
   static constexpr std::int32_t MaxMemLog = 150;
 
   WorldObjectStatisticsPanel();
@@ -57,18 +58,24 @@ class WorldObjectStatisticsPanel : public GBase {
   std::int32_t _Index = -1;
   std::string _StrBuilder;
   std::string _WorldRootName = "World01(Clone)";
+  // The engine's log messages of the main thread since the panel woke, "[Kind] text", oldest first.
   std::deque<std::string> _LogItems;
   std::vector<std::string> tex_info;
 
  protected:
+  void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   // The active world root, or null after writing the missing-root line.
   engine::SceneObject* FindWorldRoot();
   void AppendLine(std::string_view line = {});
   void Show();
+  void KeepLogLine(const std::string& text, engine::LogType type);
+
+  engine::Log::Subscription logSubscription_;
 };
 
 }  // namespace client

@@ -5,9 +5,12 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include "engine/Handle.h"
 #include "engine/SmallList.h"
 #include "engine/physics/Camera.h"
@@ -24,6 +27,7 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpac
 class Canvas : public UIBehaviour {
 public:
     Canvas() { RegisterType(); }
+    ~Canvas() override;
     // A root canvas follows the screen's size every frame.
     bool TicksEachFrame() const override { return true; }
 
@@ -60,8 +64,12 @@ public:
     // How deep below the root canvas this canvas sits (for ordering hits of equal sorting).
     int RenderOrder() const;
 
-    // Puts a root canvas's rectangle where its mode says (screen size, scale, camera plane).
+    // Puts a root canvas's rectangle where its mode says (screen size, scale, camera plane); a
+    // canvas nested again takes back the rectangle it had before it stood as a root.
     void Refresh();
+    // Whether some canvas holds a rectangle to take back: only then does a move in the hierarchy
+    // need to look for canvases below the moved object.
+    static bool AnyHoldsAuthoredRect() { return heldRects_ > 0; }
 
     static void DeclareFields(FieldList<Canvas>& fields);
     static void RegisterType();
@@ -70,8 +78,21 @@ protected:
     void OnEnable() override { Refresh(); }
     void Start() override { Refresh(); }
     void Update() override { Refresh(); }
+    void OnTransformParentChanged() override { Refresh(); }
 
 private:
+    // A nested canvas stands as a root while its panel is made on its own, before the scripts
+    // place it under the UI root; its authored rectangle waits here meanwhile.
+    struct AuthoredRect {
+        glm::vec2 anchorMin, anchorMax, sizeDelta;
+        glm::vec3 anchoredPosition, scale;
+        glm::quat rotation;
+    };
+    void HoldAuthoredRect(const RectTransform& rect);
+    void GiveBackAuthoredRect();
+    static inline int heldRects_ = 0;
+    std::optional<AuthoredRect> authoredRect_;
+
     static int sortingLayerValueOf(int id);
     // The canvas above this one and the outermost one, as found at a hierarchy version: every
     // pointer event asks for both (through the sorting and the camera), and which canvases hold
