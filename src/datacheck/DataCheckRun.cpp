@@ -8,6 +8,7 @@
 #include "datacheck/GameDataCheck.h"
 #include "datacheck/GameDataCheckMan.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
@@ -72,18 +73,50 @@ int RunDataCheck(const DataCheckRunOptions& options) {
   engine.GetSceneManager().Register("DataCheck", std::move(scene));
   engine.GetSceneManager().LoadScene("DataCheck");
 
+  // The error that ended a failed step reaches the log as an exception message.
+  std::string lastException;
+  const engine::Log::Subscription exceptions(
+      [&lastException](const std::string& condition, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Exception) lastException = condition;
+      },
+      engine::LogThreads::Joining);
+
   long frames = 0;
+  int failedStep = 0;
+  bool stopped = false;
   while (engine.IsPlaying() && frames < options.maxFrames) {
     engine.Step();
     ++frames;
     const GameDataCheck* check = GameDataCheck::_Instance;
     if (check != nullptr && check->_IsInited) break;
+    if (check != nullptr && check->RunFailed()) {
+      // The run does not go on after a failed step: waiting for the frame cap would only hide it.
+      failedStep = GameDataCheckMan::HasInstance() ? GameDataCheckMan::Instance().CurrentStep() : 0;
+      stopped = true;
+      break;
+    }
   }
   const bool finished = GameDataCheck::_Instance != nullptr && GameDataCheck::_Instance->_IsInited;
-  std::printf("datacheck: %ld frames, %s\n", frames, finished ? "all checks done" : "the check did not finish");
+  int status = finished ? kDataCheckExitOk : kDataCheckExitUnfinished;
+  if (failedStep != 0) {
+    std::fprintf(stderr, "datacheck: step %d (%s) failed: %s\n", failedStep, GameDataCheckMan::StepStarter(failedStep),
+                 lastException.empty() ? "no error was logged" : lastException.c_str());
+    status = kDataCheckExitStepFailed + failedStep;
+  } else if (stopped) {
+    std::fprintf(stderr, "datacheck: the check stopped outside its steps: %s\n",
+                 lastException.empty() ? "no error was logged" : lastException.c_str());
+  }
+  if (finished && GameDataCheckMan::HasInstance() && !GameDataCheckMan::Instance().DamagedDataFiles().empty()) {
+    for (const std::string& message : GameDataCheckMan::Instance().DamagedDataFiles()) {
+      std::fprintf(stderr, "datacheck: %s\n", message.c_str());
+    }
+    status = kDataCheckExitDamagedData;
+  }
+  std::printf("datacheck: %ld frames, %s\n", frames,
+              finished ? "all checks done" : failedStep != 0 ? "a step failed" : "the check did not finish");
   engine.Shutdown();
   GameDataCheckMan::ClearInstance();
-  return finished ? kDataCheckExitOk : kDataCheckExitUnfinished;
+  return status;
 }
 
 }  // namespace client

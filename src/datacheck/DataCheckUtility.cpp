@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
+#include <set>
 #include <system_error>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "datacheck/CultureOrder.h"
+#include "engine/Log.h"
 
 namespace client {
 
@@ -29,15 +35,39 @@ std::string ExtensionOf(const std::string& fileName) {
   return dot == std::string::npos ? std::string() : fileName.substr(dot);
 }
 
-void Walk(const fs::path& folder, std::string_view ext, std::vector<std::string>& list) {
+// The device and inode of a folder, after links: two names of one folder give the same pair.
+std::optional<std::pair<dev_t, ino_t>> FolderIdentity(const fs::path& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return std::nullopt;
+  return std::make_pair(info.st_dev, info.st_ino);
+}
+
+// Every real folder is entered once: a link back into the tree (or a second link to a folder
+// already listed) would otherwise list the same files again and again, without end for a loop.
+void Walk(const fs::path& folder, std::string_view ext, std::vector<std::string>& list,
+          std::set<std::pair<dev_t, ino_t>>& entered) {
+  const std::optional<std::pair<dev_t, ino_t>> identity = FolderIdentity(folder);
+  if (!identity) return;
+  if (!entered.insert(*identity).second) {
+    engine::Log::Error("DataCheckUtility.ListFiles: " + folder.generic_string() +
+                       " leads to a folder that is listed already (a link loop?); it is not entered again");
+    return;
+  }
   for (const fs::directory_entry& entry : SortedEntries(folder)) {
     std::error_code ec;
     if (entry.is_directory(ec)) {
-      Walk(entry.path(), ext, list);
+      Walk(entry.path(), ext, list, entered);
     } else if (ext == "*" || ExtensionOf(entry.path().filename().string()) == ext) {
       list.push_back(entry.path().generic_string());
     }
   }
+}
+
+void Walk(const fs::path& folder, std::string_view ext, std::vector<std::string>& list) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  std::set<std::pair<dev_t, ino_t>> entered;
+  Walk(folder, ext, list, entered);
 }
 
 bool IsInt32Text(std::string_view text) {

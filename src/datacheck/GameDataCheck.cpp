@@ -1,6 +1,7 @@
 #include "datacheck/GameDataCheck.h"
 
 #include "assets/MaterialPool.h"
+#include "core/NiloDebuger.h"
 #include "datacheck/DataCheckPaths.h"
 #include "datacheck/GameDataCheckMan.h"
 #include "datacheck/ShaderListRecord.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Projector.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "entity/HangPointHolder.h"
+#include "fx/post/GFXConfig.h"
 #include "fx/FxComponents.h"
 #include "ui/GUILinkHolder.h"
 #include "world/SceneConfig.h"
@@ -109,12 +111,22 @@ void GameDataCheck::Awake() {
 
 void GameDataCheck::OnDestroy() {
   if (_Instance == this) _Instance = nullptr;
+  if (runStarted_) NiloDebuger::SetGameLogLevel(levelBefore_);
+}
+
+bool GameDataCheck::RunFailed() const {
+  if (!runStarted_ || _IsInited) return false;
+  return runRoutine_ == 0 || !GetEngine().GetRoutines().IsRunning(runRoutine_);
 }
 
 void GameDataCheck::Start() {
   engine::Engine& engine = GetEngine();
   engine::SceneObject* root = engine.GetSceneManager().FindObject("UIRootCanvas");
   engine::Transform* rootTransform = root != nullptr ? &root->GetTransform() : nullptr;
+  // The game's own level: without it the template readers' and parsers' errors stay unheard.
+  levelBefore_ = NiloDebuger::GameLogLevel();
+  NiloDebuger::SetGameLogLevel(LogLevel::Warning);
+  GFXConfig::CreateGFXConfig();
   MaterialPool::Instance().Init();
   if (rootTransform != nullptr) {
     if (engine::Transform* fps = rootTransform->Find("Panel_FPS")) {
@@ -134,7 +146,8 @@ void GameDataCheck::Start() {
     engine::Log::Error("UI/Panel_HotUpdate is not packaged: the data check runs without its progress panel");
   }
   StartRoutine(PreInit());
-  StartRoutine(Init());
+  runStarted_ = true;
+  runRoutine_ = StartRoutine(Init());
 }
 
 engine::Routine GameDataCheck::PreInit() {

@@ -1,6 +1,8 @@
 #include "datacheck/GameDataCheckMan.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 #include "core/TextLogger.h"
@@ -112,6 +114,39 @@ void GameDataCheckMan::LogReport(const std::string& text) {
   TextLogger::Instance().WriteLine(text);
 }
 
+const char* GameDataCheckMan::StepStarter(int step) {
+  static const char* const kStarters[] = {"",
+                                          "CheckAssetBundle",
+                                          "CheckMissingComponent",
+                                          "CheckAnimatorUsed",
+                                          "CheckLuaPrefab",
+                                          "CheckLuaQuest",
+                                          "CheckSceneResource",
+                                          "CheckSceneConfig",
+                                          "CheckCharacterResource",
+                                          "CheckSfxResource",
+                                          "CheckStaticMeshResource",
+                                          "CheckShaderResource"};
+  return step > 0 && step < static_cast<int>(std::size(kStarters)) ? kStarters[step] : "";
+}
+
+bool GameDataCheckMan::IsDataFileError(const std::string& message) {
+  // The template readers' texts for a file whose end is damaged, that failed while being read, or
+  // whose read raised an error.
+  static const std::string_view kPrefixes[] = {"The length of data file ", "IOException raised in file ",
+                                               "Exception in LoadFromBin: "};
+  return std::any_of(std::begin(kPrefixes), std::end(kPrefixes),
+                     [&](std::string_view prefix) { return message.starts_with(prefix); });
+}
+
+std::string GameDataCheckMan::TakeDataFileErrors() {
+  std::string text;
+  for (; dataFileErrorsTaken_ < damagedDataFiles_.size(); ++dataFileErrorsTaken_) {
+    text += damagedDataFiles_[dataFileErrorsTaken_] + "\n";
+  }
+  return text;
+}
+
 void GameDataCheckMan::ProcessExceptionReport(const std::string& condition, const std::string& /*stackTrace*/,
                                               engine::LogType /*type*/) {
   if (!_InCheckMissing || condition.rfind("The referenced script on", 0) != 0) return;
@@ -126,6 +161,12 @@ engine::Routine GameDataCheckMan::UpdateRoutine() {
       [this](const std::string& condition, const std::string& stackTrace, engine::LogType type) {
         ProcessExceptionReport(condition, stackTrace, type);
       });
+  // The readers run on this thread; other threads' messages are none of the run's business.
+  dataFileHook_ = engine::Log::Subscription(
+      [this](const std::string& condition, const std::string&, engine::LogType) {
+        if (IsDataFileError(condition)) damagedDataFiles_.push_back(condition);
+      },
+      engine::LogThreads::Joining);
   const auto on = [owner](bool GameDataCheck::*flag, bool fallback) {
     return owner != nullptr ? owner->*flag : fallback;
   };
@@ -194,7 +235,9 @@ engine::Routine GameDataCheckMan::UpdateRoutine() {
 }
 
 engine::Routine GameDataCheckMan::RunStep(int step, engine::Routine routine) {
+  currentStep_ = step;
   co_await std::move(routine);
+  currentStep_ = 0;
   record_.steps.push_back(step);
   record_.overallAfterStep.push_back(allProgress_);
 }
@@ -357,6 +400,7 @@ engine::Routine GameDataCheckMan::CheckSceneResource(int step, std::string logFi
   SceneResourceCheck& check = SceneResourceCheck::Instance();
   check.Init(1024);
   check._ErrorString.clear();
+  check._ErrorString += TakeDataFileErrors();
   check._DicTerrainInfo.clear();
   check._DuplicateTextureList.clear();
   co_await WalkScenes(scenewalk::ScenePaths(check._SceneData, check._ErrorString),
@@ -382,6 +426,7 @@ engine::Routine GameDataCheckMan::CheckSceneConfig(int step, std::string logFile
   SceneConfigCheck& check = SceneConfigCheck::Instance();
   check.Init();
   check._ErrorString.clear();
+  check._ErrorString += TakeDataFileErrors();
   co_await WalkScenes(scenewalk::ScenePaths(check._SceneData, check._ErrorString),
                       [this](std::string path) { return CheckSceneConfigAsset(std::move(path)); });
   WriteText(sceneConfigOutputTxt, check.Listing());
@@ -406,6 +451,7 @@ engine::Routine GameDataCheckMan::CheckStaticMeshResource(int step, std::string 
   StaticMeshResourceCheck& check = StaticMeshResourceCheck::Instance();
   check.Init(10000);
   check._ErrorString.clear();
+  check._ErrorString += TakeDataFileErrors();
   check._ListEntries.clear();
   co_await WalkScenes(scenewalk::ScenePaths(check._SceneData, check._ErrorString), [this, &check](std::string path) {
     check._ErrorString += "\n检查场景Prefab: " + path + "\n";

@@ -42,6 +42,11 @@ auto TakeRecords() {
   return records;
 }
 
+template <class... Managers>
+void ForgetManagers() {
+  ((Managers::HasInstance() ? Managers::Instance()->Clear() : void()), ...);
+}
+
 template <class R>
 const R* FindRecord(const LuaQuestCheck::RecordMap<R>& map, int32_t tid) {
   for (const auto& [id, record] : map) {
@@ -153,6 +158,9 @@ void LuaQuestCheck::Init() {
   Template::Path::BasePath = DataCheckPaths::GameResPath().generic_string();
   Template::Path::BinPath = "Data/";
   gameResPath_ = *Template::Path::BasePath;
+  // Managers left from an earlier run hold that run's records: their files are read anew.
+  ForgetManagers<Template::QuestModule::Manager, Template::NpcModule::Manager, Template::MonsterModule::Manager,
+                 Template::MineModule::Manager, Template::ServiceModule::Manager>();
   _QuestData = TakeRecords<Template::QuestModule::Manager>();
   _NpcData = TakeRecords<Template::NpcModule::Manager>();
   _MonsterData = TakeRecords<Template::MonsterModule::Manager>();
@@ -413,6 +421,7 @@ engine::Routine GameDataCheckMan::CheckLuaQuest(int step, std::string logFile) {
   LuaQuestCheck& check = LuaQuestCheck::Instance();
   check._ErrorString.clear();
   check.Init();
+  check._ErrorString += TakeDataFileErrors();
   SetDesc("正在检查quest的npc数据");
   co_await engine::NextFrame{};
   co_await check.CheckNpcPass();

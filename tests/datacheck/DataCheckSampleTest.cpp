@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "DataCheckFixture.h"
 #include "datacheck/DataCheckRun.h"
+#include "engine/Log.h"
 
 namespace datachecktest {
 namespace {
@@ -157,6 +161,94 @@ TEST_F(DataCheckSample, TablesCarryAByteOrderMarkAndTextReportsDoNot) {
     const std::string raw = ReadFile(tree_->Reports() / name);
     EXPECT_EQ(raw.rfind("\xEF\xBB\xBF", 0) == 0, WrittenByATableWriter(name)) << name;
   }
+}
+
+// A copy of the sample tree, changed by a test, checked with only some switches on.
+struct ProgramRun {
+  int status = -1;
+  std::string errors;  // what the program wrote to stderr
+  std::string report;  // one text report, time prefixes taken off
+  std::string log;     // the engine log of the run, one message a line
+};
+
+ProgramRun RunOnChangedSample(const std::string& switches, void (*change)(const ScratchTree&), const char* report) {
+  ScratchTree tree;
+  fs::copy(DATACHECK_SAMPLE_TREE, tree.Root(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::remove_all(tree.Reports());
+  change(tree);
+  tree.Write(tree.Root() / "Partial.json", R"({"name": "DataCheck", "components": [{"type": "GameDataCheck",
+      "fields": {"_bCheckMissing": false, "_bCheckSceneResource": false, "_bCheckSceneConfig": false,
+                 "_bCheckCharacterResource": false, "_bCheckSfxResource": false, "_bCheckStaticMesh": false,
+                 "_bCheckShader": false, )" + switches + "}}]}");
+  client::DataCheckRunOptions options;
+  options.tree = tree.Root();
+  options.scene = tree.Root() / "Partial.json";
+  options.maxFrames = 20000;  // far more than the partial runs take; a run that spins ends here
+  ProgramRun run;
+  const engine::Log::Subscription log(
+      [&run](const std::string& condition, const std::string&, engine::LogType) { run.log += condition + "\n"; });
+  ::testing::internal::CaptureStderr();
+  run.status = client::RunDataCheck(options);
+  run.errors = ::testing::internal::GetCapturedStderr();
+  run.report = WithoutTimes(ReadFile(tree.Reports() / report));
+  return run;
+}
+
+void CutTo(const fs::path& file, size_t size) { fs::resize_file(file, size); }
+
+TEST(DataCheckProgram, ADataFileThatCannotBeReadWholeIsAFinding) {
+  const ProgramRun run = RunOnChangedSample(
+      R"("_bCheckQuest": true)", [](const ScratchTree& t) { CutTo(t.GameRes() / "Data" / "Quest0.data", 16); },
+      "LuaQuest资源检查.txt");
+  EXPECT_EQ(run.status, client::kDataCheckExitDamagedData);
+  EXPECT_NE(run.report.find("The length of data file "), std::string::npos) << run.report;
+  EXPECT_NE(run.report.find("Quest0.data is error"), std::string::npos) << run.report;
+  EXPECT_EQ(run.report.find("检查通过!"), std::string::npos) << run.report;
+  EXPECT_NE(run.errors.find("Quest0.data is error"), std::string::npos) << run.errors;
+}
+
+TEST(DataCheckProgram, AFailedStepEndsTheRunAtOnceAndNamesItself) {
+  struct Case {
+    const char* what;
+    const char* switches;
+    void (*change)(const ScratchTree&);
+    int step;
+    const char* starter;
+  };
+  const Case cases[] = {
+      {"a cut scene file", R"("_bCheckSceneResource": true)",
+       [](const ScratchTree& t) { CutTo(t.GameRes() / "Data" / "SceneData" / "101.data", 9); }, 6,
+       "CheckSceneResource"},
+      {"a quest record that does not decode", R"("_bCheckQuest": true)",
+       [](const ScratchTree& t) {
+         // Header (version 1.0, data 0), then quest 1001 with four bytes that are no record.
+         const std::string file("\x00\x00\x80\x3f\x00\x00\x00\x00\xe9\x03\x00\x00\x04\x00\x00\x00\xff\xff\xff\xff", 20);
+         t.Write(t.GameRes() / "Data" / "Quest0.data", file);
+       },
+       5, "CheckLuaQuest"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramRun run = RunOnChangedSample(c.switches, c.change, "AssetBundle资源检查.txt");
+    EXPECT_EQ(run.status, client::kDataCheckExitStepFailed + c.step);
+    const std::string named = "step " + std::to_string(c.step) + " (" + c.starter + ") failed: ";
+    EXPECT_NE(run.errors.find(named), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("does not decode"), std::string::npos) << run.errors;
+  }
+}
+
+TEST(DataCheckProgram, LinksBackIntoTheTreeAreListedOnce) {
+  const ProgramRun run = RunOnChangedSample(
+      R"("_bCheckUIPrefab": true)",
+      [](const ScratchTree& t) {
+        fs::create_directory_symlink(t.GameRes(), t.GameRes() / "Lua" / "GameResAgain");
+        fs::create_directory_symlink(t.GameRes() / "Lua", t.GameRes() / "Lua" / "LuaAgain");
+      },
+      "LuaPrefab资源检查.txt");
+  EXPECT_EQ(run.status, client::kDataCheckExitOk);
+  const fs::path expected = fs::path(std::getenv("CLIENT_TEST_DATA")) / "expected";
+  EXPECT_EQ(run.report, ReadFile(expected / "LuaPrefab资源检查.txt"));
+  EXPECT_NE(run.log.find("it is not entered again"), std::string::npos) << run.log;
 }
 
 TEST(DataCheckProgram, RefusesATreeWithoutGameRes) {

@@ -1,9 +1,12 @@
 // File listings, texture-list helpers and the one string order of the sorted reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DataCheckFixture.h"
 #include "datacheck/CultureOrder.h"
 #include "datacheck/DataCheckUtility.h"
+#include "engine/Log.h"
 
 namespace datachecktest {
 namespace {
@@ -90,6 +93,39 @@ TEST(DataCheckUtility, ListingsWalkSortedFoldersAndNumberFilesOnlyAtTheTop) {
   DataCheckUtility::ListNumberFiles(root / "missing", ".data", none);
   DataCheckUtility::ListFiles(root / "12.data", "*", none);
   EXPECT_TRUE(none.empty());
+}
+
+TEST(DataCheckUtility, ListingsEnterEveryRealFolderOnceWhateverLinksLeadBack) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> links;  // (link below the tree, folder it names)
+  };
+  // The one-link loop comes first: without the guard it lists its files dozens of times and ends,
+  // where the two links would not end at all.
+  const Case cases[] = {
+      {"a folder that names itself", {{"Lua/Self", "Lua"}}},
+      {"two links back into the tree", {{"Lua/Back", "."}, {"Lua/GUI/Up", "Lua"}}},
+      {"a second name of a sibling folder", {{"Lua/Twin", "Lua/GUI"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchTree tree;
+    const fs::path root = tree.GameRes();
+    for (const char* name : {"Lua/Main.lua", "Lua/GUI/CPanelBag.lua", "Lua/GUI/ObjectCfg/Panel_Bag.lua"}) {
+      tree.Write(root / name, "");
+    }
+    for (const auto& [link, target] : c.links) fs::create_directory_symlink(fs::absolute(root / target), root / link);
+    std::string log;
+    const engine::Log::Subscription listen(
+        [&log](const std::string& condition, const std::string&, engine::LogType) { log += condition + "\n"; });
+    std::vector<std::string> files;
+    DataCheckUtility::ListFiles(root / "Lua", ".lua", files);
+    std::vector<std::string> names;
+    for (const std::string& file : files) names.push_back(fs::path(file).filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names, std::vector<std::string>({"CPanelBag.lua", "Main.lua", "Panel_Bag.lua"}));
+    EXPECT_NE(log.find("is not entered again"), std::string::npos) << log;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // opens the mode (graphics settings, the two packaged panels) and starts the run.
 #pragma once
 
+#include "core/LogLevel.h"
 #include "engine/Component.h"
 #include "engine/FieldList.h"
 #include "engine/Handle.h"
@@ -40,7 +41,8 @@ class GameDataCheck : public engine::Component {
   static void DeclareFields(engine::FieldList<GameDataCheck>& fields);
 
   void DestroyObjectX(engine::Object* obj);
-
+  // True once the run was started and its routine has ended without finishing: a step failed.
+  bool RunFailed() const;
 
  protected:
   void Awake() override;
@@ -50,6 +52,11 @@ class GameDataCheck : public engine::Component {
  private:
   engine::Routine PreInit();
   engine::Routine Init();
+
+  bool runStarted_ = false;
+  engine::RoutineId runRoutine_ = 0;
+  // The process-wide game log level before the mode set its own, given back when the mode ends.
+  LogLevel levelBefore_ = LogLevel::None;
 };
 
 }  // namespace client

@@ -67,6 +67,16 @@ class GameDataCheckMan : public Singleton<GameDataCheckMan> {
     int pauses = 0;
   };
   const RunRecord& Record() const { return record_; }
+  // The step that is running (0 between steps), and the starter that runs step n ("" for none).
+  int CurrentStep() const { return currentStep_; }
+  static const char* StepStarter(int step);
+
+  // Data files the template readers could not read whole during the run, by the readers' own
+  // messages. The steps that read data files take the messages met since the last take into
+  // their text report; the whole list stays for the program's exit status.
+  const std::vector<std::string>& DamagedDataFiles() const { return damagedDataFiles_; }
+  std::string TakeDataFileErrors();
+  static bool IsDataFileError(const std::string& message);
 
   void ClearLogFile(const std::string& fileName);
   void LogReport(const std::string& text);
@@ -131,6 +141,10 @@ class GameDataCheckMan : public Singleton<GameDataCheckMan> {
   float allProgress_ = 0.0f;
   std::string desc_;
   engine::Log::HandlerId logHook_ = 0;
+  engine::Log::Subscription dataFileHook_;
+  std::vector<std::string> damagedDataFiles_;
+  size_t dataFileErrorsTaken_ = 0;
+  int currentStep_ = 0;
   RunRecord record_;
 
   engine::Routine RunStep(int step, engine::Routine routine);
