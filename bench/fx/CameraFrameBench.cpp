@@ -2,7 +2,7 @@
 // to a 1280x720 screen: the frame alone against the same frame followed by a capture of the screen
 // (what a screenshot or a read-back adds), both sides stepping the same engine in turn in each
 // iteration. Draws no one reads make no pixels, so the frame alone should cost a small part of the
-// frame that is read; "pixels_per_frame" gives the pixels each side made.
+// frame that is read; "frame_pixels_per_frame" counts the pixels the frame alone made (none).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,7 +36,7 @@ void BM_CameraFrameThenCapture(benchmark::State& state) {
   harness.Step(3);
   const size_t draws = engine::Graphics::CommandLog().size();
 
-  uint64_t framePixels = 0, capturePixels = 0;
+  uint64_t framePixels = 0;
   bench::TimeSideBySide(
       state, 1.0, "frame", "frame_and_capture",
       [&] {
@@ -45,17 +45,15 @@ void BM_CameraFrameThenCapture(benchmark::State& state) {
         framePixels += engine::RenderTexture::PixelsMade() - before;
       },
       [&] {
-        const uint64_t before = engine::RenderTexture::PixelsMade();
         harness.Step();
         benchmark::DoNotOptimize(engine::ReadPixels("Capture", 0, 0, 1280, 720));
-        capturePixels += engine::RenderTexture::PixelsMade() - before;
       });
   engine::CameraRenderPass::Uninstall(harness.Engine(), token);
   if (draws < 8) state.SkipWithError("the chain drew less than a bloom takes");
+  if (framePixels != 0) state.SkipWithError("a frame no one read made pixels");
   const double frames = static_cast<double>(state.iterations());
   state.counters["draws"] = static_cast<double>(draws);
   state.counters["frame_pixels_per_frame"] = frames > 0 ? static_cast<double>(framePixels) / frames : 0;
-  state.counters["capture_pixels_per_frame"] = frames > 0 ? static_cast<double>(capturePixels) / frames : 0;
 }
 BENCHMARK(BM_CameraFrameThenCapture)->Unit(benchmark::kMicrosecond);
 
