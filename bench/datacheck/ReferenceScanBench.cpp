@@ -1,7 +1,10 @@
 // The UI-use scan of the data check over 2,000 Lua files and 400 panel classes, against a plain
-// read of the same files in the same run ("vs_read"): the scan reads each line once whatever
+// read of the same files (open, fstat, read, close) in the same run ("vs_read"): the scan reads each line once whatever
 // the number of classes, so it should stay within a few times the read.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -51,11 +54,24 @@ void Classes(client::LuaPrefabCheck& check) {
   }
 }
 
+// The least a reader of the whole file must do: open, size it, one read into a buffer kept
+// between files, close.
 size_t PlainRead(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str().size();
+  static std::string buffer;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat info {};
+  size_t done = 0;
+  if (::fstat(fd, &info) == 0) {
+    buffer.resize(static_cast<size_t>(info.st_size));
+    while (done < buffer.size()) {
+      const ssize_t got = ::read(fd, buffer.data() + done, buffer.size() - done);
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+  }
+  ::close(fd);
+  return done;
 }
 
 void BM_ReferenceScan(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // Each measured case runs beside its baseline in the same run; the program ends by printing every
 // case as a ratio of its baseline's time, which is what the bridge's own benchmarks compare with.
-//   call into Lua:        raw lua_pcall                 vs the registry-handler protected call
+//   call into Lua:        raw lua_pcall with the handler vs the registry-handler protected call
 //   cached userdata push: raw weak-table lookups        vs tolua_pushudata
 //   registry reference:   raw luaL_ref/rawgeti/unref    (baseline only, for the bridge)
 //   template record:      libprotobuf's generated parse vs pb.decode into a Lua table, and
@@ -75,13 +75,16 @@ std::string RecordBytes() {
   return r.SerializeAsString();
 }
 
+// The same protected call with the same handler, pushed and passed by hand.
 void BM_LuaCall_Raw(benchmark::State& st) {
   State s;
   const int fn = s.Ref("add");
+  const int handler = s.Ref("handler");
   for (auto _ : st) {
+    lua_rawgeti(s.L, LUA_REGISTRYINDEX, handler);
     lua_rawgeti(s.L, LUA_REGISTRYINDEX, fn);
     lua_pushnumber(s.L, 1);
-    lua_pcall(s.L, 1, 1, 0);
+    lua_pcall(s.L, 1, 1, 1);
     benchmark::DoNotOptimize(lua_tonumber(s.L, -1));
     lua_settop(s.L, 0);
   }

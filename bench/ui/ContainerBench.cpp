@@ -1,6 +1,7 @@
 // The looping list's promise: scrolling one row a frame costs the same whatever the item count,
 // refills one row's worth of items and keeps one page of item objects; beside it, filling a simple
-// list of the same counts, which grows with the count.
+// list of the same counts, which grows with the count (again and again in one list, and once in a
+// new list each time, at three sizes: linear is the same time per item).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -72,8 +73,30 @@ void BM_ListSetItemCount(benchmark::State& state) {
   }
 }
 
+// Filling a new simple list: its item objects made and placed, one list per iteration (making
+// the list and taking it down stay out of the time).
+void BM_ListFillNew(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Bag<client::GNewList> bag;
+      state.ResumeTiming();
+      bag.list->SetItemCount(count);
+      benchmark::DoNotOptimize(bag.list->ViewItemCount());
+      state.PauseTiming();
+      // Last first, so the take-down does not search the long child list for each item.
+      engine::Transform& content = bag.content->GetTransform();
+      for (size_t i = content.ChildCount(); i-- > 0;) engine::Object::DestroyImmediate(&content.GetChild(i)->GetSceneObject());
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
 BENCHMARK(BM_LoopScrollOneRowAFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ListSetItemCount)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListSetItemCount)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListFillNew)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void PrintRatios(const bench::RatioReporter& report) {
   const double small = report.Get("BM_LoopScrollOneRowAFrame/1000");
@@ -81,6 +104,12 @@ void PrintRatios(const bench::RatioReporter& report) {
   bench::RatioReporter::PrintRatio("loop list frame, 100,000 / 1,000 items (aim 1.2)", report.Get("BM_LoopScrollOneRowAFrame/100000"), small);
   bench::RatioReporter::PrintRatio("simple list fill, 10,000 / 1,000 items", report.Get("BM_ListSetItemCount/10000"),
                                    report.Get("BM_ListSetItemCount/1000"));
+  bench::RatioReporter::PrintRatio("simple list fill, 100,000 / 1,000 items", report.Get("BM_ListSetItemCount/100000"),
+                                   report.Get("BM_ListSetItemCount/1000"));
+  // Per item: a linear fill keeps these near 1.
+  const double fresh = report.PerItem("BM_ListFillNew/1000");
+  bench::RatioReporter::PrintRatio("new list fill per item, 10,000 / 1,000 items (aim ~1)", report.PerItem("BM_ListFillNew/10000"), fresh);
+  bench::RatioReporter::PrintRatio("new list fill per item, 100,000 / 1,000 items (aim ~1)", report.PerItem("BM_ListFillNew/100000"), fresh);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // One frame of 1,000 running widget tweens (half fading a canvas group, half sliding a rectangle)
-// against a bare loop doing the same clock and interpolation arithmetic on the same fields. After
-// the usual report the program prints the frame as a ratio of the bare loop, and the table counts
-// the allocations a frame makes.
+// against two baselines: a bare loop doing the same clock and interpolation arithmetic on fields
+// of its own, and a loop doing that arithmetic with the look-ups and stores the frame must make on
+// the same 1,000 scene objects (the one the frame is aimed against). After the usual report the
+// program prints the frame as a ratio of each, and the table counts the allocations a frame makes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include "AllocationCounter.h"
 #include "RatioReporter.h"
 #include "UiFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/GTweenUI.h"
 
@@ -109,7 +112,65 @@ void BM_BareLoop(benchmark::State& state) {
   }
 }
 
+// The frame's least work on the scene itself: the same arithmetic, and for each of the same 1,000
+// scene objects the look-ups the frame must make (its kept target read back through a handle, and
+// for a slide the parent's rectangle) and the same stores into them (the group's alpha, the
+// anchored position placed within the parent).
+void BM_TargetStoreLoop(benchmark::State& state) {
+  Scene s;
+  struct Target {
+    Bare clock;
+    engine::Handle<engine::ui::CanvasGroup> group;
+    engine::Handle<engine::ui::RectTransform> rect;
+  };
+  std::vector<Target> targets;
+  for (int i = 0; i < kTweens; ++i) {
+    Target t;
+    engine::SceneObject& object = s.tweens[static_cast<std::size_t>(i)]->GetSceneObject();
+    t.clock.entries[0] = {true, 0, 1};
+    t.clock.position = i % 2 == 1;
+    if (t.clock.position) {
+      t.clock.entries[1].enabled = true;
+      t.clock.base[0] = 10.0f + i % 100;
+      t.clock.base[1] = 10.0f + i / 100;
+      t.rect = &engine::ui::EnsureRectTransform(object);
+    } else {
+      t.group = object.GetComponent<engine::ui::CanvasGroup>();
+    }
+    object.GetComponent<client::GTweenUIBase>()->SetEnabled(false);  // the loop alone writes
+    targets.push_back(t);
+  }
+  s.scene.h.Step();
+  const auto lerp = [](const Bare::Entry& e, float t, float fallback) {
+    return e.enabled ? e.start + (e.end - e.start) * t : fallback;
+  };
+  for (auto _ : state) {
+    for (Target& target : targets) {
+      Bare& b = target.clock;
+      if (!b.running) continue;
+      b.selfTime += kFrame;
+      if (b.selfTime < b.delay) continue;
+      if (b.selfTime > b.delay + b.duration) {
+        b.running = false;
+        continue;
+      }
+      const float t = (b.selfTime - b.delay) / b.duration;
+      if (b.position) {
+        if (engine::ui::RectTransform* rect = target.rect.Get()) {
+          const engine::ui::RectTransform* parent = rect->ParentAsRect();
+          const glm::vec2 at{b.base[0] + lerp(b.entries[0], t, 0.0f), b.base[1] + lerp(b.entries[1], t, 0.0f)};
+          rect->SetAnchoredPositionWithin(at, parent != nullptr ? parent->GetRect() : engine::ui::Rect{});
+        }
+      } else if (engine::ui::CanvasGroup* group = target.group.Get()) {
+        group->SetAlpha(std::clamp(lerp(b.entries[0], t, 1.0f), 0.0f, 1.0f));
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_BareLoop);
+BENCHMARK(BM_TargetStoreLoop);
 BENCHMARK(BM_WidgetTweenFrame);
 
 }  // namespace
@@ -119,6 +180,8 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter([](const bench::RatioReporter& r) {
     bench::RatioReporter::PrintRatio("1,000 widget tweens, one frame, against the bare loop", r.Get("BM_WidgetTweenFrame"),
                                      r.Get("BM_BareLoop"), "x");
+    bench::RatioReporter::PrintRatio("1,000 widget tweens, one frame, against the same look-ups and stores on the scene",
+                                     r.Get("BM_WidgetTweenFrame"), r.Get("BM_TargetStoreLoop"), "x (aim <= 2)");
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -1,8 +1,9 @@
 // The update engine's heavy work, each beside a baseline doing the same work in the same run:
 // - MD5 of a 512 MiB pack: FileOperate::CalcFileMd5 against a spawned md5sum (aim: at least 0.9
 //   of its throughput);
-// - every member of a 200 MiB, 3,000-member 7z through SevenZReader against `bsdtar -xf` of the
-//   same archive into a tmpfs folder (aim: at most 1.2 times bsdtar's time);
+// - every member of a 200 MiB, 3,000-member 7z through SevenZReader (into memory) against
+//   `bsdtar -xOf` of the same archive, which unpacks every member to standard output sent to
+//   /dev/null, so neither side writes files (aim: at most 1.2 times bsdtar's time);
 // - VersionMan::CalcSize over a 10,000-pack chain against 1,000 packs (aim: linear, the same time
 //   per pack).
 // Files live in /dev/shm so the disk plays no part. Ratios are printed from the medians.
@@ -98,16 +99,10 @@ void BM_CalcFileMd5(benchmark::State& state) {
 }
 
 void BM_BsdtarExtract(benchmark::State& state) {
-  const fs::path out = Scratch() / "bsdtar-out";
-  const std::string cmd = "cd '" + out.string() + "' && bsdtar -xf '" + Archive().string() + "'";
+  const std::string cmd = "bsdtar -xOf '" + Archive().string() + "' > /dev/null";
   for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(out);
-    fs::create_directories(out);
-    state.ResumeTiming();
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("bsdtar failed");
   }
-  fs::remove_all(out);
 }
 
 void BM_SevenZReaderExtract(benchmark::State& state) {

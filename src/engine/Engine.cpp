@@ -370,6 +370,11 @@ void Engine::RunGuiPass() {
 }
 
 void Engine::DeliverMessages() {
+    {
+        std::lock_guard<std::mutex> lock(messagesMutex_);
+        // Most frames have none: an empty queue is left alone, so the frame allocates nothing.
+        if (messages_.empty()) return;
+    }
     std::deque<PostedMessage> messages;
     {
         std::lock_guard<std::mutex> lock(messagesMutex_);

@@ -165,20 +165,40 @@ std::vector<Scene*> SceneManager::SearchOrder() const {
 
 std::vector<SceneObject*> SceneManager::AllObjects(bool includeInactive) const {
     std::vector<SceneObject*> out;
-    for (Scene* scene : SearchOrder()) {
-        for (SceneObject* root : scene->roots_) {
-            for (const SceneObject* o : root->Tree(includeInactive)) out.push_back(const_cast<SceneObject*>(o));
-        }
-    }
+    ForEachObject(includeInactive, [&](SceneObject& o) {
+        out.push_back(&o);
+        return true;
+    });
     return out;
+}
+
+const SceneManager::NameIndex& SceneManager::Names() const {
+    NameIndex& index = names_;
+    if (index.built && index.hierarchyVersion == SceneObject::HierarchyVersion() &&
+        index.nameVersion == Object::NameVersion()) {
+        return index;
+    }
+    // The vector keeps its room, so a rebuild after a change in a steady scene allocates nothing.
+    index.entries.clear();
+    ForEachObject(false, [&](SceneObject& o) {
+        index.entries.push_back({o.Name(), index.entries.size(), &o});
+        return true;
+    });
+    // The first of each name in search order leads its run.
+    std::sort(index.entries.begin(), index.entries.end(),
+              [](const auto& a, const auto& b) { return a.name != b.name ? a.name < b.name : a.order < b.order; });
+    index.hierarchyVersion = SceneObject::HierarchyVersion();
+    index.nameVersion = Object::NameVersion();
+    index.built = true;
+    return index;
 }
 
 SceneObject* SceneManager::FindObject(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') == std::string_view::npos) {
-        for (SceneObject* o : AllObjects(false)) {
-            if (o->Name() == nameOrPath) return o;
-        }
-        return nullptr;
+        const auto& entries = Names().entries;
+        const auto it = std::lower_bound(entries.begin(), entries.end(), nameOrPath,
+                                         [](const auto& entry, std::string_view name) { return entry.name < name; });
+        return it != entries.end() && it->name == nameOrPath ? it->object : nullptr;
     }
     std::string_view path = nameOrPath;
     if (path.front() == '/') path.remove_prefix(1);
@@ -197,10 +217,12 @@ SceneObject* SceneManager::FindObject(std::string_view nameOrPath) const {
 }
 
 Component* SceneManager::FindFirstComponent(ComponentTypeId type, bool includeInactive) const {
-    for (SceneObject* o : AllObjects(includeInactive)) {
-        if (Component* c = o->GetComponent(type)) return c;
-    }
-    return nullptr;
+    Component* found = nullptr;
+    ForEachObject(includeInactive, [&](SceneObject& o) {
+        found = o.GetComponent(type);
+        return found == nullptr;
+    });
+    return found;
 }
 
 void SceneManager::DestroyAll() {

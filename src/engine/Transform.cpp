@@ -151,7 +151,13 @@ void Transform::AdoptHierarchyOf(Transform& previous) {
     localRotation_ = previous.localRotation_;
     localScale_ = previous.localScale_;
     parent_ = previous.parent_;
-    if (parent_ != nullptr) std::replace(parent_->children_.begin(), parent_->children_.end(), &previous, this);
+    if (parent_ != nullptr) {
+        // A child is listed once, and a replaced transform is most often the child just added:
+        // the search starts from the end and stops at it, so filling a long list stays linear.
+        auto& siblings = parent_->children_;
+        const auto it = std::find(siblings.rbegin(), siblings.rend(), &previous);
+        if (it != siblings.rend()) *it = this;
+    }
     children_ = std::move(previous.children_);
     for (Transform* child : children_) child->parent_ = this;
     previous.parent_ = nullptr;

@@ -280,6 +280,13 @@ void LuaScriptMgr::Start() {
   lua_getglobal(L, "Vector3");
   valueRefs_.vec3ClassTable = lua_istable(L, -1) ? lua_topointer(L, -1) : nullptr;
   valueRefs_.vec3Class = lua_istable(L, -1) ? luaL_ref(L, LUA_REGISTRYINDEX) : (lua_pop(L, 1), 0);
+  const auto keep = [L](const char* key) {
+    lua_pushstring(L, key);
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+  };
+  valueRefs_.keyX = keep("x");
+  valueRefs_.keyY = keep("y");
+  valueRefs_.keyZ = keep("z");
   TracebackFunction() = GetLuaFunction("traceback");
   LuaFunction::SetCallHandler(TracebackFunction().get());
 }

@@ -349,10 +349,15 @@ glm::vec3 LuaScriptMgr::GetVector3(lua_State* L, int pos) {
     const bool own = lua_topointer(L, -1) == valueRefs_.vec3ClassTable;
     lua_pop(L, 1);
     if (own) {
+      // Its fields are its own (New and Set store them), so a raw read finds what v.x finds; a
+      // missing one reads nil either way.
       const int at = Absolute(L, pos);
-      lua_getfield(L, at, "x");
-      lua_getfield(L, at, "y");
-      lua_getfield(L, at, "z");
+      lua_rawgeti(L, LUA_REGISTRYINDEX, valueRefs_.keyX);
+      lua_rawget(L, at);
+      lua_rawgeti(L, LUA_REGISTRYINDEX, valueRefs_.keyY);
+      lua_rawget(L, at);
+      lua_rawgeti(L, LUA_REGISTRYINDEX, valueRefs_.keyZ);
+      lua_rawget(L, at);
       const glm::vec3 v(lua_tonumber(L, -3), lua_tonumber(L, -2), lua_tonumber(L, -1));
       lua_pop(L, 3);
       return v;

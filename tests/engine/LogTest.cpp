@@ -77,6 +77,28 @@ TEST(Log, AHandlerOfItsOwnThreadHearsNoWorkerThread) {
                                       {"main after", "trace", engine::LogType::Exception}}));
 }
 
+TEST(Event, AHandlerMayRemoveItselfOrClearTheEventWhileRaised) {
+    engine::Event<int> event;
+    std::vector<std::string> seen;
+    engine::Event<int>::Token self = 0;
+    // Captured on the heap: a handler destroyed during its own call would read freed memory.
+    const std::string mark(40, 'x');
+    self = event.Add([&, mark](int v) {
+        event.Remove(self);
+        seen.push_back(mark.substr(0, 1) + std::to_string(v));
+    });
+    event.Add([&](int) {
+        event.Clear();
+        seen.push_back("clear");
+    });
+    event.Add([&](int) { seen.push_back("after the clear"); });
+    event.Raise(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"x1", "clear"}));
+    EXPECT_EQ(event.Count(), 0u);
+    event.Raise(2);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST(Event, HandlersMayLeaveWhileRaised) {
     engine::Event<int> event;
     std::vector<int> seen;

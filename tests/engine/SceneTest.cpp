@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include "Recorder.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
@@ -95,6 +99,73 @@ TEST(Scenes, AdditiveLoadUnloadAndSearches) {
     EXPECT_TRUE(unload->IsDone());
     EXPECT_EQ(h.Find("ExtraObject"), nullptr);
     EXPECT_EQ(scenes.SceneCount(), 1u);
+}
+
+// Each case changes the hierarchy after a first search (which builds the index by name) and names
+// what a search for the name must then find: the first active object of that name, depth first,
+// loaded scenes before the kept objects.
+TEST(Scenes, NameSearchFollowsEveryChangeOfTheHierarchy) {
+    struct World {
+        engine::SceneObject* a;
+        engine::SceneObject* targetInA;
+        engine::SceneObject* b;
+        engine::SceneObject* targetInB;
+        engine::SceneObject* solo;
+    };
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<engine::SceneObject*(support::FrameHarness&, World&)> change;  // answers the expected
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", "Target", [](auto&, World& w) { return w.targetInA; }},
+        {"the first renamed", "Target", [](auto&, World& w) { w.targetInA->SetName("Other"); return w.targetInB; }},
+        {"found by its new name", "Other", [](auto&, World& w) { w.targetInA->SetName("Other"); return w.targetInA; }},
+        {"its old name no longer", "Solo", [](auto&, World& w) { w.solo->SetName("Fresh"); return nullptr; }},
+        {"its parent deactivated", "Target", [](auto&, World& w) { w.a->SetActive(false); return w.targetInB; }},
+        {"itself deactivated", "Target", [](auto&, World& w) { w.targetInA->SetActive(false); return w.targetInB; }},
+        {"destroyed", "Target",
+         [](auto&, World& w) {
+             engine::Object::DestroyImmediate(w.targetInA);
+             return w.targetInB;
+         }},
+        {"a later one moved before it", "Target",
+         [](auto&, World& w) {
+             w.targetInB->GetTransform().SetParent(&w.a->GetTransform(), false);
+             w.targetInB->GetTransform().SetAsFirstSibling();
+             return w.targetInB;
+         }},
+        {"its root moved after another", "Target",
+         [](auto&, World& w) {
+             w.b->GetTransform().SetAsFirstSibling();
+             return w.targetInB;
+         }},
+        {"its root kept across loads", "Target",
+         [](support::FrameHarness& h, World& w) {
+             h.Engine().GetSceneManager().DontDestroyOnLoad(*w.a);
+             return w.targetInB;
+         }},
+        {"a new root", "Newcomer", [](support::FrameHarness& h, World&) { return &h.CreateObject("Newcomer"); }},
+        {"a new child after the first", "Target",
+         [](support::FrameHarness& h, World& w) {
+             h.CreateObject("Target", &w.b->GetTransform());
+             return w.targetInA;
+         }},
+    };
+    for (const Case& c : cases) {
+        support::FrameHarness h;
+        World w{};
+        w.a = &h.CreateObject("A");
+        w.targetInA = &h.CreateObject("Target", &w.a->GetTransform());
+        w.b = &h.CreateObject("B");
+        w.targetInB = &h.CreateObject("Target", &w.b->GetTransform());
+        w.solo = &h.CreateObject("Solo");
+        ASSERT_EQ(h.Find("Target"), w.targetInA) << c.what;
+        ASSERT_EQ(h.Find(c.name) != nullptr, std::string_view(c.name) != "Newcomer" && std::string_view(c.name) != "Other")
+            << c.what << ": before the change";
+        engine::SceneObject* const expected = c.change(h, w);
+        EXPECT_EQ(h.Find(c.name), expected) << c.what;
+    }
 }
 
 TEST(Scenes, UnknownScenesAreLoggedErrors) {

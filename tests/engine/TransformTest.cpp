@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +194,26 @@ TEST(Transform, LeavingAParentKeepsTheOtherChildrenInOrder) {
 
 // World rotations set and read under parents turned and not, from unit and non-unit inputs: the
 // stored rotation is always the unit one and reads back as the rotation asked for.
+// Each case replaces one child's transform (as a UI rectangle replaces a plain one) and checks that
+// the replacement takes the child's own place among its siblings and keeps its children.
+TEST(Transform, AReplacedTransformKeepsItsPlaceAmongSiblings) {
+    for (const size_t replaced : {size_t{0}, size_t{1}, size_t{3}}) {
+        support::FrameHarness h;
+        auto& parent = h.CreateObject("Parent");
+        std::vector<engine::SceneObject*> children;
+        for (int i = 0; i < 4; ++i) children.push_back(&h.CreateObject("C" + std::to_string(i), &parent.GetTransform()));
+        auto& grandchild = h.CreateObject("Grandchild", &children[replaced]->GetTransform());
+        Transform& fresh = children[replaced]->ReplaceTransform(std::make_unique<Transform>());
+        ASSERT_EQ(parent.GetTransform().ChildCount(), 4u) << "replaced child " << replaced;
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(parent.GetTransform().GetChild(i), &children[i]->GetTransform()) << "replaced child " << replaced << ", place " << i;
+        }
+        EXPECT_EQ(parent.GetTransform().GetChild(replaced), &fresh);
+        EXPECT_EQ(fresh.Parent(), &parent.GetTransform());
+        EXPECT_EQ(grandchild.GetTransform().Parent(), &fresh) << "replaced child " << replaced;
+    }
+}
+
 TEST(Transform, WorldRotationsUnderTurnedAndUnturnedParents) {
     support::FrameHarness h;
     const glm::quat turned = Transform::EulerToQuat({10, 70, -30});

@@ -207,6 +207,34 @@ TEST_F(LuaConvertTest, ValueTypesRoundTripThroughTheLuaModules) {
   lua_pop(L, 2);
 }
 
+// The host reads its own Vector3 instances field by field: whatever the scripts did to one, and
+// wherever it sits on the stack, the read matches what Vector3.Get answers.
+TEST_F(LuaConvertTest, OwnVector3InstancesReadAsTheScriptsSeeThem) {
+  struct Case {
+    const char* expression;
+    glm::vec3 expected;
+  };
+  const Case cases[] = {
+      {"Vector3.New(1, 2, 3)", {1, 2, 3}},
+      {"Vector3.New(1, 2, 3):Set(4, 5, 6)", {4, 5, 6}},
+      {"(function() local v = Vector3.New(1, 2, 3) v.y = 8 return v end)()", {1, 8, 3}},
+      {"setmetatable({ x = 1 }, Vector3)", {1, 0, 0}},
+      {"Vector3.New(-0.5, 1e6, 0.25)", {-0.5f, 1e6f, 0.25f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    PushExpression(c.expression);
+    EXPECT_EQ(LuaScriptMgr::GetVector3(L, -1), c.expected);
+    // Below other values, by a relative and by an absolute index.
+    lua_pushnumber(L, 99);
+    lua_pushstring(L, "x");
+    EXPECT_EQ(LuaScriptMgr::GetVector3(L, -3), c.expected);
+    EXPECT_EQ(LuaScriptMgr::GetVector3(L, lua_gettop(L) - 2), c.expected);
+    EXPECT_EQ(lua_tonumber(L, -2), 99) << "the read leaves the stack as it was";
+    lua_pop(L, 3);
+  }
+}
+
 TEST_F(LuaConvertTest, OneHostObjectIsOneUserdataUntilCollected) {
   Dog dog;
   LuaStack<Dog*>::Push(L, &dog);

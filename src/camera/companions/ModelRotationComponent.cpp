@@ -41,7 +41,7 @@ void ModelRotationComponent::Start() {
 
 engine::Camera* ModelRotationComponent::RoleCam() {
   if (_RoleCam.Get() != nullptr) return _RoleCam.Get();
-  const std::vector<engine::Camera*> cameras = engine::AllEnabledCameras(GetEngine());
+  const std::vector<engine::Camera*>& cameras = engine::AllEnabledCameras(GetEngine());
   if (cameras.size() < 2) return nullptr;
   for (engine::Camera* camera : cameras) {
     if (camera->GetSceneObject().Layer() != CEngineUtil::Layer_UI) {

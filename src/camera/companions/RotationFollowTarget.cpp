@@ -20,7 +20,7 @@ void RotationFollowTarget::SetActive(bool active) {
     main = engine::FindMainCamera(GetEngine());
     // Without a tagged main camera, the first camera that draws.
     if (main == nullptr) {
-      const std::vector<engine::Camera*> cameras = engine::AllEnabledCameras(GetEngine());
+      const std::vector<engine::Camera*>& cameras = engine::AllEnabledCameras(GetEngine());
       main = cameras.empty() ? nullptr : cameras.front();
     }
   }

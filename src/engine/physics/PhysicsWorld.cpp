@@ -193,6 +193,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       world_(&dispatcher_, &broadphase_, &configuration_) {
     // Only colliders that moved get new boxes; static scenes cost nothing per frame.
     world_.setForceUpdateAllAabbs(false);
+    // The broadphase tidies the tree of resting boxes a share of its leaves each frame (by default
+    // 1%) for a hundred frames after any joins it, so a large static scene made the frames after
+    // a load cost in proportion to its size. One leaf a frame keeps tidying without that.
+    broadphase_.m_fupdates = 0;
 }
 
 PhysicsWorld::~PhysicsWorld() {

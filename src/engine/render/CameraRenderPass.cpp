@@ -1,6 +1,5 @@
 #include "engine/render/CameraRenderPass.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/MainCamera.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -34,14 +34,10 @@ void CameraRenderPass::RenderAll(Engine& engine) {
     Graphics::ClearCommandLog();
     const SystemInfo& info = engine.GetSystemInfo();
     RenderTexture::SetScreenSize(info.screenWidth, info.screenHeight);
+    // A copy: a camera's hooks may enable or disable cameras, which remakes the engine's list.
     static std::vector<Camera*> cameras;
-    cameras.clear();
-    for (SceneObject* object : engine.GetSceneManager().AllObjects(false)) {
-        for (Camera* camera : object->GetComponents<Camera>()) {
-            if (camera->IsActiveAndEnabled()) cameras.push_back(camera);
-        }
-    }
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    const std::vector<Camera*>& ordered = AllEnabledCameras(engine);
+    cameras.assign(ordered.begin(), ordered.end());
     for (Camera* camera : cameras) Render(*camera);
 }
 

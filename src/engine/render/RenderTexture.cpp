@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -33,6 +34,11 @@ uint64_t NextSerial() {
     return ++serial;
 }
 
+uint64_t& MadeCount() {
+    static uint64_t made = 0;
+    return made;
+}
+
 uint8_t Channel(float value) {
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -41,18 +47,48 @@ uint8_t Channel(float value) {
 
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format, std::string name)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), depth_(depth), format_(format), serial_(NextSerial()),
-      name_(std::move(name)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0u) {}
+      name_(std::move(name)) {}
+
+const std::vector<uint32_t>& RenderTexture::Pixels() const {
+    if (uniform_ && !cached_) {
+        pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), color_);
+        MadeCount() += pixels_.size();
+        cached_ = true;
+    }
+    return pixels_;
+}
+
+std::vector<uint32_t>& RenderTexture::Pixels() {
+    std::as_const(*this).Pixels();
+    uniform_ = false;
+    return pixels_;
+}
 
 uint32_t RenderTexture::Pack(const glm::vec4& color) {
     return static_cast<uint32_t>(Channel(color.r)) | (static_cast<uint32_t>(Channel(color.g)) << 8) |
            (static_cast<uint32_t>(Channel(color.b)) << 16) | (static_cast<uint32_t>(Channel(color.a)) << 24);
 }
 
-void RenderTexture::Fill(const glm::vec4& color) { std::fill(pixels_.begin(), pixels_.end(), Pack(color)); }
+uint64_t RenderTexture::PixelsMade() { return MadeCount(); }
+
+void RenderTexture::Fill(const glm::vec4& color) { FillPacked(Pack(color)); }
+
+void RenderTexture::FillPacked(uint32_t color) {
+    uniform_ = true;
+    cached_ = cached_ && color == color_;
+    color_ = color;
+}
 
 void RenderTexture::CopyFrom(const RenderTexture& source) {
     if (&source == this) return;
+    // Any scaling of one colour is that colour.
+    if (source.uniform_) {
+        FillPacked(source.color_);
+        return;
+    }
+    uniform_ = false;
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    MadeCount() += pixels_.size();
     if (source.width_ == width_ && source.height_ == height_) {
         std::copy(source.pixels_.begin(), source.pixels_.end(), pixels_.begin());
         return;
@@ -135,14 +171,14 @@ std::shared_ptr<Texture2D> ReadPixels(std::string name, int x, int y, int width,
     width = std::max(width, 0);
     height = std::max(height, 0);
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3u, 0u);
+    const std::vector<uint32_t>& pixels = source->Pixels();
     for (int row = 0; row < height; ++row) {
         const int sy = y + row;
         if (sy < 0 || sy >= source->Height()) continue;
         for (int col = 0; col < width; ++col) {
             const int sx = x + col;
             if (sx < 0 || sx >= source->Width()) continue;
-            const uint32_t p = source->Pixels()[static_cast<size_t>(sy) * static_cast<size_t>(source->Width()) +
-                                                static_cast<size_t>(sx)];
+            const uint32_t p = pixels[static_cast<size_t>(sy) * static_cast<size_t>(source->Width()) + static_cast<size_t>(sx)];
             uint8_t* out = &rgb[(static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)) * 3u];
             out[0] = static_cast<uint8_t>(p & 0xFFu);
             out[1] = static_cast<uint8_t>((p >> 8) & 0xFFu);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/ObjectTemplate.h"
 #include "engine/render/CameraRenderPass.h"
 #include "engine/render/Graphics.h"
@@ -162,6 +166,69 @@ TEST(Graphics, DrawsCopyTheImageAndAreLogged) {
     EXPECT_EQ(image->Pixels()[6], 0u) << "outside the target reads black";
 }
 
+// Each case draws into `dest` (4x2) from `src` (8x4) and names the pixels `dest` must then read;
+// reads in between (which make a buffer from a single colour) must never leave a stale image.
+TEST(RenderTexture, ReadsShowTheLastDrawWhateverWasReadBefore) {
+    using engine::RenderTexture;
+    const uint32_t red = RenderTexture::Pack({1.0f, 0.0f, 0.0f, 1.0f});
+    const uint32_t green = RenderTexture::Pack({0.0f, 1.0f, 0.0f, 1.0f});
+    const uint32_t blue = RenderTexture::Pack({0.0f, 0.0f, 1.0f, 1.0f});
+    struct Case {
+        const char* name;
+        std::function<void(RenderTexture& src, RenderTexture& dest)> draw;
+        std::vector<uint32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a new texture is black", [](RenderTexture&, RenderTexture&) {}, std::vector<uint32_t>(8, 0u)},
+        {"a fill after a read",
+         [&](RenderTexture&, RenderTexture& dest) {
+             dest.Fill({1.0f, 0.0f, 0.0f, 1.0f});
+             (void)std::as_const(dest).Pixels();
+             dest.Fill({0.0f, 1.0f, 0.0f, 1.0f});
+         },
+         std::vector<uint32_t>(8, green)},
+        {"a fill after a written pixel",
+         [&](RenderTexture&, RenderTexture& dest) {
+             dest.Pixels()[3] = red;
+             dest.Fill({0.0f, 0.0f, 1.0f, 1.0f});
+         },
+         std::vector<uint32_t>(8, blue)},
+        {"a copy of a read single colour over a written pixel",
+         [&](RenderTexture& src, RenderTexture& dest) {
+             dest.Pixels()[3] = red;
+             src.Fill({0.0f, 1.0f, 0.0f, 1.0f});
+             (void)std::as_const(src).Pixels();
+             engine::Graphics::Blit(src, dest);
+         },
+         std::vector<uint32_t>(8, green)},
+        {"a scaled copy of written pixels into a cleared target",
+         [&](RenderTexture& src, RenderTexture& dest) {
+             dest.Fill({0.0f, 0.0f, 1.0f, 1.0f});
+             src.Fill({0.0f, 1.0f, 0.0f, 1.0f});
+             src.Pixels()[2] = red;   // row 0, column 2: the sample of dest's (1, 0)
+             src.Pixels()[3] = blue;  // between samples
+             engine::Graphics::Blit(src, dest);
+         },
+         {green, red, green, green, green, green, green, green}},
+        {"a single colour copied over copied pixels",
+         [&](RenderTexture& src, RenderTexture& dest) {
+             src.Pixels()[0] = red;
+             engine::Graphics::Blit(src, dest);
+             (void)std::as_const(dest).Pixels();
+             src.Fill({0.0f, 0.0f, 1.0f, 1.0f});
+             engine::Graphics::Blit(src, dest);
+         },
+         std::vector<uint32_t>(8, blue)},
+    };
+    for (const Case& c : cases) {
+        RenderTexture src(8, 4, 0, engine::RenderTextureFormat::Default, "src");
+        RenderTexture dest(4, 2, 0, engine::RenderTextureFormat::Default, "dest");
+        c.draw(src, dest);
+        EXPECT_EQ(std::as_const(dest).Pixels(), c.expected) << c.name;
+        EXPECT_EQ(dest.Pixels(), c.expected) << c.name << ", read writable";
+    }
+}
+
 // Records each hook call and passes the image on with its own mark.
 class Marker : public engine::Component, public engine::ImageEffect {
 public:
@@ -208,6 +275,43 @@ TEST(CameraRenderPass, CamerasInDepthOrderEffectsInComponentOrder) {
     calls.clear();
     h.Step();
     EXPECT_TRUE(calls.empty()) << "uninstalled";
+}
+
+// A camera that draws into a temporary target through an effect and then the screen.
+class ThroughTemporary : public engine::Component, public engine::ImageEffect {
+public:
+    bool TicksEachFrame() const override { return false; }
+    void OnRenderImage(engine::RenderTexture& src, engine::RenderTexture& dest) override {
+        engine::RenderTexture* half = engine::RenderTexture::GetTemporary(src.Width() / 2, src.Height() / 2, 0);
+        engine::Graphics::Blit(src, *half);
+        engine::Graphics::Blit(*half, dest);
+        engine::RenderTexture::ReleaseTemporary(half);
+    }
+};
+
+TEST(CameraRenderPass, PixelsAreMadeOnlyForTheirReaders) {
+    support::FrameHarness h;
+    h.Engine().GetSystemInfo().screenWidth = 64;
+    h.Engine().GetSystemInfo().screenHeight = 32;
+    auto& object = h.CreateObject("Camera");
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.SetBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+    object.AddComponent<ThroughTemporary>();
+    const auto token = engine::CameraRenderPass::Install(h.Engine());
+    h.Step();
+    const uint64_t before = engine::RenderTexture::PixelsMade();
+    h.Step();
+    EXPECT_EQ(engine::RenderTexture::PixelsMade(), before) << "a frame no one reads makes no pixels";
+    EXPECT_EQ(engine::Graphics::CommandLog().size(), 3u) << "the draws are logged all the same";
+
+    const auto shot = engine::ReadPixels("Shot", 0, 0, 64, 32);
+    EXPECT_EQ(engine::RenderTexture::PixelsMade(), before + 64u * 32u) << "a capture makes the screen's pixels once";
+    ASSERT_EQ(shot->Pixels().size(), 64u * 32u * 3u);
+    EXPECT_EQ((std::vector<uint8_t>(shot->Pixels().end() - 3, shot->Pixels().end())), (std::vector<uint8_t>{0, 0, 255}))
+        << "the capture holds the camera's background";
+    (void)engine::ReadPixels("Again", 0, 0, 64, 32);
+    EXPECT_EQ(engine::RenderTexture::PixelsMade(), before + 64u * 32u) << "an unchanged screen is read from its buffer";
+    engine::CameraRenderPass::Uninstall(h.Engine(), token);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@ public:
 
     Token Add(Handler handler) {
         const Token token = nextToken_++;
-        handlers_.push_back({token, std::move(handler)});
+        handlers_.push_back({token, std::make_shared<const Handler>(std::move(handler))});
         return token;
     }
     bool Remove(Token token) {
@@ -32,22 +33,27 @@ public:
     void Clear() { handlers_.clear(); }
 
     void Raise(Args... args) const {
-        // A copy, so handlers can add or remove handlers (themselves included) while it runs.
-        const std::vector<Entry> snapshot = handlers_;
-        for (const Entry& entry : snapshot) {
-            if (Contains(entry.token)) entry.handler(args...);
+        // Handlers can add or remove handlers (themselves included) while it runs. The list stays
+        // in token order, so the next handler to call is the first one after the last called,
+        // found again after each call; one added during the raise has a token past `end`. Each
+        // call holds its handler, so one that removes itself finishes its call.
+        const Token end = nextToken_;
+        Token last = 0;
+        for (;;) {
+            const auto next = std::upper_bound(handlers_.begin(), handlers_.end(), last,
+                                               [](Token token, const Entry& e) { return token < e.token; });
+            if (next == handlers_.end() || next->token >= end) return;
+            last = next->token;
+            const std::shared_ptr<const Handler> handler = next->handler;
+            (*handler)(args...);
         }
     }
 
 private:
     struct Entry {
         Token token;
-        Handler handler;
+        std::shared_ptr<const Handler> handler;
     };
-    bool Contains(Token token) const {
-        return std::any_of(handlers_.begin(), handlers_.end(),
-                           [token](const Entry& e) { return e.token == token; });
-    }
     std::vector<Entry> handlers_;
     Token nextToken_ = 1;
 };

@@ -16,7 +16,12 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        ++nameVersion_;
+    }
+    // Changes whenever any object is renamed, so an index by name knows when it is stale.
+    static uint64_t NameVersion() { return nameVersion_; }
 
     // A number unique among all objects of the process, never reused.
     int InstanceId() const { return instanceId_; }
@@ -56,6 +61,7 @@ private:
     // The start and length of the slot table, set again whenever the table grows.
     static inline const Slot* slotTable_ = nullptr;
     static inline uint32_t slotCount_ = 0;
+    static inline uint64_t nameVersion_ = 0;
 
     std::string name_;
     uint32_t slot_;

@@ -3,6 +3,7 @@
 // next frame, objects kept across loads, and searches among the loaded objects.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,6 +71,11 @@ public:
     T* FindFirstComponent(bool includeInactive = false) const;
     // Every object of the loaded scenes (kept objects last), depth first.
     std::vector<SceneObject*> AllObjects(bool includeInactive = true) const;
+    // Calls `visit(SceneObject&)` for each object in the order of AllObjects, without gathering
+    // them, until it answers false; answers whether the walk ran to its end. The visit must leave
+    // the hierarchy as it is (no object made, moved, activated or destroyed).
+    template <class Visit>
+    bool ForEachObject(bool includeInactive, Visit&& visit) const;
 
     // The engine calls it at the start of each frame: runs the queued loads and unloads.
     void ProcessOperations();
@@ -83,6 +89,23 @@ private:
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> operation;
     };
+    // The active objects' names, each with the first object of that name in search order, sorted
+    // by name; rebuilt when the hierarchy or any name has changed since.
+    struct NameIndex {
+        uint64_t hierarchyVersion = 0;
+        uint64_t nameVersion = 0;
+        bool built = false;
+        struct Entry {
+            std::string_view name;
+            size_t order;  // place in search order
+            SceneObject* object;
+        };
+        std::vector<Entry> entries;
+    };
+    const NameIndex& Names() const;
+    template <class Visit>
+    static bool VisitTree(SceneObject& object, bool includeInactive, Visit& visit);
+
     const SceneDescription* FindDescription(std::string_view name) const;
     Scene* Build(const std::string& name, const SceneDescription& description, LoadSceneMode mode);
     void Unload(Scene& scene);
@@ -95,16 +118,45 @@ private:
     Scene* active_ = nullptr;
     std::vector<Pending> pending_;
     int nextHandle_ = 1;
+    mutable NameIndex names_;
 };
 
 }  // namespace engine
 
 #include "engine/SceneObject.h"
 
+template <class Visit>
+bool engine::SceneManager::VisitTree(SceneObject& object, bool includeInactive, Visit& visit) {
+    if (!visit(object)) return false;
+    const Transform& transform = object.GetTransform();
+    for (size_t i = 0; i < transform.ChildCount(); ++i) {
+        SceneObject& child = transform.GetChild(i)->GetSceneObject();
+        if ((includeInactive || child.ActiveSelf()) && !VisitTree(child, includeInactive, visit)) return false;
+    }
+    return true;
+}
+
+template <class Visit>
+bool engine::SceneManager::ForEachObject(bool includeInactive, Visit&& visit) const {
+    const auto scene = [&](const Scene& s) {
+        for (SceneObject* root : s.RootObjects()) {
+            if (!includeInactive && !root->ActiveInHierarchy()) continue;
+            if (!VisitTree(*root, includeInactive, visit)) return false;
+        }
+        return true;
+    };
+    for (const auto& s : scenes_) {
+        if (!scene(*s)) return false;
+    }
+    return scene(*keptScene_);
+}
+
 template <class T>
 T* engine::SceneManager::FindFirstComponent(bool includeInactive) const {
-    for (SceneObject* object : AllObjects(includeInactive)) {
-        if (T* found = object->GetComponent<T>()) return found;
-    }
-    return nullptr;
+    T* found = nullptr;
+    ForEachObject(includeInactive, [&](SceneObject& object) {
+        found = object.GetComponent<T>();
+        return found == nullptr;
+    });
+    return found;
 }

@@ -63,6 +63,8 @@ struct LuaValueRefs {
       packRay = 0, packBounds = 0;
   int vec3Class = 0;  // the Vector3 class table, for the direct read of its own instances
   const void* vec3ClassTable = nullptr;  // its address, kept alive by vec3Class
+  // The interned field names "x", "y" and "z", so the direct read looks them up without hashing.
+  int keyX = 0, keyY = 0, keyZ = 0;
 };
 
 class LuaScriptMgr : public Singleton<LuaScriptMgr> {

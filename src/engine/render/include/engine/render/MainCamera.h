@@ -13,7 +13,8 @@ inline constexpr const char* kMainCameraTag = "MainCamera";
 
 Camera* FindMainCamera(const Engine& engine);
 
-// Rising depth; cameras of one depth keep the scene's order.
-std::vector<Camera*> AllEnabledCameras(const Engine& engine);
+// Rising depth; cameras of one depth keep the scene's order. The list is the engine's own and
+// holds until the next call.
+const std::vector<Camera*>& AllEnabledCameras(const Engine& engine);
 
 }  // namespace engine

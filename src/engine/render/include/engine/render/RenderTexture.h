@@ -1,5 +1,8 @@
-// A texture a camera or an image effect renders into. Headless, its image is a real buffer of its
-// size (one packed RGBA value a pixel), so every draw can be followed and a capture can be encoded.
+// A texture a camera or an image effect renders into. Headless, its image reads as a real buffer of
+// its size (one packed RGBA value a pixel), so every draw can be followed and a capture can be
+// encoded. No draw shades, so an image that was only cleared and copied is one colour all over: it
+// is kept as that colour, and the buffer is filled only when something reads the pixels. A frame
+// no one reads costs no pixel work, however many cameras and effect passes it has.
 // Full-screen effects borrow their work targets from the temporary pool, which keeps released
 // targets for reuse and counts what is held, so a frame that forgets a release shows.
 #pragma once
@@ -31,9 +34,13 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string_view name) { name_.assign(name); }
 
-    // Packed 0xAABBGGRR, row by row from the bottom.
-    const std::vector<uint32_t>& Pixels() const { return pixels_; }
-    std::vector<uint32_t>& Pixels() { return pixels_; }
+    // Packed 0xAABBGGRR, row by row from the bottom. Reading fills the buffer from a single colour
+    // when that is what the image is; the writable form makes the buffer the image from then on.
+    // Either reference holds until the next draw into this texture.
+    const std::vector<uint32_t>& Pixels() const;
+    std::vector<uint32_t>& Pixels();
+    // Pixels written into buffers by every texture so far: what the frame's readers have cost.
+    static uint64_t PixelsMade();
     void Fill(const glm::vec4& color);
     // Copies `source` in, scaled to this size by nearest sample.
     void CopyFrom(const RenderTexture& source);
@@ -65,13 +72,20 @@ public:
     static void SetScreenSize(int width, int height);
 
 private:
+    void FillPacked(uint32_t color);
+
     int width_;
     int height_;
     int depth_;
     RenderTextureFormat format_;
     uint64_t serial_;
     std::string name_;
-    std::vector<uint32_t> pixels_;
+    // While `uniform_`, the image is `color_` everywhere and `pixels_` is only a cache of it, made
+    // on the first read (`cached_`); otherwise `pixels_` is the image.
+    bool uniform_ = true;
+    mutable bool cached_ = false;
+    uint32_t color_ = 0;
+    mutable std::vector<uint32_t> pixels_;
 };
 
 // What a component keeps of a texture it shows or draws into without owning it. A temporary

@@ -1,0 +1,96 @@
+// A steady frame of a scene of 1,000 and of 10,000 objects (four cameras among them, drawn by the
+// camera pass) whose scripts look up two objects by name and the main camera every frame, as the
+// sample's do. Against it, the same frame of the same scene whose script holds those three from
+// its first frame on and reads them through handles: what the look-ups would cost if they were
+// free. Both engines step in turn in each iteration. Reported: "ratio", the searching frame over
+// the holding one (it should not grow with the scene), and the allocations each frame makes (none
+// once the scene is steady).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/physics/Camera.h"
+#include "engine/render/CameraRenderPass.h"
+#include "engine/render/MainCamera.h"
+#include "AllocationCounter.h"
+#include "RatioReporter.h"
+
+namespace {
+
+struct Found {
+    engine::Handle<engine::SceneObject> ui;
+    engine::Handle<engine::SceneObject> canvas;
+    engine::Handle<engine::Camera> main;
+};
+
+class Looker : public engine::Component {
+public:
+    bool holds = false;
+    Found found;
+
+protected:
+    void Update() override {
+        if (holds && found.ui.Get() != nullptr) {
+            benchmark::DoNotOptimize(found.ui.Get());
+            benchmark::DoNotOptimize(found.canvas.Get());
+            benchmark::DoNotOptimize(found.main.Get());
+            return;
+        }
+        const engine::SceneManager& scenes = GetEngine().GetSceneManager();
+        found.ui = scenes.FindObject("UICamera");
+        found.canvas = scenes.FindObject("UIRootCanvas");
+        found.main = engine::FindMainCamera(GetEngine());
+        benchmark::DoNotOptimize(found.main.Get());
+    }
+};
+
+void Populate(engine::Engine& engine, int64_t objects, bool holds) {
+    for (int i = 0; i < 4; ++i) {
+        auto& camera = engine.CreateObject(i == 0 ? "Main Camera" : i == 1 ? "UICamera" : "Camera" + std::to_string(i));
+        if (i == 0) camera.SetTag(engine::kMainCameraTag);
+        camera.AddComponent<engine::Camera>().SetDepth(static_cast<float>(4 - i));
+    }
+    // Roots of ten children each, the canvas last of all, so a search by walking meets every one.
+    for (int64_t i = 4; i + 11 <= objects; i += 11) {
+        auto& root = engine.CreateObject("Group" + std::to_string(i));
+        for (int c = 0; c < 10; ++c) engine.CreateObject("Item" + std::to_string(c), &root.GetTransform());
+    }
+    engine.CreateObject("UIRootCanvas");
+    engine.CreateObject("Scripts").AddComponent<Looker>().holds = holds;
+}
+
+void BM_SteadyFrameWithLookups(benchmark::State& state) {
+    engine::Engine searching;
+    engine::Engine holding;
+    Populate(searching, state.range(0), false);
+    Populate(holding, state.range(0), true);
+    const auto searchingPass = engine::CameraRenderPass::Install(searching);
+    const auto holdingPass = engine::CameraRenderPass::Install(holding);
+    for (int i = 0; i < 3; ++i) {
+        searching.Step();
+        holding.Step();
+    }
+    long long allocations = 0;
+    bench::TimeSideBySide(
+        state, 1.0, "holding", "searching", [&] { holding.Step(); },
+        [&] {
+            const long long before = bench::Allocations();
+            searching.Step();
+            allocations += bench::Allocations() - before;
+        });
+    engine::CameraRenderPass::Uninstall(searching, searchingPass);
+    engine::CameraRenderPass::Uninstall(holding, holdingPass);
+    state.counters["allocs_per_frame"] =
+        state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0;
+}
+BENCHMARK(BM_SteadyFrameWithLookups)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter&) {
+        std::printf("ratio: the searching frame over the holding one; allocs_per_frame: the searching frame's\n");
+    });
+}
