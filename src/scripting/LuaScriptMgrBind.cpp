@@ -284,6 +284,7 @@ void LuaScriptMgr::RegisterLib(lua_State* L, std::string_view libName, std::span
   for (const LuaMethod& row : regs) {
     lua_pushstring(L, row.name);
     lua_pushcfunction(L, row.func);
+    NameBoundFunction(L, -1, libName, row.name);
     lua_rawset(L, -3);
   }
   lua_settop(L, 0);
@@ -329,6 +330,7 @@ void LuaScriptMgr::RegisterLib(lua_State* L, std::string_view libName, const Hos
   for (const LuaMethod& row : regs) {
     lua_pushstring(L, row.name);
     lua_pushcfunction(L, row.func);
+    NameBoundFunction(L, -1, type.luaName, row.name);
     lua_rawset(L, meta);
   }
   for (const LuaField& row : fields) {

@@ -170,8 +170,13 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   // Raises "no overload for method '<Class.method>' takes '<n>' arguments" on another count.
   static void CheckArgsCount(lua_State* L, int count);
   static void CheckArgsCount(lua_State* L, int count, std::string_view functionName);
-  // The "<Class>.<method>" text of the bound function being called, for the error texts.
+  // The name the bound function being called was registered under ("SetItemCount"), else the
+  // name its call site used; and the same with its class or module ("GNewList.SetItemCount").
+  // The error texts name the function, not the variable a script happened to call it through.
   static std::string CurrentFunctionName(lua_State* L);
+  static std::string CurrentQualifiedName(lua_State* L);
+  // Records the function at `index` as `owner.name` for the two lookups above.
+  static void NameBoundFunction(lua_State* L, int index, std::string_view owner, std::string_view name);
 
   // ---- getters: Lua to host; a value that cannot be read raises a Lua error ----
   static double GetNumber(lua_State* L, int pos);
