@@ -38,6 +38,7 @@
 #include "placeholders/PlatformSdkPlaceholder.h"
 #include "cutscene/CGManager.h"
 #include "fx/CFxCacheMan.h"
+#include "assets/GameObjectPoolWrap.h"
 #include "fx/FxCacheWrap.h"
 #include "fx/CFxOne.h"
 #include "ui/widgets/GImageModel.h"
@@ -501,6 +502,7 @@ engine::Routine EntryPoint::LuaBoot() {
   EntityWrap::Install();
   AppearanceWrap::Install();
   FxCacheWrap::Install();
+  GameObjectPoolWrap::Install();
   UiWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },
