@@ -11,6 +11,7 @@
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/ComponentWrap.h"
+#include "scripting/EngineAnimationWrap.h"
 #include "scripting/EngineServicesWrap.h"
 #include "scripting/HostObject.h"
 #include "scripting/ObjectTranslator.h"
@@ -189,6 +190,7 @@ BindRoutine LuaScriptMgr::Bind() {
         EngineServicesWrap::Register(L);
         ComponentWrap::Register(L);
         SceneObjectWrap::Register(L);
+        EngineAnimationWrap::Register(L);
         UiClassesWrap::Register(L);
         for (const Binder& binder : AllBinders().manual) {
           binder(L);
