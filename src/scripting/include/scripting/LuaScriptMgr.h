@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -122,6 +123,9 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
 
   // ---- calls into Lua ----
   static void PushTraceBack(lua_State* L);
+  // A host exception met while calling into Lua: its text as an error, then where the scripts
+  // stood, as the error "Lua traceback:\n<traceback>". The stack is left as it was.
+  static void LogHostFault(lua_State* L, const std::exception& fault);
   // Any global by dotted name; nullopt when it does not exist or returns nothing. A Lua error
   // throws LuaScriptException.
   std::optional<LuaValues> CallLuaFunction(std::string_view name, const LuaValues& args = {});
