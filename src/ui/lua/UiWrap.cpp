@@ -268,9 +268,9 @@ void FollowSetOffset(CHUDFollowTarget* self, glm::vec3 v) { self->Offset = v; }
 glm::vec3 FollowGetPreferScale(CHUDFollowTarget* self) { return self->PreferScale; }
 void FollowSetPreferScale(CHUDFollowTarget* self, glm::vec3 v) { self->PreferScale = v; }
 // The follow's tuning constants, readable on the class table and on every instance.
-template <float Value>
+template <const float* Value>
 float FollowConstant() {
-  return Value;
+  return *Value;
 }
 const LuaMethod kFollowMethods[] = {
     {"AdjustOffset", &LuaGlue::Method<&FollowAdjustOffset>},
@@ -280,12 +280,12 @@ const LuaField kFollowFields[] = {
     {"FollowTarget", &LuaGlue::Getter<"FollowTarget", &FollowGetTarget>, &LuaGlue::Setter<"FollowTarget", &FollowSetTarget>},
     {"Offset", &LuaGlue::Getter<"Offset", &FollowGetOffset>, &LuaGlue::Setter<"Offset", &FollowSetOffset>},
     {"PreferScale", &LuaGlue::Getter<"PreferScale", &FollowGetPreferScale>, &LuaGlue::Setter<"PreferScale", &FollowSetPreferScale>},
-    {"UI_NORMAL_DIST", &LuaGlue::StaticGetter<&FollowConstant<CHUDFollowTarget::UI_NORMAL_DIST>>, nullptr},
-    {"UI_CULL_NEAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<CHUDFollowTarget::UI_CULL_NEAR_DIST>>, nullptr},
-    {"UI_CULL_FAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<CHUDFollowTarget::UI_CULL_FAR_DIST>>, nullptr},
-    {"UI_ADD_SCALE", &LuaGlue::StaticGetter<&FollowConstant<CHUDFollowTarget::UI_ADD_SCALE>>, nullptr},
-    {"UI_ADD_SCALE_NEAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<CHUDFollowTarget::UI_ADD_SCALE_NEAR_DIST>>, nullptr},
-    {"UI_ADD_SCALE_FAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<CHUDFollowTarget::UI_ADD_SCALE_FAR_DIST>>, nullptr},
+    {"UI_NORMAL_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_NORMAL_DIST>>, nullptr},
+    {"UI_CULL_NEAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_CULL_NEAR_DIST>>, nullptr},
+    {"UI_CULL_FAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_CULL_FAR_DIST>>, nullptr},
+    {"UI_ADD_SCALE", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_ADD_SCALE>>, nullptr},
+    {"UI_ADD_SCALE_NEAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_ADD_SCALE_NEAR_DIST>>, nullptr},
+    {"UI_ADD_SCALE_FAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_ADD_SCALE_FAR_DIST>>, nullptr},
 };
 
 GImageModel* ModelViewSelf(lua_State* L) {
