@@ -3,9 +3,18 @@
 #include <algorithm>
 
 #include "core/NiloDebuger.h"
+#include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 
 namespace client {
+
+void GameObjectPool::RegisterType() {
+  static const bool registered = [] {
+    engine::ComponentTypeRegistry::Instance().Register<GameObjectPool>("GameObjectPool");
+    return true;
+  }();
+  (void)registered;
+}
 
 void GameObjectPool::Awake() {
   if (_Parent) {

@@ -13,6 +13,9 @@
 #include "core/NiloText.h"
 #include "core/TimeText.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace client {
 
@@ -240,6 +243,28 @@ std::filesystem::path CLogFile::FilePath() {
 std::filesystem::path CLogFile::ErrorFlagFile() {
   const std::lock_guard<std::mutex> lock(Shared().lock);
   return Shared().errorFlagFile;
+}
+
+void CLogFile::ShowGameLogs4Debug(int kind, engine::SceneObject* textObject, engine::SceneObject* contentView) {
+  {
+    State& state = Shared();
+    const std::lock_guard<std::mutex> lock(state.lock);
+    if (!state.cacheEnabled || state.cache.empty()) {
+      return;
+    }
+  }
+  const std::string logs = GetGameLogs4Debug(kind);
+  auto* const text = textObject != nullptr ? textObject->GetComponent<engine::ui::Text>() : nullptr;
+  if (text == nullptr) {
+    return;
+  }
+  text->SetText(logs);
+  if (contentView == nullptr) {
+    return;
+  }
+  if (auto* const rect = dynamic_cast<engine::ui::RectTransform*>(&contentView->GetTransform())) {
+    rect->SetSizeWithCurrentAnchors(1, text->PreferredHeight() + 5.0f);
+  }
 }
 
 }  // namespace client

@@ -387,7 +387,7 @@ void CGManager::CallLua(const char* global, bool isOwnCamera) {
       NiloDebuger::LogLuaError(message != nullptr ? message : "Unknown Lua Error");
     }
   } catch (const std::exception& fault) {
-    NiloDebuger::LogError(fault.what());
+    LuaScriptMgr::LogHostFault(L, fault);
   }
   LuaDLL::lua_settop(L, top);
 }

@@ -3,6 +3,7 @@
 #include "camera/cutscene/timeline/Registration.h"
 #include "cutscene/CGEntity.h"
 #include "cutscene/CGGlobal.h"
+#include "cutscene/CutsceneInertItems.h"
 #include "cutscene/CutsceneTextItems.h"
 #include "cutscene/CutscenePackageItems.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -115,6 +116,7 @@ void RegisterCutsceneTypes() {
   r.Register<PlayAnimationEvent, StoryreelActorAction>("PlayAnimationEvent");
   engine::GUILayer::RegisterType();
   RegisterCutscenePackageTypes();
+  RegisterCutsceneInertTypes();
 }
 
 }  // namespace client::Storyreel

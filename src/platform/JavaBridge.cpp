@@ -1,9 +1,16 @@
 #include "platform/JavaBridge.h"
 
+#include <cstdint>
+
 #include "platform/DesktopJavaBridge.h"
 
 namespace platform {
 namespace {
+
+std::uint64_t& Installs() {
+    static std::uint64_t count = 0;
+    return count;
+}
 
 std::unique_ptr<JavaBridge>& Installed() {
     static std::unique_ptr<JavaBridge> bridge = std::make_unique<DesktopJavaBridge>();
@@ -58,9 +65,12 @@ JavaObject JavaBridge::CallObject(std::string_view className, std::string_view m
 
 JavaBridge& JavaBridge::Current() { return *Installed(); }
 
+std::uint64_t JavaBridge::InstallCount() { return Installs(); }
+
 std::unique_ptr<JavaBridge> JavaBridge::Install(std::unique_ptr<JavaBridge> bridge) {
     if (!bridge) bridge = std::make_unique<DesktopJavaBridge>();
     std::swap(bridge, Installed());
+    ++Installs();
     return bridge;
 }
 

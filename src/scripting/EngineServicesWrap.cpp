@@ -1,13 +1,17 @@
 #include "scripting/EngineServicesWrap.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/SceneObject.h"
 #include "engine/SystemInfo.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
+#include "scripting/SceneObjectWrap.h"
 
 namespace client {
 namespace {
@@ -94,9 +98,39 @@ const LuaField kApplicationFields[] = {
     {"internetReachability", &LuaGlue::StaticGetter<&InternetReachability>, nullptr},
 };
 
+// The application's packaged resources: a text asset's text (nil when absent) and a new instance
+// of an object template (nil when absent), under the parent when one is given.
+std::optional<std::string> LoadText(std::string path) {
+  if (Current() == nullptr) return std::nullopt;
+  return Current()->GetResources().LoadText(path);
+}
+engine::SceneObject* Instantiate(std::string path, engine::SceneObject* parent) {
+  if (Current() == nullptr) return nullptr;
+  return Current()->GetResources().Instantiate(path, parent != nullptr ? &parent->GetTransform() : nullptr);
+}
+
+int ResourcesLoadText(lua_State* L) {
+  LuaScriptMgr::CheckArgsCount(L, 1, "Resources.LoadText");
+  return LuaGlue::Static<&LoadText>(L);
+}
+int ResourcesInstantiate(lua_State* L) {
+  if (lua_gettop(L) == 1) {
+    lua_pushnil(L);
+  } else {
+    LuaScriptMgr::CheckArgsCount(L, 2, "Resources.Instantiate");
+  }
+  return LuaGlue::Static<&Instantiate>(L);
+}
+
+const LuaMethod kResourcesMethods[] = {
+    {"LoadText", &ResourcesLoadText},
+    {"Instantiate", &ResourcesInstantiate},
+};
+
 }  // namespace
 
 void EngineServicesWrap::Register(lua_State* L) {
+  LuaScriptMgr::RegisterLib(L, "Resources", BoundClasses::Get("Resources"), kResourcesMethods, {}, nullptr);
   LuaScriptMgr::RegisterLib(L, "Time", BoundClasses::Get("Time"), {}, kTimeFields, nullptr);
   LuaScriptMgr::RegisterLib(L, "Application", BoundClasses::Get("Application"), {}, kApplicationFields, nullptr);
   LuaScriptMgr::RegisterLib(L, "SystemInfo", BoundClasses::Get("SystemInfo"), {}, kSystemInfoFields, nullptr);

@@ -552,6 +552,18 @@ void LuaScriptMgr::PushTraceBack(lua_State* L) {
   }
 }
 
+void LuaScriptMgr::LogHostFault(lua_State* L, const std::exception& fault) {
+  NiloDebuger::LogError(fault.what());
+  const int top = lua_gettop(L);
+  luaL_traceback(L, L, nullptr, 0);
+  std::size_t length = 0;
+  const char* traceback = lua_tolstring(L, -1, &length);
+  std::string text = "Lua traceback:\n";
+  if (traceback != nullptr) text.append(traceback, length);
+  lua_settop(L, top);
+  NiloDebuger::LogError(text);
+}
+
 std::optional<LuaValues> LuaScriptMgr::CallLuaFunction(std::string_view name, const LuaValues& args) {
   const auto found = dict_.find(name);
   if (found != dict_.end()) {

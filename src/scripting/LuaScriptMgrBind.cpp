@@ -11,6 +11,7 @@
 #include "nilo/LuaStateHelpers.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/ComponentWrap.h"
+#include "scripting/EngineAnimationWrap.h"
 #include "scripting/EngineServicesWrap.h"
 #include "scripting/HostObject.h"
 #include "scripting/ObjectTranslator.h"
@@ -189,6 +190,7 @@ BindRoutine LuaScriptMgr::Bind() {
         EngineServicesWrap::Register(L);
         ComponentWrap::Register(L);
         SceneObjectWrap::Register(L);
+        EngineAnimationWrap::Register(L);
         UiClassesWrap::Register(L);
         for (const Binder& binder : AllBinders().manual) {
           binder(L);
@@ -284,6 +286,7 @@ void LuaScriptMgr::RegisterLib(lua_State* L, std::string_view libName, std::span
   for (const LuaMethod& row : regs) {
     lua_pushstring(L, row.name);
     lua_pushcfunction(L, row.func);
+    NameBoundFunction(L, -1, libName, row.name);
     lua_rawset(L, -3);
   }
   lua_settop(L, 0);
@@ -329,6 +332,7 @@ void LuaScriptMgr::RegisterLib(lua_State* L, std::string_view libName, const Hos
   for (const LuaMethod& row : regs) {
     lua_pushstring(L, row.name);
     lua_pushcfunction(L, row.func);
+    NameBoundFunction(L, -1, type.luaName, row.name);
     lua_rawset(L, meta);
   }
   for (const LuaField& row : fields) {

@@ -132,7 +132,12 @@ bool LuaScriptMgr::CheckParamsType(lua_State* L, LuaType type, int begin, int co
   return true;
 }
 
-std::string LuaScriptMgr::CurrentFunctionName(lua_State* L) {
+namespace {
+
+// Registry table: bound function -> "Owner.name".
+constexpr const char* kBoundNamesKey = "client.boundFunctionNames";
+
+std::string CallSiteName(lua_State* L) {
   lua_Debug info{};
   if (lua_getstack(L, 0, &info) != 0 && lua_getinfo(L, "n", &info) != 0 && info.name != nullptr) {
     return info.name;
@@ -140,8 +145,61 @@ std::string LuaScriptMgr::CurrentFunctionName(lua_State* L) {
   return "?";
 }
 
+// "Owner.name" of the running function when it was registered, else empty.
+std::string RegisteredName(lua_State* L) {
+  lua_Debug info{};
+  if (lua_getstack(L, 0, &info) == 0) {
+    return {};
+  }
+  lua_getfield(L, LUA_REGISTRYINDEX, kBoundNamesKey);
+  if (!lua_istable(L, -1) || lua_getinfo(L, "f", &info) == 0) {
+    lua_pop(L, 1);
+    return {};
+  }
+  lua_rawget(L, -2);
+  std::string name;
+  if (lua_type(L, -1) == LUA_TSTRING) {
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    name.assign(text, length);
+  }
+  lua_pop(L, 2);
+  return name;
+}
+
+}  // namespace
+
+void LuaScriptMgr::NameBoundFunction(lua_State* L, int index, std::string_view owner, std::string_view name) {
+  const int function = Absolute(L, index);
+  lua_getfield(L, LUA_REGISTRYINDEX, kBoundNamesKey);
+  if (!lua_istable(L, -1)) {
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, LUA_REGISTRYINDEX, kBoundNamesKey);
+  }
+  lua_pushvalue(L, function);
+  const std::string qualified = std::string(owner) + "." + std::string(name);
+  lua_pushlstring(L, qualified.data(), qualified.size());
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
+std::string LuaScriptMgr::CurrentFunctionName(lua_State* L) {
+  const std::string registered = RegisteredName(L);
+  if (registered.empty()) {
+    return CallSiteName(L);
+  }
+  return registered.substr(registered.rfind('.') + 1);
+}
+
+std::string LuaScriptMgr::CurrentQualifiedName(lua_State* L) {
+  std::string registered = RegisteredName(L);
+  return registered.empty() ? CallSiteName(L) : registered;
+}
+
 void LuaScriptMgr::CheckArgsCount(lua_State* L, int count) {
-  CheckArgsCount(L, count, CurrentFunctionName(L));
+  CheckArgsCount(L, count, CurrentQualifiedName(L));
 }
 
 void LuaScriptMgr::CheckArgsCount(lua_State* L, int count, std::string_view functionName) {
@@ -447,11 +505,10 @@ namespace {
 // "invalid arguments to method: <Class.method>, pos <n>". The name is put on the Lua stack before
 // the error so that no host object of ours is alive when Lua unwinds.
 [[noreturn]] void RaiseArrayArgument(lua_State* L, int pos) {
-  lua_Debug info{};
-  const char* name = lua_getstack(L, 0, &info) != 0 && lua_getinfo(L, "n", &info) != 0 && info.name != nullptr
-                         ? info.name
-                         : "?";
-  lua_pushfstring(L, "invalid arguments to method: %s, pos %d", name, pos);
+  {
+    const std::string name = LuaScriptMgr::CurrentQualifiedName(L);
+    lua_pushfstring(L, "invalid arguments to method: %s, pos %d", name.c_str(), pos);
+  }
   lua_error(L);
   std::abort();
 }

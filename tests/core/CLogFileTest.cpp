@@ -13,6 +13,9 @@
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace client {
 namespace {
@@ -180,6 +183,38 @@ TEST_F(CLogFileTest, DebugSelectionsByKind) {
   EXPECT_NE(CLogFile::GetGameLogs4Debug(1).find("[Assert] a"), std::string::npos);
   EXPECT_EQ(CLogFile::GetGameLogs4Debug(2), "<color='#ffffff'>[Log] l </color>\n");  // no trace for logs
   EXPECT_EQ(CLogFile::GetGameLogs4Debug(9), "");
+}
+
+TEST_F(CLogFileTest, TheDebugLogPageShowsTheSelectionAndSizesItsView) {
+  engine::Engine engine;
+  auto& textObject = engine.CreateObject("Text");
+  engine::ui::EnsureRectTransform(textObject);
+  auto& text = textObject.AddComponent<engine::ui::Text>();
+  auto& view = engine.CreateObject("View");
+  auto& rect = engine::ui::EnsureRectTransform(view);
+  rect.SetSizeDelta({300.0f, 10.0f});
+  text.SetText("before");
+  CLogFile::ShowGameLogs4Debug(1, &textObject, &view);  // no cache: nothing changes
+  EXPECT_EQ(text.GetText(), "before");
+  Start(LogLevel::None, true);
+  CLogFile::ShowGameLogs4Debug(1, &textObject, &view);  // an empty cache: nothing changes
+  EXPECT_EQ(text.GetText(), "before");
+  EXPECT_FLOAT_EQ(rect.SizeDelta().y, 10.0f);
+  engine::Log::Write(engine::LogType::Error, "e", "");
+  engine::Log::Write(engine::LogType::Log, "l", "");
+  // Every selection replaces the text, one without entries (no warning was logged) with none.
+  for (const int kind : {1, 2, 3, 4, 9}) {
+    SCOPED_TRACE(kind);
+    text.SetText("before");
+    CLogFile::ShowGameLogs4Debug(kind, &textObject, &view);
+    EXPECT_EQ(text.GetText(), CLogFile::GetGameLogs4Debug(kind));
+    EXPECT_FLOAT_EQ(rect.SizeDelta().x, 300.0f);
+    EXPECT_FLOAT_EQ(rect.SizeDelta().y, text.PreferredHeight() + 5.0f);
+  }
+  EXPECT_EQ(CLogFile::GetGameLogs4Debug(3), "");
+  CLogFile::ShowGameLogs4Debug(2, nullptr, &view);  // no text object: the view keeps its size
+  CLogFile::ShowGameLogs4Debug(2, &textObject, nullptr);
+  EXPECT_EQ(text.GetText(), CLogFile::GetGameLogs4Debug(2));
 }
 
 TEST(CLogExtensionTest, DescribesTheDeviceAndTheApplication) {

@@ -6,6 +6,7 @@
 #include "camera/cutscene/timeline/DirectorRuntimeHelper.h"
 #include "camera/cutscene/timeline/TimelineTrack.h"
 #include "camera/cutscene/timeline/TrackGroup.h"
+#include "cutscene/CutsceneInertItems.h"
 #include "cutscene/CutscenePackageItems.h"
 #include "cutscene/CutsceneTextItems.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -82,6 +83,81 @@ TEST_F(PackageItemsTest, EveryKindLoadsFromTemplatesAndNoTrackRunsIt) {
   Steps(2);
   EXPECT_EQ(manager->CurCGGlobal(), nullptr);
   EXPECT_TRUE(guard.ActiveSelf());
+}
+
+TEST_F(PackageItemsTest, TheRestOfThePackagesKindsAreTypesOfTheirFamilyThatNoTrackRuns) {
+  const engine::ComponentTypeRegistry& registry = engine::ComponentTypeRegistry::Instance();
+  const auto familyName = [](InertFamily family) {
+    switch (family) {
+      case InertFamily::ActorEvent:
+        return "StoryreelActorEvent";
+      case InertFamily::ActorAction:
+        return "StoryreelActorAction";
+      case InertFamily::GlobalEvent:
+        return "StoryreelGlobalEvent";
+      case InertFamily::GlobalAction:
+        return "StoryreelGlobalAction";
+    }
+    return "";
+  };
+  ASSERT_GE(InertKinds().size(), 48u);
+  engine::SceneObject& holder = harness.CreateObject("Holder");
+  for (const InertKind& kind : InertKinds()) {
+    SCOPED_TRACE(std::string(kind.name));
+    const engine::ComponentTypeId type = registry.Find(kind.name);
+    ASSERT_NE(type, engine::kNoComponentType);
+    EXPECT_EQ(registry.Name(registry.Base(type)), familyName(kind.family));
+    for (const char* track : {"ActorItemTrack", "GlobalItemTrack", "ShotTrack", "CurveTrack"}) {
+      for (const std::string_view listed : DirectorRuntimeHelper::ItemKindsOf(track)) EXPECT_NE(listed, kind.name) << track;
+    }
+    engine::Component* item = holder.AddComponent(kind.name);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NE(dynamic_cast<Helpers::IRevertable*>(item), nullptr) << "carries its revert modes";
+    // A lone item has no group above it, so it has no actor to record.
+    std::vector<Helpers::RevertInfo> records;
+    dynamic_cast<Helpers::IRevertable*>(item)->CacheState(records);
+    EXPECT_TRUE(records.empty());
+  }
+}
+
+// The asset's items record their actor's state when the cut-scene starts; stopping it puts back
+// what no track changed back.
+TEST_F(PackageItemsTest, TheRestOfThePackagesKindsKeepTheirActorsRevertState) {
+  struct Case {
+    const char* kind;
+    bool rotation, scale, active;  // what the stop puts back
+  };
+  const Case cases[] = {
+      {"SetRotationEvent", true, false, false}, {"LookAtTarget", true, false, false},
+      {"TransformLookAtAction", true, false, false}, {"SetScaleEvent", false, true, false},
+      {"EnableGameObjectAction", false, false, true}, {"ApplyForceEvent", false, false, false},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    engine::SceneObject& statue = harness.CreateObject("Statue" + std::to_string(made++));
+    auto asset = Timeline("CG_Intro", CGGlobal::CameraType::CGCamera, 3.0f, [this, &statue, &c](engine::SceneObject& root) {
+      engine::SceneObject& reel = root.GetTransform().Find("Reel")->GetSceneObject();
+      auto& group = harness.CreateObject("StatueGroup", &reel.GetTransform()).AddComponent<ActorTrackGroup>();
+      group.SetActor(&statue.GetTransform());
+      auto& track = harness.CreateObject("Track", &group.GetTransform()).AddComponent<ActorItemTrack>();
+      ASSERT_NE(harness.CreateObject("Item", &track.GetTransform()).AddComponent(c.kind), nullptr);
+    });
+    manager->PlayCG(kIntro, 1, nullptr, false);
+    Complete(kIntro, asset);
+    Steps(5);
+    ASSERT_NE(TimelineItem::CurrentCutscene(), nullptr);
+    const glm::quat turned = glm::angleAxis(1.0f, glm::vec3(0, 1, 0));
+    statue.GetTransform().SetRotation(turned);
+    statue.GetTransform().SetLocalScale({2, 2, 2});
+    statue.SetActive(false);
+    TimelineItem::CurrentCutscene()->Stop();
+    Steps(2);
+    EXPECT_EQ(manager->CurCGGlobal(), nullptr);
+    EXPECT_EQ(statue.GetTransform().Rotation() == glm::quat(1, 0, 0, 0), c.rotation);
+    EXPECT_EQ(statue.GetTransform().LocalScale() == glm::vec3(1, 1, 1), c.scale);
+    EXPECT_EQ(statue.ActiveSelf(), c.active);
+  }
 }
 
 TEST_F(PackageItemsTest, TheWhiteFadeBlendsToClearAndStaysOffTheUiLayer) {

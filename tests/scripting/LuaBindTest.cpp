@@ -32,6 +32,39 @@ bool RawInMetatable(lua_State* L, const char* qualified, const char* name) {
   return present;
 }
 
+// Reads a list at argument 2, as the host functions that take arrays do; one instance per owner
+// so that each registration has a function of its own.
+template <int Owner>
+int CountNames(lua_State* L) {
+  lua_pushinteger(L, static_cast<lua_Integer>(LuaScriptMgr::GetArrayString(L, 2).size()));
+  return 1;
+}
+
+TEST_F(LuaBindTest, ErrorsNameTheBoundFunctionWhateverTheCallSiteCallsIt) {
+  const LuaMethod classRows[] = {{"CountNames", &CountNames<1>}};
+  const LuaMethod moduleRows[] = {{"CountNames", &CountNames<2>}};
+  LuaScriptMgr::RegisterLib(L, "Stone", kStoneClass, classRows, {}, nullptr);
+  LuaScriptMgr::RegisterLib(L, "Kennel", moduleRows);
+  EXPECT_EQ(Number("Stone.CountNames(nil, {'a', 'b'})"), 2);
+  struct Case {
+    const char* chunk;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Stone.CountNames(nil, 5)", "invalid arguments to method: Stone.CountNames, pos 2"},
+      {"local count = Stone.CountNames; count(nil, 5)", "invalid arguments to method: Stone.CountNames, pos 2"},
+      {"Kennel.CountNames(nil, 'x')", "invalid arguments to method: Kennel.CountNames, pos 2"},
+      {"local t = {f = Kennel.CountNames}; t.f(nil, true)", "invalid arguments to method: Kennel.CountNames, pos 2"},
+      {"local bark = dog.Bark; bark(dog, 1)", "no overload for method 'Dog.Bark' takes '2' arguments"},
+      {"local move = dog.Move; move(dog, 'x')", "invalid arguments to method: Dog.Move"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    const std::string error = ErrorOf(c.chunk);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
 TEST_F(LuaBindTest, MembersResolveUpTheClassChainAndBaseHitsAreCached) {
   EXPECT_FALSE(RawInMetatable(L, "test.Dog", "Speak"));
   EXPECT_EQ(std::get<std::string>(Run("return dog:Speak('hi')")->front()), "rex:hi");

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "BridgeFixture.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
@@ -94,6 +96,28 @@ TEST_F(LuaCallTest, HeldFunctionsCallTypedAndUntypedAndKeepTheStack) {
   EXPECT_THROW(fail->Call(), LuaScriptException);
   EXPECT_THROW(fail->Invoke<int>(), LuaScriptException);
   EXPECT_EQ(lua_gettop(L), top);
+}
+
+// A host fault met inside a call from the scripts: its text, then the scripts' stack under its
+// title, the Lua stack left as it was.
+int FailOnTheHostSide(lua_State* L) {
+  const int top = lua_gettop(L);
+  LuaScriptMgr::LogHostFault(L, std::runtime_error("the host broke"));
+  lua_pushboolean(L, lua_gettop(L) == top);
+  return 1;
+}
+
+TEST_F(LuaCallTest, AHostFaultIsLoggedWithTheScriptsTracebackUnderItsTitle) {
+  lua_pushcfunction(L, &FailOnTheHostSide);
+  lua_setglobal(L, "fail_on_the_host_side");
+  logs.clear();
+  const auto kept = Run("function begin_the_scene() local kept = fail_on_the_host_side() return kept end return begin_the_scene()");
+  ASSERT_TRUE(kept && !kept->empty());
+  EXPECT_TRUE(std::get<bool>(kept->front()));
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_NE(logs[0].find("the host broke"), std::string::npos) << logs[0];
+  EXPECT_EQ(logs[1].rfind("Lua traceback:\nstack traceback:", 0), 0u) << logs[1];
+  EXPECT_NE(logs[1].find("fail_on_the_host_side"), std::string::npos) << logs[1];
 }
 
 }  // namespace

@@ -57,9 +57,30 @@ TEST_F(CGameSessionWrapTest, TheClassAnswersForTheOneSession) {
   EXPECT_TRUE(Truth("CGameSession.Instance == CGameSession.Instance"));
   EXPECT_TRUE(Truth("CGameSession.Instance:IsConnected() == false"));
   EXPECT_TRUE(Truth("CGameSession.Instance:IsConnecting() == false"));
-  EXPECT_TRUE(Truth("CGameSession.IsValidIpAddress('127.0.0.1')"));
-  EXPECT_TRUE(Truth("CGameSession.IsValidIpAddress('[::1]')"));
-  EXPECT_TRUE(Truth("not CGameSession.IsValidIpAddress('not an address')"));
+}
+
+TEST_F(CGameSessionWrapTest, IsValidIpAddressIsAMethodOfTheSession) {
+  EXPECT_TRUE(Truth("CGameSession.Instance:IsValidIpAddress('1.2.3.4')"));
+  EXPECT_TRUE(Truth("CGameSession.Instance:IsValidIpAddress('127.0.0.1')"));
+  EXPECT_TRUE(Truth("CGameSession.Instance:IsValidIpAddress('[::1]')"));
+  EXPECT_TRUE(Truth("not CGameSession.Instance:IsValidIpAddress('not an address')"));
+  struct Case {
+    const char* call;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"CGameSession.IsValidIpAddress('1.2.3.4')", "no overload for method 'CGameSession.IsValidIpAddress' takes '1' arguments"},
+      {"CGameSession.Instance:IsValidIpAddress()", "no overload for method 'CGameSession.IsValidIpAddress' takes '1' arguments"},
+      {"CGameSession.IsValidIpAddress(nil, '1.2.3.4')", "CGameSession expected, got nil"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    const auto values = mgr->DoString("return select(2, pcall(function() return " + std::string(c.call) + " end))");
+    ASSERT_TRUE(values && !values->empty());
+    const std::string* error = std::get_if<std::string>(&values->front());
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+  }
 }
 
 TEST_F(CGameSessionWrapTest, PauseSwitchesReadAndWriteTheSession) {

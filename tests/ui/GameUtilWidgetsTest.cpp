@@ -9,7 +9,9 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "ui/GameUtilWidgets.h"
+#include "ui/widgets/Images.h"
 #include "ui/widgets/TweenComponent.h"
 
 namespace client::test {
@@ -240,6 +242,82 @@ TEST_F(GameUtilWidgetsTest, GuiChores) {
   Run("GUI.SetRectTransformStretch(box)");
   EXPECT_EQ(ui::EnsureRectTransform(box).AnchorMax(), glm::vec2(1, 1));
   EXPECT_EQ(ui::EnsureRectTransform(box).OffsetMin(), glm::vec2(0, 0));
+}
+
+// Every failure of the GUI functions, each reported once with its text, OnTraceBack called where
+// the function asks the scripts for their stack, and nothing changed.
+TEST_F(GameUtilWidgetsTest, GuiFailuresReportTheirTextsAndChangeNothing) {
+  Run("function OnTraceBack() note('traceback') end");
+  auto& root = scene.h.CreateObject("Root");
+  Global("bare", scene.h.CreateObject("Bare", &root.GetTransform()));
+  auto& group = Global("group", scene.h.CreateObject("Group", &root.GetTransform()));
+  group.AddComponent<ui::ToggleGroup>();
+  auto& first = scene.h.CreateObject("First", &group.GetTransform()).AddComponent<ui::Toggle>();
+  scene.h.CreateObject("Second", &group.GetTransform());  // no toggle
+  first.SetIsOn(true);
+  auto& drop = Global("drop", scene.h.CreateObject("Drop"));
+  drop.AddComponent<ui::Dropdown>().AddOptions({"old"});
+  auto& drop2 = Global("drop2", scene.h.CreateObject("Drop2"));
+  drop2.AddComponent<ui::Dropdown>().AddOptions({"old"});
+  drop2.AddComponent<GImageGroup>();
+  struct Case {
+    const char* call;
+    const char* text;
+    bool traceBack;
+  };
+  const Case cases[] = {
+      {"GUI.SetGroupToggleOn(nil, 1)", "SetGroupToggleOn: param 1 must be SceneObject", false},
+      {"GUI.SetGroupToggleOn(bare, 1)", "SetGroupToggleOn: param 1 must have ToggleGroup component Root/Bare", false},
+      {"GUI.SetGroupToggleOn(group, 3)", "SetGroupToggleOn: param 2 must be SceneObject", false},
+      {"GUI.SetGroupToggleOn(group, 0)", "SetGroupToggleOn: param 2 must be SceneObject", false},
+      {"GUI.SetGroupToggleOn(group, 2)", "SetGroupToggleOn: param 2 must have Toggle component Root/Group", false},
+      {"GUI.SetText(nil, 'x')", "SetText: param 1 must be SceneObject", true},
+      {"GUI.SetText(bare, 'x')", "SetText: param 1 must have text component", true},
+      {"GUI.SetText(bare, 'x', 1)", "invalid arguments to method: GameUtilWrap.SetText count: 3", true},
+      {"GUI.SetText(bare, {})", "invalid arguments to method: GameUtilWrap.SetText count: 2", true},
+      {"GUI.SetTextAndChangeLayout(nil, 'x', 1)", "SetTextAndChangeLayout: param 1 must be SceneObject", false},
+      {"GUI.SetTextAndChangeLayout(bare, 'x', 1)", "SetTextAndChangeLayout: param 1 must have text component", false},
+      {"GUI.SetImageAndChangeLayout(nil, 1, 2)", "SetImageAndChangeLayout: param 1 must be SceneObject", false},
+      {"GUI.SetImageAndChangeLayout(bare, 1, 2)", "SetImageAndChangeLayout: param 1 must have image component", false},
+      {"GUI.SetTextColor(nil, Color.New(1, 0, 0, 1))", "SetTextColor: param 1 must be SceneObject", true},
+      {"GUI.SetTextColor(bare, Color.New(1, 0, 0, 1))", "SetTextColor: param 2 must be color", false},
+      {"GUI.SetAlpha(nil, 10)", "SetAlpha: param 1 must be SceneObject", true},
+      {"GUI.SetAlpha(bare, 10)", "Failed to call SetAlpha", false},
+      {"note(tostring(GUI.GetChildFromTemplate(nil, 1)))", "GetChildFromTemplate: param 1 must be SceneObject", false},
+      {"note(tostring(GUI.GetChildFromTemplate(bare, 1)))", "GetChildFromTemplate: param 1 must have UITemplate component",
+       false},
+      {"GUI.SetDropDownOption(nil, 'a')", "GUIWrap :: SetDropDownOption: param 1 must be SceneObject", false},
+      {"GUI.SetDropDownOption(bare, 'a')", "GUIWrap :: SetDropDownOption: there isnt a DropDown component on this SceneObject.",
+       false},
+      {"GUI.SetDropDownOption(drop, '')", "GUIWrap :: SetDropDownOption: param 2 IsNullOrEmpty.", false},
+      {"GUI.SetDropDownOption(drop, nil)", "GUIWrap :: SetDropDownOption: param 2 IsNullOrEmpty.", false},
+      {"GUI.SetDropDownOption2(nil, 'a', '0')", "GUIWrap :: SetDropDownOption2: param 1 must be SceneObject", false},
+      {"GUI.SetDropDownOption2(bare, 'a', '0')",
+       "GUIWrap :: SetDropDownOption2: there isnt a DropDown component on this SceneObject.", false},
+      {"GUI.SetDropDownOption2(drop, 'a', '0')",
+       "GUIWrap :: SetDropDownOption2: there isnt a ImageGroup component on this SceneObject.", false},
+      {"GUI.SetDropDownOption2(drop2, '', '0')", "GUIWrap :: SetDropDownOption2: param 2 IsNullOrEmpty.", false},
+      {"GUI.SetDropDownOption2(drop2, 'a', nil)", "GUIWrap :: SetDropDownOption2: param 3 IsNullOrEmpty.", false},
+      {"GUI.SetTextAlignment(nil, 1)", "SetTextAlingment :: param 1 must be SceneObject", false},
+      {"GUI.SetTextAlignment(bare, 1)", "SetTextAlingment :: param 1 must have text component", false},
+      {"GUI.SetRectTransformStretch(nil)", "SetRectTransformStretch: param 1 must be SceneObject", false},
+      {"GUI.SetRectTransformStretch(bare)", "SetRectTransformStretch: param 1 must have RectTransform component Root/Bare",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    logged.clear();
+    Run(c.call);
+    EXPECT_EQ(logged, std::string(c.text) + "\n");
+    const std::string calls = Calls();
+    const bool noted = std::string_view(c.call).starts_with("note(");
+    EXPECT_EQ(calls, std::string(c.traceBack ? "traceback" : "") + (noted ? (c.traceBack ? "\nnil" : "nil") : ""));
+  }
+  EXPECT_TRUE(first.IsOn());
+  ASSERT_EQ(drop.GetComponent<ui::Dropdown>()->Options().size(), 1u);
+  EXPECT_EQ(drop.GetComponent<ui::Dropdown>()->Options()[0].text, "old");
+  ASSERT_EQ(drop2.GetComponent<ui::Dropdown>()->Options().size(), 1u);
+  EXPECT_EQ(drop2.GetComponent<ui::Dropdown>()->Options()[0].text, "old");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Template tweens and their groups on the fixed 30 fps clock: replays from the authored state,
 // the kills, lazy creation, the two-pass order and the panel timeline's restart.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -563,6 +564,97 @@ TEST(DelayTest, HoldsChildrenBackOnlyDuringCutScenes) {
   scene.h.StepSeconds(1.0f);
   EXPECT_FALSE(shown.ActiveSelf());
   client::Delay::IsAutoRun = false;
+}
+
+// The id operations: "ById" reaches the calling object's own tweens of the id, "AllById" every
+// tween of the id on any object.
+TEST_F(TweenGroupTest, IdOperationsReachTheObjectsOwnTweensOrEveryTweenOfTheId) {
+  using Tween = engine::tween::Tween;
+  struct Case {
+    const char* name;
+    std::function<void(Tween&)> setup;  // on each of the two tweens after 0.3 s of play
+    std::function<void(TweenAnimation&)> call;
+    std::function<bool(const Tween&)> changed;
+    bool otherChanged;
+  };
+  const auto paused = [](Tween& t) { t.Pause(); };
+  const auto backwards = [](Tween& t) { t.PlayBackwards(); };
+  const auto playing = [](Tween&) {};
+  const Case cases[] = {
+      {"TweenPlayById", paused, [](TweenAnimation& a) { a.TweenPlayById("slide"); },
+       [](const Tween& t) { return t.IsPlaying(); }, false},
+      {"TweenPlayAllById", paused, [](TweenAnimation& a) { a.TweenPlayAllById("slide"); },
+       [](const Tween& t) { return t.IsPlaying(); }, true},
+      {"TweenPauseAllById", playing, [](TweenAnimation& a) { a.TweenPauseAllById("slide"); },
+       [](const Tween& t) { return !t.IsPlaying(); }, true},
+      {"TweenPlayBackwardsById", playing, [](TweenAnimation& a) { a.TweenPlayBackwardsById("slide"); },
+       [](const Tween& t) { return t.IsBackwards(); }, false},
+      {"TweenPlayBackwardsAllById", playing, [](TweenAnimation& a) { a.TweenPlayBackwardsAllById("slide"); },
+       [](const Tween& t) { return t.IsBackwards(); }, true},
+      {"TweenPlayForwardById", backwards, [](TweenAnimation& a) { a.TweenPlayForwardById("slide"); },
+       [](const Tween& t) { return !t.IsBackwards(); }, false},
+      {"TweenPlayForwardAllById", backwards, [](TweenAnimation& a) { a.TweenPlayForwardAllById("slide"); },
+       [](const Tween& t) { return !t.IsBackwards(); }, true},
+      {"TweenRestartById", playing, [](TweenAnimation& a) { a.TweenRestartById("slide"); },
+       [](const Tween& t) { return t.Elapsed() == 0.0f; }, false},
+      {"TweenRestartAllById", playing, [](TweenAnimation& a) { a.TweenRestartAllById("slide"); },
+       [](const Tween& t) { return t.Elapsed() == 0.0f; }, true},
+      {"TweenPlayById of another id", paused, [](TweenAnimation& a) { a.TweenPlayById("fade"); },
+       [](const Tween& t) { return t.IsPlaying(); }, false},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TweenAnimation* pair[2];
+    for (TweenAnimation*& anim : pair) {
+      anim = &Add(("Slide" + std::to_string(made++)).c_str(), TweenAnimationType_My::LocalMove);
+      anim->endValueV3 = {100, 0, 0};
+      anim->id = "slide";
+      Wake(*anim);
+    }
+    scene.h.StepSeconds(0.3f);
+    for (TweenAnimation* anim : pair) {
+      ASSERT_TRUE(anim->tween);
+      c.setup(anim->tween);
+    }
+    c.call(*pair[0]);
+    EXPECT_EQ(c.changed(pair[0]->tween), std::string(c.name) != "TweenPlayById of another id");
+    EXPECT_EQ(c.changed(pair[1]->tween), c.otherChanged);
+    for (TweenAnimation* anim : pair) anim->TweenKill();
+  }
+}
+
+TEST_F(TweenGroupTest, DirectionAndPauseTogglesAndTheRewoundRunOfTheObjectsTweens) {
+  TweenAnimation& first = Add("Pair", TweenAnimationType_My::LocalMove);
+  first.endValueV3 = {100, 0, 0};
+  auto& second = first.GetSceneObject().AddComponent<TweenAnimation>();
+  second.animationType = TweenAnimationType_My::Scale;
+  second.easeType = 1;
+  second.endValueV3 = {2, 2, 2};
+  second.target = &first.GetTransform();
+  Wake(first);
+  scene.h.StepSeconds(0.3f);
+  ASSERT_EQ(first.GetTweens().size(), 2u);
+  first.TweenTogglePause();
+  EXPECT_FALSE(first.tween.IsPlaying());
+  EXPECT_FALSE(second.tween.IsPlaying());
+  first.TweenTogglePause();
+  EXPECT_TRUE(first.tween.IsPlaying() && second.tween.IsPlaying());
+  first.TweenPlayBackwards();
+  EXPECT_TRUE(first.tween.IsBackwards() && second.tween.IsBackwards());
+  first.TweenPlayForward();
+  EXPECT_FALSE(first.tween.IsBackwards() || second.tween.IsBackwards());
+  // Rewound, then only the first component's tween plays again.
+  first.TweenRewindAndPlayNext();
+  EXPECT_EQ(first.tween.Elapsed(), 0.0f);
+  EXPECT_EQ(second.tween.Elapsed(), 0.0f);
+  EXPECT_TRUE(first.tween.IsPlaying());
+  EXPECT_FALSE(second.tween.IsPlaying());
+  EXPECT_NEAR(Pos(first).x, 0.0f, 1e-4f);
+  first.TweenPlayNext();  // the next one in component order
+  EXPECT_TRUE(second.tween.IsPlaying());
+  first.TweenKill();
+  EXPECT_TRUE(first.GetTweens().empty());
 }
 
 }  // namespace

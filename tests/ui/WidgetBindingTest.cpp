@@ -1,5 +1,8 @@
 // The switch, the drop-down and the template tweens reaching a panel's Lua table, and the bound
 // classes the scripts drive them with.
+#include <cstdio>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
@@ -7,6 +10,8 @@
 #include "engine/ui/Toggle.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/LuaStack.h"
+#include "ui/UiWrap.h"
+#include "ui/hud/CHUDFollowTarget.h"
 #include "ui/widgets/InputControls.h"
 #include "ui/widgets/TweenAnimation.h"
 #include "ui/widgets/TweenGroupPlayer.h"
@@ -94,8 +99,8 @@ TEST_F(WidgetBindingTest, TheTimelineRestartsAGroupWhoseTweenReportsDone) {
 
   SetGlobal("listener", &panel);
   SetGlobal("player", &player);
-  Run("note(tostring(listener:AddEvt_PlayTween('k', 0.2, player, 'show') > 0))"
-      " note(listener:AddEvt_PlayTween('k', 0.2, nil, 'show'))");
+  Run("note(tostring(listener:AddEvt_PlayDotween('k', 0.2, player, 'show') > 0))"
+      " note(listener:AddEvt_PlayDotween('k', 0.2, nil, 'show'))");
   EXPECT_EQ(Calls(), "true\n-1");
   scene.h.StepSeconds(0.3f);
   EXPECT_LT(object.GetTransform().LocalPosition().x, 10.0f);
@@ -124,6 +129,41 @@ TEST_F(WidgetBindingTest, AHealthBarRegisteredByKindReportsItsFollowFromLua) {
   scene.h.StepSeconds(0.4f);
   EXPECT_FLOAT_EQ(bar._BackImg->FillAmount(), 0.5f);
   EXPECT_EQ(Calls(), "OnTweenDone Hp GBlood");
+}
+
+TEST_F(WidgetBindingTest, TheHudFollowShowsItsTuningAndItsTargetToLua) {
+  CHUDFollowTarget::RegisterType();
+  auto& object = scene.h.CreateObject("Plate", &Panel().GetTransform());
+  auto& follow = object.AddComponent<CHUDFollowTarget>();
+  auto& target = scene.h.CreateObject("Hero");
+  SetGlobal("follow", &follow);
+  SetGlobal("hero", &target);
+  struct Case {
+    const char* name;
+    float value;
+  };
+  const Case cases[] = {
+      {"UI_NORMAL_DIST", CHUDFollowTarget::UI_NORMAL_DIST},
+      {"UI_CULL_NEAR_DIST", CHUDFollowTarget::UI_CULL_NEAR_DIST},
+      {"UI_CULL_FAR_DIST", CHUDFollowTarget::UI_CULL_FAR_DIST},
+      {"UI_ADD_SCALE", CHUDFollowTarget::UI_ADD_SCALE},
+      {"UI_ADD_SCALE_NEAR_DIST", CHUDFollowTarget::UI_ADD_SCALE_NEAR_DIST},
+      {"UI_ADD_SCALE_FAR_DIST", CHUDFollowTarget::UI_ADD_SCALE_FAR_DIST},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    Run("note(tostring(follow." + name + " == CHUDFollowTarget." + name + "))"
+        " note(string.format('%.4f', follow." + name + "))"
+        " note(tostring(pcall(function() follow." + name + " = 1 end)))");
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.4f", static_cast<double>(c.value));
+    EXPECT_EQ(Calls(), std::string("true\n") + expected + "\nfalse");
+  }
+  Run("follow.FollowTarget = hero follow.Offset = Vector3.New(0, 2, 0) note(follow.FollowTarget.name)");
+  EXPECT_EQ(Calls(), "Hero");
+  EXPECT_EQ(follow.FollowTarget.Get(), &target);
+  EXPECT_EQ(follow.Offset, glm::vec3(0, 2, 0));
 }
 
 }  // namespace

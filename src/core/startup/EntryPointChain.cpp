@@ -35,9 +35,14 @@
 #include "fx/post/ShaderManager.h"
 #include "nilo/LuaApi.h"
 #include "nilo/Nilo.h"
-#include "placeholders/PlatformSdkPlaceholder.h"
+#include "session/sdk/AndroidBridge.h"
+#include "session/sdk/LocalNotification.h"
+#include "session/sdk/OSUtility.h"
+#include "session/sdk/PVPlatformBase.h"
+#include "session/sdk/PlatformControl.h"
 #include "cutscene/CGManager.h"
 #include "fx/CFxCacheMan.h"
+#include "assets/GameObjectPoolWrap.h"
 #include "fx/FxCacheWrap.h"
 #include "fx/CFxOne.h"
 #include "ui/widgets/GImageModel.h"
@@ -501,6 +506,7 @@ engine::Routine EntryPoint::LuaBoot() {
   EntityWrap::Install();
   AppearanceWrap::Install();
   FxCacheWrap::Install();
+  GameObjectPoolWrap::Install();
   UiWrap::Install();
   TimerUtilWrap::UseGlobalTimers(&Timers);
   GameUtilTemplates::SetResourceContext([self] { return self ? self->ResPath : std::string(); },

@@ -17,7 +17,11 @@
 #include "core/startup/EntryPoint.h"
 #include "core/startup/StartupTrace.h"
 #include "engine/Engine.h"
-#include "placeholders/PlatformSdkPlaceholder.h"
+#include "session/sdk/AndroidBridge.h"
+#include "session/sdk/LocalNotification.h"
+#include "session/sdk/OSUtility.h"
+#include "session/sdk/PVPlatformBase.h"
+#include "session/sdk/PlatformControl.h"
 
 namespace client {
 

@@ -50,18 +50,7 @@ void ShowGameLogs(lua_State* L, const ModuleCall& call) {
     NiloDebuger::LogError("ShowGameLogs: must have 3 params");
     return;
   }
-  const std::string logs = CLogFile::GetGameLogs4Debug(call.Int(1));
-  // A missing or empty cache leaves the view as it is.
-  if (logs.empty()) return;
-  engine::SceneObject* const textObject = call.Object(2);
-  engine::SceneObject* const contentView = call.Object(3);
-  auto* const text = textObject != nullptr ? textObject->GetComponent<engine::ui::Text>() : nullptr;
-  if (text == nullptr) return;
-  text->SetText(logs);
-  if (contentView == nullptr) return;
-  if (auto* const rect = dynamic_cast<engine::ui::RectTransform*>(&contentView->GetTransform())) {
-    rect->SetSizeWithCurrentAnchors(1, text->PreferredHeight() + 5.0f);
-  }
+  CLogFile::ShowGameLogs4Debug(call.Int(1), call.Object(2), call.Object(3));
 }
 
 void DrawLine(lua_State*, const ModuleCall& call) {

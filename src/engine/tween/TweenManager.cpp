@@ -258,6 +258,12 @@ int TweenManager::Control(const TweenId& id, TweenControl control) {
                         [control](detail::TweenState& s) { Apply(s, control); });
 }
 
+int TweenManager::Control(const ObjectRef& target, const TweenId& id, TweenControl control) {
+    if (target.IsNull() || std::holds_alternative<std::monostate>(id)) return 0;
+    return ForEachWhere([&](const detail::TweenState& s) { return HasTarget(s, target) && HasId(s, id); },
+                        [control](detail::TweenState& s) { Apply(s, control); });
+}
+
 int TweenManager::Kill(const ObjectRef& target, bool complete) {
     return Control(target, complete ? TweenControl::KillAndComplete : TweenControl::Kill);
 }

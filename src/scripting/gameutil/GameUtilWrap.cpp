@@ -142,6 +142,7 @@ BindRoutine GameUtilWrap::Register2(lua_State* L) {
         const LuaMethod& row = slices->rows[slices->next++].second;
         LuaDLL::lua_pushstring(L, row.name);
         LuaDLL::lua_pushcclosure(L, row.func, 0);
+        LuaScriptMgr::NameBoundFunction(L, -1, "GameUtil", row.name);
         LuaDLL::lua_rawset(L, -3);
       }
       if (index % 200 == 0) {

@@ -14,7 +14,9 @@ namespace client {
 namespace {
 
 CGameSession* Instance() { return &CGameSession::Instance(); }
-bool IsValidIpAddress(std::string text) { return CGameSession::IsValidIpAddress(text); }
+// A method of the session as the scripts call it (`CGameSession.Instance:IsValidIpAddress(a)`);
+// the answer does not depend on the session.
+bool IsValidIpAddress(CGameSession*, std::string ipAddr) { return CGameSession::IsValidIpAddress(ipAddr); }
 
 // The password is passed straight on: the session keeps it in memory only and never logs it.
 void ConnectToServer(CGameSession* self, std::string address, std::int32_t port, std::string userName,
@@ -52,7 +54,7 @@ int TestBytes(lua_State*) { return 0; }
 const LuaMethod kMethods[] = {
     {"IntToBytes", &IntToBytes},
     {"TestBytes", &TestBytes},
-    {"IsValidIpAddress", &LuaGlue::Static<&IsValidIpAddress>},
+    {"IsValidIpAddress", &LuaGlue::Method<&IsValidIpAddress>},
     {"ConnectToServer", &LuaGlue::Method<&ConnectToServer>},
     {"IsConnecting", &LuaGlue::Method<&IsConnecting>},
     {"IsConnected", &LuaGlue::Method<&IsConnected>},

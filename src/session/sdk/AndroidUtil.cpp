@@ -199,6 +199,18 @@ bool AndroidUtil::IsAppLowMemory(float lowMemPercent) {
   return Java().CallBool(Main(), "isAppLowMemory", {lowMemPercent});
 }
 
+std::int32_t AndroidUtil::GetBundleVersionCode() {
+  const engine::Engine* engine = engine::Engine::Current();
+  const std::string identifier = engine != nullptr ? engine->GetApplication().Identifier() : std::string();
+  // The package manager's answer is read field by field on the Java side: versionCode of the
+  // package info of the application's identifier.
+  return Java().CallInt(kPackageManagerClass, "getPackageInfo.versionCode", WithActivity({identifier, std::int32_t{0}}));
+}
+
+bool AndroidUtil::IsExternalStorageMounted() {
+  return Java().CallString(kEnvironmentClass, "getExternalStorageState") == "mounted";
+}
+
 std::string AndroidUtil::GetSysVersion(std::string_view operatingSystem) {
   return std::string(Trim(operatingSystem.substr(0, operatingSystem.find('/'))));
 }

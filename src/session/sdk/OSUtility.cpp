@@ -21,6 +21,7 @@
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
 #include "engine/SystemInfo.h"
+#include "nilo/Nilo.h"
 #include "platform/JavaBridge.h"
 #include "session/sdk/AndroidUtil.h"
 
@@ -177,6 +178,19 @@ void OSUtility::SetDesignContentScale(engine::SystemInfo& screen, int designWidt
 void OSUtility::SetDesignContentScale(int designWidth, int designHeight) {
   engine::Engine* engine = engine::Engine::Current();
   if (engine != nullptr) SetDesignContentScale(engine->GetSystemInfo(), designWidth, designHeight);
+}
+
+bool OSUtility::IsHaveSDCard() { return OnAndroid() && AndroidUtil::IsExternalStorageMounted(); }
+
+std::int64_t OSUtility::GetMilliSecond() { return nilo::NILO_GetMilliSecond(); }
+
+std::string OSUtility::SystemLanguageCode(std::string_view systemLanguage) {
+  return systemLanguage == "Chinese" || systemLanguage == "ChineseSimplified" ? "CN" : "TW";
+}
+
+std::string OSUtility::GetSystemLanguageCode() {
+  engine::Engine* engine = engine::Engine::Current();
+  return SystemLanguageCode(engine != nullptr ? engine->GetSystemInfo().systemLanguage : std::string_view());
 }
 
 bool OSUtility::OnAndroid() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,32 +163,80 @@ constexpr LuaMethod kRows[] = {
 };
 
 // ---- The GUI module ----
+//
+// Each function checks its object and the component it needs, in that order, and stops at the
+// first failure with the module's own report; the scripts rely on a bad call changing nothing.
 
-template <class T>
-T* Needed(engine::SceneObject* object) {
-  return object != nullptr ? object->GetComponent<T>() : nullptr;
+// The name scene objects are bound to Lua under, as the module's texts show it.
+constexpr std::string_view kSceneObjectName = "SceneObject";
+
+std::string MustBeSceneObject(std::string_view function, int param) {
+  return std::string(function) + ": param " + std::to_string(param) + " must be " + std::string(kSceneObjectName);
 }
+
+std::string ScenePath(const engine::SceneObject& object) { return GNewUITools::PrintScenePath(&object.GetTransform(), 5); }
+
+// Lets the scripts log their own stack at the failing call.
+void TraceBack() { LuaScriptMgr::Instance().CallLuaFunction("OnTraceBack"); }
 
 void SetGroupToggleOn(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
-  auto* group = Needed<ui::ToggleGroup>(object);
-  if (group == nullptr) return;
+  if (object == nullptr) {
+    NiloDebuger::LogWarning(MustBeSceneObject("SetGroupToggleOn", 1));
+    return;
+  }
+  auto* group = object->GetComponent<ui::ToggleGroup>();
+  if (group == nullptr) {
+    NiloDebuger::LogWarning("SetGroupToggleOn: param 1 must have ToggleGroup component " + ScenePath(*object));
+    return;
+  }
   const int index = call.Int(2) - 1;
   engine::Transform& t = object->GetTransform();
-  if (index < 0 || index >= static_cast<int>(t.ChildCount())) return;
+  if (index < 0 || index >= static_cast<int>(t.ChildCount())) {
+    NiloDebuger::LogWarning(MustBeSceneObject("SetGroupToggleOn", 2));
+    return;
+  }
   auto* toggle = t.GetChild(static_cast<std::size_t>(index))->GetSceneObject().GetComponent<ui::Toggle>();
+  if (toggle == nullptr) {
+    NiloDebuger::LogWarning("SetGroupToggleOn: param 2 must have Toggle component " + ScenePath(*object));
+    return;
+  }
   group->SetAllTogglesOff();
-  if (toggle != nullptr) toggle->SetIsOn(true);
+  toggle->SetIsOn(true);
 }
 
 void SetText(lua_State*, const ModuleCall& call) {
-  if (auto* text = Needed<ui::Text>(call.Object(1))) text->SetText(call.String(2));
+  if (call.Overload() != 0) {
+    ModuleBinder::LogParamError(kGameUtilModule, "SetText", call.Count());
+    TraceBack();
+    return;
+  }
+  engine::SceneObject* object = call.Object(1);
+  if (object == nullptr) {
+    NiloDebuger::LogWarning(MustBeSceneObject("SetText", 1));
+    TraceBack();
+    return;
+  }
+  auto* text = object->GetComponent<ui::Text>();
+  if (text == nullptr) {
+    NiloDebuger::LogWarning("SetText: param 1 must have text component");
+    TraceBack();
+    return;
+  }
+  text->SetText(call.String(2));
 }
 
 void SetTextAndChangeLayout(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
-  auto* text = Needed<ui::Text>(object);
-  if (text == nullptr) return;
+  if (object == nullptr) {
+    NiloDebuger::LogWarning(MustBeSceneObject("SetTextAndChangeLayout", 1));
+    return;
+  }
+  auto* text = object->GetComponent<ui::Text>();
+  if (text == nullptr) {
+    NiloDebuger::LogWarning("SetTextAndChangeLayout: param 1 must have text component");
+    return;
+  }
   text->SetText(call.String(2));
   const float max = call.Float(3);
   auto* layout = object->GetComponent<ui::LayoutElement>();
@@ -198,7 +247,14 @@ void SetTextAndChangeLayout(lua_State*, const ModuleCall& call) {
 
 void SetImageAndChangeLayout(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
-  if (Needed<ui::Image>(object) == nullptr) return;
+  if (object == nullptr) {
+    NiloDebuger::LogWarning(MustBeSceneObject("SetImageAndChangeLayout", 1));
+    return;
+  }
+  if (object->GetComponent<ui::Image>() == nullptr) {
+    NiloDebuger::LogWarning("SetImageAndChangeLayout: param 1 must have image component");
+    return;
+  }
   const double width = call.Number(2), max = call.Number(3);
   auto* layout = object->GetComponent<ui::LayoutElement>();
   if (max <= 0.0 || layout == nullptr) return;
@@ -206,22 +262,46 @@ void SetImageAndChangeLayout(lua_State*, const ModuleCall& call) {
 }
 
 void SetTextColor(lua_State*, const ModuleCall& call) {
-  if (auto* text = Needed<ui::Text>(call.Object(1))) {
-    const LuaColor c = call.Colour(2);
-    text->SetColor({c.r, c.g, c.b, c.a});
+  engine::SceneObject* object = call.Object(1);
+  if (object == nullptr) {
+    TraceBack();
+    NiloDebuger::LogError(MustBeSceneObject("SetTextColor", 1));
+    return;
   }
+  auto* text = object->GetComponent<ui::Text>();
+  if (text == nullptr) {
+    NiloDebuger::LogError("SetTextColor: param 2 must be color");
+    return;
+  }
+  const LuaColor c = call.Colour(2);
+  text->SetColor({c.r, c.g, c.b, c.a});
 }
 
 void SetAlpha(lua_State*, const ModuleCall& call) {
-  if (auto* graphic = Needed<ui::Graphic>(call.Object(1))) {
-    glm::vec4 c = graphic->Color();
-    c.a = static_cast<float>(static_cast<int>(call.Number(2))) / 255.0f;
-    graphic->SetColor(c);
+  engine::SceneObject* object = call.Object(1);
+  if (object == nullptr) {
+    TraceBack();
+    NiloDebuger::LogError(MustBeSceneObject("SetAlpha", 1));
+    return;
   }
+  auto* graphic = object->GetComponent<ui::Graphic>();
+  if (graphic == nullptr) {
+    NiloDebuger::LogError("Failed to call SetAlpha");
+    return;
+  }
+  glm::vec4 c = graphic->Color();
+  c.a = static_cast<float>(static_cast<int>(call.Number(2))) / 255.0f;
+  graphic->SetColor(c);
 }
 
 void GetChildFromTemplate(lua_State* L, const ModuleCall& call) {
-  auto* templ = Needed<UITemplate>(call.Object(1));
+  engine::SceneObject* object = call.Object(1);
+  UITemplate* templ = object != nullptr ? object->GetComponent<UITemplate>() : nullptr;
+  if (object == nullptr) {
+    NiloDebuger::LogWarning(MustBeSceneObject("GetChildFromTemplate", 1));
+  } else if (templ == nullptr) {
+    NiloDebuger::LogWarning("GetChildFromTemplate: param 1 must have UITemplate component");
+  }
   engine::SceneObject* control = templ != nullptr ? templ->GetControl(call.Int(2)) : nullptr;
   if (control != nullptr) {
     LuaStack<engine::SceneObject*>::Push(L, control);
@@ -243,11 +323,24 @@ void SplitAtCommas(std::string_view text, const Each& each) {
 }
 
 void SetDropDownOption(lua_State*, const ModuleCall& call) {
-  auto* dropdown = Needed<ui::Dropdown>(call.Object(1));
-  const std::string texts = call.String(2);
-  if (dropdown == nullptr || texts.empty()) return;
+  engine::SceneObject* object = call.Object(1);
+  if (object == nullptr) {
+    NiloDebuger::LogWarning("GUIWrap :: " + MustBeSceneObject("SetDropDownOption", 1));
+    return;
+  }
+  auto* dropdown = object->GetComponent<ui::Dropdown>();
+  if (dropdown == nullptr) {
+    NiloDebuger::LogWarning("GUIWrap :: SetDropDownOption: there isnt a DropDown component on this " +
+                            std::string(kSceneObjectName) + ".");
+    return;
+  }
+  const std::optional<std::string> texts = call.OptString(2);
+  if (!texts || texts->empty()) {
+    NiloDebuger::LogWarning("GUIWrap :: SetDropDownOption: param 2 IsNullOrEmpty.");
+    return;
+  }
   std::vector<ui::OptionData> options = ListPool<ui::OptionData>::Get();
-  SplitAtCommas(texts, [&](std::string_view part) { options.push_back({std::string(part), nullptr}); });
+  SplitAtCommas(*texts, [&](std::string_view part) { options.push_back({std::string(part), nullptr}); });
   dropdown->ClearOptions();
   dropdown->SetOptions(options);
   ListPool<ui::OptionData>::Release(std::move(options));
@@ -255,14 +348,35 @@ void SetDropDownOption(lua_State*, const ModuleCall& call) {
 
 void SetDropDownOption2(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
-  auto* dropdown = Needed<ui::Dropdown>(object);
-  auto* group = Needed<GImageGroup>(object);
-  const std::string texts = call.String(2), indexes = call.String(3);
-  if (dropdown == nullptr || group == nullptr || texts.empty() || indexes.empty()) return;
+  if (object == nullptr) {
+    NiloDebuger::LogWarning("GUIWrap :: " + MustBeSceneObject("SetDropDownOption2", 1));
+    return;
+  }
+  auto* dropdown = object->GetComponent<ui::Dropdown>();
+  if (dropdown == nullptr) {
+    NiloDebuger::LogWarning("GUIWrap :: SetDropDownOption2: there isnt a DropDown component on this " +
+                            std::string(kSceneObjectName) + ".");
+    return;
+  }
+  auto* group = object->GetComponent<GImageGroup>();
+  if (group == nullptr) {
+    NiloDebuger::LogWarning("GUIWrap :: SetDropDownOption2: there isnt a ImageGroup component on this " +
+                            std::string(kSceneObjectName) + ".");
+    return;
+  }
+  const std::optional<std::string> texts = call.OptString(2), indexes = call.OptString(3);
+  if (!texts || texts->empty()) {
+    NiloDebuger::LogWarning("GUIWrap :: SetDropDownOption2: param 2 IsNullOrEmpty.");
+    return;
+  }
+  if (!indexes || indexes->empty()) {
+    NiloDebuger::LogWarning("GUIWrap :: SetDropDownOption2: param 3 IsNullOrEmpty.");
+    return;
+  }
   std::vector<std::string_view> names = ListPool<std::string_view>::Get();
   std::vector<std::string_view> sprites = ListPool<std::string_view>::Get();
-  SplitAtCommas(texts, [&](std::string_view part) { names.push_back(part); });
-  SplitAtCommas(indexes, [&](std::string_view part) { sprites.push_back(part); });
+  SplitAtCommas(*texts, [&](std::string_view part) { names.push_back(part); });
+  SplitAtCommas(*indexes, [&](std::string_view part) { sprites.push_back(part); });
   std::vector<ui::OptionData> options = ListPool<ui::OptionData>::Get();
   for (std::size_t i = 0; i < names.size() && i < sprites.size(); ++i) {
     int index = -1;
@@ -278,17 +392,34 @@ void SetDropDownOption2(lua_State*, const ModuleCall& call) {
 }
 
 void SetTextAlignment(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* object = call.Object(1);
+  if (object == nullptr) {
+    NiloDebuger::LogWarning("SetTextAlingment :: param 1 must be " + std::string(kSceneObjectName));
+    return;
+  }
+  auto* text = object->GetComponent<ui::Text>();
+  if (text == nullptr) {
+    NiloDebuger::LogWarning("SetTextAlingment :: param 1 must have text component");
+    return;
+  }
   const int anchor = call.Int(2);
   if (anchor < 0 || anchor > 8) return;
-  if (auto* text = Needed<ui::Text>(call.Object(1))) text->SetAlignment(static_cast<ui::TextAnchor>(anchor));
+  text->SetAlignment(static_cast<ui::TextAnchor>(anchor));
 }
 
 void SetRectTransformStretch(lua_State* L, const ModuleCall& call) {
   // Quiet on any wrong call, unlike the other functions of the module.
-  if (call.Count() != 1 || !LuaDLL::lua_isuserdata(L, 1)) return;
+  if (call.Count() != 1 || !(LuaDLL::lua_isuserdata(L, 1) || LuaDLL::lua_isnil(L, 1))) return;
   engine::SceneObject* go = call.Object(1);
-  auto* rect = go != nullptr ? dynamic_cast<ui::RectTransform*>(&go->GetTransform()) : nullptr;
-  if (rect == nullptr) return;
+  if (go == nullptr) {
+    NiloDebuger::LogWarning(MustBeSceneObject("SetRectTransformStretch", 1));
+    return;
+  }
+  auto* rect = dynamic_cast<ui::RectTransform*>(&go->GetTransform());
+  if (rect == nullptr) {
+    NiloDebuger::LogWarning("SetRectTransformStretch: param 1 must have RectTransform component " + ScenePath(*go));
+    return;
+  }
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});
   rect->SetOffsetMin({0, 0});
@@ -296,7 +427,8 @@ void SetRectTransformStretch(lua_State* L, const ModuleCall& call) {
 }
 
 constexpr ModuleFunction kSetGroupToggleOn{"SetGroupToggleOn", {"on"}, "", 0, &SetGroupToggleOn};
-constexpr ModuleFunction kSetText{"SetText", {"os"}, "", 0, &SetText};
+// Any other call reaches the body too: its parameter error is followed by OnTraceBack.
+constexpr ModuleFunction kSetText{"SetText", {"os", "*"}, "", 0, &SetText};
 constexpr ModuleFunction kSetTextAndChangeLayout{"SetTextAndChangeLayout", {"osn"}, "", 0, &SetTextAndChangeLayout};
 constexpr ModuleFunction kSetImageAndChangeLayout{"SetImageAndChangeLayout", {"onn"}, "", 0, &SetImageAndChangeLayout};
 constexpr ModuleFunction kSetTextColor{"SetTextColor", {"oc"}, "", 0, &SetTextColor};

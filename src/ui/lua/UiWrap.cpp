@@ -83,7 +83,7 @@ int AddEvtPlaySound(UIEventListener* self, Key key, float time, std::string path
 int AddEvtShake(UIEventListener* self, Key key, float time, float mag, float lifeTime) {
   return ScheduleOf(self).AddShake(key, time, mag, lifeTime);
 }
-int AddEvtPlayTween(UIEventListener* self, Key key, float time, TweenGroupPlayer* player, std::string id) {
+int AddEvtPlayDotween(UIEventListener* self, Key key, float time, TweenGroupPlayer* player, std::string id) {
   return ScheduleOf(self).AddPlayTween(key, time, player, std::move(id));
 }
 void KillEvt(UIEventListener* self, int id) { ScheduleOf(self).CloseEvent(id); }
@@ -147,7 +147,7 @@ const LuaMethod kListenerMethods[] = {
     {"UnregisterGuideObject", &LuaGlue::Method<&UnregisterGuideObject>},
     {"EnableUIEvent", &LuaGlue::Method<&EnableUIEvent>},
     {"AddEvt_PlayAnim", &LuaGlue::Method<&AddEvtPlayAnim>},
-    {"AddEvt_PlayTween", &LuaGlue::Method<&AddEvtPlayTween>},
+    {"AddEvt_PlayDotween", &LuaGlue::Method<&AddEvtPlayDotween>},
     {"AddEvt_SetActive", &LuaGlue::Method<&AddEvtSetActive>},
     {"AddEvt_LuaCB", &LuaGlue::Method<&AddEvtLuaCB>},
     {"AddEvt_PlayFx", &LuaGlue::Method<&AddEvtPlayFx>},
@@ -267,6 +267,11 @@ glm::vec3 FollowGetOffset(CHUDFollowTarget* self) { return self->Offset; }
 void FollowSetOffset(CHUDFollowTarget* self, glm::vec3 v) { self->Offset = v; }
 glm::vec3 FollowGetPreferScale(CHUDFollowTarget* self) { return self->PreferScale; }
 void FollowSetPreferScale(CHUDFollowTarget* self, glm::vec3 v) { self->PreferScale = v; }
+// The follow's tuning constants, readable on the class table and on every instance.
+template <const float* Value>
+float FollowConstant() {
+  return *Value;
+}
 const LuaMethod kFollowMethods[] = {
     {"AdjustOffset", &LuaGlue::Method<&FollowAdjustOffset>},
     {"AdjustOffsetWithScale", &LuaGlue::Method<&FollowAdjustOffsetWithScale>},
@@ -275,6 +280,12 @@ const LuaField kFollowFields[] = {
     {"FollowTarget", &LuaGlue::Getter<"FollowTarget", &FollowGetTarget>, &LuaGlue::Setter<"FollowTarget", &FollowSetTarget>},
     {"Offset", &LuaGlue::Getter<"Offset", &FollowGetOffset>, &LuaGlue::Setter<"Offset", &FollowSetOffset>},
     {"PreferScale", &LuaGlue::Getter<"PreferScale", &FollowGetPreferScale>, &LuaGlue::Setter<"PreferScale", &FollowSetPreferScale>},
+    {"UI_NORMAL_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_NORMAL_DIST>>, nullptr},
+    {"UI_CULL_NEAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_CULL_NEAR_DIST>>, nullptr},
+    {"UI_CULL_FAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_CULL_FAR_DIST>>, nullptr},
+    {"UI_ADD_SCALE", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_ADD_SCALE>>, nullptr},
+    {"UI_ADD_SCALE_NEAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_ADD_SCALE_NEAR_DIST>>, nullptr},
+    {"UI_ADD_SCALE_FAR_DIST", &LuaGlue::StaticGetter<&FollowConstant<&CHUDFollowTarget::UI_ADD_SCALE_FAR_DIST>>, nullptr},
 };
 
 GImageModel* ModelViewSelf(lua_State* L) {

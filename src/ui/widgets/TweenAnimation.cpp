@@ -581,12 +581,24 @@ void TweenAnimation::ReEvaluateRelativeTween() {
   if (tween && !wasPlaying) tween.Pause();
 }
 
-void TweenAnimation::TweenPlay() { Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Play); }
-void TweenAnimation::TweenPause() { Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Pause); }
-void TweenAnimation::TweenRewind() { Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Rewind); }
-void TweenAnimation::TweenComplete() {
-  Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Complete);
+namespace {
+
+void Control(tw::TweenManager& tweens, engine::SceneObject& object, tw::TweenControl control) {
+  tweens.Control(engine::ObjectRef(&object), control);
 }
+void Control(tw::TweenManager& tweens, engine::SceneObject& object, const std::string& id, tw::TweenControl control) {
+  tweens.Control(engine::ObjectRef(&object), tw::TweenId(id), control);
+}
+
+}  // namespace
+
+void TweenAnimation::TweenPlay() { Control(Tweens(), GetSceneObject(), tw::TweenControl::Play); }
+void TweenAnimation::TweenPlayBackwards() { Control(Tweens(), GetSceneObject(), tw::TweenControl::PlayBackwards); }
+void TweenAnimation::TweenPlayForward() { Control(Tweens(), GetSceneObject(), tw::TweenControl::PlayForward); }
+void TweenAnimation::TweenPause() { Control(Tweens(), GetSceneObject(), tw::TweenControl::Pause); }
+void TweenAnimation::TweenTogglePause() { Control(Tweens(), GetSceneObject(), tw::TweenControl::TogglePause); }
+void TweenAnimation::TweenRewind() { Control(Tweens(), GetSceneObject(), tw::TweenControl::Rewind); }
+void TweenAnimation::TweenComplete() { Control(Tweens(), GetSceneObject(), tw::TweenControl::Complete); }
 void TweenAnimation::TweenKill() {
   Tweens().Kill(engine::ObjectRef(&GetSceneObject()));
   tween = {};
@@ -595,12 +607,47 @@ void TweenAnimation::TweenKill() {
 void TweenAnimation::TweenRestart(bool fromHere) {
   _playCount = -1;
   if (fromHere && isRelative) ReEvaluateRelativeTween();
-  Tweens().Control(engine::ObjectRef(&GetSceneObject()), tw::TweenControl::Restart);
+  Control(Tweens(), GetSceneObject(), tw::TweenControl::Restart);
 }
 
-void TweenAnimation::TweenPlayById(const std::string& tweenId) { Tweens().Control(tw::TweenId(tweenId), tw::TweenControl::Play); }
+void TweenAnimation::TweenPlayById(const std::string& tweenId) {
+  Control(Tweens(), GetSceneObject(), tweenId, tw::TweenControl::Play);
+}
+void TweenAnimation::TweenPlayAllById(const std::string& tweenId) {
+  Tweens().Control(tw::TweenId(tweenId), tw::TweenControl::Play);
+}
+void TweenAnimation::TweenPauseAllById(const std::string& tweenId) {
+  Tweens().Control(tw::TweenId(tweenId), tw::TweenControl::Pause);
+}
+void TweenAnimation::TweenPlayBackwardsById(const std::string& tweenId) {
+  Control(Tweens(), GetSceneObject(), tweenId, tw::TweenControl::PlayBackwards);
+}
+void TweenAnimation::TweenPlayBackwardsAllById(const std::string& tweenId) {
+  Tweens().Control(tw::TweenId(tweenId), tw::TweenControl::PlayBackwards);
+}
+void TweenAnimation::TweenPlayForwardById(const std::string& tweenId) {
+  Control(Tweens(), GetSceneObject(), tweenId, tw::TweenControl::PlayForward);
+}
+void TweenAnimation::TweenPlayForwardAllById(const std::string& tweenId) {
+  Tweens().Control(tw::TweenId(tweenId), tw::TweenControl::PlayForward);
+}
 void TweenAnimation::TweenRestartById(const std::string& tweenId) {
+  _playCount = -1;
+  Control(Tweens(), GetSceneObject(), tweenId, tw::TweenControl::Restart);
+}
+void TweenAnimation::TweenRestartAllById(const std::string& tweenId) {
+  _playCount = -1;
   Tweens().Control(tw::TweenId(tweenId), tw::TweenControl::Restart);
+}
+
+void TweenAnimation::TweenRewindAndPlayNext() {
+  _playCount = -1;
+  Control(Tweens(), GetSceneObject(), tw::TweenControl::Rewind);
+  TweenPlayNext();
+}
+
+std::vector<tw::Tween> TweenAnimation::GetTweens() const {
+  return Tweens().TweensOf(engine::ObjectRef(&GetSceneObject()));
 }
 
 void TweenAnimation::TweenPlayNext() {

@@ -6,6 +6,8 @@
 #include "core/ClientClock.h"
 #include "core/Util.h"
 #include "engine/ui/Image.h"
+#include "platform/RecordingJavaBridge.h"
+#include "session/sdk/LocalNotification.h"
 #include "support/HttpPeers.h"
 #include "update/Patcher.h"
 
@@ -246,6 +248,10 @@ TEST_F(LoginJobsLuaTest, ClocksAndLanguageRows) {
 
 TEST_F(LoginJobsLuaTest, DeviceAndAssetPathRowsReachTheirServices) {
   std::filesystem::remove_all(entry->UserDataDir);
+  // The notification calls go to the Java side; the recording bridge keeps them.
+  auto recording = std::make_unique<platform::RecordingJavaBridge>();
+  platform::RecordingJavaBridge* java = recording.get();
+  std::unique_ptr<platform::JavaBridge> previous = platform::JavaBridge::Install(std::move(recording));
   Lua(R"(
     GameUtil.CheckUserDataDir()
     GameUtil.CheckUserDataDir()
@@ -258,9 +264,17 @@ TEST_F(LoginJobsLuaTest, DeviceAndAssetPathRowsReachTheirServices) {
   )");
   EXPECT_TRUE(std::filesystem::is_directory(entry->UserDataDir));
   EXPECT_FALSE(harness->LogContains("GameUtilWrap.ShowAlertView")) << "the alert row takes its two texts";
-  EXPECT_EQ(StartupTrace::Count("LocalNotification.CleanNotification"), 1u);
-  EXPECT_EQ(StartupTrace::Count("LocalNotification.RegisterPermission"), 1u);
-  EXPECT_EQ(StartupTrace::Count("LocalNotification.RegisterNotificationMessage Rest: Come back at 21:30 daily"), 1u);
+  std::vector<std::string> notifications;
+  for (const platform::JavaCall& call : java->Calls()) {
+    if (call.className == LocalNotification::kJavaClass) {
+      notifications.push_back(call.method + "(" + platform::DescribeArgs(call.args) + ")");
+    }
+  }
+  platform::JavaBridge::Install(std::move(previous));
+  const std::string daily = platform::DescribeArgs(
+      {std::string("Rest"), std::string("Come back"), LocalNotification::TodayAt(std::time(nullptr), 21, 30), true});
+  EXPECT_EQ(notifications, (std::vector<std::string>{"CleanNotification()", "RegisterPermission()",
+                                                      "NotificationMessage(" + daily + ")"}));
   EXPECT_TRUE(harness->LogContains("invalid arguments to method: GameUtilWrap.RegisterNotificationMessage count: 3"));
   EXPECT_EQ(CAssetBundleManager::Instance()->GetBundleName("ui/panel_login.prefab"), std::optional<std::string>("ui_login"));
 

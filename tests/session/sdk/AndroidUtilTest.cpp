@@ -9,11 +9,19 @@
 
 #include "LogCapture.h"
 #include "platform/RecordingJavaBridge.h"
+#include "engine/Engine.h"
 #include "session/sdk/AndroidUtil.h"
+#include "session/sdk/EngineJniWrapper.h"
+#include "session/sdk/LocalNotification.h"
+#include "session/sdk/OSUtility.h"
+#include "nilo/Nilo.h"
 
 namespace {
 
 using client::AndroidUtil;
+using client::EngineJniWrapper;
+using client::LocalNotification;
+using client::OSUtility;
 using platform::JavaArgs;
 using platform::JavaObject;
 using platform::JavaValue;
@@ -89,6 +97,17 @@ TEST_F(AndroidUtilTest, EveryOperationReachesItsJavaClassMethodAndArguments) {
       {"GetSDCardDir", [] { AndroidUtil::GetSDCardDir(); }, main, "getSDCardDir", {}},
       {"GetOBBDir", [] { AndroidUtil::GetOBBDir(); }, main, "getOBBDir", {}},
       {"IsAppLowMemory", [] { AndroidUtil::IsAppLowMemory(15); }, main, "isAppLowMemory", {15.0f}},
+      {"GetBundleVersionCode", [] { AndroidUtil::GetBundleVersionCode(); }, AndroidUtil::kPackageManagerClass,
+       "getPackageInfo.versionCode", {activity, std::string(), int32_t{0}}},
+      {"IsExternalStorageMounted", [] { AndroidUtil::IsExternalStorageMounted(); }, AndroidUtil::kEnvironmentClass,
+       "getExternalStorageState", {}},
+      {"LocalNotification.RegisterPermission", [] { LocalNotification::RegisterPermission(); },
+       LocalNotification::kJavaClass, "RegisterPermission", {}},
+      {"LocalNotification.CleanNotification", [] { LocalNotification::CleanNotification(); },
+       LocalNotification::kJavaClass, "CleanNotification", {}},
+      {"LocalNotification.NotificationMessage", [] { LocalNotification::NotificationMessage("Rest", "Come back", 1234, true); },
+       LocalNotification::kJavaClass, "NotificationMessage",
+       {std::string("Rest"), std::string("Come back"), int64_t{1234}, true}},
   };
   for (const auto& row : rows) {
     java->ClearCalls();
@@ -204,6 +223,74 @@ TEST(AndroidUtilDesktop, PackagedFilesAreReallyCopiedAndOnlyFromBelowTheirFolder
   EXPECT_FALSE(std::filesystem::exists(root / "out/Configs/missing.xml.part")) << "no half file is left";
   EXPECT_FALSE(std::filesystem::exists(root / "out/Configs/missing.xml"));
   std::filesystem::remove_all(root);
+}
+
+TEST_F(AndroidUtilTest, TheBundleVersionCodeAsksForTheApplicationsOwnPackage) {
+  engine::Engine engine;
+  engine.GetApplication().SetIdentifier("com.velmarstudio.quen1");
+  Answer(AndroidUtil::kPackageManagerClass, "getPackageInfo.versionCode", int32_t{2010030});
+  EXPECT_EQ(AndroidUtil::GetBundleVersionCode(), 2010030);
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args, (JavaArgs{activity, std::string("com.velmarstudio.quen1"), int32_t{0}}));
+}
+
+TEST_F(AndroidUtilTest, ANotificationForATimeOfDayIsScheduledForTodayAtThatTime) {
+  LocalNotification::RegisterNotificationMessage("Rest", "Come back", 21, 30, false);
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].className, LocalNotification::kJavaClass);
+  EXPECT_EQ(calls[0].method, "NotificationMessage");
+  ASSERT_EQ(calls[0].args.size(), 4u);
+  EXPECT_EQ(calls[0].args[3], JavaValue(false));
+  const std::time_t at = static_cast<std::time_t>(std::get<int64_t>(calls[0].args[2]) / 1000);
+  const std::time_t now = std::time(nullptr);
+  std::tm shown{}, today{};
+  localtime_r(&at, &shown);
+  localtime_r(&now, &today);
+  EXPECT_EQ(shown.tm_hour, 21);
+  EXPECT_EQ(shown.tm_min, 30);
+  EXPECT_EQ(shown.tm_sec, 0);
+  EXPECT_EQ(shown.tm_yday, today.tm_yday);
+  EXPECT_EQ(shown.tm_year, today.tm_year);
+}
+
+TEST_F(AndroidUtilTest, TheEngineJniWrapperIsFetchedOncePerBridge) {
+  Answer(EngineJniWrapper::kJavaClass, "Instance", JavaObject{"com.velmarstudio.applauncher.EngineJniWrapper", 7});
+  EXPECT_EQ(EngineJniWrapper::Instance().id, 7);
+  EXPECT_EQ(EngineJniWrapper::Instance().id, 7);
+  EXPECT_EQ(Calls().size(), 1u);
+  auto other = std::make_unique<platform::RecordingJavaBridge>();
+  platform::RecordingJavaBridge* second = other.get();
+  platform::JavaBridge::Install(std::move(other));
+  EXPECT_NE(EngineJniWrapper::Instance().id, 7);  // the new Java side is asked, not the kept answer reused
+  EXPECT_EQ(second->Calls().size(), 1u);
+}
+
+TEST_F(AndroidUtilTest, DeviceFactsOfTheAndroidPathsAndOfTheDesktop) {
+  EXPECT_FALSE(OSUtility::IsHaveSDCard());  // no engine: the desktop, which has no card
+  EXPECT_TRUE(Calls().empty());
+  engine::Engine engine;
+  engine.GetApplication().SetPlatform(engine::RuntimePlatform::Android);
+  for (const char* state : {"mounted", "removed", "shared"}) {
+    SCOPED_TRACE(state);
+    Answer(AndroidUtil::kEnvironmentClass, "getExternalStorageState", std::string(state));
+    EXPECT_EQ(OSUtility::IsHaveSDCard(), std::string(state) == "mounted");
+  }
+  const struct {
+    const char* language;
+    const char* code;
+  } languages[] = {{"Chinese", "CN"}, {"ChineseSimplified", "CN"}, {"ChineseTraditional", "TW"}, {"English", "TW"},
+                   {"", "TW"}};
+  for (const auto& c : languages) {
+    SCOPED_TRACE(c.language);
+    engine.GetSystemInfo().systemLanguage = c.language;
+    EXPECT_EQ(OSUtility::GetSystemLanguageCode(), c.code);
+  }
+  const std::int64_t before = nilo::NILO_GetMilliSecond();
+  const std::int64_t clock = OSUtility::GetMilliSecond();
+  EXPECT_LE(before, clock);
+  EXPECT_LE(clock, nilo::NILO_GetMilliSecond());
 }
 
 }  // namespace

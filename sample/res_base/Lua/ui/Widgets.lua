@@ -78,7 +78,7 @@ function Widgets.Start(listener)
   notice:Load("https://notice.sample-realm.test/news")
   GameUtil.PlaySequenceFrame(object:FindChild("Img_Frames"), function() say("frames played") end)
   local player = object:FindChild("Frame_Tips"):GetComponent(TWEEN_GROUP_PLAYER)
-  listener:AddEvt_PlayTween("tips", 0.2, player, "show")
+  listener:AddEvt_PlayDotween("tips", 0.2, player, "show")
 end
 
 return Widgets

@@ -24,6 +24,9 @@ class GameObjectPool : public engine::Component {
   // one place, and an element beyond the cap is destroyed.
   void Release(engine::SceneObject* element);
 
+  // Makes the pool a component type of its own name, so that scripts add it by class id.
+  static void RegisterType();
+
   int WaitingCount() const;
   int MaxCacheCount() const { return _MaxCacheCount; }
   engine::Transform* PoolParent() const { return _Parent.Get(); }

@@ -13,6 +13,10 @@
 #include "core/EngineLogKind.h"
 #include "core/LogLevel.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace client {
 
 struct CLogFileSettings {
@@ -49,6 +53,10 @@ class CLogFile {
   // The cached entries of one selection joined oldest first: 1 all, 2 log entries, 3 warnings,
   // 4 errors and exceptions; any other value none. Empty when the cache is off or empty.
   static std::string GetGameLogs4Debug(int kind);
+  // The debug panel's log page: the selection's text into the text component of `textObject`, and
+  // the rectangle of `contentView` made as tall as the text's preferred height + 5 (its width
+  // kept). A missing or empty cache changes nothing; a selection without entries shows no text.
+  static void ShowGameLogs4Debug(int kind, engine::SceneObject* textObject, engine::SceneObject* contentView);
 
   static std::filesystem::path FilePath();
   static std::filesystem::path ErrorFlagFile();

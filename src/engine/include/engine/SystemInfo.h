@@ -29,6 +29,9 @@ struct SystemInfo {
     int systemMemorySize = 4096;    // MB
     int graphicsMemorySize = 1024;  // MB
     int processorCount = 4;
+    // The device's language by the engine's names ("English", "Chinese", "ChineseSimplified",
+    // "ChineseTraditional", ...).
+    std::string systemLanguage = "English";
     float batteryLevel = -1.0f;     // 0..1, -1 when unknown
     BatteryStatus batteryStatus = BatteryStatus::Unknown;
     int screenWidth = 1280;

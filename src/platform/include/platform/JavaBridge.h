@@ -3,6 +3,7 @@
 // the program picks the implementation at start (desktop or recording) and installs it here.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,9 @@ public:
     static JavaBridge& Current();
     // Installs `bridge` (null puts back the desktop bridge) and answers the one it replaces.
     static std::unique_ptr<JavaBridge> Install(std::unique_ptr<JavaBridge> bridge);
+    // How many bridges have been installed so far: what a caller that keeps a Java answer
+    // compares to know the Java side it came from is still the one installed.
+    static std::uint64_t InstallCount();
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The engine's static service classes as the scripts see them: `Time` (the frame clock),
-// `Application` (platform, paths, frame rate) and `SystemInfo` (device facts). Their members read the current engine; without
+// `Application` (platform, paths, frame rate), `SystemInfo` (device facts) and `Resources` (the
+// application's packaged texts and object templates). Their members read the current engine; without
 // one they answer zeros and empty texts.
 #pragma once
 

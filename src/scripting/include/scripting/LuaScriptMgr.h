@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -124,6 +125,9 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
 
   // ---- calls into Lua ----
   static void PushTraceBack(lua_State* L);
+  // A host exception met while calling into Lua: its text as an error, then where the scripts
+  // stood, as the error "Lua traceback:\n<traceback>". The stack is left as it was.
+  static void LogHostFault(lua_State* L, const std::exception& fault);
   // Any global by dotted name; nullopt when it does not exist or returns nothing. A Lua error
   // throws LuaScriptException.
   std::optional<LuaValues> CallLuaFunction(std::string_view name, const LuaValues& args = {});
@@ -172,8 +176,13 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   // Raises "no overload for method '<Class.method>' takes '<n>' arguments" on another count.
   static void CheckArgsCount(lua_State* L, int count);
   static void CheckArgsCount(lua_State* L, int count, std::string_view functionName);
-  // The "<Class>.<method>" text of the bound function being called, for the error texts.
+  // The name the bound function being called was registered under ("SetItemCount"), else the
+  // name its call site used; and the same with its class or module ("GNewList.SetItemCount").
+  // The error texts name the function, not the variable a script happened to call it through.
   static std::string CurrentFunctionName(lua_State* L);
+  static std::string CurrentQualifiedName(lua_State* L);
+  // Records the function at `index` as `owner.name` for the two lookups above.
+  static void NameBoundFunction(lua_State* L, int index, std::string_view owner, std::string_view name);
 
   // ---- getters: Lua to host; a value that cannot be read raises a Lua error ----
   static double GetNumber(lua_State* L, int pos);

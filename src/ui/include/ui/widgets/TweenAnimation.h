@@ -113,14 +113,29 @@ class TweenAnimation : public engine::Component {
 
   // The published operations on every tween of the object.
   void TweenPlay();
+  void TweenPlayBackwards();
+  void TweenPlayForward();
   void TweenPause();
+  void TweenTogglePause();
   void TweenRestart(bool fromHere);
   void TweenRewind();
   void TweenComplete();
   void TweenKill();
+  // By id: "ById" the object's own tweens of that id, "AllById" every tween of that id.
   void TweenPlayById(const std::string& tweenId);
+  void TweenPlayAllById(const std::string& tweenId);
+  void TweenPauseAllById(const std::string& tweenId);
+  void TweenPlayBackwardsById(const std::string& tweenId);
+  void TweenPlayBackwardsAllById(const std::string& tweenId);
+  void TweenPlayForwardById(const std::string& tweenId);
+  void TweenPlayForwardAllById(const std::string& tweenId);
   void TweenRestartById(const std::string& tweenId);
+  void TweenRestartAllById(const std::string& tweenId);
   void TweenPlayNext();
+  // Rewinds the object's tweens and plays the first of its components again.
+  void TweenRewindAndPlayNext();
+  // The live tweens of the object.
+  std::vector<engine::tween::Tween> GetTweens() const;
 
   static TweenTargetType TypeToTargetType(const engine::Component& component);
   static void DeclareFields(engine::FieldList<TweenAnimation>& fields);

@@ -103,6 +103,8 @@ public:
     // Every tween (sequences count as one) whose target or id matches; answers how many.
     int Control(const ObjectRef& target, TweenControl control);
     int Control(const TweenId& id, TweenControl control);
+    // Only the tweens of `target` that carry `id`.
+    int Control(const ObjectRef& target, const TweenId& id, TweenControl control);
     int Kill(const ObjectRef& target, bool complete = false);
     int Kill(const TweenId& id, bool complete = false);
     int Goto(const ObjectRef& target, float seconds, bool andPlay = false);

@@ -28,6 +28,8 @@ class AndroidUtil {
   static constexpr const char* kOpenUdidClass = "com.velmarstudio.applauncher.OpenUDID";
   static constexpr const char* kScreenClass = "com.velmarstudio.applauncher.Screen";
   static constexpr const char* kMainActivityClass = "com.velmarstudio.quen1.MainActivity";
+  static constexpr const char* kPackageManagerClass = "android.content.pm.PackageManager";
+  static constexpr const char* kEnvironmentClass = "android.os.Environment";
 
   // Pages of a local file or a script run in the page's context are never opened; every other
   // scheme (web, store, mail, telephone) is.
@@ -78,6 +80,11 @@ class AndroidUtil {
   static bool ExistDirOnSDCard(const std::string& dirName);
   static std::string GetOBBDir();
   static bool IsAppLowMemory(float lowMemPercent);
+  // The versionCode of the application's package (getPackageManager().getPackageInfo(identifier,
+  // 0) of the activity).
+  static std::int32_t GetBundleVersionCode();
+  // Whether the external storage state is "mounted".
+  static bool IsExternalStorageMounted();
   // The operating-system text up to its first '/', blanks trimmed; no Java call.
   static std::string GetSysVersion(std::string_view operatingSystem);
 };

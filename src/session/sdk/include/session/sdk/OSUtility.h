@@ -71,6 +71,13 @@ class OSUtility {
   static bool HasVideoPermission();
   static void RequestVideoPermission();
   static bool IsMicrophoneAvailable() { return false; }
+  // Whether the device has mounted external storage; a desktop has no card.
+  static bool IsHaveSDCard();
+  // The native library's millisecond clock (only differences mean anything).
+  static std::int64_t GetMilliSecond();
+  // "CN" when the device's language is Chinese or simplified Chinese, else "TW".
+  static std::string GetSystemLanguageCode();
+  static std::string SystemLanguageCode(std::string_view systemLanguage);
   // The client shows no native alert and leaves the audio session as the system sets it.
   static void ShowAlertView(std::string_view /*title*/, std::string_view /*content*/) {}
   static void SetAudioAmbient() {}
