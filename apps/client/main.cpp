@@ -22,7 +22,7 @@
 #include "camera/shake/CameraShaker.h"
 #include "camera/input/NewStandaloneInputModule.h"
 #include "core/DeviceLogger.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "session/sdk/AndroidUtil.h"
 #include "update/WaitForUserClick.h"
 #include "engine/ComponentTypeRegistry.h"

@@ -1,4 +1,4 @@
-#include "core/startup/CPlatformConfig.h"
+#include "startup/CPlatformConfig.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "core/startup/ConfigValueParse.h"
+#include "startup/ConfigValueParse.h"
 
 #include <charconv>
 #include <cmath>

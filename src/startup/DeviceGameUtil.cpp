@@ -1,4 +1,4 @@
-#include "core/startup/DeviceGameUtil.h"
+#include "startup/DeviceGameUtil.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,8 +9,8 @@
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 #include "core/scene/Yielders.h"
-#include "core/startup/CPlatformConfig.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/CPlatformConfig.h"
+#include "startup/EntryPoint.h"
 #include "engine/Engine.h"
 #include "luadll/LuaDLL.h"
 #include "scripting/gameutil/GameUtilWrap.h"

@@ -1,11 +1,11 @@
-#include "core/startup/DiagnosticsGameUtil.h"
+#include "startup/DiagnosticsGameUtil.h"
 
 #include <ctime>
 #include <exception>
 #include <filesystem>
 
 #include "core/NiloDebuger.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "diagnostics/EngineMemoryDump.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/gameutil/ModuleBinder.h"

@@ -1,7 +1,7 @@
 // EntryPoint: construction, the instance, the start-up panels, and the engine's creation and start
 // calls that begin the chain.
 #include "camera/CCamCtrlMan.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "templates/GameUtilTemplates.h"
 
 #include <curl/curl.h>
@@ -12,8 +12,8 @@
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/Main.h"
-#include "core/startup/GamePersistentConfigParams.h"
-#include "core/startup/StartupTrace.h"
+#include "startup/GamePersistentConfigParams.h"
+#include "startup/StartupTrace.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"

@@ -1,6 +1,6 @@
 #include "camera/companions/CameraBlackMask.h"
 #include "core/Util.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "cutscene/CGManager.h"
 #include "cutscene/CutsceneServices.h"
 

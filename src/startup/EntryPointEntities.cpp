@@ -10,7 +10,7 @@
 #include "camera/input/Joystick.h"
 #include "core/ClientClock.h"
 #include "core/scene/Main.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "entity/Behaviors.h"
 #include "entity/ObjectBehaviour.h"
 #include "scripting/modules/TimerUtilWrap.h"

@@ -10,7 +10,7 @@
 #include "core/NiloDebuger.h"
 #include "core/NiloText.h"
 #include "core/Util.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "luadll/LuaDLL.h"
 #include "scripting/LuaScriptMgr.h"
 #include "update/HttpRequest.h"

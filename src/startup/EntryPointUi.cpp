@@ -1,5 +1,5 @@
 // EntryPoint: what the panels ask of the start-up component and of the services that land later.
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 
 #include "camera/input/InputManager.h"
 #include "camera/shake/CameraShaker.h"

@@ -1,8 +1,8 @@
 // What the update flow driver and its screens take from start-up: the screen objects, this
 // component for their side routines, the paths and servers, the install stage's list, the
 // engine's view of the client, and the way out.
-#include "core/startup/CPlatformConfig.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/CPlatformConfig.h"
+#include "startup/EntryPoint.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "nilo/Nilo.h"

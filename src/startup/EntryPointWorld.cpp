@@ -1,5 +1,5 @@
 // EntryPoint: what the world asks of the start-up component and of the services that land later.
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 
 #include <utility>
 
@@ -13,7 +13,7 @@
 #include "fx/post/PostProcessLookBridge.h"
 #include "fx/qelvo/QelvoComponent.h"
 #include "session/sdk/CScreenShotMan.h"
-#include "core/startup/StartupTrace.h"
+#include "startup/StartupTrace.h"
 #include "platform/SoundEngine.h"
 #include "sound/ISoundMan.h"
 #include "sound/WwiseSoundMan.h"

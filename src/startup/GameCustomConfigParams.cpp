@@ -1,4 +1,4 @@
-#include "core/startup/GameCustomConfigParams.h"
+#include "startup/GameCustomConfigParams.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,7 +12,7 @@
 #include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
-#include "core/startup/ConfigValueParse.h"
+#include "startup/ConfigValueParse.h"
 
 namespace client {
 

@@ -1,4 +1,4 @@
-#include "core/startup/GamePersistentConfigParams.h"
+#include "startup/GamePersistentConfigParams.h"
 
 #include <fstream>
 #include <sstream>
@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/NiloDebuger.h"
-#include "core/startup/ConfigValueParse.h"
+#include "startup/ConfigValueParse.h"
 #include "engine/Engine.h"
 
 namespace client {

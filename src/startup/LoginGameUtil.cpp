@@ -1,4 +1,4 @@
-#include "core/startup/LoginGameUtil.h"
+#include "startup/LoginGameUtil.h"
 
 #include <ctime>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "core/ClientClock.h"
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "engine/ui/Image.h"
 #include "luadll/LuaDLL.h"
 #include "placeholders/PlatformSdkPlaceholder.h"

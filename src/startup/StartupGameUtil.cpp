@@ -1,6 +1,6 @@
-#include "core/startup/StartupGameUtil.h"
+#include "startup/StartupGameUtil.h"
 
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 
 namespace client {

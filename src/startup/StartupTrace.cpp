@@ -1,4 +1,4 @@
-#include "core/startup/StartupTrace.h"
+#include "startup/StartupTrace.h"
 
 #include <algorithm>
 #include <stdexcept>

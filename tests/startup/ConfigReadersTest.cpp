@@ -7,10 +7,10 @@
 
 #include "core/Util.h"
 #include "update/CertificateCheck.h"
-#include "core/startup/ConfigValueParse.h"
-#include "core/startup/GameCustomConfigParams.h"
+#include "startup/ConfigValueParse.h"
+#include "startup/GameCustomConfigParams.h"
 #include "nilo/Nilo.h"
-#include "core/startup/GamePersistentConfigParams.h"
+#include "startup/GamePersistentConfigParams.h"
 
 namespace client::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "StartupFixture.h"
 #include "camera/CCamCtrlMan.h"
 #include "core/scene/PostProcessChainBase.h"
-#include "core/startup/StartupGameUtil.h"
+#include "startup/StartupGameUtil.h"
 #include "nilo/LuaApi.h"
 #include "engine/Transform.h"
 #include "engine/physics/Camera.h"

@@ -4,7 +4,7 @@
 
 #include "StartupFixture.h"
 #include "core/NiloDebuger.h"
-#include "core/startup/DeviceGameUtil.h"
+#include "startup/DeviceGameUtil.h"
 #include "update/Patcher.h"
 #include "world/DynamicEffectManager.h"
 #include "platform/RecordingJavaBridge.h"

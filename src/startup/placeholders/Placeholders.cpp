@@ -3,9 +3,9 @@
 #include <string>
 #include <system_error>
 
-#include "core/startup/CPlatformConfig.h"
-#include "core/startup/EntryPoint.h"
-#include "core/startup/StartupTrace.h"
+#include "startup/CPlatformConfig.h"
+#include "startup/EntryPoint.h"
+#include "startup/StartupTrace.h"
 #include "engine/Engine.h"
 #include "nilo/Nilo.h"
 #include "update/Patcher.h"
