@@ -22,7 +22,7 @@
 #include "camera/shake/CameraShaker.h"
 #include "camera/input/NewStandaloneInputModule.h"
 #include "core/DeviceLogger.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "diagnostics/CDebugUIMan.h"
 #include "diagnostics/WorldObjectStatisticsPanel.h"
 #include "session/sdk/AndroidUtil.h"

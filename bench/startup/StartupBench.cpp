@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/NiloDebuger.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "RatioReporter.h"

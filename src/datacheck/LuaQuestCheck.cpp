@@ -20,6 +20,7 @@
 #include "templates/Path.h"
 #include "world/NavMeshManager.h"
 #include "templates/TemplateFileSource.h"
+#include "templates/TemplateManagers.h"
 
 namespace client {
 

@@ -11,6 +11,7 @@
 #include "engine/SceneObject.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "world/SceneConfig.h"
+#include "templates/TemplateManagers.h"
 
 namespace client::scenewalk {
 

@@ -10,6 +10,11 @@
 #include "datacheck/GameDataCheckMan.h"
 #include "datacheck/LuaQuestCheck.h"
 #include "support/FrameHarness.h"
+#include "templates/records/MapTransferDungeonRecords.pb.h"
+#include "templates/records/MonsterNpcDialogueTextRecords.pb.h"
+#include "templates/records/QuestRecords.pb.h"
+#include "templates/records/SceneRecords.pb.h"
+#include "templates/records/ServiceSensitiveWordRecords.pb.h"
 
 namespace datachecktest {
 namespace {

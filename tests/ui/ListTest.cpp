@@ -416,7 +416,7 @@ TEST(GNewListLoopTest, ScrollingRefillsOnlyTheRowsThatComeIntoView) {
   const auto after = Shown(s);
   for (const auto& [index, object] : before) {
     if (index < 3) continue;
-    const auto found = std::find_if(after.begin(), after.end(), [index](const auto& p) { return p.first == index; });
+    const auto found = std::find_if(after.begin(), after.end(), [row = index](const auto& p) { return p.first == row; });
     ASSERT_NE(found, after.end()) << index;
     EXPECT_EQ(found->second, object) << index;
   }

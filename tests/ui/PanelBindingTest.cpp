@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelFixture.h"
+#include "camera/input/NewStandaloneInputModule.h"
 #include "scripting/BoundClasses.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/ui/Button.h"
@@ -174,6 +175,32 @@ TEST_F(PanelBindingTest, OnlyTogglesTheUserChangedReachLua) {
   scene.Tap({300, 300});
   EXPECT_EQ(Calls(), std::string("OnToggle Tog_Sound ") + (before ? "false" : "true") + "\nNotifyClick Panel_Main");
   EXPECT_EQ(image->Color(), before ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
+}
+
+// Under the client's own input module a toggle's change is the user's only while a pointer of the
+// frame is on the toggle: the toggle stays selected after the tap, yet switched by code it calls
+// no script.
+TEST_F(PanelBindingTest, UnderTheClientInputModuleOnlyAPointerOnTheToggleReachesLua) {
+  engine::SceneObject& system = scene.events->GetSceneObject();
+  system.GetComponent<ui::StandaloneInputModule>()->SetEnabled(false);
+  system.AddComponent<NewStandaloneInputModule>();
+  UIEventListener& panel = Panel();
+  auto& object = scene.Box("Tog_Sound", {300, 300}, {60, 60}, &panel.GetSceneObject());
+  auto& toggle = object.AddComponent<ui::Toggle>();
+  panel.RegisterHandler();
+  panel.EnableUIEvent(true);
+  const bool before = toggle.IsOn();
+  scene.Tap({300, 300});
+  ASSERT_NE(dynamic_cast<NewStandaloneInputModule*>(scene.events->CurrentInputModule()), nullptr);
+  EXPECT_EQ(Calls(), std::string("OnToggle Tog_Sound ") + (before ? "false" : "true") + "\nNotifyClick Panel_Main");
+  ASSERT_EQ(scene.events->CurrentSelectedGameObject(), &object);
+  scene.h.Step();
+  toggle.SetIsOn(!toggle.IsOn());
+  EXPECT_EQ(Calls(), "");
+  // A tap beside the toggle leaves it to code again.
+  scene.Tap({600, 600});
+  toggle.SetIsOn(!toggle.IsOn());
+  EXPECT_EQ(Calls(), "");
 }
 
 TEST_F(PanelBindingTest, SingleObjectRegistrationByKind) {

@@ -19,12 +19,12 @@ namespace ui = engine::ui;
 template <class T>
 struct TableScene : uitest::ContainerScene {
   explicit TableScene(bool withSubView = false) {
-    auto& root = h.CreateObject("Table", &canvas->GetTransform());
+    engine::SceneObject& root = h.CreateObject("Table", &canvas->GetTransform());
     ui::EnsureRectTransform(root).SetSizeDelta({200, 200});
     scroll = &root.AddComponent<ui::ScrollRect>();
     scroll->SetHorizontal(false);
     scroll->SetViewport(&ui::EnsureRectTransform(root));
-    auto& content = h.CreateObject("Content", &root.GetTransform());
+    engine::SceneObject& content = h.CreateObject("Content", &root.GetTransform());
     auto& crect = ui::EnsureRectTransform(content);
     crect.SetAnchorMin({0, 1});
     crect.SetAnchorMax({1, 1});
@@ -41,13 +41,13 @@ struct TableScene : uitest::ContainerScene {
     table->_Spacing = {0, 5};
     if constexpr (std::is_same_v<T, GNewTabList>) {
       if (withSubView) {
-        auto& sub = h.CreateObject("Sub", &root.GetTransform());
+        engine::SceneObject& sub = h.CreateObject("Sub", &root.GetTransform());
         auto& srect = ui::EnsureRectTransform(sub);
         srect.SetPivot({0.5f, 1});
         srect.SetAnchorMin({0.5f, 1});
         srect.SetAnchorMax({0.5f, 1});
         srect.SetSizeDelta({200, 0});
-        auto& listObject = h.CreateObject("SubList", &sub.GetTransform());
+        engine::SceneObject& listObject = h.CreateObject("SubList", &sub.GetTransform());
         ui::EnsureRectTransform(listObject);
         Template(listObject, {200, 30});
         auto& list = listObject.AddComponent<GNewList>();

@@ -94,14 +94,34 @@ bool NewStandaloneInputModule::IsHoveredUI(int id) const {
   return hist != nullptr && hist->notEmpty;
 }
 
+namespace {
+
+bool EnteredAtOrBelow(const engine::ui::PointerEventData& data, const engine::SceneObject& go) {
+  for (const engine::SceneObject* o = data.pointerEnter.Get(); o != nullptr; o = o->ParentObject()) {
+    if (o == &go) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool NewStandaloneInputModule::FindLastSelectedObject(const engine::SceneObject* go) const {
   if (go == nullptr) return false;
   for (const PointerHist& hist : _lastPoints) {
-    for (const engine::SceneObject* o = hist.data.pointerEnter.Get(); o != nullptr; o = o->ParentObject()) {
-      if (o == go) return true;
-    }
+    if (EnteredAtOrBelow(hist.data, *go)) return true;
   }
   return false;
+}
+
+std::optional<bool> NewStandaloneInputModule::FindLastSelectedObject(const engine::SceneObject& object) const {
+  return FindLastSelectedObject(&object) || (_pressing != nullptr && EnteredAtOrBelow(*_pressing, object));
+}
+
+void NewStandaloneInputModule::ProcessPress(engine::ui::PointerEventData& data, bool pressed, bool released,
+                                            bool isTouch) {
+  _pressing = &data;
+  engine::ui::StandaloneInputModule::ProcessPress(data, pressed, released, isTouch);
+  _pressing = nullptr;
 }
 
 std::string NewStandaloneInputModule::ToString() const {

@@ -1,7 +1,7 @@
 #include "diagnostics/testpages/CrashReportTest.h"
 
 #include "core/NiloText.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "diagnostics/testpages/CrashReporter.h"
 #include "diagnostics/testpages/ExceptionProbe.h"
 #include "diagnostics/testpages/ProbeExceptions.h"

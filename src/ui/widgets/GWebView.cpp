@@ -107,7 +107,7 @@ void GWebView::Init(engine::SceneObject* frame) {
       if (w != nullptr && w->OnLoadBegin) w->OnLoadBegin(url);
     };
     view->OnMessage = [self](const platform::WebViewMessage& message) {
-      if (GWebView* w = self.Get()) w->OnMessage(message);
+      if (GWebView* w = self.Get()) w->OnPageMessage(message);
     };
     view->OnJavaScriptFinished = [self](const std::string& result) {
       GWebView* w = self.Get();
@@ -211,7 +211,7 @@ void GWebView::SetAllowedHosts(std::string commaSeparated) {
   }
 }
 
-void GWebView::OnMessage(const platform::WebViewMessage& message) {
+void GWebView::OnPageMessage(const platform::WebViewMessage& message) {
   // Values may hold what the player typed into the page: the log names the fields only.
   std::string fields = "path#" + Encoded(message.path);
   for (const auto& arg : message.args) fields += "," + Encoded(arg.first);

@@ -5,7 +5,7 @@
 
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
-#include "core/startup/EntryPoint.h"
+#include "startup/EntryPoint.h"
 #include "diagnostics/testpages/CrashReportTest.h"
 #include "diagnostics/testpages/CrashReporter.h"
 #include "diagnostics/testpages/ProbeExceptions.h"

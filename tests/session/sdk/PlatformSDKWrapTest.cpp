@@ -19,6 +19,7 @@ using namespace SDK;
 // The real SDK object, noting what the module hands to the calls whose base bodies are empty.
 class NotingSdk final : public PVSorrel {
  public:
+  using PVSorrel::Login;
   void Login(std::int32_t type) override { noted.push_back("Login(" + std::to_string(type) + ")"); }
   void SetBreakPoint(POINT_STATE state) override { noted.push_back("BreakPoint " + std::to_string(state)); }
   void SetBreakPoint(std::string_view text) override { noted.push_back("BreakPoint text " + std::string(text)); }

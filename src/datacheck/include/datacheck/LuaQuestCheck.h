@@ -14,7 +14,17 @@
 
 #include "core/Singleton.h"
 #include "engine/Routine.h"
-#include "templates/TemplateManagers.h"
+
+// The records are only named here: their generated headers, every kind's together, are among the
+// heaviest the client compiles, so only the sources that read records include them.
+namespace client::records {
+class Quest;
+class Npc;
+class Monster;
+class Mine;
+class Scene;
+class Service;
+}  // namespace client::records
 
 namespace client {
 

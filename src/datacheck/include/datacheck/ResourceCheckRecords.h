@@ -13,10 +13,13 @@
 #include "datacheck/OrderedMap.h"
 #include "datacheck/ShaderResourceCheck.h"
 #include "engine/Routine.h"
-#include "templates/TemplateManagers.h"
 
 namespace engine {
 class SceneObject;
+}
+
+namespace client::records {
+class Scene;
 }
 
 namespace client {

@@ -215,8 +215,6 @@ class JoyStickBehavior : public Behavior {
   glm::vec3 _MoveDir{0.0f, 0.0f, 1.0f};
   float _MoveSpeed = 0.0f;
   float _LastTime = 0.0f;
-  // Whether the joystick's drag-end slot names this object.
-  bool _InSlot = false;
 };
 
 class BehaviorFactory {

@@ -54,7 +54,7 @@ class GWebView : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void OnMessage(const platform::WebViewMessage& message);
+  void OnPageMessage(const platform::WebViewMessage& message);
 
   bool _isRunWindows = true;
   engine::Handle<platform::WebView> _InnerWebView;

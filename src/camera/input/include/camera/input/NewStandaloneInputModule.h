@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ class NewStandaloneInputModule : public engine::ui::StandaloneInputModule {
   bool IsHoveredUI(int id) const;
   // Some record of this frame entered `go` or an object below it.
   bool FindLastSelectedObject(const engine::SceneObject* go) const;
+  // The same question as the UI asks it: the panel binding lets a toggle's change through only
+  // when this is true, so a toggle that code switches reaches no script. The pointer whose press
+  // or release is being processed counts too: a click goes out before its pointer is recorded.
+  std::optional<bool> FindLastSelectedObject(const engine::SceneObject& object) const override;
   const std::vector<PointerHist>& LastPoints() const { return _lastPoints; }
 
   std::function<void(engine::SceneObject&)> beforeClickCallBack;
@@ -60,10 +65,13 @@ class NewStandaloneInputModule : public engine::ui::StandaloneInputModule {
   void OnProcessBegin() override { _lastPoints.clear(); }
   void OnPointerProcessed(const engine::ui::PointerEventData& data, bool isTouch) override;
   void OnClickCompleting(engine::SceneObject& pressed) override;
+  void ProcessPress(engine::ui::PointerEventData& data, bool pressed, bool released, bool isTouch) override;
 
  private:
   const PointerHist* Find(int id) const;
   std::vector<PointerHist> _lastPoints;
+  // The pointer inside ProcessPress, else null.
+  const engine::ui::PointerEventData* _pressing = nullptr;
 };
 
 }  // namespace client
