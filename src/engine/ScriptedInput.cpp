@@ -6,34 +6,39 @@
 
 namespace engine {
 
-void ScriptedInput::AddFinger(int frame, Kind kind, int finger, ScreenPlace place) {
+ScriptedInput::ObjectPath ScriptedInput::PathOf(const ScreenPlace& place) {
+    return place.object.empty() ? nullptr : std::make_shared<const std::string>(place.object);
+}
+
+void ScriptedInput::AddFinger(int frame, Kind kind, int finger, glm::vec2 at, ObjectPath object) {
     Step step;
     step.kind = kind;
     step.finger = finger;
-    step.place = std::move(place);
+    step.at = at;
+    step.object = std::move(object);
     Add(frame, std::move(step));
 }
 
-void ScriptedInput::Down(int frame, int finger, ScreenPlace place) { AddFinger(frame, Kind::Down, finger, std::move(place)); }
+void ScriptedInput::Down(int frame, int finger, ScreenPlace place) { AddFinger(frame, Kind::Down, finger, place.at, PathOf(place)); }
 
-void ScriptedInput::Move(int frame, int finger, ScreenPlace place) { AddFinger(frame, Kind::Move, finger, std::move(place)); }
+void ScriptedInput::Move(int frame, int finger, ScreenPlace place) { AddFinger(frame, Kind::Move, finger, place.at, PathOf(place)); }
 
-void ScriptedInput::Up(int frame, int finger, ScreenPlace place) { AddFinger(frame, Kind::Up, finger, std::move(place)); }
+void ScriptedInput::Up(int frame, int finger, ScreenPlace place) { AddFinger(frame, Kind::Up, finger, place.at, PathOf(place)); }
 
-void ScriptedInput::Up(int frame, int finger) { AddFinger(frame, Kind::UpInPlace, finger, {}); }
+void ScriptedInput::Up(int frame, int finger) { AddFinger(frame, Kind::UpInPlace, finger, {}, nullptr); }
 
 void ScriptedInput::Tap(int frame, int finger, ScreenPlace place) {
-    Down(frame, finger, place);
-    Up(frame + 1, finger, std::move(place));
+    const ObjectPath object = PathOf(place);
+    AddFinger(frame, Kind::Down, finger, place.at, object);
+    AddFinger(frame + 1, Kind::Up, finger, place.at, object);
 }
 
 void ScriptedInput::Drag(int frame, int finger, ScreenPlace from, glm::vec2 by, int frames) {
     const int steps = std::max(frames, 1);
-    Down(frame, finger, from);
+    const ObjectPath object = PathOf(from);
+    AddFinger(frame, Kind::Down, finger, from.at, object);
     for (int i = 1; i <= steps; ++i) {
-        ScreenPlace at = from;
-        at.at += by * (static_cast<float>(i) / static_cast<float>(steps));
-        Move(frame + i, finger, std::move(at));
+        AddFinger(frame + i, Kind::Move, finger, from.at + by * (static_cast<float>(i) / static_cast<float>(steps)), object);
     }
     Up(frame + steps + 1, finger);
 }
@@ -84,21 +89,21 @@ void ScriptedInput::Scroll(int frame, float wheel) {
     Add(frame, std::move(step));
 }
 
-std::optional<glm::vec2> ScriptedInput::Locate(const ScreenPlace& place) const {
-    if (place.object.empty()) return place.at;
+std::optional<glm::vec2> ScriptedInput::Locate(const Step& step) const {
+    if (!step.object) return step.at;
     if (!locator_) {
-        Log::Error("Scripted input: no way to find UI object '" + place.object + "'; the step is skipped");
+        Log::Error("Scripted input: no way to find UI object '" + *step.object + "'; the step is skipped");
         return std::nullopt;
     }
-    const std::optional<glm::vec2> centre = locator_(place.object);
+    const std::optional<glm::vec2> centre = locator_(*step.object);
     if (!centre) return std::nullopt;
-    return *centre + place.at;
+    return *centre + step.at;
 }
 
 void ScriptedInput::ApplyFinger(InputState& next, const Step& step, int frame) const {
     auto it = std::find_if(next.touches.begin(), next.touches.end(), [&](const Touch& t) { return t.fingerId == step.finger; });
     if (step.kind == Kind::Down) {
-        const std::optional<glm::vec2> at = Locate(step.place);
+        const std::optional<glm::vec2> at = Locate(step);
         if (!at) return;
         if (it != next.touches.end()) next.touches.erase(it);
         next.touches.push_back({step.finger, *at, {0.0f, 0.0f}, TouchPhase::Began, TouchType::Direct});
@@ -109,7 +114,7 @@ void ScriptedInput::ApplyFinger(InputState& next, const Step& step, int frame) c
                    " without being down; the step is skipped");
         return;
     }
-    const std::optional<glm::vec2> at = step.kind == Kind::UpInPlace ? std::optional<glm::vec2>(it->position) : Locate(step.place);
+    const std::optional<glm::vec2> at = step.kind == Kind::UpInPlace ? std::optional<glm::vec2>(it->position) : Locate(step);
     if (!at) return;
     it->deltaPosition = *at - it->position;
     it->position = *at;
@@ -141,8 +146,10 @@ void ScriptedInput::Apply(InputState& next, int frame) const {
     }
 }
 
-void ScriptedInput::Install(Input& input) const {
-    input.SetSource([copy = *this](InputState& next, int frame) { copy.Apply(next, frame); });
+void ScriptedInput::Install(Input& input) const& { ScriptedInput(*this).Install(input); }
+
+void ScriptedInput::Install(Input& input) && {
+    input.SetSource([steps = std::move(*this)](InputState& next, int frame) { steps.Apply(next, frame); });
 }
 
 }  // namespace engine

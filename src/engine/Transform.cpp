@@ -139,8 +139,12 @@ void Transform::DetachFromParent() {
     // A child is listed once; pools take back the child they parked last, so the search starts
     // from the end.
     auto& siblings = parent_->children_;
-    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
-    if (it != siblings.rend()) siblings.erase(std::next(it).base());
+    if (!siblings.empty() && siblings[0] == this) {
+        siblings.erase(siblings.begin());  // a child of a parent being destroyed
+    } else {
+        const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+        if (it != siblings.rend()) siblings.erase(std::next(it).base());
+    }
     parent_ = nullptr;
     MarkWorldDirty();
     SceneObject::HierarchyChanged();
@@ -152,11 +156,12 @@ void Transform::AdoptHierarchyOf(Transform& previous) {
     localScale_ = previous.localScale_;
     parent_ = previous.parent_;
     if (parent_ != nullptr) {
-        // A child is listed once, and a replaced transform is most often the child just added:
-        // the search starts from the end and stops at it, so filling a long list stays linear.
+        // A child is listed once, and a replaced transform is most often the child just added (a
+        // template swaps in the rectangle of the child it has just made): the search starts from the
+        // end and stops at it, so filling a long list stays linear.
         auto& siblings = parent_->children_;
         const auto it = std::find(siblings.rbegin(), siblings.rend(), &previous);
-        if (it != siblings.rend()) *it = this;
+        if (it != siblings.rend()) siblings.replace(std::next(it).base(), this);
     }
     children_ = std::move(previous.children_);
     for (Transform* child : children_) child->parent_ = this;
@@ -180,6 +185,21 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void ChildList::erase(const_iterator at) {
+    if (at != begin()) {
+        items_.erase(at);
+        return;
+    }
+    ++head_;
+    // The taken-out entries go once they are half the list, so each costs one move at most.
+    if (head_ == items_.size()) {
+        clear();
+    } else if (head_ * 2 > items_.size()) {
+        items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
+}
+
 Transform* Transform::GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
 
 int Transform::SiblingIndex() const {
@@ -201,8 +221,9 @@ void Transform::SetSiblingIndex(int index) {
     }
     auto& siblings = parent_->children_;
     SceneObject::HierarchyChanged();
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(target, siblings.size())), this);
+    const auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) siblings.erase(it);
+    siblings.insert(std::min(target, siblings.size()), this);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

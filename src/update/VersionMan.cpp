@@ -87,10 +87,10 @@ bool VersionMan::FindVersionPair(const TORVEN_VER& curVer, VER_PAIR& verPair) co
 
 template <typename Step>
 void VersionMan::WalkChain(TORVEN_VER from, const TORVEN_VER& to, Step step) const {
-  // Targets need not rise in a hand-made list; a chain longer than the list has come back on
-  // itself and ends there.
+  // Targets need not rise in a hand-made list; a chain as long as the list has taken every pack
+  // once, so any further pack would come round again, and the walk ends there.
   const VER_PAIR* pair = nullptr;
-  for (std::size_t n = 0; n <= _VersionPairs.size() && (pair = FindBest(from)) != nullptr; ++n) {
+  for (std::size_t n = 0; n < _VersionPairs.size() && (pair = FindBest(from)) != nullptr; ++n) {
     if (!(pair->VerTo == to || pair->VerTo < to)) return;
     step(*pair);
     from = pair->VerTo;

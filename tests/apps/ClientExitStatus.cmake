@@ -75,6 +75,21 @@ if(NOT install_statuses STREQUAL "0")
   set(failed TRUE)
 endif()
 
+# An input file of drags that would make more input steps than a file may: refused before the
+# game starts, with the event that crossed the bound, as any bad command line.
+set(drags "")
+foreach(i RANGE 1 30)
+  string(APPEND drags "{\"frame\": ${i}, \"type\": \"drag\", \"at\": [10, 10], \"by\": [500, 0], \"frames\": 10000},\n")
+endforeach()
+file(WRITE "${WORK}/drags.json" "[${drags}{\"frame\": 99, \"type\": \"key\", \"key\": 27}]\n")
+execute_process(
+  COMMAND "${CLIENT}" --data "${SAMPLE}" --skip-update --run-dir "${WORK}/run-drags" --frames 5 --input "${WORK}/drags.json"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+string(FIND "${err}" "input event 9 takes the file past 100000 input steps" at)
+if(NOT rc STREQUAL "2" OR at EQUAL -1)
+  message(SEND_ERROR "drags: exit status ${rc} (expected 2); expected the step bound on stderr:\n${err}")
+  set(failed TRUE)
+endif()
 if(failed)
   message(FATAL_ERROR "the client's exit status does not tell the failed step")
 endif()

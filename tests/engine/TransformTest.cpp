@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Transform.h"
+#include "Recorder.h"
 #include "support/FrameHarness.h"
 
 using engine::Transform;
@@ -189,6 +191,96 @@ TEST(Transform, LeavingAParentKeepsTheOtherChildrenInOrder) {
         }
         for (Transform* child : children) child->SetParent(&elsewhere, false);
         ASSERT_EQ(parent.ChildCount(), 0u);
+    }
+}
+
+// A parent with many children through a long run of changes (children added, destroyed at the
+// front, the back and in between, moved to another index or to another parent), against a plain
+// list of their names: the order, the indices and the lookups by name agree after every change,
+// also across the points where the list drops the entries it took out at the front.
+TEST(Transform, ManyChildrenStayInOrderThroughEveryChange) {
+    support::FrameHarness h;
+    auto& parent = h.CreateObject("Panel").GetTransform();
+    auto& elsewhere = h.CreateObject("Elsewhere").GetTransform();
+    std::vector<std::string> model;
+    int made = 0;
+    const auto add = [&] {
+        const std::string name = "Cell_" + std::to_string(made++);
+        h.CreateObject(name, &parent);
+        model.push_back(name);
+    };
+    for (int i = 0; i < 600; ++i) add();
+    std::mt19937 random(7);
+    const auto pick = [&] { return static_cast<size_t>(random() % model.size()); };
+    enum Change { Add, DestroyFirst, DestroyLast, DestroyAny, Move, Leave, kChanges };
+    // Destroying the first child is the most common change, as when a parent goes with its children.
+    const int weights[kChanges] = {3, 6, 1, 1, 2, 1};
+    std::discrete_distribution<int> change(std::begin(weights), std::end(weights));
+    for (int step = 0; step < 3000; ++step) {
+        const int what = model.empty() ? Add : change(random);
+        size_t at = 0;
+        switch (what) {
+            case Add:
+                add();
+                break;
+            case DestroyFirst:
+            case DestroyLast:
+            case DestroyAny:
+                at = what == DestroyFirst ? 0 : what == DestroyLast ? model.size() - 1 : pick();
+                engine::Object::DestroyImmediate(&parent.GetChild(at)->GetSceneObject());
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            case Move: {
+                at = pick();
+                const size_t to = pick();
+                parent.GetChild(at)->SetSiblingIndex(static_cast<int>(to));
+                const std::string name = model[at];
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(std::min(to, model.size())), name);
+                break;
+            }
+            case Leave:
+                at = pick();
+                parent.GetChild(at)->SetParent(&elsewhere, false);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+        }
+        ASSERT_EQ(parent.ChildCount(), model.size()) << "change " << what << " at step " << step;
+        for (size_t i = 0; i < model.size(); ++i) {
+            ASSERT_EQ(parent.GetChild(i)->GetSceneObject().Name(), model[i]) << "change " << what << " at step " << step;
+            ASSERT_EQ(parent.GetChild(i)->SiblingIndex(), static_cast<int>(i)) << "change " << what << " at step " << step;
+        }
+        EXPECT_EQ(parent.GetChild(model.size()), nullptr);
+        if (!model.empty()) {
+            const std::string& name = model[pick()];
+            ASSERT_NE(parent.Find(name), nullptr) << name;
+            EXPECT_EQ(parent.Find(name)->GetSceneObject().Name(), name);
+        }
+        if (step % 100 == 0) h.Step();  // the destroyed objects' memory goes at the end of a frame
+    }
+}
+
+// Destroying a parent takes its children in order, each while the ones after it are still its
+// siblings: a child's OnDestroy sees itself first among the remaining children.
+TEST(Transform, DestroyingAParentTakesItsChildrenInOrder) {
+    support::FrameHarness h;
+    auto& parent = h.CreateObject("Panel").GetTransform();
+    std::vector<std::string> trace;
+    std::vector<std::string> seen;
+    constexpr int kChildren = 300;
+    for (int i = 0; i < kChildren; ++i) {
+        auto& child = h.CreateObject("Cell_" + std::to_string(i), &parent);
+        auto& recorder = child.AddComponent<enginetest::Recorder>(trace, child.Name());
+        recorder.onDestroy = [&seen, &parent, &child] {
+            seen.push_back(child.Name() + " at " + std::to_string(child.GetTransform().SiblingIndex()) + " of " +
+                           std::to_string(parent.ChildCount()));
+        };
+    }
+    h.Step();
+    engine::Object::DestroyImmediate(&parent.GetSceneObject());
+    ASSERT_EQ(seen.size(), static_cast<size_t>(kChildren));
+    for (int i = 0; i < kChildren; ++i) {
+        EXPECT_EQ(seen[static_cast<size_t>(i)], "Cell_" + std::to_string(i) + " at 0 of " + std::to_string(kChildren - i));
     }
 }
 

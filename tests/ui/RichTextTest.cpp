@@ -103,6 +103,18 @@ TEST_F(RichTextTest, MarkupTranslation) {
       {"[e][-]7[-]", "<quad name= size=20 width=1.25 />", {""}, {}},
       // A name that is not an id cannot add attributes to the tag: the space stays empty.
       {"[e]1 size=99 width=40[-]", "<quad name= size=20 width=1.25 />", {""}, {}},
+      // Markup does not nest: the first closer ends the outer opener and the rest is text.
+      {"[l][l]a[-][-]", "<color=yellow>[l]a</color>[-]", {}, {"[l]a"}},
+      {"[l]a[e]1[-]b[-]", "<color=yellow>a[e]1</color>b[-]", {}, {"a[e]1"}},
+      {"[e]1[l]x[-]", "<quad name= size=20 width=1.25 />", {""}, {}},
+      {"[l]a[-][e]2[-][l]#112233 b[-]", "<color=yellow>a</color><quad name=2 size=20 width=1.25 /><color=#112233>b</color>",
+       {"2"}, {"a", "b"}},
+      // Openers no closer follows are plain text, before or after a match.
+      {"[e][l][e]ab", "[e][l][e]ab", {}, {}},
+      {"[l]a[-][e]1[l]", "<color=yellow>a</color>[e]1[l]", {}, {"a"}},
+      {"[e][e][l]x[-", "[e][e][l]x[-", {}, {}},
+      {"[e]", "[e]", {}, {}},
+      {"[l]x", "[l]x", {}, {}},
   };
   GText& t = Make("");
   for (const Case& c : cases) {
@@ -116,6 +128,21 @@ TEST_F(RichTextTest, MarkupTranslation) {
     EXPECT_EQ(sprites, c.sprites) << c.text;
     EXPECT_EQ(links, c.links) << c.text;
   }
+  // Deep nesting and a long run of unclosed openers behind a match.
+  const auto repeat = [](const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+  };
+  t.SetText(repeat("[l]", 2000) + "x" + repeat("[-]", 2000));
+  EXPECT_EQ(t.BuildText(), "<color=yellow>" + repeat("[l]", 1999) + "x</color>" + repeat("[-]", 1999));
+  ASSERT_EQ(t.TextLinkModels().size(), 1u);
+  EXPECT_TRUE(t.GraphicItemModels().empty());
+  const std::string openers = repeat("[e][l]", 5000);
+  t.SetText("[e]3[-]" + openers);
+  EXPECT_EQ(t.BuildText(), "<quad name=3 size=20 width=1.25 />" + openers);
+  EXPECT_EQ(t.GraphicItemModels().size(), 1u);
+  EXPECT_TRUE(t.TextLinkModels().empty());
   // Indices count UTF-16 code units: the two-unit character before the emoji moves it by two.
   t.SetText("\xF0\x9F\x98\x80[e]1[-][l]ab[-]");
   ASSERT_EQ(t.GraphicItemModels().size(), 1u);

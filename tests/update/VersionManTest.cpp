@@ -167,11 +167,25 @@ TEST(VersionManTest, SumsAndCountsTheChain) {
   EXPECT_EQ(overshoot.man.CalcSize(V("1.0.0.0"), V("1.0.0.1")), 0) << "the chosen pack overshoots";
   EXPECT_EQ(overshoot.man.CalcPackCount(V("1.0.0.0"), V("1.0.0.1")), 0);
 
-  // A hand-made list can lead back to where it started; the walk still ends.
-  const LoadResult loop =
-      Load("Version: 1.0.0.9/1.0.0.0\nProject: p\n1.0.0.1-1.0.0.3 a 1\n1.0.0.3-1.0.0.2 b 1\n1.0.0.2-1.0.0.1 c 1\n");
-  ASSERT_TRUE(loop.ok);
-  EXPECT_GT(loop.man.CalcSize(V("1.0.0.1"), V("1.0.0.8")), 0);
+  // A hand-made list can lead back to where it started: the walk ends, taking no more packs than
+  // the list holds (here each pack of the loop once).
+  struct Loop {
+    const char* list;
+    const char* from;
+    std::int32_t packs;
+    std::int64_t bytes;
+  };
+  const Loop loops[] = {
+      {"Version: 1.0.0.9/1.0.0.0\nProject: p\n1.0.0.1-1.0.0.3 a 1\n1.0.0.3-1.0.0.2 b 2\n1.0.0.2-1.0.0.1 c 4\n", "1.0.0.1", 3, 7},
+      {"Version: 1.0.0.9/1.0.0.0\nProject: p\n1.0.0.1-1.0.0.1 a 740\n", "1.0.0.1", 1, 740},
+  };
+  for (const Loop& loop : loops) {
+    SCOPED_TRACE(loop.list);
+    const LoadResult r = Load(loop.list);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.man.CalcPackCount(V(loop.from), V("1.0.0.8")), loop.packs);
+    EXPECT_EQ(r.man.CalcSize(V(loop.from), V("1.0.0.8")), loop.bytes);
+  }
 }
 
 }  // namespace

@@ -157,6 +157,11 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     InputScript script;
     for (size_t i = 0; i < json.size(); ++i) {
         if (!ReadEvent(json[i], i, script.steps_, error)) return std::nullopt;
+        if (script.steps_.StepCount() > InputScript::kMaxSteps) {
+            error = "input event " + std::to_string(i) + " takes the file past " + std::to_string(InputScript::kMaxSteps) +
+                    " input steps (a drag or a pinch makes one a frame and finger, a tap or key press two)";
+            return std::nullopt;
+        }
     }
     return script;
 }
@@ -177,7 +182,7 @@ std::optional<glm::vec2> ScreenCentreOf(Engine& engine, std::string_view path) {
 void InputScript::Install(Engine& engine) const {
     ScriptedInput steps = steps_;
     steps.SetLocator([&engine](std::string_view path) { return ScreenCentreOf(engine, path); });
-    steps.Install(engine.GetInput());
+    std::move(steps).Install(engine.GetInput());
 }
 
 }  // namespace engine::ui

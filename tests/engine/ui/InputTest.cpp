@@ -77,6 +77,44 @@ TEST(InputScript, BadFilesAreRefusedWithTheReason) {
     }
 }
 
+// Gestures become a step a frame and finger when the file is read, so what one file may make is
+// bounded, and a file past the bound is refused at the event that crosses it.
+TEST(InputScript, AFileMakesABoundedNumberOfSteps) {
+    struct Case {
+        const char* event;  // one event; the file repeats it
+        int times;
+        size_t steps;        // what the file makes when it is read
+        const char* reason;  // or why it is refused
+    };
+    const char* longDrag = R"({"frame": 1, "type": "drag", "object": "UIRootCanvas/PanelRoot/Chat", "by": [5, 0], "frames": 10000})";
+    const char* longPinch = R"({"frame": 3, "type": "pinch", "at": [640, 360], "from": 400, "to": 10, "frames": 10000})";
+    const char* tap = R"({"frame": 2, "type": "tap", "at": [1, 1]})";
+    const Case cases[] = {
+        {longDrag, 9, 9 * 10002, nullptr},
+        {longDrag, 10, 0, "input event 9 takes the file past 100000 input steps"},
+        {longDrag, 2000, 0, "input event 9 takes the file past 100000 input steps"},
+        {longPinch, 4, 4 * 20004, nullptr},
+        {longPinch, 5, 0, "input event 4 takes the file past 100000 input steps"},
+        {tap, 50000, 100000, nullptr},
+        {tap, 50001, 0, "input event 50000 takes the file past 100000 input steps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " x " + std::to_string(c.times));
+        std::string json = "[";
+        for (int i = 0; i < c.times; ++i) json += (i == 0 ? "" : ",") + std::string(c.event);
+        json += "]";
+        std::string error;
+        const auto script = engine::ui::InputScript::Parse(json, error);
+        if (c.reason == nullptr) {
+            ASSERT_TRUE(script.has_value()) << error;
+            EXPECT_EQ(script->Steps().StepCount(), c.steps);
+        } else {
+            EXPECT_FALSE(script.has_value());
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(InputScript, TapsAnObjectAtItsCentreAndSkipsMissingOnes) {
     uitest::UiScene ui;
     auto& button = ui.Record(ui.Box("Ok", {300, 200}, {100, 50}));

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/physics/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"
+#include "engine/ui/UiTypes.h"
 #include "support/FrameHarness.h"
 
 using namespace engine::ui;
@@ -312,4 +318,50 @@ TEST(RectTransform, RelativeBoundsCoverTheSubtree) {
     const Rect bounds = CalculateRelativeRectTransformBounds(root, a);
     ExpectVec(bounds.Min(), {-50, -105});
     ExpectVec(bounds.Max(), {205, 50});
+}
+
+// Giving children the rectangle transform keeps each in its place among its siblings and under its
+// parent, whichever child gets it first; and a panel template of many such children, each with a
+// child of its own, builds them in order with every path found.
+TEST(RectTransform, SiblingsKeepTheirOrderAndPathsWhenTheirTransformIsReplaced) {
+    support::FrameHarness h;
+    auto& parent = h.CreateObject("Panel").GetTransform();
+    std::vector<engine::SceneObject*> children;
+    for (int i = 0; i < 50; ++i) children.push_back(&h.CreateObject("Cell_" + std::to_string(i), &parent));
+    std::vector<size_t> order(children.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(3));
+    for (const size_t i : order) {
+        RectTransform& rect = EnsureRectTransform(*children[i]);
+        ASSERT_EQ(rect.Parent(), &parent);
+        for (size_t j = 0; j < children.size(); ++j) {
+            ASSERT_EQ(parent.GetChild(j), &children[j]->GetTransform()) << "after replacing " << i;
+        }
+    }
+
+    RegisterUiTypes();
+    constexpr int kCells = 2000;
+    std::string json = R"({"name": "Panel_Big", "transform": {"type": "RectTransform"}, "children": [)";
+    for (int i = 0; i < kCells; ++i) {
+        json += (i == 0 ? "" : ",") + std::string(R"({"name": "Cell_)") + std::to_string(i) +
+                R"(", "transform": {"type": "RectTransform"}, "children": [{"name": "Icon", "transform": {"type": "RectTransform"}}]})";
+    }
+    json += "]}";
+    std::string error;
+    const auto panel = engine::ObjectTemplate::Parse(json, error);
+    ASSERT_TRUE(panel.has_value()) << error;
+    engine::Transform& made = panel->Instantiate(h.Engine(), nullptr, false).GetTransform();
+    ASSERT_EQ(made.ChildCount(), static_cast<size_t>(kCells));
+    for (int i = 0; i < kCells; ++i) {
+        const std::string name = "Cell_" + std::to_string(i);
+        engine::Transform* cell = made.GetChild(static_cast<size_t>(i));
+        ASSERT_NE(dynamic_cast<RectTransform*>(cell), nullptr) << name;
+        EXPECT_EQ(cell->GetSceneObject().Name(), name);
+        EXPECT_EQ(cell->Parent(), &made);
+        EXPECT_EQ(cell->SiblingIndex(), i);
+        engine::Transform* icon = made.Find(name + "/Icon");
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_EQ(icon->Parent(), cell);
+        EXPECT_NE(dynamic_cast<RectTransform*>(icon), nullptr) << name;
+    }
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,24 +49,32 @@ public:
     // Writes the steps of `frame` into the next state; the last frame with a step.
     void Apply(InputState& next, int frame) const;
     int LastFrame() const { return steps_.empty() ? 0 : steps_.rbegin()->first; }
-    // Makes the input follow the steps from the next frame on.
-    void Install(Input& input) const;
+    // How many steps the gestures made: one a finger and a frame, one a key change, text or turn.
+    size_t StepCount() const { return steps_.size(); }
+    // Makes the input follow the steps from the next frame on (a copy of them, or these).
+    void Install(Input& input) const&;
+    void Install(Input& input) &&;
 
 private:
     enum class Kind { Down, Move, Up, UpInPlace, KeyDown, KeyUp, Text, Scroll };
+    // The object a finger step aims at is shared by all steps of its gesture: a drag makes a
+    // step per frame, and a long path must not be copied into each.
+    using ObjectPath = std::shared_ptr<const std::string>;
     struct Step {
         Kind kind = Kind::Down;
         int finger = 0;
-        ScreenPlace place;
+        glm::vec2 at{0.0f};
+        ObjectPath object;  // null for a screen point
         int keyCode = 0;
-        std::string text;
-        bool returnPressed = false;
         float wheel = 0.0f;
+        bool returnPressed = false;
+        std::string text;
     };
+    static ObjectPath PathOf(const ScreenPlace& place);
     void Add(int frame, Step step) { steps_.emplace(frame, std::move(step)); }
-    void AddFinger(int frame, Kind kind, int finger, ScreenPlace place);
+    void AddFinger(int frame, Kind kind, int finger, glm::vec2 at, ObjectPath object);
     void AddKey(int frame, Kind kind, int keyCode);
-    std::optional<glm::vec2> Locate(const ScreenPlace& place) const;
+    std::optional<glm::vec2> Locate(const Step& step) const;
     void ApplyFinger(InputState& next, const Step& step, int frame) const;
 
     std::multimap<int, Step> steps_;

@@ -3,6 +3,7 @@
 // +y up, +x right. A subtype (the UI rectangle transform) may take its place on an object.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,40 @@ namespace engine {
 
 template <class T>
 class FieldList;
+class Transform;
+
+// A transform's children in order. Destroying a parent takes its children out from the front,
+// one after the other in order, and a panel may hold a great many: taking the first out moves
+// where the list starts instead of shifting all the others down, so that costs the same per child
+// at any sibling count.
+class ChildList {
+public:
+    using const_iterator = std::vector<Transform*>::const_iterator;
+    using const_reverse_iterator = std::vector<Transform*>::const_reverse_iterator;
+
+    const_iterator begin() const { return items_.begin() + static_cast<std::ptrdiff_t>(head_); }
+    const_iterator end() const { return items_.end(); }
+    const_reverse_iterator rbegin() const { return items_.rbegin(); }
+    const_reverse_iterator rend() const { return items_.rend() - static_cast<std::ptrdiff_t>(head_); }
+    size_t size() const { return items_.size() - head_; }
+    bool empty() const { return size() == 0; }
+    Transform* operator[](size_t index) const { return items_[head_ + index]; }
+
+    void push_back(Transform* child) { items_.push_back(child); }
+    void insert(size_t index, Transform* child) {
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(head_ + index), child);
+    }
+    void erase(const_iterator at);
+    void replace(const_iterator at, Transform* child) { items_[static_cast<size_t>(at - items_.begin())] = child; }
+    void clear() {
+        items_.clear();
+        head_ = 0;
+    }
+
+private:
+    std::vector<Transform*> items_;
+    size_t head_ = 0;  // the entries before it have been taken out
+};
 
 class Transform : public Component {
 public:
@@ -157,7 +192,7 @@ private:
     // From here to the end, what a move reads and writes (MarkWorldDirty and its callers), last,
     // so that a UI rectangle's own placement follows on in the same cache line: a widget moved
     // every frame then costs one or two lines instead of three or four spread over the object.
-    std::vector<Transform*> children_;
+    ChildList children_;
     mutable uint32_t shapeVersion_ = 0;
     mutable bool worldDirty_ = true;
     mutable bool rotationDirty_ = true;

@@ -17,33 +17,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
+#include "ui/text/GTextMarkup.h"
 
 namespace client {
-
-struct GEmotionAsset;
-
-struct GTextEmotionModel {
-  int _TextIndex = 0;
-  std::string _SpriteName;
-  int _Size = 0;
-  glm::vec3 _TextLowerLeftPosition{0.0f};
-  glm::vec3 PosMin{0.0f};
-  glm::vec3 PosMax{0.0f};
-
-  // The atlas entry of `_SpriteName`, null when it is not a number or not in the atlas.
-  const GEmotionAsset* GetEmotionAsset() const;
-  glm::vec2 GetSizeVector2() const { return {static_cast<float>(_Size), static_cast<float>(_Size)}; }
-  glm::vec3 GetSizeVector3() const { return {static_cast<float>(_Size), static_cast<float>(_Size), 0.0f}; }
-};
-
-struct GTextLinkModel {
-  int _StartIndex = 0;
-  int _EndIndex = 0;
-  std::string _LinkText;
-  std::vector<engine::ui::Rect> _Rects;
-
-  void AddRect(const engine::ui::Rect& rect) { _Rects.push_back(rect); }
-};
 
 // Draws the emoji of its text over the spaces the text left for them.
 class GTextGraphicBoard : public engine::ui::MaskableGraphic {

@@ -28,6 +28,11 @@ namespace engine::ui {
 
 class InputScript {
 public:
+    // Gestures are expanded into steps when the file is read; this bounds what one file can make
+    // (ten of the longest drags), so that a short file of long drags cannot take the machine's
+    // memory. A file past it is refused.
+    static constexpr size_t kMaxSteps = 100000;
+
     // Null and `error` set for text that is not such an array, or an event with a wrong field.
     static std::optional<InputScript> Parse(std::string_view json, std::string& error);
     // Makes the engine's input follow the script, finding UI objects in the engine's scenes.
