@@ -253,19 +253,26 @@ TEST_F(GameUtilWorldTest, CameraAndLightValuesReadAndWriteFromLua) {
 namespace client::test {
 namespace {
 
-// A blocks request whose callback is still waiting lets go of it when the world is released, and
-// when the next request replaces it; only the callback that is called is called.
-TEST_F(GameUtilWorldTest, DroppedAndReplacedBlocksCallbacksAreReleased) {
+// A field with one block 100 m out; its block loads wait in `loads` until the test completes them.
+engine::SceneObject& FieldWithOneBlock(support::FrameHarness& harness,
+                                       std::vector<ScenesBlocksManager::Completion>& loads) {
   engine::SceneObject& root = harness.CreateObject("Field");
   auto& config = root.AddComponent<SceneConfig>();
   CPositionSetting block;
   block._BlockName = "Assets/Outputs/Field/Block_0";
   block._ShowDistance = 100;
   config._BlockPositionList.push_back(block);
-  ScenesManager& world = *ScenesManager::Instance();
+  ScenesManager::Instance()->Blocks().SetAssetLoader(
+      [&loads](std::string_view, ScenesBlocksManager::Completion done, bool, std::string_view) { loads.push_back(done); });
+  return root;
+}
+
+// A blocks request whose callback is still waiting lets go of it when the world is released, and
+// when the next request replaces it; only the callback that is called is called.
+TEST_F(GameUtilWorldTest, DroppedAndReplacedBlocksCallbacksAreReleased) {
   std::vector<ScenesBlocksManager::Completion> loads;
-  world.Blocks().SetAssetLoader(
-      [&](std::string_view, ScenesBlocksManager::Completion done, bool, std::string_view) { loads.push_back(done); });
+  engine::SceneObject& root = FieldWithOneBlock(harness, loads);
+  ScenesManager& world = *ScenesManager::Instance();
   Run("function g() calls = calls + 10 end");
   const double before = RegistrySize();
 
@@ -291,16 +298,9 @@ TEST_F(GameUtilWorldTest, DroppedAndReplacedBlocksCallbacksAreReleased) {
 }
 
 TEST_F(GameUtilWorldTest, ABlocksCallbackAfterTheStateIsGoneDoesNothing) {
-  engine::SceneObject& root = harness.CreateObject("Field");
-  auto& config = root.AddComponent<SceneConfig>();
-  CPositionSetting block;
-  block._BlockName = "Assets/Outputs/Field/Block_0";
-  block._ShowDistance = 100;
-  config._BlockPositionList.push_back(block);
-  ScenesManager& world = *ScenesManager::Instance();
   std::vector<ScenesBlocksManager::Completion> loads;
-  world.Blocks().SetAssetLoader(
-      [&](std::string_view, ScenesBlocksManager::Completion done, bool, std::string_view) { loads.push_back(done); });
+  engine::SceneObject& root = FieldWithOneBlock(harness, loads);
+  ScenesManager& world = *ScenesManager::Instance();
   world.OnEnterScene(&root);
   Run("GameUtil.LoadSceneBlocks(0, 0, function() calls = calls + 1 end)");
   ASSERT_EQ(loads.size(), 1u);
