@@ -205,6 +205,30 @@ TEST_F(TweenGroupTest, TheTimelineRestartsAGroupAfterItsDelay) {
   EXPECT_FLOAT_EQ(Pos(move).x, 30.0f);
 }
 
+// Plays one case's linear one-second tween on a new object: halfway at 0.5 s, at its start after a
+// restart and a pause, at its end after the rest; a case with a forced target type forces it.
+template <class Case>
+void PlayHalfwayRestartAndEnd(support::FrameHarness& h, const Case& c, float tolerance) {
+  SCOPED_TRACE(c.name);
+  engine::SceneObject& object = h.CreateObject(c.name);
+  object.SetActive(false);
+  auto& anim = object.AddComponent<TweenAnimation>();
+  anim.animationType = c.kind;
+  if constexpr (requires { c.forced; }) anim.forcedTargetType = c.forced;
+  anim.easeType = 1;
+  anim.target = &c.make(object, anim);
+  object.SetActive(true);
+  h.StepSeconds(0.5f);
+  ASSERT_TRUE(anim.tween);
+  EXPECT_NEAR(c.read(object), (c.start + c.end) / 2.0f, 0.05f * std::abs(c.end - c.start));
+  anim.SingleRestart(false);
+  anim.SinglePause();
+  EXPECT_NEAR(c.read(object), c.start, tolerance);
+  anim.SinglePlay();
+  h.StepSeconds(1.1f);
+  EXPECT_NEAR(c.read(object), c.end, tolerance);
+}
+
 // Each kind on each sort of target it can animate: linear over one second, halfway at 0.5 s, back
 // at the authored value on restart and at the end value after the second.
 TEST_F(TweenGroupTest, EachKindAnimatesThePropertyOfItsTarget) {
@@ -320,25 +344,7 @@ TEST_F(TweenGroupTest, EachKindAnimatesThePropertyOfItsTarget) {
        },
        [](engine::SceneObject& o) { return o.GetTransform().Position().x; }, 0.0f, 10.0f},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto& object = scene.h.CreateObject(c.name);
-    object.SetActive(false);
-    auto& anim = object.AddComponent<TweenAnimation>();
-    anim.animationType = c.kind;
-    anim.easeType = 1;
-    anim.target = &c.make(object, anim);
-    object.SetActive(true);
-    scene.h.StepSeconds(0.5f);
-    ASSERT_TRUE(anim.tween);
-    EXPECT_NEAR(c.read(object), (c.start + c.end) / 2.0f, 0.05f * std::abs(c.end - c.start));
-    anim.SingleRestart(false);
-    anim.SinglePause();
-    EXPECT_NEAR(c.read(object), c.start, 1e-4f);
-    anim.SinglePlay();
-    scene.h.StepSeconds(1.1f);
-    EXPECT_NEAR(c.read(object), c.end, 1e-4f);
-  }
+  for (const Case& c : cases) PlayHalfwayRestartAndEnd(scene.h, c, 1e-4f);
 }
 
 // Tweens forced onto a sprite renderer (its colour and alpha) and onto a 2-D body (its position in
@@ -389,26 +395,7 @@ TEST_F(TweenGroupTest, ForcedSpriteRendererAndBody2DAnimateTheirOwnProperties) {
        },
        [](engine::SceneObject& o) { return o.GetComponent<engine::Rigidbody2D>()->Rotation(); }, 10.0f, 90.0f},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto& object = scene.h.CreateObject(c.name);
-    object.SetActive(false);
-    auto& anim = object.AddComponent<TweenAnimation>();
-    anim.animationType = c.kind;
-    anim.forcedTargetType = c.forced;
-    anim.easeType = 1;
-    anim.target = &c.make(object, anim);
-    object.SetActive(true);
-    scene.h.StepSeconds(0.5f);
-    ASSERT_TRUE(anim.tween);
-    EXPECT_NEAR(c.read(object), (c.start + c.end) / 2.0f, 0.05f * std::abs(c.end - c.start));
-    anim.SingleRestart(false);
-    anim.SinglePause();
-    EXPECT_NEAR(c.read(object), c.start, 1e-3f);
-    anim.SinglePlay();
-    scene.h.StepSeconds(1.1f);
-    EXPECT_NEAR(c.read(object), c.end, 1e-3f);
-  }
+  for (const Case& c : cases) PlayHalfwayRestartAndEnd(scene.h, c, 1e-3f);
   // The body's move stays in its plane: the depth is the object's own.
   EXPECT_FLOAT_EQ(scene.h.Engine().GetSceneManager().FindObject("Body2DMove")->GetTransform().Position().z, 7.0f);
   EXPECT_FLOAT_EQ(scene.h.Engine().GetSceneManager().FindObject("Body2DMove")->GetTransform().Position().y, 5.0f);
