@@ -555,11 +555,16 @@ void LuaScriptMgr::PushTraceBack(lua_State* L) {
 void LuaScriptMgr::LogHostFault(lua_State* L, const std::exception& fault) {
   NiloDebuger::LogError(fault.what());
   const int top = lua_gettop(L);
-  luaL_traceback(L, L, nullptr, 0);
-  std::size_t length = 0;
-  const char* traceback = lua_tolstring(L, -1, &length);
+  // Through the scripts' own debug.traceback: PUC Lua 5.1 has no luaL_traceback.
   std::string text = "Lua traceback:\n";
-  if (traceback != nullptr) text.append(traceback, length);
+  lua_getglobal(L, "debug");
+  if (lua_istable(L, -1)) {
+    lua_getfield(L, -1, "traceback");
+    if (lua_isfunction(L, -1) && lua_pcall(L, 0, 1, 0) == 0) {
+      std::size_t length = 0;
+      if (const char* traceback = lua_tolstring(L, -1, &length)) text.append(traceback, length);
+    }
+  }
   lua_settop(L, top);
   NiloDebuger::LogError(text);
 }
