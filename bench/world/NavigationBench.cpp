@@ -147,7 +147,9 @@ void BM_HostPathAgainstDirectCalls(benchmark::State& state) {
   double serviceSeconds = 0, directSeconds = 0;
   std::size_t k = 0;
   for (auto _ : state) {
-    const auto& [start, end] = pairs[k++ % pairs.size()];
+    const auto& pair = pairs[k++ % pairs.size()];
+    const auto& start = pair.first;
+    const auto& end = pair.second;
     const float s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
     bool viaHost = false, viaList = false, direct = false, directList = false;
     std::int32_t serviceCount = 0, n = 0, m = 0;
@@ -193,7 +195,9 @@ void BM_PathQueriesByLength(benchmark::State& state) {
   double serviceSeconds = 0, directSeconds = 0;
   std::size_t k = 0, found = 0;
   for (auto _ : state) {
-    const auto& [start, end] = pairs[k++ % pairs.size()];
+    const auto& pair = pairs[k++ % pairs.size()];
+    const auto& start = pair.first;
+    const auto& end = pair.second;
     const float s[3] = {start.x, start.y, start.z}, e[3] = {end.x, end.y, end.z};
     std::int32_t count = 0, m = 0;
     bool ok = false, direct = false;
@@ -230,7 +234,9 @@ void BM_PointQuestions(benchmark::State& state) {
   std::size_t k = 0;
   const float ext[3] = {1, 512, 1};
   for (auto _ : state) {
-    const auto& [start, end] = pairs[k++ % pairs.size()];
+    const auto& pair = pairs[k++ % pairs.size()];
+    const auto& start = pair.first;
+    const auto& end = pair.second;
     glm::vec3 nearest(0.0f);
     float out[3];
     const float p[3] = {start.x, start.y, start.z};
