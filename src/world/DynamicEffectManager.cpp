@@ -583,9 +583,20 @@ void DynamicEffectManager::SetFinallyWeatherData(const WeatherData* calcData) {
   SetGlobalLightInfo(look._GlobalLightConfig);
   SetPlayerLightInfo(look._PlayerLightConfig);
   SetSunInfo(look._SunConfig);
+  // The chain may be a copy the world hands out: it is taken once, every step writes into it, and
+  // it is handed back once at the end.
+  _ApplyingChain = PostChain();
+  _Applying = true;
+  struct EndApplying {
+    DynamicEffectManager& self;
+    ~EndApplying() {
+      self._Applying = false;
+      self._ApplyingChain = nullptr;
+    }
+  } endApplying{*this};
   SetGammaInfo(look._GammaConfig);
   SetHightLightInfo(look._HightLightConfig);
-  if (PostChain() == nullptr) return;
+  if (_ApplyingChain == nullptr) return;
 
   const PostEffectConfig& post = look._PostEffectConfig;
   SetPostEffectInfo_Fog(post._Fog);
@@ -594,10 +605,7 @@ void DynamicEffectManager::SetFinallyWeatherData(const WeatherData* calcData) {
   SetPostEffectInfo_Brightness(post._BrightnessAndContrast);
   SetPostEffectInfo_SpecialVision(post._SpecialVision);
   SetPostEffectInfo_BloomHD(post);
-  const WorldServices& world = WorldServices::Current();
-  if (world.postProcessLookWritten) {
-    if (engine::Camera* camera = Main::Main3DCamera.Get()) world.postProcessLookWritten(camera->GetSceneObject());
-  }
+  PostChainWritten();
 
   const SkyConfig& sky = look._SkyConifg;
   SetShaderGlobalProperty(sky);
@@ -609,6 +617,19 @@ void DynamicEffectManager::SetFinallyWeatherData(const WeatherData* calcData) {
 }
 
 // ---- the steps of applying a look, one section each ----
+
+void DynamicEffectManager::PostChainWritten() const {
+  const WorldServices& world = WorldServices::Current();
+  if (!world.postProcessLookWritten) return;
+  if (engine::Camera* camera = Main::Main3DCamera.Get()) world.postProcessLookWritten(camera->GetSceneObject());
+}
+
+DynamicEffectManager::ChainStep::ChainStep(const DynamicEffectManager& self)
+    : self(self), own(!self._Applying), chain(own ? self.PostChain() : self._ApplyingChain) {}
+
+DynamicEffectManager::ChainStep::~ChainStep() {
+  if (own && chain != nullptr) self.PostChainWritten();
+}
 
 void DynamicEffectManager::SetFogInfo(const FogConfig& fog) {
   using engine::RenderSettings;
@@ -663,14 +684,16 @@ void DynamicEffectManager::SetSunInfo(const SunConfig& config) {
 }
 
 void DynamicEffectManager::SetGammaInfo(const BrightnessContrastGammaConfig& gamma) {
-  PostProcessLook* chain = PostChain();
+  const ChainStep step(*this);
+  PostProcessLook* chain = step.chain;
   if (chain == nullptr) return;
   chain->BCGammaComp.Brightness = gamma.Brightness;
   chain->BCGammaComp.Contrast = gamma.Contrast;
 }
 
 void DynamicEffectManager::SetHightLightInfo(const ShadowsMidtonesHighlightsConfig& smh) {
-  PostProcessLook* chain = PostChain();
+  const ChainStep step(*this);
+  PostProcessLook* chain = step.chain;
   if (chain == nullptr) return;
   chain->SMHComp.Amount = smh.Amount;
   chain->SMHComp.Shadows = smh.Shadows;
@@ -679,7 +702,8 @@ void DynamicEffectManager::SetHightLightInfo(const ShadowsMidtonesHighlightsConf
 }
 
 void DynamicEffectManager::SetPostEffectInfo_Fog(const PostEffectConfig::Fog& fog) {
-  PostProcessLook* chain = PostChain();
+  const ChainStep step(*this);
+  PostProcessLook* chain = step.chain;
   if (chain == nullptr) return;
   if (!WorldServices::Ask(WorldServices::Current().isUsePostProcessFog, false)) {
     chain->EnableFog = false;
@@ -691,7 +715,8 @@ void DynamicEffectManager::SetPostEffectInfo_Fog(const PostEffectConfig::Fog& fo
 }
 
 void DynamicEffectManager::SetPostEffectInfo_HSV(const PostEffectConfig::HSV& hsv) {
-  PostProcessLook* chain = PostChain();
+  const ChainStep step(*this);
+  PostProcessLook* chain = step.chain;
   if (chain == nullptr) return;
   if (_IsPlayerDead) {
     chain->EnableHsvAdjust = true;
@@ -705,7 +730,8 @@ void DynamicEffectManager::SetPostEffectInfo_HSV(const PostEffectConfig::HSV& hs
 }
 
 void DynamicEffectManager::SetPostEffectInfo_DOF(const PostEffectConfig::DOF& dof) {
-  PostProcessLook* chain = PostChain();
+  const ChainStep step(*this);
+  PostProcessLook* chain = step.chain;
   if (chain == nullptr) return;
   if (!WorldServices::Ask(WorldServices::Current().isEnableDOF, false)) {
     chain->EnableDepthOfField = false;
@@ -719,7 +745,8 @@ void DynamicEffectManager::SetPostEffectInfo_DOF(const PostEffectConfig::DOF& do
 }
 
 void DynamicEffectManager::SetPostEffectInfo_Brightness(const PostEffectConfig::BrightnessAndContrast& bc) {
-  PostProcessLook* chain = PostChain();
+  const ChainStep step(*this);
+  PostProcessLook* chain = step.chain;
   if (chain == nullptr) return;
   // The pass's switch belongs to the quality settings, not to the look.
   chain->brightness_contrast_paramters = {bc.BrightnessAndConstrastParamter0, bc.BrightnessAndConstrastParamter1,
@@ -727,14 +754,16 @@ void DynamicEffectManager::SetPostEffectInfo_Brightness(const PostEffectConfig::
 }
 
 void DynamicEffectManager::SetPostEffectInfo_SpecialVision(const PostEffectConfig::SpecialVision& vision) {
-  PostProcessLook* chain = PostChain();
+  const ChainStep step(*this);
+  PostProcessLook* chain = step.chain;
   if (chain == nullptr) return;
   chain->EnableSpecialVision = vision.SpecialVisionEnabled;
   chain->special_vision_paramters = {vision.SpecialVisionParamter0, vision.SpecialVisionParamter1};
 }
 
 void DynamicEffectManager::SetPostEffectInfo_BloomHD(const PostEffectConfig& post) {
-  PostProcessLook* chain = PostChain();
+  const ChainStep step(*this);
+  PostProcessLook* chain = step.chain;
   if (chain == nullptr) return;
   if (!WorldServices::Ask(WorldServices::Current().isEnableBloomHD, true)) {
     chain->EnableBloomHD = false;

@@ -380,6 +380,34 @@ TEST_F(WeatherBlenderTest, ApplyingALookSetsLightsChainAndShaderValues) {
   EXPECT_TRUE(smh.CanTurnOff());
 }
 
+// The client hands the blender a copy of the camera's chain and takes the copy back when told: every
+// step of a look must land in that one copy, and a step run alone hands its copy back itself.
+TEST_F(WeatherBlenderTest, AllStepsReachAChainHandedOutAsACopy) {
+  PlaceLightAndCamera();
+  blender().Init(cfg);
+  client::PostProcessLook copy;
+  auto& world = client::WorldServices::Current();
+  world.postProcessLook = [&](engine::SceneObject&) {
+    copy = chain;
+    return &copy;
+  };
+  world.postProcessLookWritten = [&](engine::SceneObject&) { chain = copy; };
+  client::WeatherData look = *blender().GetConfigDataByID(2);
+  look._GammaConfig.Brightness = 0.3f;
+  blender().SetFinallyWeatherData(&look);
+  EXPECT_FLOAT_EQ(chain.BCGammaComp.Brightness, 0.3f);
+  EXPECT_TRUE(chain.EnableHsvAdjust);
+  EXPECT_FLOAT_EQ(chain.hsv_adjust_paramters.x, 0.2f);
+  EXPECT_TRUE(chain.EnableDepthOfField);
+  EXPECT_FLOAT_EQ(chain.depthoffield_paramter.x, 4.0f);
+  EXPECT_EQ(chain.BloomHDComp.Iteration, 5);
+
+  look._PostEffectConfig._DOF.DOFParamter0 = 9.0f;
+  blender().SetPostEffectInfo_DOF(look._PostEffectConfig._DOF);
+  EXPECT_FLOAT_EQ(chain.depthoffield_paramter.x, 9.0f);
+  EXPECT_EQ(chain.BloomHDComp.Iteration, 5);
+}
+
 // Each named step of applying a look writes its own section and leaves the others as they were.
 TEST_F(WeatherBlenderTest, EachStepOfALookWritesItsOwnSection) {
   PlaceLightAndCamera();

@@ -160,6 +160,20 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   void InitPlayerLightObjAndComps();
   void InitPostEffectChainComp();
   PostProcessLook* PostChain() const;
+  void PostChainWritten() const;
+  // The chain one step writes into: while a look is applied, the one taken at its start; a step
+  // called alone takes the chain itself and hands it back when done.
+  struct ChainStep {
+    explicit ChainStep(const DynamicEffectManager& self);
+    ~ChainStep();
+    ChainStep(const ChainStep&) = delete;
+    ChainStep& operator=(const ChainStep&) = delete;
+    const DynamicEffectManager& self;
+    const bool own;
+    PostProcessLook* const chain;
+  };
+  bool _Applying = false;
+  PostProcessLook* _ApplyingChain = nullptr;
   void OnSkySphereLoaded(engine::Object* asset);
   void RunSkyRequest(int slot);
 
