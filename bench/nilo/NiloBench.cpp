@@ -1,11 +1,21 @@
-// Each measured case runs beside its baseline in the same run; the program ends by printing every
-// case as a ratio of its baseline's time, which is what the bridge's own benchmarks compare with.
+// Each measured case runs beside its baseline in the same run; the program ends by printing the
+// bridge's cases as ratios of their baselines' times, which is what the bridge's own benchmarks
+// compare with, and the record decode gives its ratios as counters.
 //   call into Lua:        raw lua_pcall with the handler vs the registry-handler protected call
 //   cached userdata push: raw weak-table lookups        vs tolua_pushudata
 //   registry reference:   raw luaL_ref/rawgeti/unref    (baseline only, for the bridge)
-//   template record:      libprotobuf's generated parse vs pb.decode into a Lua table, and
-//                         libprotobuf's parse followed by the same table built by hand vs pb.decode,
-//                         and libprotobuf's parse into one reused record vs pb.decode
+//   template record:      BM_PbDecode times, in turn in every iteration, each on its own copy of
+//                         the record's bytes, a batch of decodes of one template record by
+//     fresh_parse         libprotobuf's generated parse into a new record, destroyed after (the
+//                         baseline: pb.decode answers a new table each time),
+//     reused_parse        libprotobuf's parse into one record kept across parses, a second and
+//                         different baseline (after the first parse it allocates nothing),
+//     parse_then_table    libprotobuf's fresh parse, then the table pb.decode answers built by
+//                         hand through the C API (what a module on libprotobuf would cost),
+//     table_only          that table alone, from a record parsed beforehand (the floor under
+//                         any decoder that answers a new table),
+//     pb_decode           pb.decode into a Lua table, called through the C API;
+//                         each "<side>_x" counter is that side's time over fresh_parse's
 #include "bench_record.pb.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaModules.h"
@@ -18,6 +28,7 @@
 #include <iterator>
 #include <string>
 #include "RatioReporter.h"
+#include "TimeInTurn.h"
 
 namespace {
 
@@ -148,56 +159,6 @@ void BM_RegistryRef_Raw(benchmark::State& st) {
   }
 }
 
-// Each decode makes a new record, as pb.decode makes a new table: the game keeps the records it
-// decodes, so neither side may reuse the previous one's memory.
-void BM_PbDecode_Libprotobuf(benchmark::State& st) {
-  const std::string bytes = RecordBytes();
-  for (auto _ : st) {
-    nilobench::Record r;
-    r.ParseFromString(bytes);
-    benchmark::DoNotOptimize(r.tid());
-  }
-}
-
-// One record parsed into again and again, as a store that keeps a single message per kind does:
-// after the first parse its strings, arrays and nested records are reused, so this measures the
-// parse without its allocations, which a decoder that hands out new tables cannot skip.
-void BM_PbDecode_LibprotobufReused(benchmark::State& st) {
-  const std::string bytes = RecordBytes();
-  nilobench::Record r;
-  for (auto _ : st) {
-    r.ParseFromString(bytes);
-    benchmark::DoNotOptimize(r.tid());
-  }
-}
-
-void BM_PbDecode_Lua(benchmark::State& st) {
-  State s;
-  std::ifstream in(NILO_BENCH_DESCRIPTORS, std::ios::binary);
-  const std::string desc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  lua_getglobal(s.L, "pb");
-  lua_getfield(s.L, -1, "load");
-  lua_pushlstring(s.L, desc.data(), desc.size());
-  lua_call(s.L, 1, 1);
-  if (!lua_toboolean(s.L, -1)) st.SkipWithError("descriptor set refused");
-  lua_settop(s.L, 0);
-  lua_getglobal(s.L, "pb");
-  lua_getfield(s.L, -1, "decode");
-  const int decode = luaL_ref(s.L, LUA_REGISTRYINDEX);
-  lua_settop(s.L, 0);
-  const std::string bytes = RecordBytes();
-  lua_pushlstring(s.L, bytes.data(), bytes.size());
-  const int bytesRef = luaL_ref(s.L, LUA_REGISTRYINDEX);
-  for (auto _ : st) {
-    lua_rawgeti(s.L, LUA_REGISTRYINDEX, decode);
-    lua_pushliteral(s.L, "nilobench.Record");
-    lua_rawgeti(s.L, LUA_REGISTRYINDEX, bytesRef);
-    lua_call(s.L, 2, 1);
-    benchmark::DoNotOptimize(lua_touserdata(s.L, -1));
-    lua_settop(s.L, 0);  // the collector's share stays in the measure, as in the game
-  }
-}
-
 // The field names, interned once and kept at the bottom of the stack, as a decoder keeps its
 // key strings: the hand-built table then pays no name look-up that pb.decode does not pay.
 enum Key : int {
@@ -280,33 +241,92 @@ void PushRecordTable(lua_State* L, const nilobench::Record& r) {
   lua_rawset(L, -3);
 }
 
-// What a module on libprotobuf would cost: its parse, then the same Lua table built by hand.
-void BM_PbDecode_LibprotobufThenLuaTable(benchmark::State& st) {
-  State s;
+constexpr int kDecodesPerSide = 64;
+
+// Loads the bench record's descriptor set into s's pb module and answers a registry reference to
+// pb.decode, LUA_NOREF when the set is refused.
+int LoadDecode(State& s) {
+  std::ifstream in(NILO_BENCH_DESCRIPTORS, std::ios::binary);
+  const std::string desc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  lua_getglobal(s.L, "pb");
+  lua_getfield(s.L, -1, "load");
+  lua_pushlstring(s.L, desc.data(), desc.size());
+  lua_call(s.L, 1, 1);
+  const bool loaded = lua_toboolean(s.L, -1) != 0;
   lua_settop(s.L, 0);
-  PushKeys(s.L);
-  const std::string bytes = RecordBytes();
-  for (auto _ : st) {
-    nilobench::Record r;
-    r.ParseFromString(bytes);
-    PushRecordTable(s.L, r);
-    lua_settop(s.L, kKeyCount);
-  }
+  if (!loaded) return LUA_NOREF;
+  lua_getglobal(s.L, "pb");
+  lua_getfield(s.L, -1, "decode");
+  const int decode = luaL_ref(s.L, LUA_REGISTRYINDEX);
+  lua_settop(s.L, 0);
+  return decode;
 }
 
-// The table alone, from a record parsed once: the floor under every decoder that answers a new
-// table, the collector's share included as in the decode.
-void BM_PbDecode_LuaTableOnly(benchmark::State& st) {
-  State s;
-  lua_settop(s.L, 0);
-  PushKeys(s.L);
-  nilobench::Record r;
-  r.ParseFromString(RecordBytes());
-  for (auto _ : st) {
-    PushRecordTable(s.L, r);
-    benchmark::DoNotOptimize(lua_touserdata(s.L, -1));
-    lua_settop(s.L, kKeyCount);
+void BM_PbDecode(benchmark::State& st) {
+  const std::string bytes = RecordBytes();
+  // Each side reads its own copy, so none finds the bytes in cache for another.
+  const std::string freshBytes = bytes, reusedBytes = bytes, parseBytes = bytes;
+  nilobench::Record reused;
+  State parseThenTable, tableOnly, decoding;
+  PushKeys(parseThenTable.L);
+  PushKeys(tableOnly.L);
+  nilobench::Record parsed;
+  parsed.ParseFromString(bytes);
+  const int decode = LoadDecode(decoding);
+  if (decode == LUA_NOREF) {
+    st.SkipWithError("descriptor set refused");
+    return;
   }
+  lua_pushlstring(decoding.L, bytes.data(), bytes.size());
+  const int bytesRef = luaL_ref(decoding.L, LUA_REGISTRYINDEX);
+  bool failed = false;
+  auto freshParse = [&] {
+    for (int i = 0; i < kDecodesPerSide; ++i) {
+      nilobench::Record r;
+      r.ParseFromString(freshBytes);
+      benchmark::DoNotOptimize(r.tid());
+    }
+  };
+  auto reusedParse = [&] {
+    for (int i = 0; i < kDecodesPerSide; ++i) {
+      reused.ParseFromString(reusedBytes);
+      benchmark::DoNotOptimize(reused.tid());
+    }
+  };
+  auto parseAndBuild = [&] {
+    for (int i = 0; i < kDecodesPerSide; ++i) {
+      nilobench::Record r;
+      r.ParseFromString(parseBytes);
+      PushRecordTable(parseThenTable.L, r);
+      lua_settop(parseThenTable.L, kKeyCount);
+    }
+  };
+  auto buildOnly = [&] {
+    for (int i = 0; i < kDecodesPerSide; ++i) {
+      PushRecordTable(tableOnly.L, parsed);
+      benchmark::DoNotOptimize(lua_touserdata(tableOnly.L, -1));
+      lua_settop(tableOnly.L, kKeyCount);
+    }
+  };
+  auto luaDecode = [&] {
+    lua_State* L = decoding.L;
+    for (int i = 0; i < kDecodesPerSide; ++i) {
+      lua_rawgeti(L, LUA_REGISTRYINDEX, decode);
+      lua_pushliteral(L, "nilobench.Record");
+      lua_rawgeti(L, LUA_REGISTRYINDEX, bytesRef);
+      lua_call(L, 2, 1);
+      failed = failed || !lua_istable(L, -1);
+      lua_settop(L, 0);  // the collector's share stays in the measure, as in the game
+    }
+  };
+  luaDecode();  // untimed: the constructors and metatables are made on first use
+  bench::TimeInTurn<5>(st, kDecodesPerSide,
+                       {{{"fresh_parse", freshParse},
+                         {"reused_parse", reusedParse},
+                         {"parse_then_table", parseAndBuild},
+                         {"table_only", buildOnly},
+                         {"pb_decode", luaDecode}}});
+  if (failed) st.SkipWithError("pb.decode failed on the record");
 }
 
 BENCHMARK(BM_LuaCall_Raw);
@@ -314,21 +334,12 @@ BENCHMARK(BM_LuaCall_RegistryHandler);
 BENCHMARK(BM_PushCachedUserdata_Raw);
 BENCHMARK(BM_PushCachedUserdata_Tolua);
 BENCHMARK(BM_RegistryRef_Raw);
-BENCHMARK(BM_PbDecode_Libprotobuf);
-BENCHMARK(BM_PbDecode_LibprotobufReused);
-BENCHMARK(BM_PbDecode_LibprotobufThenLuaTable);
-BENCHMARK(BM_PbDecode_LuaTableOnly);
-BENCHMARK(BM_PbDecode_Lua);
+BENCHMARK(BM_PbDecode);
 
 void PrintRatios(const bench::RatioReporter& report) {
   const std::pair<const char*, const char*> pairs[] = {
       {"BM_LuaCall_RegistryHandler", "BM_LuaCall_Raw"},
       {"BM_PushCachedUserdata_Tolua", "BM_PushCachedUserdata_Raw"},
-      {"BM_PbDecode_Lua", "BM_PbDecode_Libprotobuf"},
-      {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufThenLuaTable"},
-      {"BM_PbDecode_Lua", "BM_PbDecode_LibprotobufReused"},
-      {"BM_PbDecode_Lua", "BM_PbDecode_LuaTableOnly"},
-      {"BM_PbDecode_LuaTableOnly", "BM_PbDecode_Libprotobuf"},
   };
   for (const auto& [measured, baseline] : pairs) {
     char label[96];

@@ -3,8 +3,10 @@
 // reading the same files (both keep every file), record lookup against a bare hash map, the
 // codec's decoding and encoding of every record against libprotobuf's parse and serialise of one
 // reused message, and the Lua pb module's decoding against libprotobuf's parse into a new message
-// per record. The load and the pb decode time both sides in every iteration and report "ratio";
-// the others report "x_baseline", their time per iteration divided by their baseline's.
+// per record (with the cost of the tables alone beside it). The load times both sides in every
+// iteration and reports "ratio", the pb decode times its four sides in turn in every iteration
+// and reports "<side>_x"; the others report "x_baseline", their time per iteration divided by
+// their baseline's.
 #include <benchmark/benchmark.h>
 
 #include <google/protobuf/descriptor.h>
@@ -15,14 +17,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "nilo/LuaModules.h"
@@ -30,6 +35,7 @@
 #include "nilo/Nilo.h"
 #include "luadll/LuaDLL.h"
 #include "RatioReporter.h"
+#include "TimeInTurn.h"
 #include "templates/Path.h"
 #include "templates/RecordCodec.h"
 #include "templates/RecordLayouts.h"
@@ -284,7 +290,10 @@ void ForEachRecord(Visit&& visit) {
   }
 }
 
-void BM_PlainParseOfEveryRecord(benchmark::State& state) {
+// The typed codec's baseline: it decodes into one message per kind that it keeps, and so does
+// this parse. Not the pb module's baseline: a reused message keeps its strings and nested
+// records from the parse before and allocates nothing, where pb.decode answers new tables.
+void BM_ReusedMessageParseOfEveryRecord(benchmark::State& state) {
   Measure(state, "decode", true, [] {
     ForEachRecord([](pb::Message& record, const std::string& bytes) {
       benchmark::DoNotOptimize(record.ParsePartialFromString(bytes));
@@ -333,16 +342,202 @@ void BM_CodecEncodeOfEveryRecord(benchmark::State& state) {
   });
 }
 
-// The scripts' way: the pb module of the Lua state decodes every record into a Lua table, from a
-// Lua loop, with the layouts loaded as a descriptor set. Each decode answers a new table, so the
-// baseline parses each record into a new message (a reused one keeps its strings and nested
-// records from the last parse and allocates nothing); both run in every iteration.
-void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
+// A Lua state as the game makes one, with the pb module open.
+lua_State* NewGameState() {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
   nilo::setup_luastate(L);
   nilo::luaopen_pb(L);
   lua_settop(L, 0);
+  return L;
+}
+
+void CloseGameState(lua_State* L) {
+  nilo::clear_luastate(L);
+  lua_close(L);
+}
+
+// Pushes the table of every record's type name and the table of its bytes, in the same order.
+// Every state of the pb bench holds them, so that each side's collector works over the same
+// live heap: a state holding nothing else has a string table that stays in cache, and
+// collections that cost next to nothing.
+void PushDecodeInput(lua_State* L) {
+  lua_newtable(L);
+  const int types = lua_gettop(L);
+  lua_newtable(L);
+  int index = 0;
+  for (const Kind& kind : Data().kinds) {
+    const std::string type = "client.records." + kind.name;
+    for (const std::string& bytes : kind.records) {
+      ++index;
+      lua_pushlstring(L, type.data(), type.size());
+      lua_rawseti(L, types, index);
+      lua_pushlstring(L, bytes.data(), bytes.size());
+      lua_rawseti(L, types + 1, index);
+    }
+  }
+}
+
+// The tables pb.decode answers for every record, written out as steps that rebuild them through
+// the Lua C API from values taken out of the parsed records beforehand: what is left of a decode
+// once the wire format is gone. Keys come interned from a key table, each table gets its type's
+// metatable, as pb.decode's do.
+class HandTables {
+public:
+  HandTables() {
+    for (const Kind& kind : Data().kinds) {
+      std::unique_ptr<pb::Message> record(kind.prototype->New());
+      for (const std::string& bytes : kind.records) {
+        record->ParsePartialFromString(bytes);
+        Emit(*record);
+        steps_.push_back({Op::kDropRecord});
+      }
+    }
+  }
+
+  // Builds every table in L (a state of NewGameState), dropping each record's once it is whole.
+  void Build(lua_State* L) const {
+    const int keys = lua_gettop(L) - 1;
+    const int metas = keys + 1;
+    for (const Step& s : steps_) {
+      switch (s.op) {
+        case Op::kNewTable: lua_createtable(L, s.a, s.b); break;
+        case Op::kKey: lua_rawgeti(L, keys, s.a); break;
+        case Op::kNumber: lua_pushnumber(L, s.number); break;
+        case Op::kBoolean: lua_pushboolean(L, s.a); break;
+        case Op::kText: lua_pushlstring(L, texts_.data() + s.offset, static_cast<std::size_t>(s.b)); break;
+        case Op::kSetField: lua_rawset(L, -3); break;
+        case Op::kSetElement: lua_rawseti(L, -2, s.a); break;
+        case Op::kMeta:
+          lua_rawgeti(L, metas, s.a);
+          lua_setmetatable(L, -2);
+          break;
+        case Op::kDropRecord: lua_pop(L, 1); break;
+      }
+    }
+  }
+
+  // Interns every text value of the records and nothing else, each dropped at once.
+  void PushTextsOnly(lua_State* L) const {
+    for (const Step& s : steps_) {
+      if (s.op == Op::kText) {
+        lua_pushlstring(L, texts_.data() + s.offset, static_cast<std::size_t>(s.b));
+        lua_pop(L, 1);
+      }
+    }
+  }
+
+  // Pushes the key table and the metatable table Build reads, in that order.
+  void PushLookups(lua_State* L) const {
+    lua_createtable(L, static_cast<int>(keyNames_.size()), 0);
+    for (std::size_t i = 0; i < keyNames_.size(); ++i) {
+      lua_pushlstring(L, keyNames_[i].data(), keyNames_[i].size());
+      lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    lua_createtable(L, static_cast<int>(metaRows_.size()), 0);
+    for (std::size_t i = 1; i <= metaRows_.size(); ++i) {
+      lua_createtable(L, 0, 1);
+      lua_rawseti(L, -2, static_cast<int>(i));
+    }
+  }
+
+  std::size_t Texts() const {
+    return static_cast<std::size_t>(std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.op == Op::kText; }));
+  }
+  std::size_t Tables() const {
+    return static_cast<std::size_t>(std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.op == Op::kNewTable; }));
+  }
+
+private:
+  enum class Op : std::uint8_t { kNewTable, kKey, kNumber, kBoolean, kText, kSetField, kSetElement, kMeta, kDropRecord };
+  struct Step {
+    Op op;
+    int a = 0;
+    int b = 0;
+    std::size_t offset = 0;
+    double number = 0;
+  };
+
+  int KeyOf(const std::string& name) {
+    const auto [it, added] = keyIds_.emplace(name, static_cast<int>(keyNames_.size()) + 1);
+    if (added) keyNames_.push_back(name);
+    return it->second;
+  }
+
+  void EmitValue(const pb::Message& m, const pb::FieldDescriptor* f, int index) {
+    const pb::Reflection& r = *m.GetReflection();
+    const bool rep = f->is_repeated();
+    auto number = [this](double v) { steps_.push_back({Op::kNumber, 0, 0, 0, v}); };
+    switch (f->cpp_type()) {
+      case pb::FieldDescriptor::CPPTYPE_INT32: number(rep ? r.GetRepeatedInt32(m, f, index) : r.GetInt32(m, f)); break;
+      case pb::FieldDescriptor::CPPTYPE_UINT32: number(rep ? r.GetRepeatedUInt32(m, f, index) : r.GetUInt32(m, f)); break;
+      case pb::FieldDescriptor::CPPTYPE_INT64:
+        number(static_cast<double>(rep ? r.GetRepeatedInt64(m, f, index) : r.GetInt64(m, f)));
+        break;
+      case pb::FieldDescriptor::CPPTYPE_UINT64:
+        number(static_cast<double>(rep ? r.GetRepeatedUInt64(m, f, index) : r.GetUInt64(m, f)));
+        break;
+      case pb::FieldDescriptor::CPPTYPE_FLOAT: number(rep ? r.GetRepeatedFloat(m, f, index) : r.GetFloat(m, f)); break;
+      case pb::FieldDescriptor::CPPTYPE_DOUBLE: number(rep ? r.GetRepeatedDouble(m, f, index) : r.GetDouble(m, f)); break;
+      case pb::FieldDescriptor::CPPTYPE_ENUM: number(rep ? r.GetRepeatedEnumValue(m, f, index) : r.GetEnumValue(m, f)); break;
+      case pb::FieldDescriptor::CPPTYPE_BOOL:
+        steps_.push_back({Op::kBoolean, (rep ? r.GetRepeatedBool(m, f, index) : r.GetBool(m, f)) ? 1 : 0});
+        break;
+      case pb::FieldDescriptor::CPPTYPE_STRING: {
+        const std::string text = rep ? r.GetRepeatedString(m, f, index) : r.GetString(m, f);
+        steps_.push_back({Op::kText, 0, static_cast<int>(text.size()), texts_.size()});
+        texts_ += text;
+        break;
+      }
+      case pb::FieldDescriptor::CPPTYPE_MESSAGE: Emit(rep ? r.GetRepeatedMessage(m, f, index) : r.GetMessage(m, f)); break;
+    }
+  }
+
+  void Emit(const pb::Message& m) {
+    const pb::Reflection& r = *m.GetReflection();
+    std::vector<const pb::FieldDescriptor*> fields;
+    r.ListFields(m, &fields);
+    steps_.push_back({Op::kNewTable, 0, static_cast<int>(fields.size())});
+    for (const pb::FieldDescriptor* f : fields) {
+      steps_.push_back({Op::kKey, KeyOf(f->name())});
+      if (f->is_repeated()) {
+        const int n = r.FieldSize(m, f);
+        steps_.push_back({Op::kNewTable, n, 0});
+        for (int i = 0; i < n; ++i) {
+          EmitValue(m, f, i);
+          steps_.push_back({Op::kSetElement, i + 1});
+        }
+      } else {
+        EmitValue(m, f, 0);
+      }
+      steps_.push_back({Op::kSetField});
+    }
+    const auto [row, added] = metaRows_.emplace(m.GetDescriptor(), static_cast<int>(metaRows_.size()) + 1);
+    steps_.push_back({Op::kMeta, row->second});
+  }
+
+  std::vector<Step> steps_;
+  std::string texts_;
+  std::vector<std::string> keyNames_;
+  std::unordered_map<std::string, int> keyIds_;
+  std::unordered_map<const pb::Descriptor*, int> metaRows_;
+};
+
+// The scripts' way, against libprotobuf's generated parse of the same bytes:
+//   fresh_parse  (the baseline) parses each record into a new message of its kind, destroyed
+//                right after, as each pb.decode answers a new table that soon becomes garbage;
+//   pb_decode    the pb module of a game Lua state, loaded with the layouts as a descriptor set,
+//                decodes every record into a Lua table, from a Lua loop;
+//   hand_tables  builds those same tables (same keys, values, sizes and metatables) through the
+//                C API from values taken out of the parsed records beforehand: the table and
+//                string making alone, the floor under any decoder that answers Lua tables;
+//   texts_only   interns only the records' text values, each dropped at once: the share of the
+//                floor that Lua's string interning takes.
+// Each of the last three runs in a Lua state of its own that holds the same input tables, its
+// collector's work counted in its time; every iteration runs all four, starting from a different one each time. The "_x"
+// counters are each side's time over fresh_parse's.
+void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
+  lua_State* L = NewGameState();
   pb::FileDescriptorSet set;
   for (const pb::FileDescriptor* file : client::RecordLayouts::Files()) {
     file->CopyTo(set.add_file());
@@ -353,7 +548,7 @@ void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
   lua_pushlstring(L, descriptors.data(), descriptors.size());
   if (lua_pcall(L, 1, 1, 0) != 0 || lua_toboolean(L, -1) == 0) {
     state.SkipWithError("pb.load refused the layouts");
-    lua_close(L);
+    CloseGameState(L);
     return;
   }
   lua_settop(L, 0);
@@ -362,19 +557,7 @@ void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
                 "  local decode = pb.decode\n"
                 "  for i = 1, #records do assert(decode(types[i], records[i])) end\n"
                 "end");
-  lua_newtable(L);  // types
-  lua_newtable(L);  // records
-  int index = 0;
-  for (const Kind& kind : Data().kinds) {
-    const std::string type = "client.records." + kind.name;
-    for (const std::string& bytes : kind.records) {
-      ++index;
-      lua_pushlstring(L, type.data(), type.size());
-      lua_rawseti(L, 2, index);
-      lua_pushlstring(L, bytes.data(), bytes.size());
-      lua_rawseti(L, 3, index);
-    }
-  }
+  PushDecodeInput(L);
   bool failed = false;
   auto luaDecode = [&] {
     lua_pushvalue(L, 1);
@@ -393,21 +576,33 @@ void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
       }
     }
   };
+  const HandTables hand;
+  lua_State* tablesState = NewGameState();
+  PushDecodeInput(tablesState);
+  hand.PushLookups(tablesState);
+  lua_State* textsState = NewGameState();
+  PushDecodeInput(textsState);
   luaDecode();  // untimed: the constructors and metatables are made on first use
-  bench::TimeSideBySide(state, 1, "fresh_parse", "pb_decode", freshParse, luaDecode);
+  bench::TimeInTurn<4>(state, 1, {{{"fresh_parse", freshParse},
+                         {"pb_decode", luaDecode},
+                         {"hand_tables", [&] { hand.Build(tablesState); }},
+                         {"texts_only", [&] { hand.PushTextsOnly(textsState); }}}});
   if (failed) {
     state.SkipWithError("pb.decode failed on a record");
   }
+  state.counters["tables"] = static_cast<double>(hand.Tables());
+  state.counters["texts"] = static_cast<double>(hand.Texts());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().totalBytes));
-  nilo::clear_luastate(L);
-  lua_close(L);
+  CloseGameState(textsState);
+  CloseGameState(tablesState);
+  CloseGameState(L);
 }
 
 // Baselines first: each measured case reads its baseline's mean from the same run.
 BENCHMARK(BM_LoadStoresOfAllKinds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HashMapLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetTemplateData)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainParseOfEveryRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReusedMessageParseOfEveryRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedDecodeOfEveryRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LuaPbDecodeOfEveryRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSerialiseOfEveryRecord)->Unit(benchmark::kMillisecond);
