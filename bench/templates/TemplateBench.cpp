@@ -604,7 +604,8 @@ BENCHMARK(BM_HashMapLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetTemplateData)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReusedMessageParseOfEveryRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypedDecodeOfEveryRecord)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LuaPbDecodeOfEveryRecord)->Unit(benchmark::kMillisecond);
+// One iteration per side, so that each side runs first once.
+BENCHMARK(BM_LuaPbDecodeOfEveryRecord)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_PlainSerialiseOfEveryRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecEncodeOfEveryRecord)->Unit(benchmark::kMillisecond);
 
