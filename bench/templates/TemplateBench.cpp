@@ -145,6 +145,10 @@ struct DataSet {
   std::size_t totalBytes = 0;
 
   DataSet() {
+    // The file layer's tables come into being on first use, and the stores first use them after
+    // this data set is made, so they would be destroyed before it at exit and its release would
+    // clear freed tables. Releasing once here makes them first, so they outlive it.
+    nilo::NILO_Release();
     root = fs::temp_directory_path() / ("templates-bench-" + std::to_string(::getpid()));
     fs::create_directories(root / "res_base" / "Data");
     std::mt19937 random(11);
