@@ -393,32 +393,22 @@ public:
       std::unique_ptr<pb::Message> record(kind.prototype->New());
       for (const std::string& bytes : kind.records) {
         record->ParsePartialFromString(bytes);
+        recordStarts_.push_back(steps_.size());
         Emit(*record);
         steps_.push_back({Op::kDropRecord});
       }
     }
   }
 
-  // Builds every table in L (a state of NewGameState), dropping each record's once it is whole.
-  void Build(lua_State* L) const {
-    const int keys = lua_gettop(L) - 1;
-    const int metas = keys + 1;
-    for (const Step& s : steps_) {
-      switch (s.op) {
-        case Op::kNewTable: lua_createtable(L, s.a, s.b); break;
-        case Op::kKey: lua_rawgeti(L, keys, s.a); break;
-        case Op::kNumber: lua_pushnumber(L, s.number); break;
-        case Op::kBoolean: lua_pushboolean(L, s.a); break;
-        case Op::kText: lua_pushlstring(L, texts_.data() + s.offset, static_cast<std::size_t>(s.b)); break;
-        case Op::kSetField: lua_rawset(L, -3); break;
-        case Op::kSetElement: lua_rawseti(L, -2, s.a); break;
-        case Op::kMeta:
-          lua_rawgeti(L, metas, s.a);
-          lua_setmetatable(L, -2);
-          break;
-        case Op::kDropRecord: lua_pop(L, 1); break;
-      }
-    }
+  // Builds every table in L, dropping each record's once it is whole; keys and metas are the
+  // stack slots of the tables PushLookups pushes.
+  void Build(lua_State* L, int keys, int metas) const { Run(L, keys, metas, 0, steps_.size()); }
+
+  // Pushes the table of the record `index` (in the order of Data().kinds and their records).
+  void PushRecord(lua_State* L, int keys, int metas, std::size_t index) const {
+    std::size_t end = recordStarts_[index];
+    while (steps_[end].op != Op::kDropRecord) ++end;
+    Run(L, keys, metas, recordStarts_[index], end);
   }
 
   // Interns every text value of the records and nothing else, each dropped at once.
@@ -445,6 +435,7 @@ public:
     }
   }
 
+  std::size_t Records() const { return recordStarts_.size(); }
   std::size_t Texts() const {
     return static_cast<std::size_t>(std::count_if(steps_.begin(), steps_.end(), [](const Step& s) { return s.op == Op::kText; }));
   }
@@ -461,6 +452,26 @@ private:
     std::size_t offset = 0;
     double number = 0;
   };
+
+  void Run(lua_State* L, int keys, int metas, std::size_t from, std::size_t to) const {
+    for (std::size_t i = from; i < to; ++i) {
+      const Step& s = steps_[i];
+      switch (s.op) {
+        case Op::kNewTable: lua_createtable(L, s.a, s.b); break;
+        case Op::kKey: lua_rawgeti(L, keys, s.a); break;
+        case Op::kNumber: lua_pushnumber(L, s.number); break;
+        case Op::kBoolean: lua_pushboolean(L, s.a); break;
+        case Op::kText: lua_pushlstring(L, texts_.data() + s.offset, static_cast<std::size_t>(s.b)); break;
+        case Op::kSetField: lua_rawset(L, -3); break;
+        case Op::kSetElement: lua_rawseti(L, -2, s.a); break;
+        case Op::kMeta:
+          lua_rawgeti(L, metas, s.a);
+          lua_setmetatable(L, -2);
+          break;
+        case Op::kDropRecord: lua_pop(L, 1); break;
+      }
+    }
+  }
 
   int KeyOf(const std::string& name) {
     const auto [it, added] = keyIds_.emplace(name, static_cast<int>(keyNames_.size()) + 1);
@@ -521,11 +532,41 @@ private:
   }
 
   std::vector<Step> steps_;
+  std::vector<std::size_t> recordStarts_;
   std::string texts_;
   std::vector<std::string> keyNames_;
   std::unordered_map<std::string, int> keyIds_;
   std::unordered_map<const pb::Descriptor*, int> metaRows_;
 };
+
+// Whether the hand-built tables of a spread of records hold what pb.decode answers for the same
+// bytes, key for key and value for value, so the floor does the decode's table work and no less.
+// L is the decode's state, with its input tables at slots 2 and 3; its stack is left as found.
+bool HandTablesMatchDecode(lua_State* L, const HandTables& hand) {
+  const int top = lua_gettop(L);
+  luaL_dostring(L,
+                "local function same(a, b)\n"
+                "  if type(a) ~= 'table' or type(b) ~= 'table' then return a == b end\n"
+                "  for k, v in pairs(a) do if not same(v, rawget(b, k)) then return false end end\n"
+                "  for k in pairs(b) do if rawget(a, k) == nil then return false end end\n"
+                "  return true\n"
+                "end\n"
+                "return function(a, types, records, i) return same(a, pb.decode(types[i], records[i])) end");
+  const int compare = lua_gettop(L);
+  hand.PushLookups(L);
+  bool same = hand.Records() > 0;
+  for (std::size_t i = 0; same && i < hand.Records(); i += 37) {
+    lua_pushvalue(L, compare);
+    hand.PushRecord(L, compare + 1, compare + 2, i);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_pushinteger(L, static_cast<lua_Integer>(i + 1));
+    same = lua_pcall(L, 4, 1, 0) == 0 && lua_toboolean(L, -1) != 0;
+    lua_settop(L, compare + 2);
+  }
+  lua_settop(L, top);
+  return same;
+}
 
 // The scripts' way, against libprotobuf's generated parse of the same bytes:
 //   fresh_parse  (the baseline) parses each record into a new message of its kind, destroyed
@@ -587,10 +628,15 @@ void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
   lua_State* textsState = NewGameState();
   PushDecodeInput(textsState);
   luaDecode();  // untimed: the constructors and metatables are made on first use
-  bench::TimeInTurn<4>(state, 1, {{{"fresh_parse", freshParse},
+  if (!HandTablesMatchDecode(L, hand)) {
+    state.SkipWithError("the hand-built tables are not the ones pb.decode answers");
+  } else {
+    const int keys = lua_gettop(tablesState) - 1;
+    bench::TimeInTurn<4>(state, 1, {{{"fresh_parse", freshParse},
                          {"pb_decode", luaDecode},
-                         {"hand_tables", [&] { hand.Build(tablesState); }},
+                         {"hand_tables", [&] { hand.Build(tablesState, keys, keys + 1); }},
                          {"texts_only", [&] { hand.PushTextsOnly(textsState); }}}});
+  }
   if (failed) {
     state.SkipWithError("pb.decode failed on a record");
   }
