@@ -44,11 +44,12 @@ cmake --build build -j "$(bash tools/build-jobs.sh 700)"
 begin_stage "normal tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
-# The sanitizer build is made by clang, so the whole tree, tests included, is compiled by both
-# compilers; it also holds the PUC Lua copies of the Lua bridge's tests (run further down), built in
-# the same pass so the compiler stays busy to the end.
+# The sanitizer build is made by clang, so the whole tree, tests and benchmarks included, is
+# compiled by both compilers (the benchmarks are not run there). It also holds the PUC Lua copies
+# of the Lua bridge's tests (run further down), built in the same pass so the compiler stays busy
+# to the end.
 begin_stage "sanitizer build (clang), with the PUC Lua copies"
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON -DCLIENT_SHARED_LIBS=ON -DCLIENT_BUILD_BENCH=OFF \
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON -DCLIENT_SHARED_LIBS=ON \
   -DCLIENT_TEST_PAGES=ON -DCLIENT_PUC_LUA_TESTS=ON >/dev/null
 cmake --build build-asan -j "$(bash tools/build-jobs.sh 600)" --target all puc_lua_tests
 begin_stage "sanitizer tests"
