@@ -5,7 +5,7 @@ function(client_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# The few sources that take ten times the memory of the rest to compile (the typed template managers
+# The few sources that take several times the memory of the rest to compile (the typed template managers
 # and what includes all of them) compile in a pool of their own, so the build can run one job per
 # processor for everything else without the heavy ones together running the machine out of memory.
 # The pool holds at most half the memory available when the build is configured.
@@ -14,11 +14,11 @@ set(CLIENT_HEAVY_COMPILE_JOBS 0 CACHE STRING
 if(CLIENT_HEAVY_COMPILE_JOBS GREATER 0)
   set(_client_heavy_jobs ${CLIENT_HEAVY_COMPILE_JOBS})
 else()
-  # What one of them takes at its peak: gcc about 2.1 GB, clang under half of that.
+  # What one of them takes at its peak, with room to spare: gcc about 1.4 GB, clang half of that.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    set(_client_heavy_mb 1200)
+    set(_client_heavy_mb 800)
   else()
-    set(_client_heavy_mb 2400)
+    set(_client_heavy_mb 1600)
   endif()
   set(_client_available_mb 4096)
   if(EXISTS /proc/meminfo)

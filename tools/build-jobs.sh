@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prints how many compile jobs to run: one per processor, but no more than half the memory
 # available holds at MB_PER_JOB each. The other half is kept for the few heaviest sources, which
-# compile in a pool of their own (about 2 GB each under gcc; see cmake/ClientTargets.cmake), and
+# compile in a pool of their own (about 1.4 GB each under gcc; see cmake/ClientTargets.cmake), and
 # the kernel kills a compiler that runs out.
 # Usage: bash tools/build-jobs.sh [MB_PER_JOB]
 set -euo pipefail
