@@ -5,6 +5,42 @@ function(client_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# The few sources that take several times the memory of the rest to compile (the typed template managers
+# and what includes all of them) compile in a pool of their own, so the build can run one job per
+# processor for everything else without the heavy ones together running the machine out of memory.
+# The pool holds at most half the memory available when the build is configured.
+set(CLIENT_HEAVY_COMPILE_JOBS 0 CACHE STRING
+    "How many of the heaviest sources compile at once (0: as many as half the available memory holds)")
+if(CLIENT_HEAVY_COMPILE_JOBS GREATER 0)
+  set(_client_heavy_jobs ${CLIENT_HEAVY_COMPILE_JOBS})
+else()
+  # What one of them takes at its peak, with room to spare: gcc about 1.4 GB, clang half of that.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(_client_heavy_mb 800)
+  else()
+    set(_client_heavy_mb 1600)
+  endif()
+  set(_client_available_mb 4096)
+  if(EXISTS /proc/meminfo)
+    file(STRINGS /proc/meminfo _client_meminfo REGEX "^MemAvailable:")
+    if(_client_meminfo MATCHES "([0-9]+) kB")
+      math(EXPR _client_available_mb "${CMAKE_MATCH_1} / 1024")
+    endif()
+  endif()
+  math(EXPR _client_heavy_jobs "${_client_available_mb} / 2 / ${_client_heavy_mb}")
+  if(_client_heavy_jobs LESS 1)
+    set(_client_heavy_jobs 1)
+  endif()
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS client_heavy_compile=${_client_heavy_jobs})
+
+# client_heavy_compile(target ...): the targets' sources compile in the heavy pool.
+function(client_heavy_compile)
+  foreach(target IN LISTS ARGN)
+    set_property(TARGET ${target} PROPERTY JOB_POOL_COMPILE client_heavy_compile)
+  endforeach()
+endfunction()
+
 # client_add_library(name [STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # A subsystem library: public headers under include/, private ones beside the sources. It is of
 # CLIENT_LIBRARY_KIND unless STATIC is given: a test helper that carries a static copy of GoogleTest

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(bash tools/build-jobs.sh 2048)" --target client gameserver sample_data sample_base_layout datacheck_app sample_datacheck
+cmake --build build -j "$(bash tools/build-jobs.sh 700)" --target client gameserver sample_data sample_base_layout datacheck_app sample_datacheck
 
 run_dir=$(mktemp -d /tmp/client-run.XXXXXX)
 

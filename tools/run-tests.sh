@@ -40,16 +40,18 @@ bash tools/setup.sh
 jobs=$(nproc)
 begin_stage "normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCLIENT_TEST_PAGES=ON >/dev/null
-cmake --build build -j "$(bash tools/build-jobs.sh 2048)"
+cmake --build build -j "$(bash tools/build-jobs.sh 700)"
 begin_stage "normal tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
-# The sanitizer build also holds the PUC Lua copies of the Lua bridge's tests (run further down),
-# built in the same pass so the compiler stays busy to the end.
-begin_stage "sanitizer build, with the PUC Lua copies"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON -DCLIENT_SHARED_LIBS=ON -DCLIENT_BUILD_BENCH=OFF \
+# The sanitizer build is made by clang, so the whole tree, tests and benchmarks included, is
+# compiled by both compilers (the benchmarks are not run there). It also holds the PUC Lua copies
+# of the Lua bridge's tests (run further down), built in the same pass so the compiler stays busy
+# to the end.
+begin_stage "sanitizer build (clang), with the PUC Lua copies"
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON -DCLIENT_SHARED_LIBS=ON \
   -DCLIENT_TEST_PAGES=ON -DCLIENT_PUC_LUA_TESTS=ON >/dev/null
-cmake --build build-asan -j "$(bash tools/build-jobs.sh 2560)" --target all puc_lua_tests
+cmake --build build-asan -j "$(bash tools/build-jobs.sh 600)" --target all puc_lua_tests
 begin_stage "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
@@ -68,6 +70,6 @@ done
 begin_stage "fuzz build"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCLIENT_BUILD_FUZZERS=ON -DCLIENT_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(bash tools/build-jobs.sh 2560)" --target fuzzers
+cmake --build build-fuzz -j "$(bash tools/build-jobs.sh 600)" --target fuzzers
 begin_stage "fuzz runs"
 bash tools/run-fuzzers.sh build-fuzz 20 "$jobs"

@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/AddressSanitizer.h"
 #include "engine/DelayedCalls.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -13,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #define COMPONENT_POOL_POISON(at, size) ASAN_POISON_MEMORY_REGION(at, size)
 #define COMPONENT_POOL_UNPOISON(at, size) ASAN_UNPOISON_MEMORY_REGION(at, size)

@@ -1,4 +1,5 @@
 #include "engine/Profiler.h"
+#include "engine/AddressSanitizer.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -7,7 +8,7 @@
 #include <fstream>
 #include <utility>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ADDRESS_SANITIZER)
 // The sanitizer runtime's allocator figures (its header is not always installed).
 extern "C" {
 size_t __sanitizer_get_heap_size();
@@ -34,7 +35,7 @@ ScriptHost& Host() {
 }  // namespace
 
 HeapFigures Profiler::Heap() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ADDRESS_SANITIZER)
     // The sanitizer's allocator stands in for the C library's, whose figures then read zero.
     HeapFigures sanitized;
     sanitized.reserved = __sanitizer_get_heap_size();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "templates/TemplateManagers.h"
+#include "templates/RecordGroups.h"
 
 namespace client {
 

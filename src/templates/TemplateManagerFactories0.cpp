@@ -1,3 +1,3 @@
-#define CLIENT_TEMPLATE_SHARE 0
+#define CLIENT_TEMPLATE_SHARE_KINDS "TemplateManagerShareKinds0.inc"
 #define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory0
 #include "TemplateManagerShare.inc"

@@ -1,3 +1,3 @@
-#define CLIENT_TEMPLATE_SHARE 1
+#define CLIENT_TEMPLATE_SHARE_KINDS "TemplateManagerShareKinds1.inc"
 #define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory1
 #include "TemplateManagerShare.inc"

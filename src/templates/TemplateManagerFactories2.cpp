@@ -1,3 +1,3 @@
-#define CLIENT_TEMPLATE_SHARE 2
+#define CLIENT_TEMPLATE_SHARE_KINDS "TemplateManagerShareKinds2.inc"
 #define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory2
 #include "TemplateManagerShare.inc"

@@ -1,3 +1,3 @@
-#define CLIENT_TEMPLATE_SHARE 3
+#define CLIENT_TEMPLATE_SHARE_KINDS "TemplateManagerShareKinds3.inc"
 #define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory3
 #include "TemplateManagerShare.inc"

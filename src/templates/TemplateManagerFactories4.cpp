@@ -1,3 +1,3 @@
-#define CLIENT_TEMPLATE_SHARE 4
+#define CLIENT_TEMPLATE_SHARE_KINDS "TemplateManagerShareKinds4.inc"
 #define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory4
 #include "TemplateManagerShare.inc"

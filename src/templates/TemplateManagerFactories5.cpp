@@ -1,3 +1,3 @@
-#define CLIENT_TEMPLATE_SHARE 5
+#define CLIENT_TEMPLATE_SHARE_KINDS "TemplateManagerShareKinds5.inc"
 #define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory5
 #include "TemplateManagerShare.inc"

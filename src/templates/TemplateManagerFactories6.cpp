@@ -1,3 +1,3 @@
-#define CLIENT_TEMPLATE_SHARE 6
+#define CLIENT_TEMPLATE_SHARE_KINDS "TemplateManagerShareKinds6.inc"
 #define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory6
 #include "TemplateManagerShare.inc"

@@ -1,3 +1,3 @@
-#define CLIENT_TEMPLATE_SHARE 7
+#define CLIENT_TEMPLATE_SHARE_KINDS "TemplateManagerShareKinds7.inc"
 #define CLIENT_TEMPLATE_SHARE_FUNCTION FindTemplateManagerFactory7
 #include "TemplateManagerShare.inc"

@@ -19,6 +19,7 @@
 #include "session/LuaSessionScript.h"
 #include "session/SessionClock.h"
 #include "session/WireFormat.h"
+#include "engine/AddressSanitizer.h"
 
 namespace client {
 namespace {
@@ -395,7 +396,7 @@ TEST_F(CGameSessionTest, FloodIsHeldBackByTheWaitingBudgetAndDeliveredWhole) {
   };
   // A million frames; a fifth of that in the sanitized build, where each message costs ten times
   // as much and the bound is reached just the same.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ENGINE_ADDRESS_SANITIZER)
   constexpr std::size_t kFlood = 200'000;
 #else
   constexpr std::size_t kFlood = 1'000'000;

@@ -216,7 +216,9 @@ TEST_F(PatcherPhasesTest, BothPacksAreDownloadedAndInstalledInOrder) {
   EXPECT_EQ(p.strDynamicServerHostName, "dyn.example");
   p.LogString("Error downloading \"https://u:pw@h.example/x\": HTTP 404, then https://plain.example/@y");
   EXPECT_EQ(Log().find("secret"), std::string::npos) << "user information never reaches the log";
-  EXPECT_EQ(Log().find("pw"), std::string::npos);
+  // The run's own paths hold random letters, so the password is looked for as it was written.
+  EXPECT_EQ(Log().find("u:pw"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("pw@"), std::string::npos) << Log();
   EXPECT_NE(Log().find("\"https://h.example/x\": HTTP 404, then https://plain.example/@y"), std::string::npos) << Log();
   ASSERT_EQ(Phase(&Patcher::UpdatePhase2), UpdateRetCode::success) << Log();
   UpdateRetCode third = kPending;
