@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -114,30 +115,63 @@ BENCHMARK(BM_SphereCastStatic)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmar
 namespace {
 
 // The physics part of a frame (placing colliders and finding touching pairs) with N static
-// colliders and 100 moving ones, as a ratio to the same frame with 100 static ones.
-double SecondsPerFrame(int staticCount, int frames) {
-  Field field = MakeField(staticCount);
+// colliders and 100 moving ones, as a ratio to the same frame with 100 static ones timed first in
+// the same run. Static colliders that nobody moves should cost the frame nothing, so the ratio
+// should stay near 1 at any N. The boxes stand on a square grid two units apart, and each mover
+// rests on one of the grid's first hundred boxes, so every frame has the same hundred touching
+// pairs to look at whatever N is.
+Field MakeFrameField(int staticCount) {
+  Field field;
+  field.harness = std::make_unique<support::FrameHarness>();
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(staticCount))));
+  for (int i = 0; i < staticCount; ++i) {
+    engine::SceneObject& object = field.harness->CreateObject("box");
+    object.GetTransform().SetPosition({2.0f * static_cast<float>(i % side), 0.0f, 2.0f * static_cast<float>(i / side)});
+    object.SetStatic(true);
+    object.AddComponent<engine::BoxCollider>();
+  }
   for (int i = 0; i < 100; ++i) {
     engine::SceneObject& mover = field.harness->CreateObject("mover");
-    mover.GetTransform().SetPosition(field.probes[static_cast<size_t>(i)] - glm::vec3(0, 47, 0));
+    mover.GetTransform().SetPosition({2.0f * static_cast<float>(i % 10), 0.9f, 2.0f * static_cast<float>(i / 10)});
     mover.AddComponent<engine::SphereCollider>();
   }
+  engine::Physics::SyncTransforms();
   // The first frames settle the broadphase (new boxes move to its tree of resting ones).
-  for (int f = 0; f < 4; ++f) engine::Physics::Simulate();
-  const auto start = std::chrono::steady_clock::now();
-  for (int f = 0; f < frames; ++f) engine::Physics::Simulate();
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count() / frames;
+  for (int f = 0; f < 8; ++f) engine::Physics::Simulate();
+  return field;
 }
 
+// The best of a few rounds of mean frame time, so that one round slowed by a busy machine does not
+// stand for the case.
+double SecondsPerFrame(int frames) {
+  double best = 0.0;
+  for (int round = 0; round < 5; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f) engine::Physics::Simulate();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double perFrame = elapsed.count() / frames;
+    if (round == 0 || perFrame < best) best = perFrame;
+  }
+  return best;
+}
+
+constexpr int kFramesPerRound = 400;
+
 void BM_FrameStatic(benchmark::State& state) {
-  const double baseline = SecondsPerFrame(100, 50);
+  double baseline = 0.0;
+  {
+    const Field small = MakeFrameField(100);
+    baseline = SecondsPerFrame(kFramesPerRound);
+  }
+  const Field field = MakeFrameField(static_cast<int>(state.range(0)));
   double perFrame = 0.0;
-  for (auto _ : state) perFrame = SecondsPerFrame(static_cast<int>(state.range(0)), 20);
+  for (auto _ : state) perFrame = SecondsPerFrame(kFramesPerRound);
+  state.SetIterationTime(perFrame);
+  state.counters["frame_us"] = perFrame * 1.0e6;
   state.counters["vs_100"] = perFrame / baseline;
   state.counters["colliders_vs_100"] = static_cast<double>(state.range(0)) / 100.0;
 }
 
 }  // namespace
 
-BENCHMARK(BM_FrameStatic)->Arg(100)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameStatic)->Arg(100)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

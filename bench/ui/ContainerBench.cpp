@@ -64,9 +64,13 @@ void BM_LoopScrollOneRowAFrame(benchmark::State& state) {
   state.counters["page_size"] = bag.list->PageSize();
 }
 
+// Filling a simple list again with as many items as it has: the first fill, which makes the item
+// objects, stays out of the time (it is the new-list case below); with it inside, a size that
+// runs few iterations carried most of a fill in each.
 void BM_ListSetItemCount(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Bag<client::GNewList> bag;
+  bag.list->SetItemCount(count);
   for (auto _ : state) {
     bag.list->SetItemCount(count);
     benchmark::DoNotOptimize(bag.list->ViewItemCount());
@@ -102,9 +106,9 @@ void PrintRatios(const bench::RatioReporter& report) {
   const double small = report.Get("BM_LoopScrollOneRowAFrame/1000");
   bench::RatioReporter::PrintRatio("loop list frame, 10,000 / 1,000 items", report.Get("BM_LoopScrollOneRowAFrame/10000"), small);
   bench::RatioReporter::PrintRatio("loop list frame, 100,000 / 1,000 items (aim 1.2)", report.Get("BM_LoopScrollOneRowAFrame/100000"), small);
-  bench::RatioReporter::PrintRatio("simple list fill, 10,000 / 1,000 items", report.Get("BM_ListSetItemCount/10000"),
+  bench::RatioReporter::PrintRatio("simple list refill, 10,000 / 1,000 items (linear: 10)", report.Get("BM_ListSetItemCount/10000"),
                                    report.Get("BM_ListSetItemCount/1000"));
-  bench::RatioReporter::PrintRatio("simple list fill, 100,000 / 1,000 items", report.Get("BM_ListSetItemCount/100000"),
+  bench::RatioReporter::PrintRatio("simple list refill, 100,000 / 1,000 items (linear: 100)", report.Get("BM_ListSetItemCount/100000"),
                                    report.Get("BM_ListSetItemCount/1000"));
   // Per item: a linear fill keeps these near 1.
   const double fresh = report.PerItem("BM_ListFillNew/1000");

@@ -97,6 +97,24 @@ void SceneObject::OnHierarchyActivationChanged(bool nowActive) {
     }
 }
 
+void SceneObject::SetStatic(bool isStatic) {
+    if (isStatic == isStatic_) return;
+    isStatic_ = isStatic;
+    if (!watched_) return;
+    transform_->poseWatched_ = isStatic;
+    TellWatch();
+}
+
+void SceneObject::SetWatched(bool watched) {
+    watched_ = watched;
+    // Moving objects are read afresh by their watcher whenever it needs them.
+    transform_->poseWatched_ = watched && isStatic_;
+}
+
+void SceneObject::TellWatch() {
+    if (watchHook_ != nullptr) watchHook_(*this);
+}
+
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("A scene object can only be in one layer. The layer needs to be in the range [0...31]");

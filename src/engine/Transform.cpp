@@ -167,10 +167,14 @@ void Transform::AdoptHierarchyOf(Transform& previous) {
     for (Transform* child : children_) child->parent_ = this;
     previous.parent_ = nullptr;
     previous.children_.clear();
+    poseWatched_ = previous.poseWatched_;
+    previous.poseWatched_ = false;
     worldDirty_ = false;
     MarkWorldDirty();
     previous.MarkWorldDirty();
 }
+
+void Transform::TellPoseWatch() { GetSceneObject().TellWatch(); }
 
 Transform& Transform::Root() {
     Transform* t = this;

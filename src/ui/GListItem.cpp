@@ -1,6 +1,7 @@
 #include "ui/GListItem.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -30,7 +31,10 @@ void GListItem::SetIsOn(bool on) {
 
 void GListItem::UpdateItem(int newIndex, bool is_need_init) {
   index = newIndex;
-  GetSceneObject().SetName("item-" + std::to_string(newIndex));
+  // A refill gives most items the name they have already; renaming them anyway would tell every
+  // index of objects by name that it is stale.
+  std::string name = "item-" + std::to_string(newIndex);
+  if (GetSceneObject().Name() != name) GetSceneObject().SetName(std::move(name));
   if (is_need_init && _onItemInit) _onItemInit(&GetSceneObject(), newIndex);
 }
 

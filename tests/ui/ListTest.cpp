@@ -1,6 +1,7 @@
 // The grid's packing and placement, and the simple list's item life: fills, moves, pooling,
 // selection, scrolling, alignment pinning and the short-list centring.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,6 +190,39 @@ TEST(GNewListTest, SetItemCountFillsInOrderAndClearsSelection) {
   // Pooled items come back before any new clone is made.
   s.list->SetItemCount(5);
   EXPECT_EQ(s.Items(), items);
+}
+
+// Refilling with as many items sets nothing that is already so: no rectangle of the list moves and
+// no item is renamed, so the ray-cast boxes and the name indexes kept for them stay good. What a
+// script changed on an item is put back.
+TEST(GNewListTest, RefillingTheSameCountMovesNoRectangleAndRestoresChangedItems) {
+  ListScene s;
+  s.list->SetItemCount(6);
+  const std::vector<engine::SceneObject*> items = s.Items();
+  std::vector<glm::vec2> places;
+  for (int i = 0; i < 6; ++i) places.push_back(s.At(i));
+  const glm::vec2 pivot = s.list->GetListItem(2)->RectTrans().Pivot();
+  const glm::vec2 contentSize = s.list->RectTrans().SizeDelta();
+
+  const uint64_t shapes = engine::Transform::UiShapeVersion();
+  const uint64_t names = engine::Object::NameVersion();
+  s.Clear();
+  s.list->SetItemCount(6);
+  EXPECT_EQ(s.fills, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(engine::Transform::UiShapeVersion(), shapes);
+  EXPECT_EQ(engine::Object::NameVersion(), names);
+  EXPECT_EQ(s.Items(), items);
+
+  ui::RectTransform& moved = s.list->GetListItem(2)->RectTrans();
+  moved.SetPivot({1.0f, 1.0f});
+  moved.SetAnchorMin({1.0f, 1.0f});
+  moved.SetAnchorMax({1.0f, 1.0f});
+  s.list->SetItemCount(6);
+  ExpectVec(moved.Pivot(), pivot, "pivot put back");
+  ExpectVec(moved.AnchorMin(), pivot, "anchor put back");
+  ExpectVec(moved.AnchorMax(), pivot, "anchor put back");
+  for (int i = 0; i < 6; ++i) ExpectVec(s.At(i), places[static_cast<size_t>(i)], "item " + std::to_string(i));
+  ExpectVec(s.list->RectTrans().SizeDelta(), contentSize, "content size");
 }
 
 TEST(GNewListTest, AddItemFillsOnlyTheNewItems) {

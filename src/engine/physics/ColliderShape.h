@@ -31,6 +31,7 @@ struct ColliderBody {
     size_t order = 0;  // when it joined the world; overlaps answer in this order
     size_t index = 0;  // place in the world's list
     size_t movingIndex = static_cast<size_t>(-1);  // place in the list of moving colliders
+    size_t pendingIndex = static_cast<size_t>(-1);  // place in the list of colliders to place
 };
 
 inline btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }

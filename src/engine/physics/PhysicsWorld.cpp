@@ -22,9 +22,7 @@ namespace {
 constexpr float kLongestCast = 1.0e7f;
 // The world's bounds are grown by this much before a cast is cut to them.
 constexpr float kBoundsSlack = 1.0f;
-constexpr size_t kNotMoving = static_cast<size_t>(-1);
-// How many colliders the frame step looks at for moved static objects.
-constexpr size_t kStaticChecksPerFrame = 4096;
+constexpr size_t kNotListed = static_cast<size_t>(-1);
 // Bullet's default ray test against convex shapes is approximate by some millimetres.
 constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
@@ -197,12 +195,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     // 1%) for a hundred frames after any joins it, so a large static scene made the frames after
     // a load cost in proportion to its size. One leaf a frame keeps tidying without that.
     broadphase_.m_fupdates = 0;
+    // Static colliders are placed again only when the engine says their object changed.
+    SceneObject::SetWatchHook(&PhysicsWorld::ObjectChanged);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* collider : colliders_) {
         if (collider->body_ && collider->body_->inBroadphase) world_.removeCollisionObject(&collider->body_->object);
         collider->world_ = nullptr;
+        collider->GetSceneObject().SetWatched(false);
     }
 }
 
@@ -241,7 +242,8 @@ void PhysicsWorld::Add(Collider& collider) {
     colliders_.push_back(&collider);
     collider.world_ = this;
     SetMoving(collider, body, !collider.GetSceneObject().IsStatic());
-    pending_.insert(&collider);
+    MarkDirty(collider);
+    collider.GetSceneObject().SetWatched(true);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -255,8 +257,15 @@ void PhysicsWorld::Remove(Collider& collider) {
     colliders_[body.index] = last;
     last->body_->index = body.index;
     colliders_.pop_back();
-    pending_.erase(&collider);
+    if (body.pendingIndex != kNotListed) {
+        Collider* lastPending = pending_.back();
+        pending_[body.pendingIndex] = lastPending;
+        lastPending->body_->pendingIndex = body.pendingIndex;
+        pending_.pop_back();
+        body.pendingIndex = kNotListed;
+    }
     collider.world_ = nullptr;
+    UpdateWatch(collider.GetSceneObject());
 
     // The partners of a collider that leaves hear it go, while it is still whole.
     std::vector<Event> exits;
@@ -290,7 +299,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::SetMoving(Collider& collider, ColliderBody& body, bool moving) {
-    const bool isMoving = body.movingIndex != kNotMoving;
+    const bool isMoving = body.movingIndex != kNotListed;
     if (moving == isMoving) return;
     if (moving) {
         body.movingIndex = moving_.size();
@@ -301,10 +310,36 @@ void PhysicsWorld::SetMoving(Collider& collider, ColliderBody& body, bool moving
     moving_[body.movingIndex] = last;
     last->body_->movingIndex = body.movingIndex;
     moving_.pop_back();
-    body.movingIndex = kNotMoving;
+    body.movingIndex = kNotListed;
 }
 
-void PhysicsWorld::MarkDirty(Collider& collider) { pending_.insert(&collider); }
+void PhysicsWorld::MarkDirty(Collider& collider) {
+    ColliderBody& body = *collider.body_;
+    if (body.pendingIndex != kNotListed) return;
+    body.pendingIndex = pending_.size();
+    pending_.push_back(&collider);
+}
+
+void PhysicsWorld::ObjectChanged(SceneObject& object) {
+    object.ForEachComponent([](Component* component) {
+        Collider* collider = ComponentCast<Collider>(component);
+        if (collider != nullptr && collider->world_ != nullptr) collider->world_->Restage(*collider);
+    });
+}
+
+void PhysicsWorld::Restage(Collider& collider) {
+    SetMoving(collider, *collider.body_, !collider.GetSceneObject().IsStatic());
+    MarkDirty(collider);
+}
+
+void PhysicsWorld::UpdateWatch(SceneObject& object) {
+    bool inWorld = false;
+    object.ForEachComponent([&inWorld](Component* component) {
+        const Collider* collider = ComponentCast<Collider>(component);
+        inWorld = inWorld || (collider != nullptr && collider->world_ != nullptr);
+    });
+    object.SetWatched(inWorld);
+}
 
 void PhysicsWorld::Sync(Collider& collider) {
     if (collider.world_ == this) SyncBody(collider, *collider.body_, true);
@@ -333,6 +368,7 @@ void PhysicsWorld::Place(Collider& collider, ColliderBody& body) {
 }
 
 void PhysicsWorld::SyncBody(Collider& collider, ColliderBody& body, bool force) {
+    // Reading the world rotation is also what lets the transform tell of its next move.
     const Transform& transform = collider.GetTransform();
     const glm::vec3 position = transform.Position();
     const glm::quat rotation = transform.Rotation();
@@ -375,31 +411,19 @@ void PhysicsWorld::SyncBody(Collider& collider, ColliderBody& body, bool force) 
 }
 
 void PhysicsWorld::SyncForQuery() {
-    if (!pending_.empty()) {
-        const std::vector<Collider*> pending(pending_.begin(), pending_.end());
-        pending_.clear();
-        for (Collider* collider : pending) SyncBody(*collider, *collider->body_, true);
+    // Placing runs no game code, so the list stays as it is while it is walked.
+    for (Collider* collider : pending_) {
+        collider->body_->pendingIndex = kNotListed;
+        SyncBody(*collider, *collider->body_, true);
     }
+    pending_.clear();
     for (Collider* collider : moving_) SyncBody(*collider, *collider->body_, false);
 }
 
 void PhysicsWorld::SyncAll() {
+    for (Collider* collider : pending_) collider->body_->pendingIndex = kNotListed;
     pending_.clear();
     for (Collider* collider : colliders_) {
-        ColliderBody& body = *collider->body_;
-        SetMoving(*collider, body, !collider->GetSceneObject().IsStatic());
-        SyncBody(*collider, body, false);
-    }
-}
-
-void PhysicsWorld::SyncFrame() {
-    SyncForQuery();
-    // Static colliders are looked at in turn, a slice per frame, so a huge static scene costs the
-    // frame a bounded amount.
-    const size_t count = std::min(kStaticChecksPerFrame, colliders_.size());
-    for (size_t i = 0; i < count && !colliders_.empty(); ++i) {
-        if (nextStaticCheck_ >= colliders_.size()) nextStaticCheck_ = 0;
-        Collider* collider = colliders_[nextStaticCheck_++];
         ColliderBody& body = *collider->body_;
         SetMoving(*collider, body, !collider->GetSceneObject().IsStatic());
         SyncBody(*collider, body, false);
@@ -529,7 +553,7 @@ std::vector<Collider*> PhysicsWorld::Overlap(btCollisionShape& shape, const btTr
 // ---- events -------------------------------------------------------------------------------------
 
 void PhysicsWorld::Simulate() {
-    SyncFrame();
+    SyncForQuery();
     world_.computeOverlappingPairs();
     dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), world_.getDispatchInfo(),
                                           &dispatcher_);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +19,7 @@
 namespace engine {
 
 class Engine;
+class SceneObject;
 
 class PhysicsWorld {
 public:
@@ -52,8 +52,6 @@ public:
 
     // Brings every collider to its pose (static ones included).
     void SyncAll();
-    // The frame's share: pending and moving colliders, and the next slice of all the others.
-    void SyncFrame();
     // Finds the touching pairs and raises enter, stay and exit.
     void Simulate();
 
@@ -68,8 +66,14 @@ private:
     // The part of a cast inside the world's bounds grown by `radius`; false when it misses them.
     bool Clip(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, float radius,
               Segment& segment) const;
-    // Before a query: pending colliders and every collider of a moving object.
+    // Before a query and each frame: pending colliders and every collider of a moving object.
+    // Static colliders that did not change cost nothing here.
     void SyncForQuery();
+    // The engine's word that a watched object may have moved or changed its static flag.
+    static void ObjectChanged(SceneObject& object);
+    void Restage(Collider& collider);
+    // The object is watched while any of its colliders is in a world.
+    static void UpdateWatch(SceneObject& object);
     void SyncBody(Collider& collider, ColliderBody& body, bool force);
     void RebuildShape(Collider& collider, ColliderBody& body);
     void SetMoving(Collider& collider, ColliderBody& body, bool moving);
@@ -99,9 +103,8 @@ private:
     btCollisionWorld world_;
     std::vector<Collider*> colliders_;  // swap-removed; each body knows its place
     std::vector<Collider*> moving_;     // the colliders of objects that are not static
-    std::set<Collider*> pending_;
+    std::vector<Collider*> pending_;    // to be placed before the next query; swap-removed
     size_t nextOrder_ = 0;
-    size_t nextStaticCheck_ = 0;
     std::map<PairKey, PairState> touching_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "RectEdits.h"
 
 namespace client {
 
@@ -86,7 +87,7 @@ void GNewGridBase::RecalculateBound() {
   const ui::Rect current = rect.GetRect();
   if (_RealBound.z < 0.0f) _RealBound.z = current.width;
   if (_RealBound.w < 0.0f) _RealBound.w = current.height;
-  rect.SetSizeDelta(GNewUITools::GetDeltaSize(&rect, {_RealBound.z, _RealBound.w}));
+  rectedits::SetSizeDelta(rect, GNewUITools::GetDeltaSize(&rect, {_RealBound.z, _RealBound.w}));
   if (ui::LayoutElement* element = _LayoutElem.Get()) {
     element->SetPreferredHeight(_RealBound.w);
     element->SetPreferredWidth(_RealBound.z);
@@ -97,10 +98,7 @@ void GNewGridBase::RecalculateBound() {
 }
 
 void GNewGridBase::SetPivotAnchor(ui::RectTransform& rect, NewAlign align) {
-  const glm::vec2 pivot = GNewUITools::GetAlignedPivot(align);
-  rect.SetPivot(pivot);
-  rect.SetAnchorMin(pivot);
-  rect.SetAnchorMax(pivot);
+  rectedits::PinAt(rect, GNewUITools::GetAlignedPivot(align));
 }
 
 glm::vec4 GNewGridBase::PackCounts(int columns, int rows) const {

@@ -7,6 +7,7 @@
 #include "core/NiloDebuger.h"
 #include "ui/containers/ItemRecycling.h"
 #include "engine/Log.h"
+#include "RectEdits.h"
 
 namespace client {
 
@@ -148,9 +149,7 @@ void GNewListBase::FitView() {
   const glm::vec2 pivot = rect.Pivot();
   const glm::vec2 at = rect.AnchoredPosition();
   const glm::vec2 centred = IsVertical() ? glm::vec2(pivot.x, 0.5f) : glm::vec2(0.5f, pivot.y);
-  rect.SetPivot(centred);
-  rect.SetAnchorMin(centred);
-  rect.SetAnchorMax(centred);
+  rectedits::PinAt(rect, centred);
   rect.SetAnchoredPosition(IsVertical() ? glm::vec2(at.x, 0.0f) : glm::vec2(0.0f, at.y));
 }
 
@@ -189,12 +188,10 @@ void GNewListBase::SetPivotAnchor(ui::RectTransform& rect, NewAlign align) {
   const glm::vec2 pivot = GNewUITools::GetAlignedPivot(align);
   if (ui::RectTransform* cell = _CellRect.Get()) {
     const glm::vec2 size = CellSize();
-    cell->SetPivot(pivot);
-    cell->SetAnchorMin(pivot);
-    cell->SetAnchorMax(pivot);
-    if (size.x > 0.0f && size.y > 0.0f) cell->SetSizeDelta(size);
+    rectedits::PinAt(*cell, pivot);
+    if (size.x > 0.0f && size.y > 0.0f) rectedits::SetSizeDelta(*cell, size);
   }
-  rect.SetPivot(pivot);
+  rectedits::SetPivot(rect, pivot);
   AdjustItemAnchor(rect);
 }
 
@@ -202,25 +199,21 @@ void GNewListBase::AdjustItemAnchor(ui::RectTransform& rect) const {
   const ui::RectTransform* cell = _CellRect.Get();
   const glm::vec2 t = cell != nullptr ? cell->Pivot() : rect.Pivot();
   if (_IsExpandItem) {
-    rect.SetPivot(t);
+    rectedits::SetPivot(rect, t);
     if (IsVertical()) {
-      rect.SetAnchorMin({0.0f, t.y});
-      rect.SetAnchorMax({1.0f, t.y});
-      rect.SetOffsetMin({_Padding.x, rect.OffsetMin().y});
-      rect.SetOffsetMax({-_Padding.z, rect.OffsetMax().y});
+      rectedits::SetAnchors(rect, {0.0f, t.y}, {1.0f, t.y});
+      rectedits::SetOffsetMin(rect, {_Padding.x, rect.OffsetMin().y});
+      rectedits::SetOffsetMax(rect, {-_Padding.z, rect.OffsetMax().y});
     } else {
-      rect.SetAnchorMin({t.x, 0.0f});
-      rect.SetAnchorMax({t.x, 1.0f});
-      rect.SetOffsetMin({rect.OffsetMin().x, _Padding.w});
-      rect.SetOffsetMax({rect.OffsetMax().x, -_Padding.y});
+      rectedits::SetAnchors(rect, {t.x, 0.0f}, {t.x, 1.0f});
+      rectedits::SetOffsetMin(rect, {rect.OffsetMin().x, _Padding.w});
+      rectedits::SetOffsetMax(rect, {rect.OffsetMax().x, -_Padding.y});
     }
     return;
   }
   const glm::vec2 size = rect.GetRect().Size();
-  rect.SetPivot(t);
-  rect.SetAnchorMin(t);
-  rect.SetAnchorMax(t);
-  if (size.x > 0.0f && size.y > 0.0f) rect.SetSizeDelta(size);
+  rectedits::PinAt(rect, t);
+  if (size.x > 0.0f && size.y > 0.0f) rectedits::SetSizeDelta(rect, size);
 }
 
 void GNewListBase::DisposeItem(ItemSlots& items, int index) {

@@ -211,7 +211,7 @@ TEST(PhysicsCast, MovedCollidersAreHitWhereTheyAreNow) {
     EXPECT_EQ(Physics::ColliderCount(), 0u);
 }
 
-// Static objects are placed when they join and once per frame (or on request), not before every cast.
+// Static objects follow a move at the frame and on request as well as before the next cast.
 TEST(PhysicsCast, StaticCollidersFollowAtTheFrameOrOnRequest) {
     support::FrameHarness h;
     engine::SceneObject& rock = Place(h, "rock", {0, 0, 0});

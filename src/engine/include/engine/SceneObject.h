@@ -47,7 +47,17 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     bool IsStatic() const { return isStatic_; }
-    void SetStatic(bool isStatic) { isStatic_ = isStatic; }
+    void SetStatic(bool isStatic);
+
+    // A layer above that keeps its own copy of where objects are (physics, for the boxes of its
+    // colliders) watches them: while an object is watched, the hook hears of its static flag
+    // flipping and, while it is static, of every change that may move it (its transform or one
+    // above it set, a new parent). Objects nobody watches pay nothing for it. One hook for the
+    // process; the watcher finds its own state from the object.
+    using WatchHook = void (*)(SceneObject& object);
+    static void SetWatchHook(WatchHook hook) { watchHook_ = hook; }
+    bool IsWatched() const { return watched_; }
+    void SetWatched(bool watched);
 
     // Adds a component; it wakes and enables at once when the object is active.
     template <class T, class... Args>
@@ -129,6 +139,7 @@ private:
     void OnHierarchyActivationChanged(bool nowActive);
     // Recomputes the kept activity of this object and its subtree from the own states.
     void RefreshActiveInHierarchy();
+    void TellWatch();
 
     Engine* engine_;
     Transform* transform_ = nullptr;
@@ -139,10 +150,12 @@ private:
     int layer_ = 0;
     std::string tag_ = "Untagged";
     bool isStatic_ = false;
+    bool watched_ = false;
     bool destroying_ = false;
     bool pendingDestroy_ = false;
     size_t storeIndex_ = 0;
     static inline uint64_t hierarchyVersion_ = 0;
+    static inline WatchHook watchHook_ = nullptr;
 };
 
 }  // namespace engine

@@ -175,8 +175,11 @@ private:
         rotationDirty_ = true;
         inverseDirty_ = true;
         BumpShapeVersion();
+        if (poseWatched_) TellPoseWatch();
         for (Transform* child : children_) child->MarkWorldDirty();
     }
+    // Out of line: only the transforms of watched static objects get here.
+    void TellPoseWatch();
 
     Transform* parent_ = nullptr;
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -192,6 +195,10 @@ private:
     // From here to the end, what a move reads and writes (MarkWorldDirty and its callers), last,
     // so that a UI rectangle's own placement follows on in the same cache line: a widget moved
     // every frame then costs one or two lines instead of three or four spread over the object.
+    // Set by the object while a watcher keeps a copy of where it is (see SceneObject::SetWatched).
+    // The walk above stops at a transform already stale, so a watcher hears of a move once until
+    // it reads the world rotation again; a watcher that has not read it is still to catch up.
+    bool poseWatched_ = false;
     ChildList children_;
     mutable uint32_t shapeVersion_ = 0;
     mutable bool worldDirty_ = true;

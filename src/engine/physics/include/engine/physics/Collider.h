@@ -2,9 +2,9 @@
 // contact events. A collider takes part while it is enabled on an object that is active in the
 // hierarchy; it sits where its transform is (the layer is its object's layer). Colliders of moving
 // (not static) objects are brought to their transform's pose before every query and every frame.
-// Colliders of static objects are placed when they join and when their shape changes; a moved
-// static object is picked up by the frame step, which looks at 4096 colliders per frame in turn,
-// or at once by SyncTransform() or Physics::SyncTransforms().
+// Colliders of static objects cost nothing per frame: they are placed when they join, when their
+// shape changes, and when the engine says their object may have moved (its transform or one above
+// it set, a new parent) or its static flag flipped, in each case before the next query.
 #pragma once
 
 #include <memory>
