@@ -1,7 +1,6 @@
 #include "diagnostics/testpages/CrashReportTest.h"
 
 #include "core/NiloText.h"
-#include "startup/EntryPoint.h"
 #include "diagnostics/testpages/CrashReporter.h"
 #include "diagnostics/testpages/ExceptionProbe.h"
 #include "diagnostics/testpages/ProbeExceptions.h"
@@ -95,8 +94,8 @@ void CrashReportTest::DrawOpenPage(engine::Gui& gui) {
 void CrashReportTest::OpenPage() {
   engine::SceneManager& scenes = GetEngine().GetSceneManager();
   // Only a start-up component already running is asked: making one here would start the game.
-  if (EntryPoint* entry = scenes.FindFirstComponent<EntryPoint>(true); entry != nullptr && entry->VideoManager != nullptr) {
-    entry->VideoManager->StopVideo();
+  if (const auto* holder = scenes.FindFirstComponent<IVideoManagerHolder>(true); holder != nullptr) {
+    if (IVideoManager* videos = holder->HeldVideoManager()) videos->StopVideo();
   }
   if (engine::SceneObject* login = scenes.FindObject("Panel_Login(Clone)")) login->SetActive(false);
   const engine::SystemInfo& screen = GetEngine().GetSystemInfo();

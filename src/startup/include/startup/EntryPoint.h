@@ -27,6 +27,7 @@
 #include "update/UpdatePromotionParams.h"
 #include "sound/SoundConfigFiles.h"
 #include "update/AccountRoleInfo.h"
+#include "session/sdk/IVideoManager.h"
 #include "update/ServerConfigParams.h"
 #include "update/ServerInfo.h"
 #include "update/UpdateConfigParams.h"
@@ -35,12 +36,13 @@
 namespace client {
 
 class ISoundMan;
-class IVideoManager;
 
-class EntryPoint : public engine::Component {
+class EntryPoint : public engine::Component, public IVideoManagerHolder {
  public:
   EntryPoint();
   ~EntryPoint() override;
+
+  IVideoManager* HeldVideoManager() const override { return VideoManager; }
 
   // The kept instance; else the first EntryPoint among the loaded objects; else a new object
   // "EntryPoint" with the component. Null only without an engine.

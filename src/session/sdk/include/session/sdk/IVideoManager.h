@@ -38,4 +38,14 @@ class IVideoManager {
   virtual void Tick(float dt) = 0;
 };
 
+// A component that keeps the game's video manager (the start-up component, once it has made it),
+// as pages of the layers below it find it: by this interface, without knowing the component.
+class IVideoManagerHolder {
+ public:
+  virtual IVideoManager* HeldVideoManager() const = 0;
+
+ protected:
+  ~IVideoManagerHolder() = default;
+};
+
 }  // namespace client
