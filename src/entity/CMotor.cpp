@@ -115,7 +115,13 @@ bool CMotor::StepOrLand(const Aim& aim, float length, glm::vec3* next) {
   if (next != nullptr) {
     *next = stepped;
   }
-  const bool lands = HorizontalSqrDistance(aim.position, stepped) >= HorizontalSqrDistance(aim.position, aim.dest);
+  // Landing only once the step would pass the point, so a step that just reaches it is flown. A
+  // flight with no horizontal part (straight up or down) has nothing to compare across: it lands
+  // once the step is longer than what is left, or it would swing about its point for ever.
+  const float left = HorizontalSqrDistance(aim.position, aim.dest);
+  // Within a millimetre there is no direction left to step along: it lands rather than hover.
+  const bool lands = aim.length < 0.001f ||
+                     (left > 0.0f ? HorizontalSqrDistance(aim.position, stepped) > left : length > aim.length);
   GetTransform().SetPosition(lands ? aim.dest : stepped);
   return lands;
 }

@@ -49,6 +49,28 @@ TEST_F(MotorTest, ALinearMotorLandsExactlyInsteadOfPassingItsPoint) {
   EXPECT_EQ(Calls(), "bullet:true");
 }
 
+TEST_F(MotorTest, AFlightStraightUpClimbsStepByStepAndLandsOnItsPoint) {
+  // Nothing to compare across when the flight has no horizontal part: the first step must still be
+  // one frame's travel, and a step longer than the tolerance must not swing about the point.
+  struct Flight {
+    float height;
+    float speed;
+    float firstStep;
+  };
+  for (const Flight f : {Flight{5.0f, 1.0f, 1.0f / 30.0f}, Flight{1.0f, 20.0f, 20.0f / 30.0f}}) {
+    SCOPED_TRACE(f.speed);
+    Run("calls = {}");
+    auto& motor = Bullet({0, 0, 0}).AddComponent<CLinearMotor>();
+    motor.Fly({0, 0, 0}, glm::vec3(0, f.height, 0), f.speed, 0.2f, callback);
+    harness.Step();
+    EXPECT_NEAR(motor.GetTransform().Position().y, f.firstStep, 1e-4f);
+    const int frames = FramesUntilCallback(static_cast<int>(f.height / f.speed * 30.0f) + 5);
+    EXPECT_GT(frames, 0) << "it arrives";
+    EXPECT_EQ(motor.GetTransform().Position(), glm::vec3(0, f.height, 0));
+    EXPECT_EQ(Calls(), "bullet:true");
+  }
+}
+
 TEST_F(MotorTest, AFixedPointIsReportedWhenTheLifeTimeIsOverAndATargetOnArrival) {
   // Both start 3 away from where they are asked to begin, so the curve arrives after 1 s while
   // the life time (6 / 3) lasts 2 s.

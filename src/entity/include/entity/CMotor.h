@@ -51,8 +51,8 @@ class CMotor : public engine::Component, public IRecyclable {
     glm::vec3 dir;
   };
   Aim AimAtDest();
-  // Moves `length` along the aim, or onto the destination when the step would reach or pass it
-  // (also when it already sits there, so it cannot hover for ever); true when it landed.
+  // Moves `length` along the aim, or onto the destination when the step would pass it (also when
+  // it already sits there, so it cannot hover for ever); true when it landed.
   bool StepOrLand(const Aim& aim, float length, glm::vec3* next = nullptr);
   // Looks at `dest` after a move; `dir` is the unit direction to it from before the move.
   void Face(const glm::vec3& dest, const glm::vec3& dir);
