@@ -238,7 +238,9 @@ void AnimationUnit::PlayAnimation(std::string_view aniname, float fade_time, boo
     return;
   }
   std::string recorded(aniname);
-  if (!player->IsPlaying(aniname)) {
+  // Asked of the unit, not the engine: a clip whose clone really plays is playing, and comes back
+  // with the short fade.
+  if (!IsPlaying(aniname, std::nullopt)) {
     player->CrossFade(aniname, fade_time);
   } else if (!IsRealPlaying(aniname)) {
     // It only plays as the fading half of an earlier fade: bring it back quickly.

@@ -82,6 +82,22 @@ TEST_F(AnimationUnitTest, ARunningClipPlayedAgainFadesIntoItsClone) {
   EXPECT_EQ(unit->RecordedAtLayer(0), "run_c");
 }
 
+TEST_F(AnimationUnitTest, AClipWhoseCloneRunsComesBackWithTheShortFade) {
+  Play("run_c", 0.2f);
+  harness.Step(10);
+  unit->CloneAnimationState("run_c");
+  Play("run_c", 0.2f);
+  harness.Step(10);
+  ASSERT_FALSE(player->IsPlaying("run_c")) << "only the clone plays now";
+  ASSERT_TRUE(unit->IsPlaying("run_c"));
+  // Asked for a long fade, it still fades in over 0.2 s, as a clip that is already playing does.
+  Play("run_c", 1.5f);
+  EXPECT_EQ(unit->RecordedAtLayer(0), "run_c");
+  harness.Step(7);
+  EXPECT_EQ(State("run_c").weight, 1.0f);
+  EXPECT_FALSE(player->IsPlaying("run_c_clone"));
+}
+
 TEST_F(AnimationUnitTest, AQueuedClipIsRecordedWhenTheCurrentOneEndsLessTheFade) {
   Play("attack_c");
   harness.Step(15);  // 0.5 s into the 2 s clip
