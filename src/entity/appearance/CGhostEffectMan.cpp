@@ -1,5 +1,7 @@
 #include "entity/appearance/CGhostEffectMan.h"
 
+#include <vector>
+
 #include <glm/vec4.hpp>
 
 #include "core/NiloDebuger.h"
@@ -12,10 +14,14 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "entity/AnimationUnit.h"
+#include "entity/CombatStateChangeBehaviour.h"
 #include "entity/EntityCompanions.h"
 #include "entity/ObjectBehaviour.h"
 #include "entity/HangPointHolder.h"
 #include "entity/appearance/EntityEffectComponent.h"
+#include "entity/appearance/OutwardComponent.h"
+#include "fx/CFxOne.h"
+#include "fx/FxComponents.h"
 #include "fx/post/ShaderManager.h"
 #include "sound/Footsteptouch.h"
 
@@ -41,6 +47,30 @@ void Park(engine::SceneObject& o, engine::Transform* root) {
   o.GetTransform().SetLocalPosition(glm::vec3(0.0f));
 }
 
+// A frozen afterimage plays no effects: the copied slots would run, or hand themselves back to
+// the effect cache, as if they were the model's own, and a copied blur would drive the camera.
+void StripEffects(engine::SceneObject& copy) {
+  std::vector<engine::Handle<CFxOne>> slots;
+  for (CFxOne* slot : copy.GetComponentsInChildren<CFxOne>(true)) slots.emplace_back(slot);
+  for (const engine::Handle<CFxOne>& held : slots) {
+    CFxOne* slot = held.Get();
+    if (slot == nullptr) continue;  // went with a slot above it
+    slot->OnStop = nullptr;
+    slot->Stop();
+    // A slot on the copy's root goes alone: the copy itself is the ghost.
+    if (&slot->GetSceneObject() == &copy) {
+      engine::Object::DestroyImmediate(slot);
+    } else {
+      engine::Object::DestroyImmediate(&slot->GetSceneObject());
+    }
+  }
+  std::vector<engine::Handle<RadialBlurBoot>> blurs;
+  for (RadialBlurBoot* blur : copy.GetComponentsInChildren<RadialBlurBoot>(true)) blurs.emplace_back(blur);
+  for (const engine::Handle<RadialBlurBoot>& held : blurs) {
+    if (RadialBlurBoot* blur = held.Get()) engine::Object::DestroyImmediate(blur);
+  }
+}
+
 }  // namespace
 
 void CGhostEffectMan::SetupRoots(engine::SceneObject& anyObject) {
@@ -60,9 +90,12 @@ engine::SceneObject* CGhostEffectMan::MakeShapeTemplate(engine::SceneObject& mod
   if (engine::SceneObject* wing = CEngineHelper::FindChildRecursively(copy, "HangPoint_Wing")) {
     engine::Object::DestroyImmediate(wing);
   }
+  StripEffects(*copy);
   DestroyComponent<EntityEffectComponent>(*copy);
   DestroyComponent<engine::CapsuleCollider>(*copy);
   DestroyComponent<HangPointHolder>(*copy);
+  DestroyComponent<OutwardComponent>(*copy);
+  DestroyComponent<CombatStateChangeBehaviour>(*copy);
   DestroyComponent<CPhysicsEventTransfer>(*copy);
   DestroyComponent<Footsteptouch>(*copy);
   if (auto* anim = copy->GetComponent<engine::Animation>()) anim->SetEnabled(false);

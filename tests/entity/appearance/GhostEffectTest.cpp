@@ -6,12 +6,16 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "entity/AnimationUnit.h"
+#include "entity/CombatStateChangeBehaviour.h"
 #include "entity/EntityTypes.h"
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/CEngineUtil.h"
 #include "entity/appearance/AppearanceWrap.h"
 #include "entity/appearance/CGhostEffectMan.h"
 #include "entity/appearance/EntityEffectComponent.h"
+#include "entity/appearance/OutwardComponent.h"
+#include "fx/CFxOne.h"
+#include "fx/FxComponents.h"
 #include "sound/Footsteptouch.h"
 #include "sound/WwiseSoundMan.h"
 #include "support/FrameHarness.h"
@@ -83,6 +87,41 @@ TEST_F(GhostEffectTest, TheFirstCallMakesAStrippedTemplateAndHandsOutACopy) {
   EXPECT_EQ(mat->GetVector("_Color"), glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_EQ(mat->GetFloat("_MainPower"), 5.0f);
   EXPECT_EQ(hero->GetComponentInChildren<engine::MeshRenderer>()->SharedMaterial()->Name(), "HeroMat");
+}
+
+TEST_F(GhostEffectTest, TheTemplateCarriesNoEffectSlotsBlursOrStateComponents) {
+  RegisterFxComponentTypes();
+  engine::SceneObject& slot = harness.CreateObject("FxSlot", &hero->GetTransform());
+  slot.AddComponent<CFxOne>();
+  harness.CreateObject("Spark", &slot.GetTransform());
+  engine::SceneObject& rootSlotHolder = harness.CreateObject("Weapon", &hero->GetTransform());
+  rootSlotHolder.AddComponent<RadialBlurBoot>();
+  hero->AddComponent<OutwardComponent>();
+  hero->AddComponent<CombatStateChangeBehaviour>();
+
+  engine::SceneObject* ghost = CGhostEffectMan::CreateGhostModel(5, hero, 1, 1, 1, 1);
+  ASSERT_NE(ghost, nullptr);
+  engine::SceneObject* shape = CGhostEffectMan::ShapeTemplate(5);
+  ASSERT_NE(shape, nullptr);
+  // A plain copy keeps them all: the ghost loses them by being stripped.
+  engine::SceneObject* copy = CEngineUtil::Instantiate(hero);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->GetComponentInChildren<CFxOne>(true), nullptr);
+  EXPECT_NE(copy->GetComponentInChildren<RadialBlurBoot>(true), nullptr);
+  EXPECT_NE(copy->GetComponent<OutwardComponent>(), nullptr);
+  EXPECT_NE(copy->GetComponent<CombatStateChangeBehaviour>(), nullptr);
+  for (engine::SceneObject* o : {ghost, shape}) {
+    EXPECT_EQ(o->GetComponentInChildren<CFxOne>(true), nullptr);
+    EXPECT_EQ(CEngineHelper::FindChildRecursively(o, "FxSlot"), nullptr) << "the slot goes with its object";
+    EXPECT_EQ(CEngineHelper::FindChildRecursively(o, "Spark"), nullptr);
+    EXPECT_EQ(o->GetComponentInChildren<RadialBlurBoot>(true), nullptr);
+    EXPECT_NE(CEngineHelper::FindChildRecursively(o, "Weapon"), nullptr) << "only the blur leaves its object";
+    EXPECT_EQ(o->GetComponent<OutwardComponent>(), nullptr);
+    EXPECT_EQ(o->GetComponent<CombatStateChangeBehaviour>(), nullptr);
+  }
+  // The model keeps what its ghost lost.
+  EXPECT_NE(hero->GetComponentInChildren<CFxOne>(true), nullptr);
+  EXPECT_NE(hero->GetComponent<CombatStateChangeBehaviour>(), nullptr);
 }
 
 TEST_F(GhostEffectTest, TheEleventhReleaseIsDestroyed) {
