@@ -37,6 +37,27 @@ TEST_F(SyncLoadTest, LoadsInTheSameCallAndOpensTheDependenciesFirst) {
   EXPECT_NE(CAssetBundleManager::SyncLoadAssetFromBundle<engine::Asset>("Assets/Models/Hero_Run", "Models", false), nullptr);
 }
 
+TEST_F(SyncLoadTest, AQueuedLoadFromABundleThisPathOpenedStillCompletes) {
+  // The queue asks for a registered bundle's dependencies only when it opens the bundle itself: had
+  // this path left them unopened, the queued load would wait on them for ever.
+  ASSERT_NE(CAssetBundleManager::SyncLoadAssetFromBundle<engine::TemplateAsset>("Assets/Outputs/Interfaces/Panel_Bag", "", false),
+            nullptr);
+  CAssetBundleManager::AsyncLoadResource("Assets/Outputs/Interfaces/Panel_Login", Record("login"), false, "");
+  for (int frame = 0; frame < 20 && completions_.empty(); ++frame) harness_.Step();
+  ASSERT_EQ(completions_.size(), 1u);
+  EXPECT_NE(completions_[0].object.Get(), nullptr);
+  EXPECT_EQ(CAssetBundleManager::QueuedOperationCount(), 0u);
+}
+
+TEST_F(SyncLoadTest, AMixedCaseDefaultNameOpensTheFileTheBuildWrote) {
+  // Bundle files are written lower-cased, as the queue asks for them.
+  manager_->UpdatePathID("Assets/Sounds/Click", "");
+  EXPECT_NE(CAssetBundleManager::SyncLoadAssetFromBundle<engine::Asset>("Assets/Sounds/Click", "Sounds", false), nullptr);
+  LoadedAssetBundle* record = CAssetBundleManager::GetLoadedAssetBundle("sounds");
+  ASSERT_NE(record, nullptr);
+  EXPECT_NE(record->Bundle, nullptr);
+}
+
 TEST_F(SyncLoadTest, FailuresWarnAndAnswerNone) {
   struct Case {
     const char* asset;
