@@ -191,6 +191,28 @@ TEST_F(EntityEffectTest, ArrangementsFollowTheMasksAndKeepThePoolBalanced) {
   EXPECT_EQ(comp->RimEffect(RimEffectType::HitFlawsColor), nullptr);
 }
 
+TEST_F(EntityEffectTest, AnEliteColourSetBeforeAFreezeShowsAgainAfterTheThaw) {
+  // The elite colour is written once and never started again: if the thaw gave it no copies it
+  // would stay lost for the rest of the monster's life.
+  comp->EnableEliteBornColor(0.2f, 0.4f, 0.6f, 3.0f);
+  comp->Tick(0.0f);
+  ASSERT_EQ(Shows(*body, bodyMat), "copy");
+  ASSERT_EQ(RimColorShown(*body), glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+  comp->EnableFrozenEffect(true);
+  CompleteFrozenLoads(frozenMat);
+  comp->Tick(0.0f);
+  EXPECT_EQ(Shows(*body, bodyMat), "origin+frozen");
+  EXPECT_EQ(LiveCopies(), 0);
+  comp->EnableFrozenEffect(false);
+  comp->Tick(0.0f);
+  for (engine::MeshRenderer* r : {body, weapon}) {
+    EXPECT_EQ(Shows(*r, r == body ? bodyMat : weaponMat), "copy");
+    EXPECT_EQ(RimColorShown(*r), glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_FLOAT_EQ(RimPowerShown(*r), 3.0f);
+  }
+  EXPECT_EQ(LiveCopies(), 2);
+}
+
 TEST_F(EntityEffectTest, TwinkleDurationIsClampedAndFadesAfterTheHold) {
   struct Case {
     float duration;
