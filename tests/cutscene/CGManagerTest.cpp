@@ -197,6 +197,22 @@ TEST_F(CutsceneTest, MaskFadesInBeforeTheCutsceneAndAMissingMaskDoesNotHoldItBac
   EXPECT_EQ(loads[0].path, kIntro);
 }
 
+TEST_F(CutsceneTest, AMaskWithoutItsImageDoesNotHoldTheCutsceneBack) {
+  // Nothing would ever fade in to call the cut-scene on: it is started at once, with the fault logged.
+  files["/res/Configs/CgConfig.xml"] = "<Root><CG_Intro><CGMask mask=\"true\"/></CG_Intro></Root>";
+  manager->PlayCG(kIntro, 1, nullptr, false);
+  ASSERT_EQ(loads.size(), 1u);
+  engine::SceneObject& mask = harness.CreateObject("CGMask");
+  harness.CreateObject("Text", &harness.CreateObject("Canvas", &mask.GetTransform()).GetTransform())
+      .AddComponent<engine::ui::Text>();
+  auto asset = std::make_shared<engine::TemplateAsset>("CGMask", engine::ObjectTemplate::FromObject(mask));
+  engine::Object::DestroyImmediate(&mask);
+  Complete(CGMask::CgMaskPath, asset);
+  EXPECT_TRUE(Logged("CGMask: Assets/Outputs/CG/CGMask.prefab has no image at Canvas/Image"));
+  ASSERT_EQ(loads.size(), 1u) << "the cut-scene loads without waiting for a fade";
+  EXPECT_EQ(loads[0].path, kIntro);
+}
+
 class VideoCutsceneTest : public CutsceneTest {
  protected:
   std::shared_ptr<engine::TemplateAsset> Frame() {
