@@ -140,11 +140,17 @@ void CNpcDialogueCam::MoveIn(CameraMoveCallback callback) {
   _NpcCamLookAt = lookAt;
   _CurStage = MOVING_NEAR;
   engine::Transform& rig = *_CameraTrans.Get();
-  _OriginPos = rig.Position();
-  _OriginLookAtPos = CCamCtrlMan::Instance().GetLookAtPosOfGameModel();
-  _HasOrigin = true;
   engine::Camera* camera = _MainCamera.Get();
-  if (camera != nullptr) _OriginalFOV = camera->FieldOfView();
+  // Every request passes the manager's switch, which stopped a glide still under way: taking the
+  // halfway point as the origin would end the dialogue's glide back there.
+  const bool replacesStoppedGlide = _GlideInStopped && _HasOrigin && rig.Position() == _StoppedAt;
+  _GlideInStopped = false;
+  if (!replacesStoppedGlide) {
+    _OriginPos = rig.Position();
+    _OriginLookAtPos = CCamCtrlMan::Instance().GetLookAtPosOfGameModel();
+    _HasOrigin = true;
+    if (camera != nullptr) _OriginalFOV = camera->FieldOfView();
+  }
 
   const engine::Handle<engine::Transform> rigHandle(&rig);
   const engine::Handle<engine::Transform> lookHandle(lookAt);
@@ -166,6 +172,7 @@ void CNpcDialogueCam::MoveBack(CameraMoveCallback callback) {
   if (_CurStage == MOVING_FAR) return;
   engine::tween::TweenManager* tweens = Tweens();
   if (tweens == nullptr) return;
+  _GlideInStopped = false;
   if (_CurStage == MOVING_NEAR) StopTweens();
   _CurStage = MOVING_FAR;
   engine::Transform& rig = *_CameraTrans.Get();
@@ -203,6 +210,8 @@ void CNpcDialogueCam::OnDisable() {
   // depth of field or the near clip back on, nor call the scripts.
   if (_CurStage == MOVING_NEAR || _CurStage == MOVING_FAR) {
     StopTweens();
+    _GlideInStopped = _CurStage == MOVING_NEAR;
+    if (const engine::Transform* rig = _CameraTrans.Get()) _StoppedAt = rig->Position();
     _CurStage = NONE;
   }
 }

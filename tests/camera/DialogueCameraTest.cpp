@@ -85,6 +85,22 @@ TEST_F(DialogueCameraTest, SecondRequestWhileGlidingIsIgnoredAndGlideBackRestore
   EXPECT_EQ(man.GetNpcCamCtrl()->CurStage(), CNpcDialogueCam::NONE);
 }
 
+TEST_F(DialogueCameraTest, ASecondGlideInThroughTheManagerStillGlidesBackToTheGameView) {
+  const glm::vec3 start = rig->GetTransform().Position();
+  int first = 0;
+  int second = 0;
+  GlideIn([&] { ++first; });
+  harness.StepSeconds(0.1f);
+  GlideIn([&] { ++second; });
+  harness.StepSeconds(0.7f);
+  EXPECT_EQ(first + second, 1);
+  EXPECT_EQ(man.GetNpcCamCtrl()->CurStage(), CNpcDialogueCam::LOOKING_AT);
+  man.SetCurCamCtrl(CCamCtrlMan::NPC, true, npc, 2);
+  harness.StepSeconds(0.7f);
+  EXPECT_NEAR(glm::length(rig->GetTransform().Position() - start), 0.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(camera->FieldOfView(), 60.0f);
+}
+
 TEST_F(DialogueCameraTest, PointPairFollowsThePlayingClip) {
   auto& animation = npc->AddComponent<engine::Animation>();
   animation.AddClip("talk", 5.0f);

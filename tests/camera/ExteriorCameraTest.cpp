@@ -153,6 +153,35 @@ TEST_F(ExteriorCameraTest, LeavingMidFlightLetsTheNextFlyInStartAndTheFlyBackEnd
   EXPECT_LT(glm::length(RigPos() - man.GetGameCamCtrl()->GetCamCurPos()), kEps);
 }
 
+TEST_F(ExteriorCameraTest, AFlightStartedFromACallbackOrASecondEntryRunsToItsEnd) {
+  // Settled before the scripts hear of the arrival: a callback that flies on keeps its flight's stage,
+  // so the orbit does not fight the new flight.
+  Enter([&] {
+    Ext().SetDestParams(0.0f, 10.0f, 4.0f, 1.0f, 1.0f);
+    Ext().MoveCamToDest();
+  });
+  harness.StepSeconds(0.65f);
+  EXPECT_EQ(Ext().CurStage(), CUIExteriorCam::MOVING_NEAR);
+  harness.StepSeconds(0.65f);
+  EXPECT_EQ(Ext().CurStage(), CUIExteriorCam::LOOKING_AT);
+  EXPECT_NEAR(CameraDistance(), 4.0f, kEps);
+
+  // A second entry passes the manager's switch, whose OnDisable stops the running flight: the new
+  // one starts from where the rig is and arrives, rather than leaving the camera halfway.
+  int first = 0;
+  int second = 0;
+  man.SetCurCamCtrl(CCamCtrlMan::GAME, true);
+  Enter([&] { ++first; });
+  harness.StepSeconds(0.2f);
+  Enter([&] { ++second; });
+  EXPECT_EQ(Ext().CurStage(), CUIExteriorCam::MOVING_NEAR);
+  harness.StepSeconds(0.65f);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(Ext().CurStage(), CUIExteriorCam::LOOKING_AT);
+  EXPECT_NEAR(CameraDistance(), 4.0f, kEps);
+}
+
 TEST_F(ExteriorCameraTest, MissingHostIsLoggedAndNothingFlies) {
   client::Main::HostPalyer = nullptr;
   int arrivals = 0;

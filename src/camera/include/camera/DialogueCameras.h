@@ -76,6 +76,10 @@ class CNpcDialogueCam : public HaldenCamCtrl {
   glm::vec3 _OriginLookAtPos{0.0f};
   MoveStage _CurStage = NONE;
   bool _HasOrigin = false;
+  // Where a glide in stopped by a mode switch left the rig: a glide in asked for while the rig still
+  // stands there replaces the stopped one and keeps its way back to the game view.
+  bool _GlideInStopped = false;
+  glm::vec3 _StoppedAt{0.0f};
 };
 
 class CNpcSceneDialogCam : public HaldenCamCtrl {
