@@ -605,6 +605,20 @@ TEST_F(WeatherBlenderTest, SkyRequestsWaitForTheSphereAndOldArrivalsAreDropped) 
   EXPECT_EQ(sky->SkyCubeMap(), nullptr);
   EXPECT_TRUE(h.LogContains("Cube/Flat is not a cube map"));
 
+  // Of two environment-map requests only the later pair counts, whatever order they arrive in.
+  blender().LoadStartEnvCubeMap("Env/Old", "Env/OldEnd", false);
+  blender().LoadStartEnvCubeMap("Env/New", "Env/NewEnd", false);
+  auto envOld = CubeOf("EnvOld", 5), envOldEnd = CubeOf("EnvOldEnd", 6);
+  auto envNew = CubeOf("EnvNew", 7), envNewEnd = CubeOf("EnvNewEnd", 8);
+  pending.clear();
+  pending.swap(requests);
+  ASSERT_EQ(pending.size(), 2u);
+  pending[1].done(envNew.get());
+  pending[0].done(envOld.get());
+  Serve({{"Env/NewEnd", envNewEnd.get()}, {"Env/OldEnd", envOldEnd.get()}});
+  EXPECT_EQ(engine::ShaderGlobals::GetTexture("_EnvMap1"), envNew);
+  EXPECT_EQ(engine::ShaderGlobals::GetTexture("_EnvMap2"), envNewEnd);
+
   // Past 0.9999 the target environment map stands alone.
   sky->SetEnvCubeMap(oldCube, newCube, 0.0f);
   EXPECT_EQ(engine::ShaderGlobals::GetTexture("_EnvMap2"), newCube);
