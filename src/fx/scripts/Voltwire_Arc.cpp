@@ -366,6 +366,8 @@ void Voltwire_Arc::LateTick(float) {
   }
   if (!segmentsBuilt_ || std::abs((_ArcShapeLength - length) / length) >= REINIT_THRESHOLD) RebuildSegments(length);
   const float f = lifetime > 0.0f ? _ElapsedTime / lifetime : 1.0f;
+  // The waves and the spray run along the arc as it is now: the stored length follows only on a
+  // rebuild, and an arc stretched short of one would squeeze its waves and thin its sparks.
   for (size_t i = 0; i < arcs.size(); ++i) DrawLayer(i, length, f, dt, start, end);
 }
 
@@ -412,8 +414,6 @@ void Voltwire_Arc::DrawLayer(size_t layer, float length, float f, float dt, cons
         start + (end - start) * t + _ShiftVectors[layer][static_cast<size_t>(i)] * sizeMultiplier;
   }
 
-  // The waves and the spray run along the arc as it is now; the stored length changes only on a
-  // rebuild, so an arc stretched short of one would squeeze its waves and thin its sparks.
   // Waves only matter where someone can see them.
   const bool visible = !info.oscillations.empty() && line->IsVisibleToAny(FrameCameras(GetEngine()));
   const float fv = static_cast<float>(v);
