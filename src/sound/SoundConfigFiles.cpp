@@ -83,6 +83,38 @@ void ReadItem(const pugi::xml_node& item, WwiseSoundConfigParams::AudioMap& map)
   map.emplace(*type, std::string(wwise));
 }
 
+void ReadBankElements(WwiseBankConfigParams& params, const pugi::xml_node& root) {
+  for (const pugi::xml_node child : root.children()) {
+    if (child.type() != pugi::node_element) continue;
+    const std::string_view tag = child.name();
+    if (tag == "AsyncLoad") {
+      if (const auto value = ParseBool(child.attribute("value").value())) params.UseAsyncLoad = *value;
+    } else if (tag == "AlwaysLoad") {
+      params.AlwaysLoadingBankList = ReadBanks(child);
+    } else if (tag == "NonMap") {
+      params.NonMapBankList = ReadBanks(child);
+    } else if (tag == "Map") {
+      params.MapBankList = ReadBanks(child);
+    } else if (tag == "Dungeon") {
+      params.DungeonBankList = ReadBanks(child);
+    }
+  }
+}
+
+void ReadBanksUpToError(WwiseBankConfigParams& params, std::string_view content) {
+  // The shared parser keeps nothing of a broken text; the elements read before the error are taken
+  // from a parse of our own, which keeps the tree it built so far.
+  pugi::xml_document part;
+  const pugi::xml_parse_result result = part.load_buffer(content.data(), content.size());
+  if (result.status == pugi::status_bad_start_element || result.status == pugi::status_bad_attribute) {
+    // The error cut the start tag of the element made last: its attributes cannot be trusted.
+    pugi::xml_node last = part.document_element();
+    while (last && last.last_child()) last = last.last_child();
+    if (last && last.type() == pugi::node_element) last.parent().remove_child(last);
+  }
+  ReadBankElements(params, part.document_element());
+}
+
 }  // namespace
 
 void WwiseBankConfigParams::DefaultValue() {
@@ -99,23 +131,10 @@ bool WwiseBankConfigParams::ParseFromXmlString(std::string_view content) {
     std::string error;
     if (!Main::XMLParser.LoadXml(content, error)) {
       NiloDebuger::LogErrorFormat("WwiseBankConfig Xml Parse Exception! {0}", error);
+      ReadBanksUpToError(*this, content);
       return false;
     }
-    for (const pugi::xml_node child : Main::XMLParser.ToXml().children()) {
-      if (child.type() != pugi::node_element) continue;
-      const std::string_view tag = child.name();
-      if (tag == "AsyncLoad") {
-        if (const auto value = ParseBool(child.attribute("value").value())) UseAsyncLoad = *value;
-      } else if (tag == "AlwaysLoad") {
-        AlwaysLoadingBankList = ReadBanks(child);
-      } else if (tag == "NonMap") {
-        NonMapBankList = ReadBanks(child);
-      } else if (tag == "Map") {
-        MapBankList = ReadBanks(child);
-      } else if (tag == "Dungeon") {
-        DungeonBankList = ReadBanks(child);
-      }
-    }
+    ReadBankElements(*this, Main::XMLParser.ToXml());
     return true;
   } catch (const std::exception& exception) {
     NiloDebuger::LogErrorFormat("WwiseBankConfig Xml Parse Exception! {0}", exception.what());

@@ -134,7 +134,6 @@ EffectAudioSourceItem::~EffectAudioSourceItem() { LiveVoices().erase(this); }
 void EffectAudioSourceItem::Post(engine::SceneObject* object) {
   playingId = platform::ISoundEngine::Current().PostEvent(audioName, WwiseSoundMan::GameObjectOf(object),
                                                           platform::AK_EndOfEvent, &BgmEventCallback, this);
-  postRefused = playingId == platform::AK_INVALID_PLAYING_ID;
   SyncChoiceRow();
 }
 
@@ -158,7 +157,7 @@ void EffectAudioSourceItem::PlayWithSwitch(const std::string& audio_name, const 
   if (HaveSwitch()) {
     platform::ISoundEngine::Current().SetSwitch(switchGroup, switchState, WwiseSoundMan::GameObjectOf(object));
   }
-  if (audio_name == audioName && !postRefused) return;
+  if (audio_name == audioName) return;
   audioName = audio_name;
   Post(object);
 }
@@ -176,7 +175,6 @@ void EffectAudioSourceItem::Stop(engine::SceneObject* object) {
 void EffectAudioSourceItem::StopEvents(engine::SceneObject* object) {
   if (object != nullptr) platform::ISoundEngine::Current().StopAll(WwiseSoundMan::GameObjectOf(object));
   playingId = platform::AK_INVALID_PLAYING_ID;
-  postRefused = false;
 }
 
 void EffectAudioSourceItem::Reset() {
@@ -187,7 +185,6 @@ void EffectAudioSourceItem::Reset() {
   worldPos.reset();
   audioName.clear();
   playingId = platform::AK_INVALID_PLAYING_ID;
-  postRefused = false;
   SyncChoiceRow();
 }
 
@@ -332,9 +329,9 @@ bool WwiseSoundMan::PlayMusic(CSoundEntry& entry, const char* objectName, const 
     item.attachedObj = engine::Handle<engine::SceneObject>(MakeChild(objectName, AudioItems_.Get()->GetTransform(), false));
     item.id = 0;
   }
-  // A track the engine refused (its bank was not loaded yet) is posted again when asked again;
-  // one that ended by itself stays ended.
-  if (event == item.audioName && group == item.switchGroup && state == item.switchState && !item.postRefused) return true;
+  // The channel remembers the event it was asked for, whether it ended by itself or the engine
+  // refused it: the same request again changes nothing.
+  if (event == item.audioName && group == item.switchGroup && state == item.switchState) return true;
   if (event.empty()) {
     StopChannel(entry);
     return true;

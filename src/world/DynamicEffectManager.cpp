@@ -197,7 +197,7 @@ void DynamicEffectManager::Release() {
   _CirculationsphereObj = {};
   _SkyBoxSphere = {};
   _SkySphereRequested = false;
-  _HasPostChain = false;
+  _PostProcessChainComponent = {};
   _CurrentWeatherType = WeatherType::None;
   _CurHawkEffectId = _CurUIEffectId = _CurCGEffectId = 0;
   _IsPlayerDead = false;
@@ -568,11 +568,10 @@ void DynamicEffectManager::DoEffectDataLerp(const WeatherData& a, const WeatherD
 // ---- applying a look ----
 
 PostProcessLook* DynamicEffectManager::PostChain() const {
-  if (!_HasPostChain) return nullptr;
   const auto& find = WorldServices::Current().postProcessLook;
-  engine::Camera* camera = Main::Main3DCamera.Get();
-  if (!find || camera == nullptr) return nullptr;
-  return find(camera->GetSceneObject());
+  PostProcessChainBase* chain = _PostProcessChainComponent.Get();
+  if (!find || chain == nullptr) return nullptr;
+  return find(chain->GetSceneObject());
 }
 
 void DynamicEffectManager::SetFinallyWeatherData(const WeatherData* calcData) {
@@ -621,7 +620,8 @@ void DynamicEffectManager::SetFinallyWeatherData(const WeatherData* calcData) {
 void DynamicEffectManager::PostChainWritten() const {
   const WorldServices& world = WorldServices::Current();
   if (!world.postProcessLookWritten) return;
-  if (engine::Camera* camera = Main::Main3DCamera.Get()) world.postProcessLookWritten(camera->GetSceneObject());
+  PostProcessChainBase* chain = _PostProcessChainComponent.Get();
+  if (chain != nullptr) world.postProcessLookWritten(chain->GetSceneObject());
 }
 
 DynamicEffectManager::ChainStep::ChainStep(const DynamicEffectManager& self)
@@ -824,7 +824,19 @@ void DynamicEffectManager::InitPlayerLightObjAndComps() {
 }
 
 void DynamicEffectManager::InitPostEffectChainComp() {
-  if (Main::Main3DCamera.Get() != nullptr) _HasPostChain = true;
+  engine::Camera* camera = Main::Main3DCamera.Get();
+  if (camera == nullptr || _PostProcessChainComponent.Get() != nullptr) return;
+  engine::SceneObject& object = camera->GetSceneObject();
+  PostProcessChainBase* chain = object.GetComponent<PostProcessChainBase>();
+  // A camera registered without its chain would show no look at all: it gets one.
+  if (chain == nullptr) {
+    if (const auto& add = WorldServices::Current().addPostProcessChain) {
+      chain = dynamic_cast<PostProcessChainBase*>(add(object));
+    }
+  }
+  _PostProcessChainComponent = chain;
+  // The frame loop ticks the main camera's chain through Main; one made here is that chain.
+  if (chain != nullptr && Main::MainPostProcessChain.Get() == nullptr) Main::MainPostProcessChain = chain;
 }
 
 // ---- sky sphere, cube maps and the scene effect object ----

@@ -155,16 +155,9 @@ void ScenesBlocksManager::Request(size_t index, bool counted) {
 }
 
 void ScenesBlocksManager::FailBlock(const BlockRequest& request, std::string_view why) {
+  // The block stays requested, with its slots, until the scene is cleared: it is not asked for again.
   if (failedBlocks_.insert(request.name).second) {
     NiloDebuger::LogError("scene block " + request.name + " could not be loaded: it " + std::string(why));
-    if (SceneConfig* config = _Config.Get()) {
-      for (const CPositionSetting& setting : config->_BlockPositionList) {
-        if (setting._BlockName == request.name) {
-          LowerSlots(setting._LightIndexArray);
-          break;
-        }
-      }
-    }
   }
   if (request.counted) CountPreloadDone();
 }
@@ -180,8 +173,6 @@ void ScenesBlocksManager::CountPreloadDone() {
 
 void ScenesBlocksManager::OnBlockLoaded(const BlockRequest& request, engine::Object* asset) {
   if (request.sceneGuid != _CurSceneGuid) return;
-  // A block dropped while it loaded (the quality was lowered) is not made any more.
-  if (!_LoadedPoints.contains(request.name)) return;
   const auto* templateAsset = dynamic_cast<const engine::TemplateAsset*>(asset);
   engine::Engine* engine = engine::Engine::Current();
   engine::Transform* root = _BlocksRootTran.Get();
@@ -327,25 +318,8 @@ void ScenesBlocksManager::UpdateBlocks(const glm::vec3& position) {
 }
 
 void ScenesBlocksManager::SetSceneQuality(int quality) {
-  const bool lowered = quality < _SceneQuality;
   _SceneQuality = quality;
   UpdateWaterReflection();
-  SceneConfig* config = _Config.Get();
-  if (!lowered || config == nullptr) return;
-  bool changed = false;
-  const auto& list = config->_BlockPositionList;
-  for (size_t i = 0; i < list.size(); ++i) {
-    const CPositionSetting& setting = list[i];
-    if (Selected(setting) || !_LoadedPoints.contains(setting._BlockName)) continue;
-    if (failedBlocks_.contains(setting._BlockName)) {
-      _LoadedPoints.erase(setting._BlockName);  // its slots went with the failure
-      streamed_[i] = Streamed::Absent;
-      continue;
-    }
-    Destroy(i);
-    changed = true;
-  }
-  if (changed) UpdateLightmaps();
 }
 
 void ScenesBlocksManager::UpdateLightmaps() {

@@ -130,6 +130,57 @@ TEST(Voltwire_Arc, RebuildsOnlyOnAHalfLengthChange) {
   EXPECT_EQ(rig.arc->ArcShapeLength(), 20.0f);
 }
 
+// Stretched from 10 m to 14 m the arc keeps its segments, but its waves and its sparks run over
+// the 14 m it now spans.
+TEST(Voltwire_Arc, AStretchedArcWavesAndSpraysOverItsPresentLength) {
+  ArcRig waved(10.0f);
+  waved.arc->sizeMultiplier = 1.0f;
+  waved.Layer().sizeOptions.segmentLength = 100.0f;
+  waved.Layer().sizeOptions.numberOfSmoothingSegments = 9;  // S 2, V 21
+  // One square wave over 14 m: up (+z) for the first 7 m of the arc, down for the rest.
+  waved.Layer().oscillations = {{OscillationType::rectangular, 14.0f, 3.0f, 0.0f, 0.0f}};
+  waved.Start();
+  waved.to.GetTransform().SetPosition({14, 0, 0});
+  waved.h.Step(1);
+  ASSERT_EQ(waved.arc->SegmentNum(0), 2);
+  const auto& vertices = waved.arc->Vertices(0);
+  ASSERT_EQ(vertices.size(), 21u);
+  for (size_t i = 1; i + 1 < vertices.size(); ++i) {
+    const float along = 14.0f * static_cast<float>(i) / 21.0f;
+    if (std::abs(along - 7.0f) < 0.5f) continue;  // the wave's edge
+    if (along < 7.0f) {
+      EXPECT_GT(vertices[i].z, 2.0f) << "vertex " << i << ", " << along << " m along";
+    } else {
+      EXPECT_LT(vertices[i].z, -2.0f) << "vertex " << i << ", " << along << " m along";
+    }
+  }
+
+  ArcRig sprayed(10.0f);
+  auto& particleTemplate = sprayed.h.CreateObject("Sparks");
+  auto& templateSystem = particleTemplate.AddComponent<engine::ParticleSystem>();
+  templateSystem.Main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
+  templateSystem.Main().startSpeedMultiplier = 0.0f;
+  templateSystem.Main().startLifetimeMultiplier = 10.0f;
+  templateSystem.Emission().rateOverTime = 0.0f;
+  ParticleEmissionOptions options;
+  options.emit = true;
+  options.particleTemplate = &particleTemplate;
+  options.particlesPerMeter = 30.0f;
+  options.emissionDuringLifetime = engine::tween::AnimationCurve({{0, 1, 0, 0}});
+  sprayed.Layer().emissionOptions = {options};
+  sprayed.arc->lifetime = 5.0f;
+  sprayed.Start();
+  sprayed.h.Step(29);
+  engine::ParticleSystem* emitter = sprayed.arc->LayerEmitter(0, 0);
+  ASSERT_NE(emitter, nullptr);
+  const int atTen = emitter->ParticleCount();
+  EXPECT_NEAR(atTen, 300, 30) << "10 m x 30 per metre x 1 s";
+  sprayed.to.GetTransform().SetPosition({14, 0, 0});
+  sprayed.h.Step(30);
+  EXPECT_EQ(sprayed.arc->ArcShapeLength(), 10.0f) << "no rebuild";
+  EXPECT_NEAR(emitter->ParticleCount() - atTen, 420, 35) << "14 m x 30 per metre x 1 s";
+}
+
 TEST(Voltwire_Arc, SpraysParticlesAlongTheArc) {
   ArcRig rig(10.0f);
   auto& particleTemplate = rig.h.CreateObject("Sparks");

@@ -33,6 +33,52 @@ TEST_F(SoundConfigTest, BankListsReadByTagWithNamelessBanksSkipped) {
   EXPECT_TRUE(h.LogContains("WwiseBankConfig Xml Parse Exception! "));
 }
 
+// A broken file keeps what was read before the error: whole lists, the banks of a list cut short,
+// but no bank whose own tag the error cut.
+TEST_F(SoundConfigTest, ABrokenBankFileKeepsWhatWasReadBeforeTheError) {
+  using Names = std::vector<std::string>;
+  const auto names = [](const std::vector<client::CBankConfigEntry>& list) {
+    Names out;
+    for (const auto& entry : list) out.push_back(entry.Name);
+    return out;
+  };
+  const struct {
+    const char* what;
+    const char* text;
+    Names always, nonMap, map, dungeon;
+  } cases[] = {
+      {"cut inside an attribute",
+       R"(<root><AsyncLoad value="false"/><AlwaysLoad><bank name="Init.bnk"/></AlwaysLoad>
+          <NonMap><bank name="Login.bnk"/><bank name="UI.bnk" localize="1"/><bank name="Cut)",
+       {"Init.bnk"}, {"Login.bnk", "UI.bnk"}, {}, {}},
+      {"cut inside a start tag", R"(<r><Map><bank name="A.bnk" navmesh="A"/><bank name="B.bnk" navmesh="B" <)",
+       {}, {}, {"A.bnk"}, {}},
+      {"a list left open", R"(<r><Dungeon><bank name="D.bnk"/><bank name="E.bnk">)", {}, {}, {}, {"D.bnk", "E.bnk"}},
+      {"a wrong end tag", R"(<r><Map><bank name="F.bnk"/></Dungeon><Dungeon><bank name="G.bnk"/></Dungeon></r>)",
+       {}, {}, {"F.bnk"}, {}},
+      {"no element at all", "<broken", {}, {}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    h.ClearLog();
+    banks.DefaultValue();
+    EXPECT_FALSE(banks.ParseFromXmlString(c.text)) << c.what;
+    EXPECT_TRUE(h.LogContains("WwiseBankConfig Xml Parse Exception! ")) << c.what;
+    EXPECT_EQ(names(banks.AlwaysLoadingBankList), c.always) << c.what;
+    EXPECT_EQ(names(banks.NonMapBankList), c.nonMap) << c.what;
+    EXPECT_EQ(names(banks.MapBankList), c.map) << c.what;
+    EXPECT_EQ(names(banks.DungeonBankList), c.dungeon) << c.what;
+  }
+  // What the broken file read is all it changes: the defaults elsewhere, an earlier list not named.
+  banks.DefaultValue();
+  ASSERT_TRUE(banks.ParseFromXmlString(R"(<r><NonMap><bank name="Login.bnk" localize="1"/></NonMap></r>)"));
+  EXPECT_FALSE(banks.ParseFromXmlString(R"(<r><AsyncLoad value="false"/><Map><bank name="M.bnk" navmesh="M"/>)"));
+  EXPECT_FALSE(banks.UseAsyncLoad);
+  EXPECT_EQ(names(banks.NonMapBankList), Names{"Login.bnk"});
+  EXPECT_TRUE(banks.NonMapBankList[0].Localized);
+  ASSERT_EQ(names(banks.MapBankList), Names{"M.bnk"});
+  EXPECT_EQ(banks.MapBankList[0].NavmeshName, "M");
+}
+
 TEST_F(SoundConfigTest, SoundConfigKeysItemsAndParseErrors) {
   EXPECT_TRUE(config.ParseFromXmlString(R"(<c>
     <WwiseBGMVolume value=" 77 "/>

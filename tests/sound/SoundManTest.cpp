@@ -107,20 +107,45 @@ TEST_F(SoundManTest, MusicChannelRequests) {
   EXPECT_EQ(sound->LiveEventsOn(object).size(), 1u);
 }
 
-TEST_F(SoundManTest, ARefusedTrackPostsAgainWhenAskedAgain) {
+TEST_F(SoundManTest, ARefusedTrackIsNotPostedAgainUntilTheRequestChanges) {
   Start();
-  man->OnEnterGameWorld();  // the login bank is gone: its tracks are refused
+  const auto refusals = [&](const std::string& event) {
+    int n = 0;
+    for (const std::string& line : sound->CallLog()) {
+      n += line.rfind("PostEvent " + event + " on ", 0) == 0 && line.ends_with(" refused") ? 1 : 0;
+    }
+    return n;
+  };
+  const client::CSoundEntry& bgm = man->BackgroundChannel();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(man->PlayBackgroundMusic("G4_NoSuchEvent", 0));
+  EXPECT_EQ(refusals("G4_NoSuchEvent"), 1) << "the repeats change nothing";
+  EXPECT_FALSE(bgm.Item.IsPlaying());
+  EXPECT_EQ(bgm.Item.audioName, "G4_NoSuchEvent") << "the channel remembers what it was asked for";
+  // Another switch of the same event only sets the switch.
+  EXPECT_TRUE(man->PlayBackgroundMusic("G4_NoSuchEvent/Area/Town", 0));
+  EXPECT_EQ(sound->SwitchOf(ChannelObject(bgm), "Area"), "Town");
+  EXPECT_EQ(refusals("G4_NoSuchEvent"), 1);
+  // Another event is posted; asking for the refused one after it posts it again.
   EXPECT_TRUE(man->PlayBackgroundMusic("Login_BGM", 0));
-  EXPECT_FALSE(man->BackgroundChannel().Item.IsPlaying());
+  EXPECT_TRUE(bgm.Item.IsPlaying());
+  EXPECT_TRUE(man->PlayBackgroundMusic("G4_NoSuchEvent", 0));
+  EXPECT_EQ(refusals("G4_NoSuchEvent"), 2);
+
+  // A track refused while its bank was away stays refused when its bank is back, until the
+  // request changes; a refusal by the engine itself is no different.
+  man->OnEnterGameWorld();  // the login bank goes
+  man->PlayEnvironmentMusic("Login_BGM", 0);
   man->OnLeaveGameWorld();
-  EXPECT_TRUE(man->PlayBackgroundMusic("Login_BGM", 0));
-  EXPECT_TRUE(man->BackgroundChannel().Item.IsPlaying());
-  // And a refusal by the engine itself is no different.
-  sound->FailNextPost();
-  man->PlayEnvironmentMusic("Field_BGM", 0);
+  man->PlayEnvironmentMusic("Login_BGM", 0);
   EXPECT_FALSE(man->EnvironmentChannel().Item.IsPlaying());
-  man->PlayEnvironmentMusic("Field_BGM", 0);
+  man->PlayEnvironmentMusic("", 0);
+  man->PlayEnvironmentMusic("Login_BGM", 0);
   EXPECT_TRUE(man->EnvironmentChannel().Item.IsPlaying());
+  sound->FailNextPost();
+  man->PlayWeatherMusic("Field_BGM", 0);
+  man->PlayWeatherMusic("Field_BGM", 0);
+  EXPECT_FALSE(man->WeatherChannel().Item.IsPlaying());
+  EXPECT_EQ(refusals("Field_BGM"), 1);
 }
 
 TEST_F(SoundManTest, VolumesReachTheConfiguredGameParameters) {

@@ -107,12 +107,16 @@ TEST_F(BlockStreamingTest, BundleComesFromTheThirdPathPartAndFailedLoadsStillCal
   CompleteAll();
   EXPECT_EQ(calls, 1) << "a block that failed to load counts as done";
   EXPECT_TRUE(blocks.IsLoaded("Assets/Outputs/Forest/Tree_02")) << "not requested again";
-  EXPECT_EQ(blocks.RefCount(0), 1) << "the failed block's slot reference is released";
+  EXPECT_EQ(blocks.RefCount(0), 2) << "the failed block stays requested, with its slot";
   EXPECT_TRUE(h.LogContains("scene block Assets/Outputs/Forest/Tree_02 could not be loaded"));
   blocks.UpdateBlocks({0, 0, 0});
   blocks.UpdateBlocks({1000, 0, 0});
   EXPECT_TRUE(pending.empty()) << "no retry storm";
-  EXPECT_EQ(blocks.RefCount(0), 0);
+  EXPECT_FALSE(blocks.IsLoaded("Assets/Outputs/Forest/Tree_01"));
+  EXPECT_TRUE(blocks.IsLoaded("Assets/Outputs/Forest/Tree_02")) << "nor destroyed";
+  EXPECT_EQ(blocks.RefCount(0), 1);
+  blocks.Clear();
+  EXPECT_FALSE(blocks.IsLoaded("Assets/Outputs/Forest/Tree_02")) << "until the scene is cleared";
 }
 
 TEST_F(BlockStreamingTest, ABlockNameWithoutABundlePartIsLoggedAndStillCallsBack) {
@@ -164,23 +168,40 @@ TEST_F(BlockStreamingTest, RegionFilterAppliesToStreamingPassesOnly) {
   EXPECT_TRUE(blocks.IsLoaded(kBlock)) << "a preload loads whatever is in range";
 }
 
-TEST_F(BlockStreamingTest, QualityFiltersBlocksAndLoweringItDestroysTheHigherOnes) {
+TEST_F(BlockStreamingTest, QualityFiltersBlocksAndLoweringItKeepsTheHigherOnesUntilTheSceneIsCleared) {
   AddBlock(kBlock, {0, 0, 0}, 100, {0}, 3);
   AddBlock("Assets/Outputs/SampleField/Low", {0, 0, 0}, 100, {0}, 1);
+  AddBlock("Assets/Outputs/SampleField/Late", {500, 0, 0}, 100, {0}, 3);
   UseLightmap(1);
   Init();
   blocks.UpdateBlocks({0, 0, 0});
   CompleteAll();
-  EXPECT_NE(blocks.Instance(kBlock), nullptr);
+  engine::SceneObject* high = blocks.Instance(kBlock);
+  ASSERT_NE(high, nullptr);
   EXPECT_EQ(blocks.RefCount(0), 2);
   blocks.SetSceneQuality(2);
-  EXPECT_FALSE(blocks.IsLoaded(kBlock)) << "the quality 3 block goes with its slot reference";
-  EXPECT_EQ(blocks.RefCount(0), 1);
-  blocks.UpdateBlocks({0, 0, 0});
-  EXPECT_FALSE(blocks.IsLoaded(kBlock)) << "and is not selected again";
+  EXPECT_EQ(blocks.Instance(kBlock), high) << "the quality 3 block stays";
+  EXPECT_EQ(blocks.RefCount(0), 2) << "with its slot";
+  // No pass visits it now: far away it is neither parked nor destroyed, and its quality's
+  // blocks elsewhere are not loaded.
+  blocks.UpdateBlocks({500, 0, 0});
+  CompleteAll();
+  EXPECT_FALSE(blocks.IsLoaded("Assets/Outputs/SampleField/Late"));
+  EXPECT_FALSE(blocks.IsLoaded("Assets/Outputs/SampleField/Low")) << "the quality 1 block is visited";
+  EXPECT_EQ(blocks.Instance(kBlock), high);
+  EXPECT_FALSE(blocks.IsParked(kBlock));
+  // Back at quality 3 the passes visit it again.
   blocks.SetSceneQuality(3);
-  blocks.UpdateBlocks({0, 0, 0});
-  EXPECT_TRUE(blocks.IsLoaded(kBlock));
+  blocks.UpdateBlocks({500, 0, 0});
+  CompleteAll();
+  EXPECT_FALSE(blocks.IsLoaded(kBlock)) << "far out of range: destroyed";
+  EXPECT_TRUE(blocks.IsLoaded("Assets/Outputs/SampleField/Late"));
+  // And lowered again, the scene's clear takes what stayed.
+  blocks.SetSceneQuality(1);
+  ASSERT_NE(blocks.Instance("Assets/Outputs/SampleField/Late"), nullptr);
+  blocks.Clear();
+  EXPECT_EQ(blocks.Instance("Assets/Outputs/SampleField/Late"), nullptr);
+  EXPECT_FALSE(blocks.IsLoaded("Assets/Outputs/SampleField/Late"));
 }
 
 TEST_F(BlockStreamingTest, LightmapSlotsAreCountedAndInstalledOnlyAfterAChange) {

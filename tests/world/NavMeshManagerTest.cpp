@@ -172,6 +172,32 @@ TEST_F(NavMeshManagerTest, CostsFollowTheWalkLengthAndTheMapsRecord) {
   EXPECT_GT(again, 60.0f);
 }
 
+// Every search weighs its ground by the cost record of the map it searches: the path and
+// reachability checks too, and another map loaded for one call by that map's own record.
+TEST_F(NavMeshManagerTest, EachSearchTakesTheCostRecordOfTheMapItSearches) {
+  std::vector<std::string> asked;
+  client::WorldServices::Current().areaCost = [&](std::string_view name) {
+    asked.emplace_back(name);
+    // The road map's record makes its road dear; every other map keeps the defaults.
+    return name == "Road" ? client::CAreaCost{1.0f, 1.0f, 20.0f, 5.0f} : client::CAreaCost{};
+  };
+  ASSERT_TRUE(nav.Init("Wall.navmesh"));
+  std::vector<float> points(NavMeshManager::TempAllPoints().size());
+  std::int32_t count = 0;
+  ASSERT_TRUE(nav.GetWayPoints("Road.navmesh", {5, 0, 2}, {35, 0, 2}, kPick, 0.5f, 0.1f, points, count));
+  float maxZ = 0;
+  for (std::int32_t i = 0; i < count; ++i) maxZ = std::max(maxZ, points[static_cast<std::size_t>(i) * 3 + 2]);
+  EXPECT_LT(maxZ, 10.0f) << "the road map's dear road: straight across, not round by the road";
+  EXPECT_EQ(asked, std::vector<std::string>{"Road"});
+
+  asked.clear();
+  EXPECT_TRUE(nav.CanNavigateTo({5, 2, 10}, {35, 2, 10}, kPick, 0.5f, 0.1f));
+  EXPECT_TRUE(nav.CanNavigateTo("Island.navmesh", {5, 0, 5}, {15, 0, 15}, kPick, 0.5f, 0.1f));
+  float distance = 0;
+  EXPECT_TRUE(nav.GetNavDistOfTwoPoint(distance, {5, 2, 10}, {35, 2, 10}, kPick, 0.5f, 0.1f));
+  EXPECT_EQ(asked, (std::vector<std::string>{"Wall", "Island", "Wall"}));
+}
+
 TEST_F(NavMeshManagerTest, NamedMapsLoadATemporaryMeshAndReleaseIt) {
   ASSERT_TRUE(nav.Init("Wall.navmesh"));
   const auto loads = Count(EnumCountType::LoadNavMeshFromMemory);

@@ -48,6 +48,12 @@ constexpr const char* kLooks = R"(<Root>
   <WeatherData GUID="80"/><WeatherData GUID="180"/>
 </Root>)";
 
+// The main camera's chain as the world sees it; the graphics layer's own chain stands above it.
+class CameraChain final : public client::PostProcessChainBase {
+ public:
+  void Tick(float) override {}
+};
+
 // A one-pixel cube map whose faces all hold `value`.
 std::shared_ptr<engine::Cubemap> CubeOf(const char* name, uint8_t value) {
   engine::Cubemap::Faces faces;
@@ -75,7 +81,13 @@ class WeatherBlenderTest : public ::testing::Test {
     world.isUseWeatherLerp = [this] { return weatherLerp; };
     world.isEnableHSV = [this] { return hsvAllowed; };
     world.isEnableDOF = [] { return true; };
-    world.postProcessLook = [this](engine::SceneObject&) { return &chain; };
+    // As the client does: a camera without its chain has no look to write.
+    world.postProcessLook = [this](engine::SceneObject& camera) -> client::PostProcessLook* {
+      return camera.GetComponent<client::PostProcessChainBase>() != nullptr ? &chain : nullptr;
+    };
+    world.addPostProcessChain = [](engine::SceneObject& camera) -> engine::Component* {
+      return &camera.AddComponent<CameraChain>();
+    };
     world.loadAsset = [this](std::string_view path, std::function<void(engine::Object*)> done, bool, std::string_view) {
       requests.push_back({std::string(path), std::move(done)});
     };
@@ -510,6 +522,36 @@ TEST_F(WeatherBlenderTest, WithoutAPlayerLightTheRestIsStillSet) {
   EXPECT_FALSE(engine::ShaderGlobals::GetVector("_SunColor").has_value());
 }
 
+TEST_F(WeatherBlenderTest, ACameraWithoutAChainGetsOneAndOneWithAChainKeepsIt) {
+  PlaceLightAndCamera();
+  engine::SceneObject& camera = client::Main::Main3DCamera.Get()->GetSceneObject();
+  ASSERT_EQ(camera.GetComponent<client::PostProcessChainBase>(), nullptr);
+  blender().Init(cfg);
+  const auto chains = camera.GetComponents<client::PostProcessChainBase>();
+  ASSERT_EQ(chains.size(), 1u) << "the entry adds the camera's chain";
+  EXPECT_EQ(client::Main::MainPostProcessChain.Get(), chains[0]) << "the one the frame loop ticks";
+  blender().SetFinallyWeatherData(blender().GetConfigDataByID(2));
+  EXPECT_TRUE(chain.EnableHsvAdjust) << "and the look reaches it";
+  EXPECT_EQ(chain.BloomHDComp.Iteration, 5);
+  blender().Cleanup();
+  blender().Init(cfg);
+  EXPECT_EQ(camera.GetComponents<client::PostProcessChainBase>().size(), 1u) << "a later entry adds none";
+
+  // After a release the next camera's own chain is the one written.
+  blender().Release();
+  engine::SceneObject& next = h.CreateObject("NextCamera");
+  next.AddComponent<CameraChain>();
+  client::Main::Main3DCamera = &next.AddComponent<engine::Camera>();
+  std::vector<std::string> written;
+  client::WorldServices::Current().postProcessLookWritten = [&](engine::SceneObject& object) {
+    written.push_back(object.Name());
+  };
+  blender().Init(cfg);
+  EXPECT_EQ(next.GetComponents<client::PostProcessChainBase>().size(), 1u);
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), "NextCamera");
+}
+
 TEST_F(WeatherBlenderTest, SkyRequestsWaitForTheSphereAndOldArrivalsAreDropped) {
   PlaceLightAndCamera();
   std::string error;
@@ -562,6 +604,20 @@ TEST_F(WeatherBlenderTest, SkyRequestsWaitForTheSphereAndOldArrivalsAreDropped) 
   Serve({{"Cube/Flat", flat.get()}});
   EXPECT_EQ(sky->SkyCubeMap(), nullptr);
   EXPECT_TRUE(h.LogContains("Cube/Flat is not a cube map"));
+
+  // Of two environment-map requests only the later pair counts, whatever order they arrive in.
+  blender().LoadStartEnvCubeMap("Env/Old", "Env/OldEnd", false);
+  blender().LoadStartEnvCubeMap("Env/New", "Env/NewEnd", false);
+  auto envOld = CubeOf("EnvOld", 5), envOldEnd = CubeOf("EnvOldEnd", 6);
+  auto envNew = CubeOf("EnvNew", 7), envNewEnd = CubeOf("EnvNewEnd", 8);
+  pending.clear();
+  pending.swap(requests);
+  ASSERT_EQ(pending.size(), 2u);
+  pending[1].done(envNew.get());
+  pending[0].done(envOld.get());
+  Serve({{"Env/NewEnd", envNewEnd.get()}, {"Env/OldEnd", envOldEnd.get()}});
+  EXPECT_EQ(engine::ShaderGlobals::GetTexture("_EnvMap1"), envNew);
+  EXPECT_EQ(engine::ShaderGlobals::GetTexture("_EnvMap2"), envNewEnd);
 
   // Past 0.9999 the target environment map stands alone.
   sky->SetEnvCubeMap(oldCube, newCube, 0.0f);

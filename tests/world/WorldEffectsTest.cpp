@@ -92,6 +92,31 @@ TEST_F(WorldEffectsTest, WallsBetweenCameraAndPlayerTurnSeeThroughAndBack) {
   EXPECT_EQ(client::MaterialPool::Instance().WaitingCount(), 2);
 }
 
+// A ray that hits a wall and a wall inside it swaps the inner renderer's materials once: the
+// inner wall's own turn finds them already see-through, and both walls get their own back.
+TEST_F(WorldEffectsTest, AWallHitWithItsParentTurnsSeeThroughOnceAndBack) {
+  auto& man = CEnvTransparentEffectMan::Instance();
+  engine::SceneObject& outer = Wall("Outer", 3, {"ELUM/Environment/MobileDiffuse"});
+  engine::SceneObject& inner = h.CreateObject("Inner", &outer.GetTransform());
+  inner.GetTransform().SetPosition({0, 1, 4});
+  inner.SetLayer(client::CEngineUtil::Layer_CameraTrans);
+  inner.AddComponent<engine::BoxCollider>().SetSize({10, 10, 0.2f});
+  inner.AddComponent<engine::MeshRenderer>().SetSharedMaterials(
+      {std::make_shared<engine::Material>("Inner", "ELUM/Environment/MobileDiffuseTwoSide")});
+  engine::Physics::SyncTransforms();
+  const auto ownOuter = Materials(outer);
+  const auto ownInner = Materials(inner);
+  const glm::vec3 player{0, 1, 0}, camera{0, 1, 6};
+  man.AdjustBuildings(player, camera - player);
+  ASSERT_EQ(man.SeeThroughObjectCount(), 2u);
+  EXPECT_EQ(Materials(inner)[0]->Shader(), CEnvTransparentEffectMan::kCamtransShader);
+  EXPECT_EQ(man.Entries().size(), 2u) << "one entry per renderer";
+  man.AdjustBuildings(player, glm::vec3(6, 0, 0));
+  EXPECT_EQ(Materials(outer), ownOuter);
+  EXPECT_EQ(Materials(inner), ownInner);
+  EXPECT_EQ(client::MaterialPool::Instance().WaitingCount(), 2);
+}
+
 TEST_F(WorldEffectsTest, CleanupRestoresLiveObjectsAndReturnsEveryCopy) {
   auto& man = CEnvTransparentEffectMan::Instance();
   engine::SceneObject& near = Wall("Near", 2, {"ELUM/Environment/MobileDiffuseTwoSide"});

@@ -366,10 +366,13 @@ void Voltwire_Arc::LateTick(float) {
   }
   if (!segmentsBuilt_ || std::abs((_ArcShapeLength - length) / length) >= REINIT_THRESHOLD) RebuildSegments(length);
   const float f = lifetime > 0.0f ? _ElapsedTime / lifetime : 1.0f;
-  for (size_t i = 0; i < arcs.size(); ++i) DrawLayer(i, f, dt, start, end);
+  // The waves and the spray run along the arc as it is now: the stored length follows only on a
+  // rebuild, and an arc stretched short of one would squeeze its waves and thin its sparks.
+  for (size_t i = 0; i < arcs.size(); ++i) DrawLayer(i, length, f, dt, start, end);
 }
 
-void Voltwire_Arc::DrawLayer(size_t layer, float f, float dt, const glm::vec3& start, const glm::vec3& end) {
+void Voltwire_Arc::DrawLayer(size_t layer, float length, float f, float dt, const glm::vec3& start,
+                             const glm::vec3& end) {
   const LineRendererInfo& info = arcs[layer];
   engine::LineRenderer* line = _LineRenderers[layer].Get();
   if (line == nullptr) return;
@@ -422,27 +425,27 @@ void Voltwire_Arc::DrawLayer(size_t layer, float f, float dt, const glm::vec3& s
     const glm::vec3 p = next;
     next = PointOnArc(layer, static_cast<float>(i + 1) / fv);
     d = next - p;
-    vertices[static_cast<size_t>(i)] = p + OscillationShift(layer, d, t * _ArcShapeLength, visible) * ShiftCoef(t);
+    vertices[static_cast<size_t>(i)] = p + OscillationShift(layer, d, t * length, visible) * ShiftCoef(t);
     line->SetPosition(i, vertices[static_cast<size_t>(i)]);
   }
   if (n >= 1 && n <= v) {
     const float t = static_cast<float>(n) / fv;
     vertices[static_cast<size_t>(n - 1)] =
-        PointOnArc(layer, t) + OscillationShift(layer, d, t * _ArcShapeLength, visible) * ShiftCoef(t);
+        PointOnArc(layer, t) + OscillationShift(layer, d, t * length, visible) * ShiftCoef(t);
     line->SetPosition(n - 1, vertices[static_cast<size_t>(n - 1)]);
   }
 
   for (size_t k = 0; k < info.emissionOptions.size(); ++k) {
     const ParticleEmissionOptions& options = info.emissionOptions[k];
     engine::ParticleSystem* emitter = _EmitterSystems[layer][k].Get();
-    if (options.emit && emitter != nullptr) EmitAlong(layer, options, *emitter, n, f, w0, w1, dt);
+    if (options.emit && emitter != nullptr) EmitAlong(layer, options, *emitter, n, length, f, w0, w1, dt);
   }
 }
 
 void Voltwire_Arc::EmitAlong(size_t layer, const ParticleEmissionOptions& options, engine::ParticleSystem& emitter,
-                             int n, float f, float w0, float w1, float dt) {
+                             int n, float length, float f, float w0, float w1, float dt) {
   const float h = static_cast<float>(n) / static_cast<float>(_VertexCounts[layer]);
-  const int count = static_cast<int>(Random01() + h * _ArcShapeLength * options.particlesPerMeter * dt *
+  const int count = static_cast<int>(Random01() + h * length * options.particlesPerMeter * dt *
                                      options.emissionDuringLifetime.Evaluate(f));
   const auto& main = emitter.Main();
   const glm::vec3 offset = main.simulationSpace == engine::ParticleSystemSimulationSpace::Local

@@ -230,10 +230,9 @@ void UISfxBehaviour::Load() {
 
 void UISfxBehaviour::OnPrefabLoaded(const std::shared_ptr<engine::TemplateAsset>& prefab) {
   if (prefab == nullptr) {
+    // Left loading: a template that is not there is not asked for again, and warned about once,
+    // while this effect object lives (its panel or a destroying stop takes it).
     NiloDebuger::LogWarning("Resource not found: " + _FxPath);
-    // Not left loading: the idle countdown runs and a later Play of this target and path loads
-    // again.
-    _IsLoading = false;
     return;
   }
   _IsLoading = false;

@@ -151,7 +151,7 @@ TEST_F(UISfxBehaviourTest, IdleObjectsGoAfterTheirStayAndAPlayRestartsIt) {
   EXPECT_EQ(UISfxBehaviour::CreatedCount(), 0u);
 }
 
-TEST_F(UISfxBehaviourTest, LoadingNeverCountsDownButAFailedLoadDoes) {
+TEST_F(UISfxBehaviourTest, LoadingNeverCountsDownAndAFailedLoadStaysLoading) {
   engine::SceneObject* waiting = UISfxBehaviour::Play(kRing, button, hook, nullptr, -1.0f, 10.0f, 1);
   const engine::Handle<engine::SceneObject> loading(waiting);
   UISfxBehaviour::Tick(100.0f);
@@ -162,16 +162,24 @@ TEST_F(UISfxBehaviourTest, LoadingNeverCountsDownButAFailedLoadDoes) {
   UISfxBehaviour& fx = *failing->GetComponent<UISfxBehaviour>();
   Complete(kMissing);
   EXPECT_EQ(Count("Resource not found: " + kMissing), 1);
-  EXPECT_FALSE(fx.IsLoading());
-  // A later Play of the same target and path asks for the template again.
-  UISfxBehaviour::Play(kMissing, button, hook, nullptr, -1.0f, 10.0f, 1);
-  EXPECT_EQ(Loads(kMissing), 1);
-  Complete(kMissing);
+  EXPECT_TRUE(fx.IsLoading()) << "a failed load keeps its loading mark";
+  // Later Plays of the same target and path only take the new data: no second load, no second warning.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(UISfxBehaviour::Play(kMissing, button, hook, nullptr, 3.0f, 5.0f, 2), failing);
+    EXPECT_EQ(Loads(kMissing), 0);
+  }
+  EXPECT_EQ(Count("Resource not found: " + kMissing), 1);
+  EXPECT_EQ(fx.FxObject(), nullptr);
+  EXPECT_FALSE(fx.IsPlayingNow());
   const engine::Handle<engine::SceneObject> failed(failing);
-  UISfxBehaviour::Tick(10.5f);
+  UISfxBehaviour::Tick(100.0f);
   EndFrame();
-  EXPECT_FALSE(failed) << "the failed one counted down";
+  EXPECT_TRUE(failed) << "nor does it count down";
   EXPECT_TRUE(loading);
+  // It goes when it is stopped with its object.
+  UISfxBehaviour::Stop(kMissing, button, true);
+  EndFrame();
+  EXPECT_FALSE(failed);
 }
 
 TEST_F(UISfxBehaviourTest, TemplatesStayCachedUntilTheFirstCheckAfterCaching) {

@@ -162,9 +162,10 @@ class Voltwire_Arc : public ReusableFx {
   glm::vec3 StoredArc(size_t layer, float u) const;
   glm::vec3 OscillationShift(size_t layer, const glm::vec3& d, float x, bool visible) const;
   float ShiftCoef(float t) const;
-  void DrawLayer(size_t layer, float f, float dt, const glm::vec3& start, const glm::vec3& end);
+  // `length` is this frame's distance between the ends, which the stored one only follows on a rebuild.
+  void DrawLayer(size_t layer, float length, float f, float dt, const glm::vec3& start, const glm::vec3& end);
   void EmitAlong(size_t layer, const ParticleEmissionOptions& options, engine::ParticleSystem& emitter, int n,
-                 float f, float w0, float w1, float dt);
+                 float length, float f, float w0, float w1, float dt);
 
   bool _IsValid = false;
   bool segmentsBuilt_ = false;

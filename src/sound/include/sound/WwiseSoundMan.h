@@ -88,8 +88,6 @@ class EffectAudioSourceItem {
   // With `worldPos`: its squared distance from the listener where its pool was last ranked from
   // (the manager keeps that place), so a choice need not measure every voice again.
   float worldRankSqr = 0.0f;
-  // The last post was refused by the engine (music channels post again when asked again).
-  bool postRefused = false;
   std::string audioName;
   std::string switchGroup;
   std::string switchState;

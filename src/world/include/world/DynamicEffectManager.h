@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/Singleton.h"
+#include "core/scene/PostProcessChainBase.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
 #include "engine/bundles/Asset.h"
@@ -200,7 +201,8 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   bool _SkySphereRequested = false;
   // The deferred sky requests: 0 the material pair, 1 the sky cube map.
   std::array<std::function<void()>, 2> _SkyboxLoadedCallbacks;
-  bool _HasPostChain = false;
+  // The main camera's post-process chain, found or added at scene entry.
+  engine::Handle<PostProcessChainBase> _PostProcessChainComponent;
   engine::Handle<engine::SceneObject> _CurrentSfxObj;
   std::string _CurrentSfxObjPath;
   int32_t _CurrentSfxGuid = 0;

@@ -58,7 +58,8 @@ class ScenesBlocksManager {
   void UpdateWaterReflection();
 
   int SceneQuality() const { return _SceneQuality; }
-  // Re-applies water reflections; blocks above a lowered quality are destroyed with their slots.
+  // Re-applies water reflections. Blocks already loaded above a lowered quality stay, unvisited by
+  // the passes, until the quality comes back up or the scene is cleared.
   void SetSceneQuality(int quality);
   static float LoadDisControlFactor() { return _LoadDisControlFactor; }
   static void SetLoadDisControlFactor(float factor) { _LoadDisControlFactor = factor; }
@@ -134,7 +135,7 @@ class ScenesBlocksManager {
   // away or already present needs no lookup by name.
   enum class Streamed : uint8_t { Absent, Loaded, Parked };
   std::vector<Streamed> streamed_;
-  std::unordered_set<std::string> failedBlocks_;  // logged once per scene; their slots released
+  std::unordered_set<std::string> failedBlocks_;  // logged once per scene
   std::set<int> reportedSlots_;                   // unknown slots logged once per scene
   AssetLoader loader_;
   // Completions hold it weakly: a load that ends after the manager is gone finds it expired.
