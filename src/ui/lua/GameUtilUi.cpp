@@ -120,15 +120,11 @@ void SetupUISorting(lua_State* L, const ModuleCall& call) {
   holder->SetupUISorting(GNewUITools::Num2SortingLayerID(call.Int(2)), call.Int(3));
 }
 
-void HidePanel(lua_State* L, const ModuleCall& call) {
+void HidePanel(lua_State*, const ModuleCall& call) {
   engine::SceneObject* panel = call.Count() >= 1 ? call.Object(1) : nullptr;
   if (panel == nullptr) {
-    // The scripts' traceback says which panel code passed nothing.
-    const int top = LuaDLL::lua_gettop(L);
-    LuaScriptMgr::PushTraceBack(L);
-    const char* trace = LuaDLL::lua_isfunction(L, -1) && LuaDLL::lua_pcall(L, 0, 1, 0) == 0 ? LuaDLL::lua_tostring(L, -1) : nullptr;
-    NiloDebuger::LogError(std::string("HidePanel: param 1 must be SceneObject") + (trace != nullptr ? "\n" + std::string(trace) : ""));
-    LuaDLL::lua_settop(L, top);
+    // The scripts' own stack says which panel code passed nothing.
+    GameUtilWrap::LogErrorWithTraceBack("HidePanel: param 1 must be SceneObject");
     return;
   }
   const bool hide = call.Bool(2);

@@ -121,8 +121,7 @@ void EnableRotate(lua_State*, const ModuleCall& call) {
 void AddCooldownComponent(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
   if (object == nullptr) {
-    LuaScriptMgr::Instance().CallLuaFunction("OnTraceBack");
-    NiloDebuger::LogError("AddCooldownComponent: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("AddCooldownComponent: param 1 must be SceneObject");
     return;
   }
   if (object->GetComponent<ui::Image>() == nullptr) {

@@ -21,13 +21,6 @@
 namespace client {
 namespace {
 
-void LogErrorWithTrace(lua_State* L, const std::string& text) {
-  LuaScriptMgr::PushTraceBack(L);
-  const char* trace = LuaDLL::lua_tostring(L, -1);
-  NiloDebuger::LogError(text + (trace != nullptr ? trace : ""));
-  LuaDLL::lua_pop(L, 1);
-}
-
 engine::SceneObject* ObjectOrNull(lua_State* L, const ModuleCall& call, int pos) {
   return pos > call.Count() || LuaDLL::lua_isnil(L, pos) ? nullptr : call.Object(pos);
 }
@@ -88,7 +81,7 @@ void StartBootRadialBlur(engine::SceneObject& model, const ModuleCall& call) {
 void AddObjectEffect(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "AddObjectEffect: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("AddObjectEffect: param 1 must be SceneObject");
     return;
   }
   EntityEffectComponent& comp = EffectComponentOf(*model);
@@ -120,12 +113,12 @@ void AddObjectEffect(lua_State* L, const ModuleCall& call) {
 void RefreshObjectEffect(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* changed = ObjectOrNull(L, call, 1);
   if (changed == nullptr) {
-    LogErrorWithTrace(L, "RefreshObjectEffect: param change must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("RefreshObjectEffect: param change must be SceneObject");
     return;
   }
   engine::SceneObject* source = ObjectOrNull(L, call, 2);
   if (source == nullptr) {
-    LogErrorWithTrace(L, "RefreshObjectEffect: param original must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("RefreshObjectEffect: param original must be SceneObject");
     return;
   }
   const EntityEffectComponent* previous = source->GetComponent<EntityEffectComponent>();
@@ -157,7 +150,7 @@ glm::vec4 ColourOf255(const ModuleCall& call) {
 void ChangeHairColor(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "ChangeHairColor: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("ChangeHairColor: param 1 must be SceneObject");
     return;
   }
   const glm::vec4 colour = ColourOf255(call);
@@ -169,7 +162,7 @@ void ChangeHairColor(lua_State* L, const ModuleCall& call) {
 void ChangeSkinColor(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "ChangeSkinColor: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("ChangeSkinColor: param 1 must be SceneObject");
     return;
   }
   const glm::vec4 colour = ColourOf255(call);
@@ -196,7 +189,7 @@ void ChangeDressColor(lua_State* L, const ModuleCall& call) {
 void ChangeOutward(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "ChangeOutward: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("ChangeOutward: param 1 must be SceneObject");
     return;
   }
   const auto part = static_cast<OutwardComponent::OutwardPart>(call.Int(2));
