@@ -420,7 +420,7 @@ constexpr ModuleFunction kGetHangPoint{"GetHangPoint", {"oi"}, "n", 1, &GetHangP
 constexpr ModuleFunction kResizeCollider{"ResizeCollider", {"offf"}, "", 0, &ResizeCollider};
 constexpr ModuleFunction kDisableCollider{"DisableCollider", {"o"}, "", 0, &DisableCollider};
 constexpr ModuleFunction kSetupDynamicBones{"SetupDynamicBones", {"o"}, "", 0, &SetupDynamicBones};
-constexpr ModuleFunction kRotateByAngle{"RotateByAngle", {"fo"}, "0", 1, &RotateByAngle};
+constexpr ModuleFunction kRotateByAngle{"RotateByAngle", {"fo"}, "v", 1, &RotateByAngle};
 constexpr ModuleFunction kEnableHostPosSyncWhenMove{"EnableHostPosSyncWhenMove", {"b"}, "", 0, &EnableHostPosSyncWhenMove};
 constexpr ModuleFunction kEnableGroundNormal{"EnableGroundNormal", {"*"}, "", 0, &EnableGroundNormal};
 constexpr ModuleFunction kSetGameObjectYOffset{"SetGameObjectYOffset", {"ob"}, "", 0, &SetGameObjectYOffset};
