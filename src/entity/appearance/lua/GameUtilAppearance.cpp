@@ -144,7 +144,8 @@ OutwardComponent& OutwardOf(engine::SceneObject& model) {
 
 // Scripts give the colour channels as 0 to 255.
 glm::vec4 ColourOf255(const ModuleCall& call) {
-  return {call.Float(2) / 255.0f, call.Float(3) / 255.0f, call.Float(4) / 255.0f, 1.0f};
+  const auto channel = [&call](int pos) { return static_cast<float>(call.Int(pos)) / 255.0f; };
+  return {channel(2), channel(3), channel(4), 1.0f};
 }
 
 void ChangeHairColor(lua_State* L, const ModuleCall& call) {
@@ -245,15 +246,16 @@ void EnableOutwardPart(lua_State* L, const ModuleCall& call) {
 
 constexpr ModuleFunction kAddObjectEffect{"AddObjectEffect", {"*"}, "", 0, &AddObjectEffect};
 constexpr ModuleFunction kRefreshObjectEffect{"RefreshObjectEffect", {"*"}, "", 0, &RefreshObjectEffect};
-constexpr ModuleFunction kOnEntityModelChanged{"OnEntityModelChanged", {"*"}, "", 0, &OnEntityModelChanged};
+constexpr ModuleFunction kOnEntityModelChanged{"OnEntityModelChanged", {"o"}, "", 0, &OnEntityModelChanged};
 
-constexpr ModuleFunction kChangeHairColor{"ChangeHairColor", {"*"}, "", 0, &ChangeHairColor};
-constexpr ModuleFunction kChangeSkinColor{"ChangeSkinColor", {"*"}, "", 0, &ChangeSkinColor};
-constexpr ModuleFunction kChangeDressColor{"ChangeDressColor", {"*"}, "", 0, &ChangeDressColor};
-constexpr ModuleFunction kChangeOutward{"ChangeOutward", {"*"}, "", 0, &ChangeOutward};
-constexpr ModuleFunction kChangeDressEmbroidery{"ChangeDressEmbroidery", {"*"}, "", 0, &ChangeDressEmbroidery};
-constexpr ModuleFunction kEnableDressUnderSfx{"EnableDressUnderSfx", {"*"}, "", 0, &EnableDressUnderSfx};
-constexpr ModuleFunction kEnableOutwardPart{"EnableOutwardPart", {"*"}, "", 0, &EnableOutwardPart};
+constexpr ModuleFunction kChangeHairColor{"ChangeHairColor", {"oiii"}, "", 0, &ChangeHairColor};
+constexpr ModuleFunction kChangeSkinColor{"ChangeSkinColor", {"oiii"}, "", 0, &ChangeSkinColor};
+// Its parameter error has always named the function the scripts first called it by.
+constexpr ModuleFunction kChangeDressColor{"ChangeNormalDressColor", {"osic+"}, "", 0, &ChangeDressColor};
+constexpr ModuleFunction kChangeOutward{"ChangeOutward", {"ois+"}, "", 0, &ChangeOutward};
+constexpr ModuleFunction kChangeDressEmbroidery{"ChangeDressEmbroidery", {"os"}, "", 0, &ChangeDressEmbroidery};
+constexpr ModuleFunction kEnableDressUnderSfx{"EnableDressUnderSfx", {"ob"}, "", 0, &EnableDressUnderSfx};
+constexpr ModuleFunction kEnableOutwardPart{"EnableOutwardPart", {"oib"}, "", 0, &EnableOutwardPart};
 
 constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kAddObjectEffect>(),
@@ -261,7 +263,7 @@ constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kOnEntityModelChanged>(),
     ModuleBinder::Row<kGameUtilModule, kChangeHairColor>(),
     ModuleBinder::Row<kGameUtilModule, kChangeSkinColor>(),
-    ModuleBinder::Row<kGameUtilModule, kChangeDressColor>(),
+    LuaMethod{"ChangeDressColor", ModuleBinder::Row<kGameUtilModule, kChangeDressColor>().func},
     ModuleBinder::Row<kGameUtilModule, kEnableDressUnderSfx>(),
     ModuleBinder::Row<kGameUtilModule, kEnableOutwardPart>(),
     ModuleBinder::Row<kGameUtilModule, kChangeOutward>(),
