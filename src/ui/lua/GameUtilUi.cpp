@@ -393,10 +393,11 @@ constexpr ModuleFunction kSetShowHeadInfo{"SetShowHeadInfo", {"*"}, "", 0, &SetS
 constexpr ModuleFunction kEnableBackUICamera{"EnableBackUICamera", {"b"}, "", 0, &EnableBackUICamera};
 constexpr ModuleFunction kResetMask2D{"ResetMask2D", {"*"}, "", 0, &ResetMask2D};
 constexpr ModuleFunction kEnableMeshModifier{"EnableMeshModifier", {"*"}, "", 0, &EnableMeshModifier};
-constexpr ModuleFunction kRegisterUIEventHandler{"RegisterUIEventHandler", {"oai", "oaib"}, "", 0, &RegisterUIEventHandler};
+// The parameter errors of these three keep the names the scripts' authors know them by.
+constexpr ModuleFunction kRegisterUIEventHandler{"RegisterClickEvent", {"oai", "oaib"}, "", 0, &RegisterUIEventHandler};
 constexpr ModuleFunction kSetInputFieldValidation{"SetInputFieldValidation", {"ai", "aF"}, "", 0, &SetInputFieldValidation};
-constexpr ModuleFunction kRegisterTip{"RegisterTip", {"o"}, "", 0, &RegisterTip};
-constexpr ModuleFunction kUnregisterTip{"UnregisterTip", {"o"}, "", 0, &UnregisterTip};
+constexpr ModuleFunction kRegisterTip{"RegisterTip(SceneObject, LuaFunction)", {"o"}, "", 0, &RegisterTip};
+constexpr ModuleFunction kUnregisterTip{"UnregisterTip(SceneObject, LuaFunction)", {"o"}, "", 0, &UnregisterTip};
 constexpr ModuleFunction kSetUIAllowDrag{"SetUIAllowDrag", {"*"}, "", 0, &SetUIAllowDrag};
 constexpr ModuleFunction kSetMaskTrs{"SetMaskTrs", {"*"}, "", 0, &SetMaskTrs};
 constexpr ModuleFunction kSetAllTogglesOff{"SetAllTogglesOff", {"o"}, "", 0, &SetAllTogglesOff};
@@ -421,10 +422,10 @@ constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kEnableBackUICamera>(),
     ModuleBinder::Row<kGameUtilModule, kResetMask2D>(),
     ModuleBinder::Row<kGameUtilModule, kEnableMeshModifier>(),
-    ModuleBinder::Row<kGameUtilModule, kRegisterUIEventHandler>(),
+    LuaMethod{"RegisterUIEventHandler", ModuleBinder::Row<kGameUtilModule, kRegisterUIEventHandler>().func},
     ModuleBinder::Row<kGameUtilModule, kSetInputFieldValidation>(),
-    ModuleBinder::Row<kGameUtilModule, kRegisterTip>(),
-    ModuleBinder::Row<kGameUtilModule, kUnregisterTip>(),
+    LuaMethod{"RegisterTip", ModuleBinder::Row<kGameUtilModule, kRegisterTip>().func},
+    LuaMethod{"UnregisterTip", ModuleBinder::Row<kGameUtilModule, kUnregisterTip>().func},
     ModuleBinder::Row<kGameUtilModule, kSetUIAllowDrag>(),
     ModuleBinder::Row<kGameUtilModule, kSetMaskTrs>(),
     ModuleBinder::Row<kGameUtilModule, kSetAllTogglesOff>(),
