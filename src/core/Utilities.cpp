@@ -261,8 +261,19 @@ bool Utilities::ContainMainWord(std::string_view name) {
   });
 }
 
+namespace {
+
+// The name checks were written as anchored patterns whose end also matches before one final line
+// end, so a name typed with a trailing newline is judged by what stands before it.
+std::string_view WithoutFinalLineEnd(std::string_view name) {
+  if (!name.empty() && name.back() == '\n') name.remove_suffix(1);
+  return name;
+}
+
+}  // namespace
+
 bool Utilities::IsValidWord(std::string_view name) {
-  const std::u32string chars = Utf8::Decode(name);
+  const std::u32string chars = Utf8::Decode(WithoutFinalLineEnd(name));
   return !chars.empty() && std::all_of(chars.begin(), chars.end(), [](char32_t c) {
     return InRange(c, 0x4E00, 0x9FA5) || IsLatinLetter(c) || IsDigit(c) || InRange(c, 0xAC00, 0xD7AF) ||
            InRange(c, 0x0020, 0x27BE) || InRange(c, 0xFF00, 0xFFEF);
@@ -270,7 +281,7 @@ bool Utilities::IsValidWord(std::string_view name) {
 }
 
 bool Utilities::IsValidWord_KR(std::string_view name) {
-  const std::u32string chars = Utf8::Decode(name);
+  const std::u32string chars = Utf8::Decode(WithoutFinalLineEnd(name));
   return !chars.empty() && std::all_of(chars.begin(), chars.end(), [](char32_t c) {
     return IsLatinLetter(c) || IsDigit(c) || InRange(c, 0xAC00, 0xD7AF);
   });

@@ -42,6 +42,12 @@ TEST(UtilitiesTest, NameChecks) {
       {"ab\xF0\x9F\x98\x80", true, false, false},     // emoji
       {"1234", false, true, true},
       {"!!", false, true, false},
+      // The patterns' end also matches before one final line end, and only there.
+      {"ab\n", true, true, true},
+      {"\n", false, false, false},
+      {"ab\n\n", true, false, false},
+      {"a\nb", true, false, false},
+      {"ab\r\n", true, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Utilities::ContainMainWord(c.name), c.mainWord) << c.name;

@@ -15,6 +15,7 @@
 #include "fx/post/PostProcessChain.h"
 #include "world/LightingSetting.h"
 #include "scripting/LuaStack.h"
+#include "session/sdk/VideoPlayerManager.h"
 
 namespace client::test {
 namespace {
@@ -111,6 +112,39 @@ TEST_F(GameUtilCutsceneTest, PlayVideoForms) {
     EXPECT_EQ(!videos.path.empty(), c.plays);
   }
   EXPECT_FALSE(StillHeld("empty")) << "an empty name takes no reference";
+}
+
+TEST_F(GameUtilCutsceneTest, VideoNamesThatLeaveTheVideoFolderPlayNothingAndEndAtOnce) {
+  engine::SceneObject& screen = harness.CreateObject("Screen");
+  screen.AddComponent<engine::ui::RawImage>();
+  LuaStack<engine::SceneObject*>::Push(L, &screen);
+  lua_setglobal(L, "screen");
+  Run("ends = 0 function ended() ends = ends + 1 end");
+  struct Case {
+    const char* call;
+    const char* ends;
+  };
+  const Case cases[] = {
+      {"GameUtil.PlayVideo(screen, '../Secret.mp4', true, false, ended)", "1"},
+      {"GameUtil.PlayVideo('../../Secret.mp4', false, true, ended)", "1"},
+      {"GameUtil.PlayVideo('/etc/Secret.mp4', false, true, ended)", "1"},
+      {"GameUtil.PlayVideo('C:/Secret.mp4', false)", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    logged.clear();
+    videos.path.clear();
+    Run("ends = 0 " + std::string(c.call));
+    EXPECT_TRUE(Logged("PlayVideo: the video name")) << logged;
+    EXPECT_TRUE(Logged("leaves the video folder; it is not played")) << logged;
+    EXPECT_TRUE(videos.path.empty()) << videos.path;
+    EXPECT_EQ(Text("ends"), c.ends) << "the end callback tells the script at once that nothing plays";
+  }
+  const std::size_t units = VideoPlayerManager::VideoUnitCount();
+  logged.clear();
+  Run("GameUtil.PrepareVideoUnit(screen, '../Loop.mp4')");
+  EXPECT_TRUE(Logged("PrepareVideoUnit: the video name ../Loop.mp4 leaves the video folder; it is not played")) << logged;
+  EXPECT_EQ(VideoPlayerManager::VideoUnitCount(), units);
 }
 
 TEST_F(GameUtilCutsceneTest, VideoQueriesRefuseArguments) {

@@ -297,6 +297,14 @@ TEST_F(EntityComponentTest, AttachmentAndColliderRowsChangeTheModel) {
   ASSERT_TRUE(v && v->size() == 2);
   EXPECT_NEAR(std::get<double>((*v)[0]), 0.0, 1e-5);
   EXPECT_NEAR(std::get<double>((*v)[1]), -1.0, 1e-5) << "forward x turned 90 degrees about up";
+  // A bad call answers the same zero vector as a missing object, so callers can read its fields.
+  for (const char* args : {"'x', m", "90", "90, m, 1", "90, nil"}) {
+    SCOPED_TRACE(args);
+    const auto zero = Run(std::string("local r = GameUtil.RotateByAngle(") + args +
+                          ") return getmetatable(r) == Vector3, r.x, r.y, r.z");
+    ASSERT_TRUE(zero.has_value());
+    EXPECT_EQ(*zero, (LuaValues{LuaValue(true), Num(0), Num(0), Num(0)}));
+  }
 
   Run("GameUtil.ResizeCollider(m, 1, 2, 3)");
   auto* box = m.GetComponent<engine::BoxCollider>();

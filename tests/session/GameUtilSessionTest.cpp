@@ -115,23 +115,33 @@ TEST_F(GameUtilSessionTest, ProtocolLoggingSwitchLogsEachSentId) {
   EXPECT_TRUE(log.Has("Sending Protocol: 42"));
 }
 
-TEST_F(GameUtilSessionTest, SetNetLatencyAndGetPingTimeStamp) {
+TEST_F(GameUtilSessionTest, SetNetLatencyReadsAnyArgumentAndAnythingButANumberIsZero) {
   const testing_support::LogCapture log;
-  Run("GameUtil.SetNetLatency(250.7)");
-  EXPECT_EQ(session.LatencyMillisecond, 250);
-  Run("GameUtil.SetNetLatency('soon')");
-  EXPECT_EQ(session.LatencyMillisecond, 250);
-  Run("GameUtil.SetNetLatency(0/0)");
-  EXPECT_EQ(session.LatencyMillisecond, 250);
-  EXPECT_TRUE(log.Has("invalid arguments to method: GameUtilWrap.SetNetLatency count: 1"));
-  Run("stamp = GameUtil.GetPingTimeStamp()");
-  lua_getglobal(L, "stamp");
-  EXPECT_DOUBLE_EQ(lua_tonumber(L, -1), 1735689600123.5);
-  lua_pop(L, 1);
-  Run("bad = GameUtil.GetPingTimeStamp(1)");
-  lua_getglobal(L, "bad");
-  EXPECT_EQ(lua_tonumber(L, -1), 0);
-  lua_pop(L, 1);
+  const struct {
+    const char* args;
+    std::int32_t latency;
+  } cases[] = {
+      {"250.7", 250}, {"'soon'", 0}, {"-3.9", -3}, {"0/0", 0}, {"1e12", 2147483647},
+      {"", 0},        {"40, 'x'", 40}, {"nil", 0}, {"{}", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    session.LatencyMillisecond = 99;
+    Run(std::string("GameUtil.SetNetLatency(") + c.args + ")");
+    EXPECT_EQ(session.LatencyMillisecond, c.latency);
+  }
+  EXPECT_TRUE(log.Lines().empty()) << "no call of it is a bad call";
+}
+
+TEST_F(GameUtilSessionTest, GetPingTimeStampAnswersWhateverItIsGiven) {
+  const testing_support::LogCapture log;
+  Run("stamp, given = GameUtil.GetPingTimeStamp(), GameUtil.GetPingTimeStamp(1, 'x')");
+  for (const char* name : {"stamp", "given"}) {
+    lua_getglobal(L, name);
+    EXPECT_DOUBLE_EQ(lua_tonumber(L, -1), 1735689600123.5) << name;
+    lua_pop(L, 1);
+  }
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

@@ -70,6 +70,27 @@ TEST_F(GameUtilWidgetsTest, RefusalsAreLoggedWithTheirTexts) {
   EXPECT_EQ(logged, "");
 }
 
+TEST_F(GameUtilWidgetsTest, ATweenCallbackThatIsNoFunctionIsABadCallAndStartsNothing) {
+  auto& bare = Global("bare", scene.h.CreateObject("Bare"));
+  struct Case { const char* call; const char* text; };
+  const Case cases[] = {
+      {"GameUtil.DoMove(bare, Vector3.New(1, 2, 3), 1, 1, 0, 'done')", "GameUtilWrap.DoMove count: 6"},
+      {"GameUtil.DoLocalMove(bare, Vector3.New(1, 2, 3), 1, 1, 7)", "GameUtilWrap.DoLocalMove count: 5"},
+      {"GameUtil.DoLocalRotateQuaternion(bare, Quaternion.New(0, 0, 0, 1), 1, 1, {})",
+       "GameUtilWrap.DOLocalRotateQuaternion count: 5"},
+      {"GameUtil.DoScale(bare, Vector3.New(1, 2, 3), 1, 1, true)", "GameUtilWrap.DoScale count: 5"},
+      {"GameUtil.DoScaleFrom(bare, Vector3.New(1, 2, 3), 1, 1, 'x')", "GameUtilWrap.DoScaleFrom count: 5"},
+      {"GameUtil.DoAlpha(bare, 0, 1, 0)", "GameUtilWrap.DoAlpha count: 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    logged.clear();
+    Run(c.call);
+    EXPECT_EQ(logged, std::string("invalid arguments to method: ") + c.text + "\n");
+  }
+  EXPECT_EQ(bare.GetComponent<TweenComponent>(), nullptr) << "no tween was started";
+}
+
 TEST_F(GameUtilWidgetsTest, MovesCompleteOnceAndKilledOnesCallNothing) {
   auto& icon = Global("icon", scene.h.CreateObject("Icon"));
   Global("other", scene.h.CreateObject("Other"));

@@ -27,13 +27,6 @@
 namespace client {
 namespace {
 
-void LogErrorWithTrace(lua_State* L, const std::string& text) {
-  LuaScriptMgr::PushTraceBack(L);
-  const char* trace = LuaDLL::lua_tostring(L, -1);
-  NiloDebuger::LogError(text + (trace != nullptr ? trace : ""));
-  LuaDLL::lua_pop(L, 1);
-}
-
 engine::SceneObject* ObjectOrNull(lua_State* L, const ModuleCall& call, int pos) {
   return LuaDLL::lua_isnil(L, pos) ? nullptr : call.Object(pos);
 }
@@ -48,10 +41,10 @@ bool Accepts(lua_State* L, const ModuleCall& call, const ModuleFunction& named) 
 
 // The model's component, or null after logging `missing` (nothing logged for a null model
 // beyond `nullText`).
-ObjectBehaviour* ComponentOf(lua_State* L, engine::SceneObject* model, const std::string& nullText, bool trace,
+ObjectBehaviour* ComponentOf(engine::SceneObject* model, const std::string& nullText, bool trace,
                              const std::string& missing) {
   if (model == nullptr) {
-    if (trace) LogErrorWithTrace(L, nullText);
+    if (trace) GameUtilWrap::LogErrorWithTraceBack(nullText);
     else NiloDebuger::LogError(nullText);
     return nullptr;
   }
@@ -139,7 +132,7 @@ void ChangePartMesh(lua_State* L, const ModuleCall& call) {
 void GetHangPoint(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "GetHangPoint: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("GetHangPoint: param 1 must be SceneObject");
     LuaDLL::lua_pushnil(L);
     return;
   }
@@ -150,7 +143,7 @@ void GetHangPoint(lua_State* L, const ModuleCall& call) {
 void ResizeCollider(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "ResizeCollider: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("ResizeCollider: param 1 must be SceneObject");
     return;
   }
   const glm::vec3 size(call.Float(2), call.Float(3), call.Float(4));
@@ -180,7 +173,7 @@ void RotateByAngle(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* obj = ObjectOrNull(L, call, 2);
   if (obj == nullptr) {
     LuaScriptMgr::Push(L, glm::vec3(0.0f));
-    LogErrorWithTrace(L, "RotateByAngle: param 2 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("RotateByAngle: param 2 must be SceneObject");
     return;
   }
   const glm::quat turn = glm::angleAxis(glm::radians(angle), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -199,7 +192,7 @@ void EnableGroundNormal(lua_State* L, const ModuleCall& call) {
   if (!Accepts(L, call, kEnableGroundNormalForm)) return;
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "SetGameObjectUseGroundNormal: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("SetGameObjectUseGroundNormal: param 1 must be SceneObject");
     return;
   }
   if (ObjectBehaviour* c = model->GetComponent<ObjectBehaviour>()) c->SetUseGroundNormal(call.Bool(2));
@@ -208,7 +201,7 @@ void EnableGroundNormal(lua_State* L, const ModuleCall& call) {
 void SetGameObjectYOffset(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "SetGameObjectYOffset: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("SetGameObjectYOffset: param 1 must be SceneObject");
     return;
   }
   const float offset = call.Float(2);
@@ -223,7 +216,7 @@ void SetGameObjectYOffset(lua_State* L, const ModuleCall& call) {
 void EnablePhysicsCollision(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "EnablePhysicsCollision: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("EnablePhysicsCollision: param 1 must be SceneObject");
     return;
   }
   const bool on = call.Bool(2);
@@ -291,7 +284,7 @@ void SetEntityColliderRadius(lua_State* L, const ModuleCall& call) {
 
 void AddMoveBehavior(lua_State* L, const ModuleCall& call) {
   const bool full = call.Count() == 8;
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "AddMoveBehavior: param 1 must be SceneObject", !full,
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddMoveBehavior: param 1 must be SceneObject", !full,
                                    "Can not AddMoveBehavior to a SceneObject without ObjectBehaviour");
   if (c == nullptr) return;
   const glm::vec3 target = call.Vector(2);
@@ -310,7 +303,7 @@ void AddMoveBehavior(lua_State* L, const ModuleCall& call) {
 }
 
 void SetMoveBehaviorSpeed(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "SetMoveBehaviorSpeed: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "SetMoveBehaviorSpeed: param 1 must be SceneObject", true,
                                    "Can not SetMoveBehaviorSpeed to a SceneObject without ObjectBehaviour");
   MoveBehavior* move = c != nullptr ? c->GetActive<MoveBehavior>() : nullptr;
   if (move != nullptr) move->SetMoveSpeed(call.Float(2));
@@ -318,7 +311,7 @@ void SetMoveBehaviorSpeed(lua_State* L, const ModuleCall& call) {
 }
 
 void AddJoyStickMoveBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "AddJoyStickMoveBehavior: param 1 must be SceneObject",
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddJoyStickMoveBehavior: param 1 must be SceneObject",
                                    false, "Can not AddJoyStickMoveBehavior to a SceneObject without ObjectBehaviour");
   if (c == nullptr) return;
   const float speed = call.Float(2);
@@ -330,7 +323,7 @@ void AddJoyStickMoveBehavior(lua_State* L, const ModuleCall& call) {
 }
 
 void AddFollowBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "AddFollowBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddFollowBehavior: param 1 must be SceneObject", true,
                                    "Can not AddFollowBehavior to a SceneObject without ObjectBehaviour");
   if (c == nullptr) return;
   engine::SceneObject* target = ObjectOrNull(L, call, 2);
@@ -348,7 +341,7 @@ void AddFollowBehavior(lua_State* L, const ModuleCall& call) {
 }
 
 void AddTurnBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "AddTurnBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddTurnBehavior: param 1 must be SceneObject", true,
                                    "AddTurnBehavior: param 1 must have ObjectBehaviour");
   if (c == nullptr) return;
   const glm::vec3 dir = call.Vector(2);
@@ -362,7 +355,7 @@ void AddTurnBehavior(lua_State* L, const ModuleCall& call) {
 }
 
 void AddDashBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "AddChargeBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddChargeBehavior: param 1 must be SceneObject", true,
                                    "AddChargeBehavior: param 1 must have ObjectBehaviour");
   if (c == nullptr) return;
   const glm::vec3 dest = call.Vector(2);
@@ -381,7 +374,7 @@ constexpr ModuleFunction kAddAdsorbForm{"AddAdsorbBehavior", {"oifv"}, "", 0, nu
 
 void AddAdsorbEffect(lua_State* L, const ModuleCall& call) {
   if (!Accepts(L, call, kAddAdsorbForm)) return;
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "AddAdsorbBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddAdsorbBehavior: param 1 must be SceneObject", true,
                                    "AddAdsorbBehavior: param 1 must have ObjectBehaviour");
   if (c == nullptr) return;
   const std::int32_t origin = call.Int(2);
@@ -396,7 +389,7 @@ constexpr ModuleFunction kRemoveAdsorbForm{"RemoveOneAdsorb", {"oi"}, "", 0, nul
 
 void RemoveAdsorbEffect(lua_State* L, const ModuleCall& call) {
   if (!Accepts(L, call, kRemoveAdsorbForm)) return;
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "AddAdsorbBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddAdsorbBehavior: param 1 must be SceneObject", true,
                                    "AddAdsorbBehavior: param 1 must have ObjectBehaviour");
   if (c != nullptr) c->RemoveBehavior(BehaviorType::Adsorb);
 }
@@ -407,13 +400,13 @@ void RemoveBehavior(lua_State* L, const ModuleCall& call) {
     NiloDebuger::LogError("RemoveBehavior invalid type_id: " + std::to_string(kind));
     return;
   }
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "RemoveBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "RemoveBehavior: param 1 must be SceneObject", true,
                                    "Can not use RemoveBehavior to SceneObject without ObjectBehaviour");
   if (c != nullptr) c->RemoveBehavior(static_cast<BehaviorType>(kind));
 }
 
 void HasBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(L, ObjectOrNull(L, call, 1), "HasBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "HasBehavior: param 1 must be SceneObject", true,
                                    "HasBehavior's SceneObject must have ObjectBehaviour");
   const std::int32_t kind = call.Int(2);
   const bool known = kind >= 0 && kind < static_cast<std::int32_t>(BehaviorType::Count);
@@ -427,7 +420,7 @@ constexpr ModuleFunction kGetHangPoint{"GetHangPoint", {"oi"}, "n", 1, &GetHangP
 constexpr ModuleFunction kResizeCollider{"ResizeCollider", {"offf"}, "", 0, &ResizeCollider};
 constexpr ModuleFunction kDisableCollider{"DisableCollider", {"o"}, "", 0, &DisableCollider};
 constexpr ModuleFunction kSetupDynamicBones{"SetupDynamicBones", {"o"}, "", 0, &SetupDynamicBones};
-constexpr ModuleFunction kRotateByAngle{"RotateByAngle", {"fo"}, "0", 1, &RotateByAngle};
+constexpr ModuleFunction kRotateByAngle{"RotateByAngle", {"fo"}, "v", 1, &RotateByAngle};
 constexpr ModuleFunction kEnableHostPosSyncWhenMove{"EnableHostPosSyncWhenMove", {"b"}, "", 0, &EnableHostPosSyncWhenMove};
 constexpr ModuleFunction kEnableGroundNormal{"EnableGroundNormal", {"*"}, "", 0, &EnableGroundNormal};
 constexpr ModuleFunction kSetGameObjectYOffset{"SetGameObjectYOffset", {"ob"}, "", 0, &SetGameObjectYOffset};

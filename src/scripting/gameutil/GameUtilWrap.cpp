@@ -73,6 +73,13 @@ void GameUtilWrap::LogParamError(std::string_view name, const int count) {
   ModuleBinder::LogParamError(kGameUtilModule, name, count);
 }
 
+void GameUtilWrap::LogErrorWithTraceBack(const std::string_view text) {
+  if (LuaScriptMgr::HasInstance()) {
+    LuaScriptMgr::Instance().CallOnTraceBack();
+  }
+  NiloDebuger::LogError(text);
+}
+
 void GameUtilWrap::AddRows(std::span<const LuaMethod> rows) {
   RowState& state = State();
   const bool known = std::any_of(state.added.begin(), state.added.end(), [&rows](std::span<const LuaMethod> given) {

@@ -151,6 +151,9 @@ void ModuleBinder::PushDefaults(lua_State* L, std::string_view defaults) {
       case 'm':
         LuaDLL::lua_pushinteger(L, -1);
         break;
+      case 'v':
+        LuaScriptMgr::Push(L, glm::vec3(0.0f));
+        break;
       default:
         LuaDLL::lua_pushnil(L);
         break;

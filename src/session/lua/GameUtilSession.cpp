@@ -24,13 +24,19 @@ void SendProtocol(lua_State* L, const ModuleCall& call) {
   Session().SendProtocol(id, std::span(reinterpret_cast<const std::uint8_t*>(bytes), size));
 }
 
-void SetNetLatency(lua_State*, const ModuleCall& call) { Session().LatencyMillisecond = call.Int(1); }
+// Read without checks, as the scripts have always called it: anything but a number is 0 (a NaN as
+// well; other numbers truncate and saturate).
+void SetNetLatency(lua_State* L, const ModuleCall& call) {
+  Session().LatencyMillisecond = call.Count() >= 1 && LuaDLL::lua_type(L, 1) == LUA_TNUMBER ? call.Int(1) : 0;
+}
 
 void GetPingTimeStamp(lua_State* L, const ModuleCall&) { LuaDLL::lua_pushnumber(L, Session().GetPingTimeStamp()); }
 
+// The id is checked: a NaN or a value that is no number would go out under an id the scripts never
+// chose, so it is a bad call instead.
 constexpr ModuleFunction kSendProtocol{"SendProtocol", {"ia"}, "", 0, &SendProtocol};
-constexpr ModuleFunction kSetNetLatency{"SetNetLatency", {"i"}, "", 0, &SetNetLatency};
-constexpr ModuleFunction kGetPingTimeStamp{"GetPingTimeStamp", {""}, "0", 1, &GetPingTimeStamp};
+constexpr ModuleFunction kSetNetLatency{"SetNetLatency", {"*"}, "", 0, &SetNetLatency};
+constexpr ModuleFunction kGetPingTimeStamp{"GetPingTimeStamp", {"*"}, "0", 1, &GetPingTimeStamp};
 
 constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kSendProtocol>(),

@@ -120,15 +120,11 @@ void SetupUISorting(lua_State* L, const ModuleCall& call) {
   holder->SetupUISorting(GNewUITools::Num2SortingLayerID(call.Int(2)), call.Int(3));
 }
 
-void HidePanel(lua_State* L, const ModuleCall& call) {
+void HidePanel(lua_State*, const ModuleCall& call) {
   engine::SceneObject* panel = call.Count() >= 1 ? call.Object(1) : nullptr;
   if (panel == nullptr) {
-    // The scripts' traceback says which panel code passed nothing.
-    const int top = LuaDLL::lua_gettop(L);
-    LuaScriptMgr::PushTraceBack(L);
-    const char* trace = LuaDLL::lua_isfunction(L, -1) && LuaDLL::lua_pcall(L, 0, 1, 0) == 0 ? LuaDLL::lua_tostring(L, -1) : nullptr;
-    NiloDebuger::LogError(std::string("HidePanel: param 1 must be SceneObject") + (trace != nullptr ? "\n" + std::string(trace) : ""));
-    LuaDLL::lua_settop(L, top);
+    // The scripts' own stack says which panel code passed nothing.
+    GameUtilWrap::LogErrorWithTraceBack("HidePanel: param 1 must be SceneObject");
     return;
   }
   const bool hide = call.Bool(2);
@@ -397,10 +393,11 @@ constexpr ModuleFunction kSetShowHeadInfo{"SetShowHeadInfo", {"*"}, "", 0, &SetS
 constexpr ModuleFunction kEnableBackUICamera{"EnableBackUICamera", {"b"}, "", 0, &EnableBackUICamera};
 constexpr ModuleFunction kResetMask2D{"ResetMask2D", {"*"}, "", 0, &ResetMask2D};
 constexpr ModuleFunction kEnableMeshModifier{"EnableMeshModifier", {"*"}, "", 0, &EnableMeshModifier};
-constexpr ModuleFunction kRegisterUIEventHandler{"RegisterUIEventHandler", {"oai", "oaib"}, "", 0, &RegisterUIEventHandler};
+// The parameter errors of these three keep the names the scripts' authors know them by.
+constexpr ModuleFunction kRegisterUIEventHandler{"RegisterClickEvent", {"oai", "oaib"}, "", 0, &RegisterUIEventHandler};
 constexpr ModuleFunction kSetInputFieldValidation{"SetInputFieldValidation", {"ai", "aF"}, "", 0, &SetInputFieldValidation};
-constexpr ModuleFunction kRegisterTip{"RegisterTip", {"o"}, "", 0, &RegisterTip};
-constexpr ModuleFunction kUnregisterTip{"UnregisterTip", {"o"}, "", 0, &UnregisterTip};
+constexpr ModuleFunction kRegisterTip{"RegisterTip(SceneObject, LuaFunction)", {"o"}, "", 0, &RegisterTip};
+constexpr ModuleFunction kUnregisterTip{"UnregisterTip(SceneObject, LuaFunction)", {"o"}, "", 0, &UnregisterTip};
 constexpr ModuleFunction kSetUIAllowDrag{"SetUIAllowDrag", {"*"}, "", 0, &SetUIAllowDrag};
 constexpr ModuleFunction kSetMaskTrs{"SetMaskTrs", {"*"}, "", 0, &SetMaskTrs};
 constexpr ModuleFunction kSetAllTogglesOff{"SetAllTogglesOff", {"o"}, "", 0, &SetAllTogglesOff};
@@ -425,10 +422,10 @@ constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kEnableBackUICamera>(),
     ModuleBinder::Row<kGameUtilModule, kResetMask2D>(),
     ModuleBinder::Row<kGameUtilModule, kEnableMeshModifier>(),
-    ModuleBinder::Row<kGameUtilModule, kRegisterUIEventHandler>(),
+    LuaMethod{"RegisterUIEventHandler", ModuleBinder::Row<kGameUtilModule, kRegisterUIEventHandler>().func},
     ModuleBinder::Row<kGameUtilModule, kSetInputFieldValidation>(),
-    ModuleBinder::Row<kGameUtilModule, kRegisterTip>(),
-    ModuleBinder::Row<kGameUtilModule, kUnregisterTip>(),
+    LuaMethod{"RegisterTip", ModuleBinder::Row<kGameUtilModule, kRegisterTip>().func},
+    LuaMethod{"UnregisterTip", ModuleBinder::Row<kGameUtilModule, kUnregisterTip>().func},
     ModuleBinder::Row<kGameUtilModule, kSetUIAllowDrag>(),
     ModuleBinder::Row<kGameUtilModule, kSetMaskTrs>(),
     ModuleBinder::Row<kGameUtilModule, kSetAllTogglesOff>(),

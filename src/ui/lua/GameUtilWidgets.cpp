@@ -121,8 +121,7 @@ void EnableRotate(lua_State*, const ModuleCall& call) {
 void AddCooldownComponent(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
   if (object == nullptr) {
-    LuaScriptMgr::Instance().CallLuaFunction("OnTraceBack");
-    NiloDebuger::LogError("AddCooldownComponent: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("AddCooldownComponent: param 1 must be SceneObject");
     return;
   }
   if (object->GetComponent<ui::Image>() == nullptr) {
@@ -138,15 +137,15 @@ void AddCooldownComponent(lua_State* L, const ModuleCall& call) {
 }
 
 constexpr ModuleFunction kEnableRotate{"EnableRotate", {"ob", "o"}, "", 0, &EnableRotate};
-constexpr ModuleFunction kDoMove{"DoMove", {"ovfifa"}, "", 0, &DoMove};
-constexpr ModuleFunction kDoLocalMove{"DoLocalMove", {"ovfia"}, "", 0, &DoLocalMove};
+constexpr ModuleFunction kDoMove{"DoMove", {"ovfifF"}, "", 0, &DoMove};
+constexpr ModuleFunction kDoLocalMove{"DoLocalMove", {"ovfiF"}, "", 0, &DoLocalMove};
 // Its parameter error has always carried the engine's spelling.
-constexpr ModuleFunction kDoLocalRotateQuaternion{"DOLocalRotateQuaternion", {"oqfia"}, "", 0, &DoLocalRotateQuaternion};
+constexpr ModuleFunction kDoLocalRotateQuaternion{"DOLocalRotateQuaternion", {"oqfiF"}, "", 0, &DoLocalRotateQuaternion};
 constexpr ModuleFunction kDoLoopRotate{"DoLoopRotate", {"ovf"}, "", 0, &DoLoopRotate};
-constexpr ModuleFunction kDoScale{"DoScale", {"ovfia"}, "", 0, &DoScale};
-constexpr ModuleFunction kDoAlpha{"DoAlpha", {"offa"}, "", 0, &DoAlpha};
+constexpr ModuleFunction kDoScale{"DoScale", {"ovfiF"}, "", 0, &DoScale};
+constexpr ModuleFunction kDoAlpha{"DoAlpha", {"offF"}, "", 0, &DoAlpha};
 constexpr ModuleFunction kDoKill{"DoKill", {"o"}, "", 0, &DoKill};
-constexpr ModuleFunction kDoScaleFrom{"DoScaleFrom", {"ovfia"}, "", 0, &DoScaleFrom};
+constexpr ModuleFunction kDoScaleFrom{"DoScaleFrom", {"ovfiF"}, "", 0, &DoScaleFrom};
 constexpr ModuleFunction kAddCooldownComponent{"AddCooldownComponent", {"onnoab"}, "", 0, &AddCooldownComponent};
 
 constexpr LuaMethod kRows[] = {

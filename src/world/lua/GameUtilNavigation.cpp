@@ -31,14 +31,6 @@ namespace {
 constexpr glm::vec3 _PolyPickExt(1.0f, 512.0f, 1.0f);
 constexpr float kStepSize = 0.5f, kSlop = 0.1f;
 
-// An error with the script's traceback appended.
-void LogErrorWithTrace(lua_State* L, const std::string& text) {
-  LuaScriptMgr::PushTraceBack(L);
-  const char* trace = LuaDLL::lua_tostring(L, -1);
-  NiloDebuger::LogError(text + (trace != nullptr ? trace : ""));
-  LuaDLL::lua_pop(L, 1);
-}
-
 engine::SceneObject* ObjectOrNull(lua_State* L, const ModuleCall& call, int pos) {
   return LuaDLL::lua_isnil(L, pos) ? nullptr : call.Object(pos);
 }
@@ -73,7 +65,7 @@ engine::SceneObject* FindByPath(engine::SceneObject* parent, std::string_view pa
 void FindChild(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* parent = ObjectOrNull(L, call, 1);
   if (parent == nullptr) {
-    LogErrorWithTrace(L, "FindChild: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("FindChild: param 1 must be SceneObject");
     LuaDLL::lua_pushnil(L);
     return;
   }
@@ -103,7 +95,7 @@ void SetCurLayerVisible(lua_State* L, const ModuleCall& call) {
 void SetLayerRecursively(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* obj = ObjectOrNull(L, call, 1);
   if (obj == nullptr) {
-    LogErrorWithTrace(L, "SetLayerRecursively: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("SetLayerRecursively: param 1 must be SceneObject");
     return;
   }
   Util::SetLayerRecursively(obj, call.Int(2));

@@ -295,10 +295,7 @@ void OnHostPlayerCreate(lua_State* L, const ModuleCall& call) {
   if (call.Count() != 1) return;  // a bad call logs nothing
   engine::SceneObject* model = LuaDLL::lua_isnil(L, 1) ? nullptr : call.Object(1);
   if (model == nullptr) {
-    LuaScriptMgr::PushTraceBack(L);
-    const char* trace = LuaDLL::lua_tostring(L, -1);
-    NiloDebuger::LogError(std::string("OnHostPlayerCreate: param 1 must be SceneObject") + (trace != nullptr ? trace : ""));
-    LuaDLL::lua_pop(L, 1);
+    GameUtilWrap::LogErrorWithTraceBack("OnHostPlayerCreate: param 1 must be SceneObject");
     return;
   }
   Main::HostPalyer = &model->GetTransform();

@@ -676,6 +676,34 @@ TEST_F(OutwardRowsTest, MissingModelsAndComponentsAreLoggedWithTheirTexts) {
   model->GetComponent<OutwardComponent>()->OnRecycle();
 }
 
+TEST_F(OutwardRowsTest, WrongCountsAndKindsAreParameterErrorsThatChangeNothing) {
+  const struct {
+    const char* chunk;
+    const char* text;
+  } rows[] = {
+      {"GameUtil.ChangeHairColor(model)", "invalid arguments to method: GameUtilWrap.ChangeHairColor count: 1"},
+      {"GameUtil.ChangeSkinColor(model, 'r', 2, 3)", "invalid arguments to method: GameUtilWrap.ChangeSkinColor count: 4"},
+      {"GameUtil.ChangeDressColor(model, 'body', 1)",
+       "invalid arguments to method: GameUtilWrap.ChangeNormalDressColor count: 3"},
+      {"GameUtil.ChangeDressColor(model, 1, 1, Color.New(1, 0, 0, 1))",
+       "invalid arguments to method: GameUtilWrap.ChangeNormalDressColor count: 4"},
+      {"GameUtil.ChangeOutward(model, 2)", "invalid arguments to method: GameUtilWrap.ChangeOutward count: 2"},
+      {"GameUtil.ChangeDressEmbroidery(model)", "invalid arguments to method: GameUtilWrap.ChangeDressEmbroidery count: 1"},
+      {"GameUtil.EnableDressUnderSfx(model, 'x')", "invalid arguments to method: GameUtilWrap.EnableDressUnderSfx count: 2"},
+      {"GameUtil.EnableOutwardPart(model, 'hair', false)",
+       "invalid arguments to method: GameUtilWrap.EnableOutwardPart count: 3"},
+      {"GameUtil.OnEntityModelChanged(1)", "invalid arguments to method: GameUtilWrap.OnEntityModelChanged count: 1"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.chunk);
+    log.Take();
+    EXPECT_EQ(ErrorOf(row.chunk), "");
+    EXPECT_EQ(log.Take(), std::vector<std::string>{row.text});
+  }
+  EXPECT_EQ(model->GetComponent<OutwardComponent>(), nullptr);
+  for (const engine::MeshRenderer* part : {body, face, hair}) EXPECT_TRUE(ShowsAuthored(*part));
+}
+
 TEST_F(OutwardAssetTest, SpringBoneChainsReachAsFarAsTheCharacterQualityAllows) {
   engine::SceneObject& braid = harness.CreateObject("Braid", head);
   harness.CreateObject("Braid1", &braid.GetTransform());

@@ -97,6 +97,9 @@ TEST_F(GameUtilStringsTest, NameChecks) {
       {"CheckName_IsValidWord('')", LuaValue(false)},
       {"CheckName_IsValidWord_KR('\\234\\176\\128a1')", LuaValue(true)},
       {"CheckName_IsValidWord_KR('a b')", LuaValue(false)},
+      {"CheckName_IsValidWord('ab\\n')", LuaValue(true)},
+      {"CheckName_IsValidWord_KR('ab\\n')", LuaValue(true)},
+      {"CheckName_IsValidWord_KR('ab\\n\\n')", LuaValue(false)},
       {"CheckName_IsValidWord(1)", LuaValue(false)},
   };
   Check(cases);

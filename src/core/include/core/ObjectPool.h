@@ -60,7 +60,7 @@ class ObjectPool {
       throw std::invalid_argument("Maximum pool size must be greater than zero.");
     }
     if (maximumPoolSize < minimumPoolSize) {
-      throw std::invalid_argument("maximumPoolSize");
+      throw std::invalid_argument("");
     }
     core_->minimum = minimumPoolSize;
     core_->maximum = maximumPoolSize;

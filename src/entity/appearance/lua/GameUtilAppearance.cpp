@@ -21,13 +21,6 @@
 namespace client {
 namespace {
 
-void LogErrorWithTrace(lua_State* L, const std::string& text) {
-  LuaScriptMgr::PushTraceBack(L);
-  const char* trace = LuaDLL::lua_tostring(L, -1);
-  NiloDebuger::LogError(text + (trace != nullptr ? trace : ""));
-  LuaDLL::lua_pop(L, 1);
-}
-
 engine::SceneObject* ObjectOrNull(lua_State* L, const ModuleCall& call, int pos) {
   return pos > call.Count() || LuaDLL::lua_isnil(L, pos) ? nullptr : call.Object(pos);
 }
@@ -88,7 +81,7 @@ void StartBootRadialBlur(engine::SceneObject& model, const ModuleCall& call) {
 void AddObjectEffect(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "AddObjectEffect: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("AddObjectEffect: param 1 must be SceneObject");
     return;
   }
   EntityEffectComponent& comp = EffectComponentOf(*model);
@@ -120,12 +113,12 @@ void AddObjectEffect(lua_State* L, const ModuleCall& call) {
 void RefreshObjectEffect(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* changed = ObjectOrNull(L, call, 1);
   if (changed == nullptr) {
-    LogErrorWithTrace(L, "RefreshObjectEffect: param change must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("RefreshObjectEffect: param change must be SceneObject");
     return;
   }
   engine::SceneObject* source = ObjectOrNull(L, call, 2);
   if (source == nullptr) {
-    LogErrorWithTrace(L, "RefreshObjectEffect: param original must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("RefreshObjectEffect: param original must be SceneObject");
     return;
   }
   const EntityEffectComponent* previous = source->GetComponent<EntityEffectComponent>();
@@ -151,13 +144,14 @@ OutwardComponent& OutwardOf(engine::SceneObject& model) {
 
 // Scripts give the colour channels as 0 to 255.
 glm::vec4 ColourOf255(const ModuleCall& call) {
-  return {call.Float(2) / 255.0f, call.Float(3) / 255.0f, call.Float(4) / 255.0f, 1.0f};
+  const auto channel = [&call](int pos) { return static_cast<float>(call.Int(pos)) / 255.0f; };
+  return {channel(2), channel(3), channel(4), 1.0f};
 }
 
 void ChangeHairColor(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "ChangeHairColor: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("ChangeHairColor: param 1 must be SceneObject");
     return;
   }
   const glm::vec4 colour = ColourOf255(call);
@@ -169,7 +163,7 @@ void ChangeHairColor(lua_State* L, const ModuleCall& call) {
 void ChangeSkinColor(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "ChangeSkinColor: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("ChangeSkinColor: param 1 must be SceneObject");
     return;
   }
   const glm::vec4 colour = ColourOf255(call);
@@ -196,7 +190,7 @@ void ChangeDressColor(lua_State* L, const ModuleCall& call) {
 void ChangeOutward(lua_State* L, const ModuleCall& call) {
   engine::SceneObject* model = ObjectOrNull(L, call, 1);
   if (model == nullptr) {
-    LogErrorWithTrace(L, "ChangeOutward: param 1 must be SceneObject");
+    GameUtilWrap::LogErrorWithTraceBack("ChangeOutward: param 1 must be SceneObject");
     return;
   }
   const auto part = static_cast<OutwardComponent::OutwardPart>(call.Int(2));
@@ -252,15 +246,16 @@ void EnableOutwardPart(lua_State* L, const ModuleCall& call) {
 
 constexpr ModuleFunction kAddObjectEffect{"AddObjectEffect", {"*"}, "", 0, &AddObjectEffect};
 constexpr ModuleFunction kRefreshObjectEffect{"RefreshObjectEffect", {"*"}, "", 0, &RefreshObjectEffect};
-constexpr ModuleFunction kOnEntityModelChanged{"OnEntityModelChanged", {"*"}, "", 0, &OnEntityModelChanged};
+constexpr ModuleFunction kOnEntityModelChanged{"OnEntityModelChanged", {"o"}, "", 0, &OnEntityModelChanged};
 
-constexpr ModuleFunction kChangeHairColor{"ChangeHairColor", {"*"}, "", 0, &ChangeHairColor};
-constexpr ModuleFunction kChangeSkinColor{"ChangeSkinColor", {"*"}, "", 0, &ChangeSkinColor};
-constexpr ModuleFunction kChangeDressColor{"ChangeDressColor", {"*"}, "", 0, &ChangeDressColor};
-constexpr ModuleFunction kChangeOutward{"ChangeOutward", {"*"}, "", 0, &ChangeOutward};
-constexpr ModuleFunction kChangeDressEmbroidery{"ChangeDressEmbroidery", {"*"}, "", 0, &ChangeDressEmbroidery};
-constexpr ModuleFunction kEnableDressUnderSfx{"EnableDressUnderSfx", {"*"}, "", 0, &EnableDressUnderSfx};
-constexpr ModuleFunction kEnableOutwardPart{"EnableOutwardPart", {"*"}, "", 0, &EnableOutwardPart};
+constexpr ModuleFunction kChangeHairColor{"ChangeHairColor", {"oiii"}, "", 0, &ChangeHairColor};
+constexpr ModuleFunction kChangeSkinColor{"ChangeSkinColor", {"oiii"}, "", 0, &ChangeSkinColor};
+// Its parameter error has always named the function the scripts first called it by.
+constexpr ModuleFunction kChangeDressColor{"ChangeNormalDressColor", {"osic+"}, "", 0, &ChangeDressColor};
+constexpr ModuleFunction kChangeOutward{"ChangeOutward", {"ois+"}, "", 0, &ChangeOutward};
+constexpr ModuleFunction kChangeDressEmbroidery{"ChangeDressEmbroidery", {"os"}, "", 0, &ChangeDressEmbroidery};
+constexpr ModuleFunction kEnableDressUnderSfx{"EnableDressUnderSfx", {"ob"}, "", 0, &EnableDressUnderSfx};
+constexpr ModuleFunction kEnableOutwardPart{"EnableOutwardPart", {"oib"}, "", 0, &EnableOutwardPart};
 
 constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kAddObjectEffect>(),
@@ -268,7 +263,7 @@ constexpr LuaMethod kRows[] = {
     ModuleBinder::Row<kGameUtilModule, kOnEntityModelChanged>(),
     ModuleBinder::Row<kGameUtilModule, kChangeHairColor>(),
     ModuleBinder::Row<kGameUtilModule, kChangeSkinColor>(),
-    ModuleBinder::Row<kGameUtilModule, kChangeDressColor>(),
+    LuaMethod{"ChangeDressColor", ModuleBinder::Row<kGameUtilModule, kChangeDressColor>().func},
     ModuleBinder::Row<kGameUtilModule, kEnableDressUnderSfx>(),
     ModuleBinder::Row<kGameUtilModule, kEnableOutwardPart>(),
     ModuleBinder::Row<kGameUtilModule, kChangeOutward>(),

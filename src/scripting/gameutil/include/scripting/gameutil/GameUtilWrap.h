@@ -21,6 +21,10 @@ class GameUtilWrap {
  public:
   // "invalid arguments to method: GameUtilWrap.<name> count: <count>", as an error.
   static void LogParamError(std::string_view name, int count);
+  // The null path of the functions that want the scripts' own stack beside their error: the Lua
+  // global "OnTraceBack" is called first (a missing one is skipped, its failure logged), then the
+  // error is written.
+  static void LogErrorWithTraceBack(std::string_view text);
   static int CheckReturnNum(lua_State* L, int nTop, int nRet) {
     return ModuleBinder::CheckReturnNum(L, nTop, nRet);
   }

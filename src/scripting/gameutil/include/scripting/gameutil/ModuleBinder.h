@@ -41,7 +41,7 @@ using ModuleBody = void (*)(lua_State* L, const ModuleCall& call);
 //   t table, a any value. A trailing '+' also accepts more arguments than listed; a leading '!'
 //   checks the count only; "*" accepts any arguments and never reports a bad call.
 // `defaults`: what a bad call answers, one letter per result: n nil, 0 zero, f false, t true,
-//   e the empty string, m -1.
+//   e the empty string, m -1, v the zero vector.
 // `results`: the declared result count, the one the result check holds the body to.
 struct ModuleFunction {
   const char* name;
@@ -291,7 +291,7 @@ class ModuleBinder {
 
 constexpr bool ModuleBinder::Valid(const ModuleFunction& function) {
   constexpr std::string_view kArgLetters = "ifnbsyovqcFta";
-  constexpr std::string_view kDefaultLetters = "n0ftem";
+  constexpr std::string_view kDefaultLetters = "n0ftemv";
   // Only texts are inspected: comparing function addresses is no constant expression in every
   // build (the sanitizer builds among them).
   if (std::string_view(function.name).empty() || function.results < 0 ||
