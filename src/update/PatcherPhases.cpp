@@ -259,6 +259,7 @@ UpdateRetCode Patcher::TryGetLatestVersionFromServer() {
   try {
     m_VersionMan = VersionMan();
     if (m_VersionMan.LoadVersions(in.get())) return UpdateRetCode::success;
+    if (!m_VersionMan.LoadError().empty()) LogString("LoadVersions: " + m_VersionMan.LoadError());
   } catch (const std::exception& error) {
     LogString(std::string("LoadVersions: ") + error.what());
     return UpdateRetCode::patcher_ver_err;

@@ -415,6 +415,24 @@ TEST_F(PatcherPhasesTest, ServerFilesThatCannotBeUsedEndPhaseOne) {
   }
 }
 
+TEST_F(PatcherPhasesTest, AListedPackSizeOutOfRangeRefusesTheListBeforeAnyPackIsAsked) {
+  // A size of -1 once lifted the download's bound to what the server announced; sizes of 2^62 and
+  // 2^63-1 overflowed the sum the space check reads.
+  const auto packs = TwoPacks();
+  for (const char* size : {"-1", "4611686018427387904", "9223372036854775807"}) {
+    Serve("upd1/version.txt", updatepack::VersionListText("1.0.2.0.0", "1.0.0.0.0", "sample", {packs[0]}) +
+                                  packs[1].from + "-" + packs[1].to + " " + packs[1].md5 + " " + size + "\n");
+    Patcher& p = Start();
+    EXPECT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::patcher_invalid_ver_file) << size << "\n" << Log();
+    EXPECT_NE(Log().find("LoadVersions: pack size out of range (0 to 1099511627776) on line 4: \"" + std::string(size) + "\""),
+              std::string::npos)
+        << Log();
+    EXPECT_FALSE(fs::exists(p.strGameNewVerFile)) << "a broken list is deleted";
+    EXPECT_EQ(Count(Access(), ".jup"), 0) << Access();
+    p.UpdateExit();
+  }
+}
+
 TEST_F(PatcherPhasesTest, TheFirstServerAnsweringOnItsThirdAttemptEndsTheSearch) {
   const std::string flaky = HttpPeers::Get().Url("fault/flaky/3/" + site_ + "/");
   const std::string second = HttpPeers::Get().Url("fault/status/404/" + site_ + "/two/");
