@@ -49,6 +49,9 @@ struct PatcherHost {
   // One look-up of a host: its addresses in order, or an error text that ends the tries. Unset
   // uses the system resolver.
   std::function<std::vector<std::string>(const std::string& host, std::string& error)> Resolve;
+  // Seconds of a clock that follows the wall, for pacing the tries of a refused pack. Unset uses
+  // the steady clock; the frame clock will not do, since a fixed-step run races ahead of the wall.
+  std::function<double()> Clock;
   // The expansion-file folder ("" when the device has none), the package identifier and the
   // version code that name the files.
   std::string ObbDir;
