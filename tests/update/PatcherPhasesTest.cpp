@@ -55,7 +55,8 @@ constexpr auto kPending = static_cast<UpdateRetCode>(-1);
 class PatcherPhasesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HttpPeers::Get().Up()) GTEST_SKIP() << "no nginx";
+    // A missing nginx is a broken set-up, not a reason to pass.
+    REQUIRE_PEERS();
     std::string templ = (fs::temp_directory_path() / "patcher-phases-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     run_ = templ;
