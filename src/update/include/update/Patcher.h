@@ -128,8 +128,10 @@ class Patcher : public Singleton<Patcher> {
   const ThreadInfo& AccoutRoleListResult() const { return _AccoutRoleListResult; }
   const ThreadInfo& DownloadFileResult() const { return _DownloadFileResult; }
 
+  // `pinnedAddress`: the address phase 1 resolved for `hostName` ("" looks the host up).
   static DownloadTaskErrorCode FetchFileByUrl(const std::string& url, const std::string& hostName,
-                                              const std::string& savedFile, int timeout, std::string& errMsg);
+                                              const std::string& savedFile, int timeout, std::string& errMsg,
+                                              const std::string& pinnedAddress = {});
   static DownloadTaskErrorCode FetchByUrl(const std::string& url, const std::string& destFile, int timeout,
                                           std::string& errMsg);
   static std::string GetUrlContentType(const std::string& url, int timeout);
@@ -266,7 +268,8 @@ class Patcher : public Singleton<Patcher> {
  private:
   void Start(ThreadInfo& info, std::unique_ptr<SingleThreadWorker>& worker, std::string url, std::string hostName,
              std::string file, int timeout);
-  void RunJob(ThreadInfo& info, const std::string& url, const std::string& hostName, const std::string& file, int timeout);
+  void RunJob(ThreadInfo& info, const std::string& url, const std::string& hostName, const std::string& pinnedAddress,
+              const std::string& file, int timeout);
 
   ThreadInfo _ServerListResult, _AccoutRoleListResult, _DownloadFileResult;
   TORVEN_VER m_baseVer;
