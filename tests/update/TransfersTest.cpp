@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "support/HttpPeers.h"
 #include "update/DownloadData.h"
@@ -387,8 +388,13 @@ TEST(FileDownloaderTest, ResumesWithARangeAndRestartsWhenTheRangeIsIgnored) {
   EXPECT_EQ(test::HttpPeers::ReadFile(dest), content);
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(FileDownloader::IsFileInProgress(dest));
-  EXPECT_NE(peers.Nginx().AccessLog().find("\"GET /resume/file.bin HTTP/1.1\" 206 40000"), std::string::npos)
-      << peers.Nginx().AccessLog();
+  // nginx writes the request's line once the answer has gone out, which can be after the client
+  // has read it: the line is waited for a little.
+  const std::string ranged = "\"GET /resume/file.bin HTTP/1.1\" 206 40000";
+  for (int i = 0; i < 100 && peers.Nginx().AccessLog().find(ranged) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NE(peers.Nginx().AccessLog().find(ranged), std::string::npos) << peers.Nginx().AccessLog();
 
   // The fault server sends no time stamp, and answers a range with the whole body.
   const std::string other = scratch / "norange.bin";
