@@ -187,7 +187,8 @@ TEST_F(PackTest, ADamagedNewestIndexIsLoggedWithItsReasonWhenTheOlderOneIsRead) 
        "index of generation 2 refused (bad index header: 1 entries where the slot says 4294967295)"},
       {"a flipped index byte", [indexOffset](nilo::PackSlot&, std::vector<std::uint8_t>& b) { b[indexOffset + 9] ^= 1; },
        "index of generation 2 refused (index checksum mismatch)", false},
-      {"a torn slot", [at](nilo::PackSlot&, std::vector<std::uint8_t>& b) { b[at + 3] ^= 0xFF; },
+      {"a torn slot",
+       [](nilo::PackSlot&, std::vector<std::uint8_t>& b) { b[nilo::PackFormat::kSlotOffset[1] + 3] ^= 0xFF; },
        "index slot 1 unreadable (slot checksum mismatch)", false},
   };
   const fs::path copy = run_ / "two-commits-damaged.pack";
