@@ -52,27 +52,41 @@ bool PackReader::Load(std::string* error) {
   if (GetU32(data_ + 12) != PackFormat::kHeaderSize) return fail("bad header size");
 
   // Try the newer valid slot first, then the other: a slot whose index is damaged (a torn
-  // commit) must not hide the last good one.
-  std::optional<PackSlot> slots[2] = {DecodeSlot(data_ + PackFormat::kSlotOffset[0]),
-                                      DecodeSlot(data_ + PackFormat::kSlotOffset[1])};
+  // commit) must not hide the last good one. What made a newer index unusable is logged when an
+  // older one is read instead, so a damaged pack never passes for an old one in silence.
+  const std::uint8_t* slotBytes[2] = {data_ + PackFormat::kSlotOffset[0], data_ + PackFormat::kSlotOffset[1]};
+  std::optional<PackSlot> slots[2] = {DecodeSlot(slotBytes[0]), DecodeSlot(slotBytes[1])};
+  std::string refused;
+  const auto refuse = [&refused](const std::string& what) { refused += (refused.empty() ? "" : "; ") + what; };
+  for (int i = 0; i < 2; ++i) {
+    // A slot never written is all zero; any other that does not decode was torn or damaged.
+    const bool blank = std::all_of(slotBytes[i], slotBytes[i] + PackFormat::kSlotSize, [](std::uint8_t b) { return b == 0; });
+    if (!slots[i] && !blank) refuse("index slot " + std::to_string(i) + " unreadable (slot checksum mismatch)");
+  }
   int order[2] = {0, 1};
   if (slots[1] && (!slots[0] || slots[1]->generation > slots[0]->generation)) std::swap(order[0], order[1]);
-  const char* reason = "no committed index";
+  std::string reason = "no committed index";
   for (const int i : order) {
     if (!slots[i]) continue;
     const PackSlot& s = *slots[i];
+    const auto slotFault = [&](const std::string& why) {
+      reason = why;
+      refuse("index of generation " + std::to_string(s.generation) + " refused (" + why + ")");
+    };
     if (s.indexOffset < PackFormat::kHeaderSize || s.indexSize < PackFormat::kIndexHeaderSize ||
         s.indexOffset > size_ || s.indexSize > size_ - s.indexOffset) {
-      reason = "index outside the file";
+      slotFault("index outside the file: offset " + std::to_string(s.indexOffset) + ", size " +
+                std::to_string(s.indexSize) + ", file " + std::to_string(size_));
       continue;
     }
     const std::uint8_t* index = data_ + s.indexOffset;
     if (Crc32({index, static_cast<std::size_t>(s.indexSize)}) != s.indexCrc) {
-      reason = "index checksum mismatch";
+      slotFault("index checksum mismatch");
       continue;
     }
     if (std::memcmp(index, PackFormat::kIndexMagic, 4) != 0 || GetU32(index + 4) != s.entryCount) {
-      reason = "bad index header";
+      slotFault("bad index header: " + std::to_string(GetU32(index + 4)) + " entries where the slot says " +
+                std::to_string(s.entryCount));
       continue;
     }
     std::vector<PackEntry> entries;
@@ -102,14 +116,15 @@ bool PackReader::Load(std::string* error) {
       if (ok) entries.push_back(std::move(e));
     }
     if (!ok || pos != s.indexSize) {
-      reason = "index entries damaged";
+      slotFault("index entries damaged after " + std::to_string(entries.size()) + " of " +
+                std::to_string(s.entryCount));
       continue;
     }
     std::unordered_map<std::string_view, std::size_t> byName;
     byName.reserve(entries.size());
     for (std::size_t k = 0; k < entries.size() && ok; ++k) ok = byName.emplace(entries[k].name, k).second;
     if (!ok) {
-      reason = "index holds a name twice";
+      slotFault("index holds a name twice");
       continue;
     }
     slot_ = s;
@@ -118,9 +133,14 @@ bool PackReader::Load(std::string* error) {
     byName_.clear();
     byName_.reserve(entries_.size());
     for (std::size_t k = 0; k < entries_.size(); ++k) byName_.emplace(entries_[k].name, k);
+    if (!refused.empty()) {
+      NILO_LogString("pack " + path_ + ": " + refused + "; reading the index of generation " +
+                     std::to_string(s.generation));
+    }
     return true;
   }
-  return fail(reason);
+  if (error) *error = reason;
+  return false;
 }
 
 const PackEntry* PackReader::Find(std::string_view name) const {

@@ -131,13 +131,15 @@ void Network::OnReceive(const std::shared_ptr<ExSocket>& socket, const asio::err
   }
   MessageProcessUtil::ReadResult result =
       MessageProcessUtil::TryReadMessage(dataToken_, std::span<const std::uint8_t>(bufferBlock_.data(), bytes));
-  const bool overBudget = CountReceived(result.Bodies, socket);
-  for (std::vector<std::uint8_t>& body : result.Bodies)
-    QueueEvent(EnumConnectionEventType::recv, socket, std::move(body));
   if (!result.Ok) {
+    // A framing fault drops the connection, and with it what the same read brought: the peer
+    // cannot be trusted to have framed those bodies either.
     CloseSocket();
     return;
   }
+  const bool overBudget = CountReceived(result.Bodies, socket);
+  for (std::vector<std::uint8_t>& body : result.Bodies)
+    QueueEvent(EnumConnectionEventType::recv, socket, std::move(body));
   if (!overBudget) StartReceive(socket);
 }
 

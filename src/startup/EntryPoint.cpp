@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "fx/post/GFXConfig.h"
 #include "session/sdk/AndroidBridge.h"
+#include "session/sdk/FileBilling.h"
 #include "session/sdk/LocalNotification.h"
 #include "session/sdk/OSUtility.h"
 #include "session/sdk/PVPlatformBase.h"
@@ -279,6 +280,8 @@ void EntryPoint::OnDestroy() {
     // The driver's routines run on this component; it goes with it.
     GameUpdateMan::ClearInstance();
     DisconnectUpdateFlow();
+    // The receipts file lies in this run's document folder.
+    FileBilling::SetUserBillingFile({});
     instance_ = nullptr;
   }
 }

@@ -36,6 +36,7 @@
 #include "nilo/LuaApi.h"
 #include "nilo/Nilo.h"
 #include "session/sdk/AndroidBridge.h"
+#include "session/sdk/FileBilling.h"
 #include "session/sdk/LocalNotification.h"
 #include "session/sdk/OSUtility.h"
 #include "session/sdk/PVPlatformBase.h"
@@ -139,6 +140,7 @@ engine::Routine EntryPoint::MainChain() {
   VoiceDir = (fs::path(TmpPath) / "Voice").string();
   CustomPicDir = (fs::path(TmpPath) / "CustomPic").string();
   UserBillingFile = (fs::path(DocPath) / "userbilling.bin").string();
+  FileBilling::SetUserBillingFile(UserBillingFile);
   UserDataDir = (fs::path(DocPath) / "UserData").string();
   for (const std::string* dir : {&LibPath, &VoiceDir, &CustomPicDir, &UserDataDir}) CreateDirectory(*dir);
   nilo::NILO_DeleteFilesInDirectory(VoiceDir);

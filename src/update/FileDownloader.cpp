@@ -19,9 +19,10 @@ void FileDownloader::Download(const std::string& url, const std::string& hostNam
                               int timeout) {
   canceled_.store(false);
   const std::string shownUrl = HttpRequest::UrlForLog(url);
-  if (url.find("://") == std::string::npos) {
+  if (const int parse = HttpRequest::CheckUrl(url, DownloadData::GetRequest(url, timeout).allowFtp); parse != 0) {
     throw TransferError(TransferErrorKind::Argument,
-                        NiloText::FormatLocal("Could not parse the URL \"{0}\" - it's either malformed or is an unknown protocol.", shownUrl));
+                        NiloText::FormatLocal("Could not parse the URL \"{0}\" - it's either malformed or is an unknown protocol.", shownUrl),
+                        0, parse);
   }
   const std::unique_ptr<DownloadData> data = DownloadData::Create(url, hostName, destFileName, timeout);
   const std::int64_t size = data->FileSize();

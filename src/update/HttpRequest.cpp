@@ -260,6 +260,21 @@ HttpResponse HttpRequest::Perform(const HttpRequestOptions& options, const HttpS
   return response;
 }
 
+int HttpRequest::CheckUrl(const std::string& url, bool allowFtp) {
+  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+  if (!parsed) return CURLE_OUT_OF_MEMORY;
+  if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    return CURLE_URL_MALFORMAT;
+  }
+  char* scheme = nullptr;
+  if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return CURLE_URL_MALFORMAT;
+  const std::string name = scheme;
+  curl_free(scheme);
+  // The same set every handle is limited to; libcurl itself knows many more.
+  const bool known = name == "http" || name == "https" || (allowFtp && (name == "ftp" || name == "ftps"));
+  return known ? CURLE_OK : CURLE_UNSUPPORTED_PROTOCOL;
+}
+
 std::string HttpRequest::UrlForLog(const std::string& url) {
   std::size_t begin = 0;
   const std::string_view authority = Authority(url, begin);

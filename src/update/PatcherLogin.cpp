@@ -77,13 +77,15 @@ void Patcher::Start(ThreadInfo& info, std::unique_ptr<SingleThreadWorker>& worke
   if (info.IsRunning()) return;
   if (!worker) worker = std::make_unique<SingleThreadWorker>();
   info.running_.store(true, std::memory_order_release);
-  worker->StartTask([this, &info, url = std::move(url), hostName = std::move(hostName), file = std::move(file), timeout] {
-    RunJob(info, url, hostName, file, timeout);
-  });
+  // The address is taken here, on the main thread that writes the pins: the job then reaches the
+  // host phase 1 resolved, not whatever a fresh look-up answers.
+  std::string pinned = PinnedAddress(hostName);
+  worker->StartTask([this, &info, url = std::move(url), hostName = std::move(hostName), pinned = std::move(pinned),
+                     file = std::move(file), timeout] { RunJob(info, url, hostName, pinned, file, timeout); });
 }
 
-void Patcher::RunJob(ThreadInfo& info, const std::string& url, const std::string& hostName, const std::string& file,
-                     int timeout) {
+void Patcher::RunJob(ThreadInfo& info, const std::string& url, const std::string& hostName,
+                     const std::string& pinnedAddress, const std::string& file, int timeout) {
   // One login job transfers at a time; the others sleep at the gate holding nothing.
   for (ThreadInfo* expected = nullptr; !_CurrentThreadInfo.compare_exchange_weak(expected, &info); expected = nullptr) {
     if (expected == &info) break;
@@ -93,7 +95,7 @@ void Patcher::RunJob(ThreadInfo& info, const std::string& url, const std::string
   std::string errMsg;
   DownloadTaskErrorCode code = DownloadTaskErrorCode::Unknown;
   try {
-    code = FetchFileByUrl(url, hostName, file, timeout, errMsg);
+    code = FetchFileByUrl(url, hostName, file, timeout, errMsg, pinnedAddress);
   } catch (const std::exception& error) {
     errMsg = error.what();
   }
@@ -125,9 +127,10 @@ void Patcher::StopWorkers() {
 }
 
 DownloadTaskErrorCode Patcher::FetchFileByUrl(const std::string& url, const std::string& hostName,
-                                              const std::string& savedFile, int timeout, std::string& errMsg) {
+                                              const std::string& savedFile, int timeout, std::string& errMsg,
+                                              const std::string& pinnedAddress) {
   if (!MakeParentDirs(savedFile)) NiloDebuger::LogErrorFormat("[FetchServerListFile] MakeDir {0} Failed!", savedFile);
-  return UpdateUtility::GetByUrl(url, hostName, savedFile, timeout, {}, {}, errMsg);
+  return UpdateUtility::GetByUrl(url, hostName, savedFile, timeout, {}, {}, errMsg, pinnedAddress);
 }
 
 DownloadTaskErrorCode Patcher::FetchByUrl(const std::string& url, const std::string& destFile, int timeout,

@@ -31,6 +31,9 @@ constexpr int kNetRetries = 10;
 // However errors mix, one pack run never starts more downloads than this.
 constexpr int kMaxDownloadAttempts = 12;
 constexpr double kRetryGapSeconds = 6.0;
+// On the wall, the gap before each retry doubles from the frame clock's six seconds up to this, so
+// a server that keeps refusing is asked ten times in about four minutes rather than at once.
+constexpr double kRetryGapCapSeconds = 30.0;
 
 std::string StateText(UPDATE_STATE state) { return UpdateInfoUtil::GetStateString(state).value_or(std::string()); }
 
@@ -43,6 +46,12 @@ std::string NormalizeDir(std::string dir) {
 double Now() {
   const engine::Engine* e = engine::Engine::Current();
   return e != nullptr ? e->GetTime().GameTimeExact() : 0.0;
+}
+
+double RetryGapSeconds(int retry) {
+  double gap = kRetryGapSeconds;
+  for (int i = 1; i < retry && gap < kRetryGapCapSeconds; ++i) gap *= 2.0;
+  return std::min(gap, kRetryGapCapSeconds);
 }
 
 std::int64_t TickMs() {
@@ -259,6 +268,7 @@ UpdateRetCode Patcher::TryGetLatestVersionFromServer() {
   try {
     m_VersionMan = VersionMan();
     if (m_VersionMan.LoadVersions(in.get())) return UpdateRetCode::success;
+    if (!m_VersionMan.LoadError().empty()) LogString("LoadVersions: " + m_VersionMan.LoadError());
   } catch (const std::exception& error) {
     LogString(std::string("LoadVersions: ") + error.what());
     return UpdateRetCode::patcher_ver_err;
@@ -545,6 +555,11 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
   strDownloadUPackName = pack.VerFrom.ToString() + "-" + pack.VerTo.ToString() + ".jup";
   const std::string localPath = strDownloadPath + strDownloadUPackName;
   double lastRetry = Now();
+  const auto wallNow = [this] {
+    return Host.Clock ? Host.Clock()
+                      : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  double lastRetryOnWall = wallNow();
   int nTryTimes = 0;
   int downloads = 0;
   bool bFileEqual = false;
@@ -555,7 +570,8 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
     DownloadMan downloadMan(strDownloadPath);
     downloadMan.AddTaskEndEvent([this](const DownloadMan::TaskEndArgs&) { IsDownloadDone.store(true); });
     for (;;) {
-      // Every failed download counts against one budget, at least six seconds apart.
+      // Every failed download counts against one budget, at least six seconds apart on the frame
+      // clock and further apart each time on the wall.
       const bool retryable = ret == UpdateRetCode::net_err || ret == UpdateRetCode::io_err ||
                              ret == UpdateRetCode::urlarg_error || ret == UpdateRetCode::net_partial_file ||
                              ret == UpdateRetCode::operation_timeouted;
@@ -567,7 +583,9 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
         do {
           co_await engine::WaitForSeconds{1.0f};
         } while (Now() - lastRetry < kRetryGapSeconds);
+        while (wallNow() - lastRetryOnWall < RetryGapSeconds(nTryTimes)) co_await engine::NextFrame{};
         lastRetry = Now();
+        lastRetryOnWall = wallNow();
         LogString(NiloText::FormatLocal("DownloadMan net_err begin retry {0} ... file: {1}", nTryTimes,
                                         strDownloadUPackName));
       } else if (ret != UpdateRetCode::success) {

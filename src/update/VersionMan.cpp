@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "TextFields.h"
+#include "update/TransferLimits.h"
 
 namespace client {
 namespace {
@@ -32,6 +34,7 @@ std::int64_t ParseSize(std::string_view field) {
 
 bool VersionMan::LoadVersions(std::istream* reader) {
   _Loaded = false;
+  _LoadError.clear();
   if (reader == nullptr) return false;
   const std::string text{std::istreambuf_iterator<char>(*reader), std::istreambuf_iterator<char>()};
   if (reader->bad()) return false;
@@ -59,6 +62,13 @@ bool VersionMan::LoadVersions(std::istream* reader) {
     if (ends.size() < 2 || !pair.VerFrom.Parse(ends[0]) || !pair.VerTo.Parse(ends[1])) return false;
     pair.md5 = LowerCase(fields[1]);
     pair.size = ParseSize(fields[2]);
+    // The listed size is the bound of the pack's download and the measure of the space check: a
+    // negative one would lift the bound, a huge one overflow the sums.
+    if (pair.size < 0 || pair.size > TransferLimits::kMaxPackBytes) {
+      _LoadError = "pack size out of range (0 to " + std::to_string(TransferLimits::kMaxPackBytes) + ") on line " +
+                   std::to_string(i + 1) + ": \"" + std::string(fields[2]) + "\"";
+      return false;
+    }
     AddPair(std::move(pair));
   }
   _Loaded = true;
@@ -107,7 +117,9 @@ std::int64_t VersionMan::CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& v
   if (FindBest(verFrom) == nullptr) return -1;
   std::int64_t total = 0;
   WalkChain(verFrom, verTo, [&](const VER_PAIR& p) {
-    if (counts(p)) total += p.size;
+    if (!counts(p)) return;
+    // A walk may come round a loop of packs as often as the list has lines.
+    if (__builtin_add_overflow(total, p.size, &total) || total > kMaxCountedBytes) total = kMaxCountedBytes;
   });
   return total;
 }

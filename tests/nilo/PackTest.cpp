@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -149,6 +150,73 @@ TEST_F(PackTest, InterruptedAppendLeavesTheLastCommittedIndex) {
   EXPECT_EQ(finished->LiveSlot().generation, 2u);
   EXPECT_EQ(finished->Read(*finished->Find("a.txt")), Bytes("second a"));
   EXPECT_EQ(finished->Read(*finished->Find("b.txt")), Bytes("new b"));
+}
+
+TEST_F(PackTest, ADamagedNewestIndexIsLoggedWithItsReasonWhenTheOlderOneIsRead) {
+  const fs::path path = run_ / "two-commits.pack";
+  nilotest::MakePack(path, {{"a.txt", "first a"}});
+  std::string why;
+  {
+    auto w = nilo::PackWriter::OpenForAppend(path.string(), &why);
+    ASSERT_TRUE(w) << why;
+    ASSERT_TRUE(w->AddFile("a.txt", Bytes("second a"), PackMethod::Stored));
+    ASSERT_TRUE(w->Commit());
+  }
+  const std::vector<std::uint8_t> whole = FileBytes(path);
+  const auto newest = nilo::PackReader::Open(path.string(), &why);
+  ASSERT_TRUE(newest) << why;
+  ASSERT_EQ(newest->LiveSlot().generation, 2u);
+  const std::uint32_t at = nilo::PackFormat::kSlotOffset[1];
+  ASSERT_EQ(nilo::DecodeSlot(whole.data() + at)->generation, 2u) << "the second commit went to slot 1";
+  const std::uint64_t indexOffset = newest->LiveSlot().indexOffset;
+
+  // Each damage rewrites the newest slot's fields (with a checksum that holds), or bytes of the
+  // slot or of the index it names.
+  struct Case {
+    const char* name;
+    std::function<void(nilo::PackSlot&, std::vector<std::uint8_t>&)> spoil;
+    const char* logged;
+    bool fields = true;
+  };
+  const Case cases[] = {
+      {"a size past the end", [](nilo::PackSlot& s, auto&) { s.indexSize += 1000; },
+       "index of generation 2 refused (index outside the file: offset "},
+      {"an offset that wraps", [](nilo::PackSlot& s, auto&) { s.indexOffset = UINT64_MAX - 4; },
+       "index of generation 2 refused (index outside the file: offset 18446744073709551611"},
+      {"a count of 0xFFFFFFFF", [](nilo::PackSlot& s, auto&) { s.entryCount = 0xFFFFFFFF; },
+       "index of generation 2 refused (bad index header: 1 entries where the slot says 4294967295)"},
+      {"a flipped index byte", [indexOffset](nilo::PackSlot&, std::vector<std::uint8_t>& b) { b[indexOffset + 9] ^= 1; },
+       "index of generation 2 refused (index checksum mismatch)", false},
+      {"a torn slot",
+       [](nilo::PackSlot&, std::vector<std::uint8_t>& b) { b[nilo::PackFormat::kSlotOffset[1] + 3] ^= 0xFF; },
+       "index slot 1 unreadable (slot checksum mismatch)", false},
+  };
+  const fs::path copy = run_ / "two-commits-damaged.pack";
+  const fs::path log = tmp_ / "nilo.log";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes = whole;
+    nilo::PackSlot slot = *nilo::DecodeSlot(bytes.data() + at);
+    c.spoil(slot, bytes);
+    if (c.fields) {
+      const std::vector<std::uint8_t> encoded = nilo::EncodeSlot(slot);
+      std::copy(encoded.begin(), encoded.end(), bytes.begin() + at);
+    }
+    WriteBytes(copy, bytes, bytes.size());
+    const std::size_t logged = nilotest::ReadText(log).size();
+    const auto pack = nilo::PackReader::Open(copy.string(), &why);
+    ASSERT_TRUE(pack) << why;
+    EXPECT_EQ(pack->LiveSlot().generation, 1u);
+    EXPECT_EQ(pack->Read(*pack->Find("a.txt")), Bytes("first a"));
+    const std::string line = nilotest::ReadText(log).substr(logged);
+    EXPECT_NE(line.find("pack " + copy.string() + ": "), std::string::npos) << line;
+    EXPECT_NE(line.find(c.logged), std::string::npos) << line;
+    EXPECT_NE(line.find("; reading the index of generation 1"), std::string::npos) << line;
+  }
+  // An intact pack, whose other slot holds the older commit, says nothing.
+  const std::size_t logged = nilotest::ReadText(log).size();
+  ASSERT_TRUE(nilo::PackReader::Open(path.string(), &why)) << why;
+  EXPECT_EQ(nilotest::ReadText(log).substr(logged), "");
 }
 
 TEST_F(PackTest, NewPackStoppedBeforeItsFirstCommitStaysAppendable) {

@@ -90,7 +90,7 @@ TEST_F(NetClientTest, ServerCloseMidFrameGivesDisconnectedThenClosed) {
   EXPECT_EQ(heard.order, (std::vector<std::string>{"E1", "R", "E2", "E4"}));
 }
 
-TEST_F(NetClientTest, OversizedFrameClosesWithoutDisconnectAfterEarlierBodies) {
+TEST_F(NetClientTest, OversizedFrameClosesWithoutDisconnectAndDropsTheBodiesOfItsRead) {
   ASSERT_TRUE(Connect());
   Bytes stream = Frame({1, 1, 1, 1});
   const Bytes second = Frame({2, 2, 2, 2});
@@ -102,7 +102,8 @@ TEST_F(NetClientTest, OversizedFrameClosesWithoutDisconnectAfterEarlierBodies) {
   ASSERT_TRUE(PumpUntil([this] { return heard.events.size() >= 2; }));
   // Give a stray disconnect the chance to show up before checking that none came.
   PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-  EXPECT_EQ(heard.order, (std::vector<std::string>{"E1", "R", "R", "E4"}));
+  // The two whole bodies came in the same read as the bad prefix: they go with the connection.
+  EXPECT_EQ(heard.order, (std::vector<std::string>{"E1", "E4"}));
 }
 
 TEST_F(NetClientTest, RefusedConnectFailsOnceAndAtOnce) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "StartupFixture.h"
+#include "session/sdk/FileBilling.h"
 #include "cutscene/CGManager.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/bundles/TemplateAsset.h"
@@ -250,6 +251,29 @@ TEST_F(StartupTest, TheScriptsFindVoiceFilesInTheVoiceFolderOfStartUp) {
   };
   EXPECT_TRUE(answer("hello.amr"));
   EXPECT_FALSE(answer("other.amr"));
+}
+
+TEST_F(StartupTest, TheBillingTestOfTheScriptsWritesAndReadsTheReceiptsFileOfTheDocumentFolder) {
+  AddEntryPoint();
+  RunUntilStarted();
+  ASSERT_TRUE(entry->IsInited);
+  const std::filesystem::path file = entry->UserBillingFile;
+  EXPECT_EQ(file, harness->Engine().GetApplication().PersistentDataPath() / "userbilling.bin");
+  // A script error would throw out of DoString and fail the test.
+  LuaScriptMgr::Instance().DoString("PlatformSDK.DoFillBillTest('abc')");
+  // One record of billing type 1 whose receipt is "abc": 4 + 4 + 4 + 1 + 5 * 4 + (4 + 3) bytes.
+  const std::string bytes = ReadText(file);
+  EXPECT_EQ(bytes.size(), 40u);
+  EXPECT_NE(bytes.find("abc"), std::string::npos);
+  FileBilling& billing = FileBilling::Instance();
+  billing.Update(1, {});
+  LuaScriptMgr::Instance().DoString("PlatformSDK.DoFillBillTest()");
+  ASSERT_NE(billing.Get(1), nullptr);
+  EXPECT_EQ(billing.Get(1)->Receipt, "abc") << "the read takes the record back from the file";
+  harness->RaiseQuit();
+  harness.reset();
+  EXPECT_EQ(FileBilling::UserBillingFile(), "") << "the run's path goes with its start-up";
+  billing.Remove(1);
 }
 
 TEST_F(StartupTest, ArtTestBootsSceneTestInsteadOfStartGame) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "support/HttpPeers.h"
@@ -83,6 +84,37 @@ TEST_F(LoginJobsTest, AnErrorTextOutlivesALaterSuccessAndARunningJobRefusesASeco
   EXPECT_EQ(patcher->ServerListResult().ErrMsg, failure);
   // The second start was dropped: the file is the trickle's, not the list.
   EXPECT_EQ(HttpPeers::ReadFile(patcher->strServerListJSON), std::string(400, 't'));
+}
+
+TEST_F(LoginJobsTest, EveryJobReachesItsHostAtTheAddressTheUpdateResolved) {
+  REQUIRE_PEERS();
+  auto& peers = HttpPeers::Get();
+  peers.Serve("login/pinned.json", R"({"serverlist":[]})");
+  // "update.test" is the certificate's own name and no resolver knows it: only the pin of the
+  // update's look-up leads to the loopback server.
+  patcher->Host.Resolve = [](const std::string&, std::string&) { return std::vector<std::string>{"127.0.0.1"}; };
+  std::string error;
+  ASSERT_TRUE(patcher->DNSResolving(1, "update.test", error)) << error;
+  const std::string url = "https://update.test:" + std::to_string(peers.Nginx().Port()) + "/login/pinned.json";
+  const struct {
+    const char* name;
+    std::function<void()> start;
+    const Patcher::ThreadInfo& record;
+    const std::string& file;
+  } jobs[] = {
+      {"server list", [&] { patcher->DownloadServerListFile(url, "update.test", patcher->strServerListJSON); },
+       patcher->ServerListResult(), patcher->strServerListJSON},
+      {"role list", [&] { patcher->DownloadAccountListFile(url, "update.test", patcher->strAccountRoleListJSON); },
+       patcher->AccoutRoleListResult(), patcher->strAccountRoleListJSON},
+      {"notice", [&] { patcher->DownloadFile(url, "update.test", patcher->strNoticePanelJSON, 5000); },
+       patcher->DownloadFileResult(), patcher->strNoticePanelJSON},
+  };
+  for (const auto& job : jobs) {
+    job.start();
+    ASSERT_TRUE(Idle(job.record)) << job.name;
+    EXPECT_EQ(job.record.ErrorCode, DownloadTaskErrorCode::Success) << job.name << ": " << job.record.ErrMsg;
+    EXPECT_EQ(HttpPeers::ReadFile(job.file), R"({"serverlist":[]})") << job.name;
+  }
 }
 
 TEST_F(LoginJobsTest, ListReadersAnswerTheirCodes) {

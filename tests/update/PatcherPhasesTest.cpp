@@ -55,7 +55,8 @@ constexpr auto kPending = static_cast<UpdateRetCode>(-1);
 class PatcherPhasesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!HttpPeers::Get().Up()) GTEST_SKIP() << "no nginx";
+    // A missing nginx is a broken set-up, not a reason to pass.
+    REQUIRE_PEERS();
     std::string templ = (fs::temp_directory_path() / "patcher-phases-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     run_ = templ;
@@ -131,6 +132,8 @@ class PatcherPhasesTest : public ::testing::Test {
       return text.find("<ServerConfig") != std::string::npos;
     };
     p.Host.Resolve = [](const std::string&, std::string&) { return std::vector<std::string>{"127.0.0.1"}; };
+    // The retries' wall clock is the frame clock here, so their waits cost frames, not seconds.
+    p.Host.Clock = [this] { return harness_.Engine().GetTime().GameTimeExact(); };
     if (update1.empty()) update1 = Url("upd1/");
     if (client.empty()) client = Url("cli/");
     Run(p.Init((run_ / "res").string(), (run_ / "doc").string(), (run_ / "upd").string(), (run_ / "tmp").string(),
@@ -316,6 +319,36 @@ TEST_F(PatcherPhasesTest, RefusedPackRequestsAreRetriedSixSecondsApartThenGiveUp
   }
 }
 
+TEST_F(PatcherPhasesTest, RetriesOfARefusedPackWaitLongerEachTimeOnTheWallUpToACap) {
+  // A fixed-step run's frame clock races ahead of the wall: here the wall runs at half its speed,
+  // and the retries once came as soon as the frame clock allowed, three seconds apart on it.
+  const auto packs = TwoPacks();
+  ServeList({packs[0]}, "1.0.1.0.0");
+  Patcher& p = Start();
+  ASSERT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::success) << Log();
+  p.strUpdateServerDir1 = Url("missing/");
+  p.Host.Clock = [this] { return harness_.Engine().GetTime().GameTimeExact() / 2.0; };
+  UpdateRetCode code = kPending;
+  harness_.Engine().GetRoutines().Start(nullptr, Patcher::UpdatePhase2(&code));
+  std::vector<double> retries;  // the wall time of each retry's log line
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (harness_.Engine().GetRoutines().RunningCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    harness_.Step();
+    if (Count(Log(), "DownloadMan net_err begin retry") > static_cast<int>(retries.size())) {
+      retries.push_back(p.Host.Clock());
+    }
+  }
+  ASSERT_EQ(code, UpdateRetCode::connect_fail) << Log();
+  ASSERT_EQ(retries.size(), 10u) << Log();
+  const double expected[] = {6, 12, 24, 30, 30, 30, 30, 30, 30, 30};  // before retry 1 to 10
+  for (std::size_t i = 1; i < retries.size(); ++i) {
+    // Each gap is the wait asked for, to within a frame and the probe that fails before it.
+    EXPECT_GE(retries[i] - retries[i - 1], expected[i]) << "before retry " << i + 1;
+    EXPECT_LT(retries[i] - retries[i - 1], expected[i] + 1.0) << "before retry " << i + 1;
+  }
+  p.UpdateExit();
+}
+
 TEST_F(PatcherPhasesTest, APackCutMidDownloadIsFetchedAgainAndInstalled) {
   const auto packs = TwoPacks();
   ServeList({packs[0]}, "1.0.1.0.0");
@@ -411,6 +444,24 @@ TEST_F(PatcherPhasesTest, ServerFilesThatCannotBeUsedEndPhaseOne) {
     if (c.code == UpdateRetCode::patcher_invalid_ver_file) {
       EXPECT_FALSE(fs::exists(p.strGameNewVerFile)) << "a malformed list is deleted";
     }
+    p.UpdateExit();
+  }
+}
+
+TEST_F(PatcherPhasesTest, AListedPackSizeOutOfRangeRefusesTheListBeforeAnyPackIsAsked) {
+  // A size of -1 once lifted the download's bound to what the server announced; sizes of 2^62 and
+  // 2^63-1 overflowed the sum the space check reads.
+  const auto packs = TwoPacks();
+  for (const char* size : {"-1", "4611686018427387904", "9223372036854775807"}) {
+    Serve("upd1/version.txt", updatepack::VersionListText("1.0.2.0.0", "1.0.0.0.0", "sample", {packs[0]}) +
+                                  packs[1].from + "-" + packs[1].to + " " + packs[1].md5 + " " + size + "\n");
+    Patcher& p = Start();
+    EXPECT_EQ(Phase(&Patcher::UpdatePhase1), UpdateRetCode::patcher_invalid_ver_file) << size << "\n" << Log();
+    EXPECT_NE(Log().find("LoadVersions: pack size out of range (0 to 1099511627776) on line 4: \"" + std::string(size) + "\""),
+              std::string::npos)
+        << Log();
+    EXPECT_FALSE(fs::exists(p.strGameNewVerFile)) << "a broken list is deleted";
+    EXPECT_EQ(Count(Access(), ".jup"), 0) << Access();
     p.UpdateExit();
   }
 }

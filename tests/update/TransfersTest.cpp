@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "support/HttpPeers.h"
 #include "update/DownloadData.h"
@@ -12,6 +13,7 @@
 #include "update/DownloadMan.h"
 #include "update/FileDownloader.h"
 #include "update/FileDownloaderEx.h"
+#include "update/HttpRequest.h"
 #include "update/TransferError.h"
 #include "update/UpdateUtility.h"
 
@@ -386,8 +388,13 @@ TEST(FileDownloaderTest, ResumesWithARangeAndRestartsWhenTheRangeIsIgnored) {
   EXPECT_EQ(test::HttpPeers::ReadFile(dest), content);
   EXPECT_EQ(completions, 1);
   EXPECT_FALSE(FileDownloader::IsFileInProgress(dest));
-  EXPECT_NE(peers.Nginx().AccessLog().find("\"GET /resume/file.bin HTTP/1.1\" 206 40000"), std::string::npos)
-      << peers.Nginx().AccessLog();
+  // nginx writes the request's line once the answer has gone out, which can be after the client
+  // has read it: the line is waited for a little.
+  const std::string ranged = "\"GET /resume/file.bin HTTP/1.1\" 206 40000";
+  for (int i = 0; i < 100 && peers.Nginx().AccessLog().find(ranged) == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_NE(peers.Nginx().AccessLog().find(ranged), std::string::npos) << peers.Nginx().AccessLog();
 
   // The fault server sends no time stamp, and answers a range with the whole body.
   const std::string other = scratch / "norange.bin";
@@ -410,6 +417,40 @@ TEST(FileDownloaderTest, ResumesWithARangeAndRestartsWhenTheRangeIsIgnored) {
     EXPECT_NE(std::string(error.what()).find("a web page was returned"), std::string::npos);
   }
   EXPECT_FALSE(std::filesystem::exists(scratch / "m.bin"));
+}
+
+TEST(FileDownloaderTest, AUrlLibcurlCannotParseOrWhoseProtocolItMayNotUseIsRefusedBeforeAnyRequest) {
+  struct Case {
+    const char* url;
+    const char* shown;
+    int curlResult;
+  };
+  const Case cases[] = {
+      {"no-scheme/pack.jup", "no-scheme/pack.jup", 3},                // CURLE_URL_MALFORMAT
+      {"http://[::1/pack.jup", "http://[::1/pack.jup", 3},
+      {"https://127.0.0.1:99999/pack.jup", "https://127.0.0.1:99999/pack.jup", 3},
+      {"gopher://127.0.0.1:1/x", "gopher://127.0.0.1:1/x", 1},        // CURLE_UNSUPPORTED_PROTOCOL
+      {"file:///etc/hostname", "file:///etc/hostname", 1},
+      {"made-up://u:pw@h.example/x", "made-up://h.example/x", 1},
+  };
+  test::ScratchFolder scratch;
+  for (const Case& c : cases) {
+    const std::string dest = scratch / "refused.bin";
+    try {
+      FileDownloader().Download(c.url, "", dest, 2000);
+      ADD_FAILURE() << c.url << " passed";
+    } catch (const TransferError& error) {
+      EXPECT_EQ(error.Kind(), TransferErrorKind::Argument) << c.url;
+      EXPECT_EQ(std::string(error.what()), "Could not parse the URL \"" + std::string(c.shown) +
+                                               "\" - it's either malformed or is an unknown protocol.");
+      EXPECT_EQ(error.CurlResult(), c.curlResult) << c.url;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dest)) << c.url;
+    EXPECT_FALSE(std::filesystem::exists(dest + ".fp")) << c.url;
+  }
+  EXPECT_EQ(HttpRequest::CheckUrl("ftp://127.0.0.1/x", true), 0);
+  EXPECT_EQ(HttpRequest::CheckUrl("ftp://127.0.0.1/x", false), 1) << "FTP only where it is allowed";
+  EXPECT_EQ(HttpRequest::CheckUrl("https://h.example:8443/a?b#c", false), 0);
 }
 
 TEST(DownloadDataTest, TheSizeIsAskedWithAGetEndedAtItsHeaders) {

@@ -125,7 +125,8 @@ class UpdateFlowTest : public UpdateScreensTest {
 
   // A site of its own on the test server, a base pack at 1.0.0.0.0, and the engine's set-up.
   void ServeSite() {
-    if (!HttpPeers::Get().Up()) GTEST_SKIP() << "no nginx";
+    // A missing nginx is a broken set-up, not a reason to pass.
+    REQUIRE_PEERS();
     std::string templ = (fs::temp_directory_path() / "update-flow-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     run = templ;
@@ -255,7 +256,7 @@ TEST_F(UpdateFlowTest, InstallStageCopiesTheListAndCountsOnlyWhatArrived) {
 // ---- Escape and the quit question ----
 
 TEST_F(UpdateFlowTest, EscapeAsksToQuitCancelsTwoButtonBoxesAndLeavesOkBoxesAlone) {
-  ServeSite();
+  ASSERT_NO_FATAL_FAILURE(ServeSite());
   if (IsSkipped()) return;
   escape = true;
   GameUpdateMan::Instance().Tick(0);
@@ -319,7 +320,7 @@ TEST_F(UpdateFlowTest, EscapeAsksToQuitCancelsTwoButtonBoxesAndLeavesOkBoxesAlon
 // ---- the update run ----
 
 TEST_F(UpdateFlowTest, NetworkFailureShowsBThenCAndExits) {
-  ServeSite();
+  ASSERT_NO_FATAL_FAILURE(ServeSite());
   if (IsSkipped()) return;
   // No version list on the server: phase 1 fails twice.
   RunFlow(GameUpdateMan::Instance().UpdateRoutine(), {1, 1});
@@ -332,7 +333,7 @@ TEST_F(UpdateFlowTest, NetworkFailureShowsBThenCAndExits) {
 }
 
 TEST_F(UpdateFlowTest, TooOldApplicationLoopsOnTheReinstallBox) {
-  ServeSite();
+  ASSERT_NO_FATAL_FAILURE(ServeSite());
   if (IsSkipped()) return;
   ServeOnePack();
   appVersion = "0.9.0";
@@ -345,7 +346,7 @@ TEST_F(UpdateFlowTest, TooOldApplicationLoopsOnTheReinstallBox) {
 }
 
 TEST_F(UpdateFlowTest, TooOldApplicationOnAndroidOpensTheStorePageAfterEveryOk) {
-  ServeSite();
+  ASSERT_NO_FATAL_FAILURE(ServeSite());
   if (IsSkipped()) return;
   ServeOnePack();
   appVersion = "0.9.0";
@@ -374,7 +375,7 @@ TEST_F(UpdateFlowTest, TooOldApplicationOnAndroidOpensTheStorePageAfterEveryOk) 
 }
 
 TEST_F(UpdateFlowTest, DownloadQuestionCancelExitsAndOkInstallsThePack) {
-  ServeSite();
+  ASSERT_NO_FATAL_FAILURE(ServeSite());
   if (IsSkipped()) return;
   ServeOnePack();
   RunFlow(GameUpdateMan::Instance().UpdateRoutine(), {0});
@@ -411,7 +412,7 @@ TEST_F(UpdateFlowTest, DownloadQuestionCancelExitsAndOkInstallsThePack) {
 }
 
 TEST_F(UpdateFlowTest, BrokenPackRestartsTwiceThenAsks) {
-  ServeSite();
+  ASSERT_NO_FATAL_FAILURE(ServeSite());
   if (IsSkipped()) return;
   ServeOnePack(true);
   for (int start = 1; start <= GameUpdateMan::kInstallFailuresBeforeAsking; ++start) {

@@ -1,5 +1,7 @@
 #include "update/VersionMan.h"
 
+#include "update/TransferLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -130,6 +132,49 @@ TEST(VersionManTest, ASizeThatIsNotANumberThrows) {
     EXPECT_FALSE(r.man.IsLoaded()) << size;
   }
   EXPECT_FALSE(VersionMan().LoadVersions(nullptr));
+}
+
+TEST(VersionManTest, ASizeBelowZeroOrAboveTheLargestPackFailsTheLoadWithItsReason) {
+  const std::string head = "Version: 1.0.2.0.0/1.0.0.0.0\nProject: sample\n";
+  const std::string ceiling = std::to_string(client::TransferLimits::kMaxPackBytes);
+  struct Case {
+    std::string size;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"0", true},
+      {ceiling, true},
+      {"-1", false},
+      {"-9223372036854775808", false},
+      {std::to_string(client::TransferLimits::kMaxPackBytes + 1), false},
+      {"4611686018427387904", false},
+      {"9223372036854775807", false},
+  };
+  for (const Case& c : cases) {
+    // The refused size stands second, so a first pack was read before it.
+    const LoadResult r = Load(head + "1.0.0.0.0-1.0.1.0.0 ab 10\n1.0.1.0.0-1.0.2.0.0 cd " + c.size + "\n");
+    EXPECT_EQ(r.ok, c.ok) << c.size;
+    EXPECT_FALSE(r.threw) << c.size;
+    if (c.ok) {
+      EXPECT_EQ(r.man.LoadError(), "") << c.size;
+      continue;
+    }
+    EXPECT_EQ(r.man.LoadError(), "pack size out of range (0 to " + ceiling + ") on line 4: \"" + c.size + "\"");
+  }
+}
+
+TEST(VersionManTest, TheLargestListedPacksSumExactly) {
+  // Two packs of 2^62 each once overflowed the sum and made the download look negative.
+  const std::string top = std::to_string(client::TransferLimits::kMaxPackBytes);
+  const std::string list = "Version: 1.0.0.2/1.0.0.0\nProject: p\n1.0.0.0-1.0.0.1 a " + top + "\n1.0.0.1-1.0.0.2 b ";
+  VersionMan man;
+  std::istringstream refused(list + "4611686018427387904\n");
+  EXPECT_FALSE(man.LoadVersions(&refused));
+  EXPECT_NE(man.LoadError(), "");
+  std::istringstream largest(list + top + "\n");
+  ASSERT_TRUE(man.LoadVersions(&largest));
+  EXPECT_EQ(man.LoadError(), "") << "a load starts without the reason of the one before";
+  EXPECT_EQ(man.CalcSize(V("1.0.0.0"), V("1.0.0.2")), 2 * client::TransferLimits::kMaxPackBytes);
 }
 
 TEST(VersionManTest, FindsTheHighestTargetFromAVersion) {

@@ -98,13 +98,16 @@ bool FileBilling::ReadFile(const std::filesystem::path& filename) {
   const std::int32_t count = reader.ReadInt32();
   if (!reader.Ok()) return false;
   if (count <= 0) return true;
-  if (static_cast<std::size_t>(count) > reader.Remaining() / kMinRecordBytes) {
-    NiloDebuger::LogErrorFormat("userbilling.bin: {0} records cannot fit in {1} bytes", count, bytes.size());
-    return false;
-  }
+  // A count the file cannot hold still lets the whole records before the end be read: each takes
+  // at least kMinRecordBytes, so the loop ends with the bytes, and only read records are stored.
   for (std::int32_t i = 0; i < count; ++i) {
     CReceiptInfo record;
-    if (!ReadRecord(reader, record)) return false;
+    if (!ReadRecord(reader, record)) {
+      NiloDebuger::LogErrorFormat("userbilling.bin: record {0} of the {1} announced cannot be read from {2} bytes; "
+                                  "the {3} before it are kept",
+                                  i + 1, count, bytes.size(), i);
+      return false;
+    }
     if (_DicEntries.contains(record.BillingType)) {
       NiloDebuger::LogErrorFormat("userbilling.bin: billing type {0} appears twice; the first record is kept",
                                   record.BillingType);

@@ -168,32 +168,35 @@ TEST_F(FileBillingTest, AFileCutAtAnyOffsetFailsAndKeepsOnlyWholeRecords) {
   for (std::size_t cut = 0; cut < full.size(); ++cut) {
     Put(Bytes(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(cut)));
     EXPECT_FALSE(billing.ReadFile(file_)) << "cut at " << cut;
-    // Below room for two minimal records the count alone refuses the file; past that, the whole
-    // first record is read before the cut is met.
-    const bool countFits = cut >= 4 + 2 * FileBilling::kMinRecordBytes;
-    EXPECT_EQ(billing.Count(), countFits && cut >= firstEnd ? 1u : 0u) << "cut at " << cut;
+    // Wherever the cut falls, the whole first record is kept once it is all there.
+    EXPECT_EQ(billing.Count(), cut >= firstEnd ? 1u : 0u) << "cut at " << cut;
     EXPECT_EQ(billing.Get(2), nullptr) << "cut at " << cut;
   }
 }
 
-TEST_F(FileBillingTest, ForgedCountsAndLengthsAreRefusedWithoutAllocating) {
+TEST_F(FileBillingTest, ForgedCountsAndLengthsAreRefusedWithoutAllocatingAndKeepTheWholeRecords) {
   struct Case {
     const char* name;
     Bytes bytes;
-    const char* logged;
+    std::string logged;
+    std::size_t kept;
   };
   std::vector<Case> cases;
   {
     Bytes b;
     Int(b, 0x7fffffff);
     Record(b, 1, 1, 1, "x");
-    cases.push_back({"huge count", b, "2147483647 records cannot fit"});
+    cases.push_back({"huge count", b,
+                     "record 2 of the 2147483647 announced cannot be read from " + std::to_string(b.size()) +
+                         " bytes; the 1 before it are kept",
+                     1});
   }
   {
     Bytes b;  // one record fits the minimum size, two do not
     Int(b, 2);
     b.resize(4 + FileBilling::kMinRecordBytes + 5, 0);
-    cases.push_back({"count one over", b, "2 records cannot fit"});
+    cases.push_back({"count one over", b, "record 2 of the 2 announced cannot be read from 42 bytes; the 1 before it are kept",
+                     1});
   }
   for (std::int32_t forged : {0x7fffffff, -5}) {
     Bytes b;
@@ -203,7 +206,7 @@ TEST_F(FileBillingTest, ForgedCountsAndLengthsAreRefusedWithoutAllocating) {
     b.push_back(0);
     Int(b, forged);
     b.resize(b.size() + 64, 'a');
-    cases.push_back({forged < 0 ? "negative length" : "huge length", b, "the OrderId of billing type 9 claims"});
+    cases.push_back({forged < 0 ? "negative length" : "huge length", b, "the OrderId of billing type 9 claims", 0});
   }
   for (const Case& c : cases) {
     Put(c.bytes);
@@ -214,7 +217,7 @@ TEST_F(FileBillingTest, ForgedCountsAndLengthsAreRefusedWithoutAllocating) {
     const bool loaded = billing.ReadFile(file_);
     gWatchAllocations = false;
     EXPECT_FALSE(loaded) << c.name;
-    EXPECT_EQ(billing.Count(), 0u) << c.name;
+    EXPECT_EQ(billing.Count(), c.kept) << c.name;
     EXPECT_LT(gLargestAllocation.load(), std::size_t{1} << 16) << c.name;  // the file buffer, no more
     EXPECT_TRUE(log.AnyContains(c.logged)) << c.name;
   }

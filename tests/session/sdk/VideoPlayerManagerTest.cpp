@@ -152,6 +152,18 @@ TEST_F(VideoPlayerManagerTest, ASecondVideoEndsTheFirstWhetherItPlaysOrStillPrep
   EXPECT_EQ(calls, (std::vector<std::string>{"start a", "end a", "start b", "end b", "start c", "end c"}));
 }
 
+TEST_F(VideoPlayerManagerTest, StoppingAVideoStillPreparingAnswersItsStartThenItsEndOnce) {
+  // Callers wait on these: a start left pending would be called for a video that never came, or
+  // by the next video's stop.
+  Play(Movie("a.mp4"), "a");
+  manager->StopVideo();
+  EXPECT_EQ(calls, (std::vector<std::string>{"start a", "end a"}));
+  Frames(kPrepareAndShow + kFramesOfAVideo);
+  EXPECT_EQ(calls, (std::vector<std::string>{"start a", "end a"})) << "a stopped video answers nothing more";
+  EXPECT_FALSE(manager->IsPlaying());
+  EXPECT_FALSE(manager->DefaultPanel()->ActiveSelf());
+}
+
 TEST_F(VideoPlayerManagerTest, ALoopingVideoEndsOnceAndPlaysOn) {
   Play(Movie("loop.mp4", 0.5), "loop", true);
   Frames(kPrepareAndShow + 4 * 15);

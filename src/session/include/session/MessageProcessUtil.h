@@ -17,8 +17,9 @@ class MessageProcessUtil {
     bool Ok = true;  // false: a frame announced more than WireFormat::MAX_BODY_LENGTH bytes
   };
 
-  // Consumes one read. Bodies completed before a bad prefix are still returned, so the caller can
-  // deliver them before it closes the connection.
+  // Consumes one read. Bodies completed before a bad prefix are still returned (a read's result
+  // does not depend on where the reads were cut before it); the transport discards them when it
+  // closes the connection for the bad frame.
   static ReadResult TryReadMessage(DataToken& token, std::span<const std::uint8_t> read);
 };
 

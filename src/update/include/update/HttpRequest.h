@@ -73,6 +73,10 @@ class HttpRequest {
   // false, and nothing closed, while a request is running. The next request opens them anew.
   static bool ReleaseSharedConnections();
 
+  // 0 when libcurl can parse the URL and its scheme is one a request may use (HTTP and HTTPS, and
+  // FTP and FTPS with `allowFtp`); else the libcurl result that says which it is not:
+  // CURLE_URL_MALFORMAT or CURLE_UNSUPPORTED_PROTOCOL.
+  static int CheckUrl(const std::string& url, bool allowFtp);
   // The URL for a log line or a message: without any user information in front of the host.
   static std::string UrlForLog(const std::string& url);
   // "host:port:address" for CURLOPT_RESOLVE from the URL's host and port; "" when the URL has none.

@@ -49,6 +49,9 @@ struct PatcherHost {
   // One look-up of a host: its addresses in order, or an error text that ends the tries. Unset
   // uses the system resolver.
   std::function<std::vector<std::string>(const std::string& host, std::string& error)> Resolve;
+  // Seconds of a clock that follows the wall, for pacing the tries of a refused pack. Unset uses
+  // the steady clock; the frame clock will not do, since a fixed-step run races ahead of the wall.
+  std::function<double()> Clock;
   // The expansion-file folder ("" when the device has none), the package identifier and the
   // version code that name the files.
   std::string ObbDir;
@@ -125,8 +128,10 @@ class Patcher : public Singleton<Patcher> {
   const ThreadInfo& AccoutRoleListResult() const { return _AccoutRoleListResult; }
   const ThreadInfo& DownloadFileResult() const { return _DownloadFileResult; }
 
+  // `pinnedAddress`: the address phase 1 resolved for `hostName` ("" looks the host up).
   static DownloadTaskErrorCode FetchFileByUrl(const std::string& url, const std::string& hostName,
-                                              const std::string& savedFile, int timeout, std::string& errMsg);
+                                              const std::string& savedFile, int timeout, std::string& errMsg,
+                                              const std::string& pinnedAddress = {});
   static DownloadTaskErrorCode FetchByUrl(const std::string& url, const std::string& destFile, int timeout,
                                           std::string& errMsg);
   static std::string GetUrlContentType(const std::string& url, int timeout);
@@ -263,7 +268,8 @@ class Patcher : public Singleton<Patcher> {
  private:
   void Start(ThreadInfo& info, std::unique_ptr<SingleThreadWorker>& worker, std::string url, std::string hostName,
              std::string file, int timeout);
-  void RunJob(ThreadInfo& info, const std::string& url, const std::string& hostName, const std::string& file, int timeout);
+  void RunJob(ThreadInfo& info, const std::string& url, const std::string& hostName, const std::string& pinnedAddress,
+              const std::string& file, int timeout);
 
   ThreadInfo _ServerListResult, _AccoutRoleListResult, _DownloadFileResult;
   TORVEN_VER m_baseVer;

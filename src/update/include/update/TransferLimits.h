@@ -16,6 +16,9 @@ class TransferLimits {
   // The server configuration, the version list, the server and role lists, the notice and the
   // answers to the scripts' posts are kilobytes; a body past this is not one of them.
   static constexpr std::int64_t kOneShotMaxBytes = std::int64_t{16} << 20;
+  // The largest pack the version list may name, and so the most one pack download may take. Real
+  // packs are megabytes; a listed size past this is not a pack but a broken or hostile list.
+  static constexpr std::int64_t kMaxPackBytes = std::int64_t{1} << 40;
 
   static long OverallSeconds() { return overall_.load(std::memory_order_relaxed); }
   static long LowSpeedSeconds() { return lowSpeed_.load(std::memory_order_relaxed); }

@@ -40,12 +40,21 @@ class VersionSizeError : public std::runtime_error {
 
 class VersionMan {
  public:
+  // Where a chain's byte count stops growing: more than any disk holds, so every space check
+  // refuses it, yet far enough below the 64-bit limit that adding a reserve or a margin of a
+  // quarter to it still fits.
+  static constexpr std::int64_t kMaxCountedBytes = std::int64_t{1} << 62;
+
   // True only when the whole text was read. A pack size that is not a number throws
-  // VersionSizeError. After a failure the fields may hold what was read before it.
+  // VersionSizeError; one below 0 or above TransferLimits::kMaxPackBytes fails the load, with the
+  // reason in LoadError. After a failure the fields may hold what was read before it.
   bool LoadVersions(std::istream* reader);
+  // Why the last load failed, when a pack size was refused; "" otherwise.
+  const std::string& LoadError() const { return _LoadError; }
   bool FindVersionPair(const TORVEN_VER& curVer, VER_PAIR& verPair) const;
   // Bytes of the packs on the chain from verFrom up to verTo; 0 when there is nothing to do or the
-  // first pack would overshoot, -1 when no pack leads on from verFrom.
+  // first pack would overshoot, -1 when no pack leads on from verFrom. A sum past kMaxCountedBytes
+  // answers kMaxCountedBytes.
   std::int64_t CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& verTo) const;
   // The same walk, adding only the packs for which `counts` answers true.
   std::int64_t CalcSize(const TORVEN_VER& verFrom, const TORVEN_VER& verTo,
@@ -71,6 +80,7 @@ class VersionMan {
   TORVEN_VER _VerLatest;
   TORVEN_VER _VerSperate;
   bool _Loaded = false;
+  std::string _LoadError;
   std::vector<VER_PAIR> _VersionPairs;
   // For each start version the pack with the greatest target (the first of equal ones), so a
   // chain walk costs one look-up per pack however long the list is.

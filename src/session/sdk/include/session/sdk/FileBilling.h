@@ -43,9 +43,9 @@ class FileBilling {
   const CReceiptInfo* Get(std::int32_t billingType) const;
   std::size_t Count() const { return _DicEntries.size(); }
 
-  // Empties the store, then loads `filename`. False when it is missing or malformed; the records
-  // read before a fault stay, but a count or length the file cannot hold is refused before
-  // anything is allocated for it.
+  // Empties the store, then loads `filename`. False when it is missing or malformed; the whole
+  // records read before a fault stay (also under a count the file cannot hold), and a length the
+  // file cannot hold is refused before anything is allocated for it.
   bool ReadFile();
   bool ReadFile(const std::filesystem::path& filename);
   // Writes a private temporary file beside `filename`, flushes it to disk and renames it over the
