@@ -156,10 +156,10 @@ start_client() {  # start_client [client options...]: starts in the background, 
     --platform android --java-answers "$source/sample/app/JavaAnswers.json" --frames "$frames" "$@" >>"$work/out.txt" 2>&1 &
   client_pid=$!
 }
-# Waits for the client; ends it by its pid after 60 s, or with "content" as soon as the game has
-# checked its content. The status is in client_status.
+# Waits for the client; ends it by its pid after 60 s (wait_limit tenths of a second), or with
+# "content" as soon as the game has checked its content. The status is in client_status.
 wait_client() {
-  local waited=0
+  local waited=0 limit=${wait_limit:-600}
   while kill -0 "$client_pid" 2>/dev/null; do
     if [ "${1:-}" = content ] && grep -q "^sample game: content " "$work/out.txt"; then
       kill -9 "$client_pid" 2>/dev/null || true
@@ -167,9 +167,9 @@ wait_client() {
     fi
     sleep 0.1
     waited=$((waited + 1))
-    if [ "$waited" -gt 600 ]; then
+    if [ "$waited" -gt "$limit" ]; then
       kill -9 "$client_pid" 2>/dev/null || true
-      fail "a start did not end within 60 s"
+      fail "a start did not end within $((limit / 10)) s"
     fi
   done
   client_status=0
@@ -262,7 +262,9 @@ faults)
   rm -rf "$run"
   sed -i "s#/update/#/slow/update/#" "$work/data/app/UpdateConfig.xml"
   mark=$(log_mark)
-  frames=4000 start_client
+  # The retry after the cut waits seconds of wall time, which fixed-step frames outrun: this start
+  # paces its frames as a device does.
+  frames=4000 start_client --realtime
   under_way=""
   for _ in $(seq 1 200); do
     # The screen's download figures past the first 100 KB of the first pack.
@@ -273,7 +275,8 @@ faults)
   kill -9 "$nginx_pid"
   wait "$nginx_pid" 2>/dev/null || true
   start_nginx
-  wait_client content
+  # Paced frames run the whole update in real time, under the sanitizers too.
+  wait_limit=3000 wait_client content
   [ "$(content)" = 1.0.2.0.0 ] || fail "after a cut download the game did not reach the latest content"
   fetched=$(requests "$mark" "/slow/update/Android/$pack1")
   [ "$fetched" -ge 1 ] && [ "$fetched" -le 3 ] || fail "the cut pack took $fetched answered requests"
