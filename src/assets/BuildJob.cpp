@@ -1,9 +1,11 @@
 #include "assets/BuildJob.h"
 
 #include <exception>
-#include <stdexcept>
+#include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/JsonNesting.h"
 
 namespace client {
 
@@ -16,16 +18,13 @@ constexpr int kMaxDocumentDepth = 64;
 }  // namespace
 
 std::optional<BuildJob> BuildJob::Parse(std::string_view json, std::string& error) {
+  // Bounded before the parse: a parser callback would cost time quadratic in the number of builds.
+  if (!engine::JsonNestsWithin(json, kMaxDocumentDepth)) {
+    error = "the dependency document nests deeper than " + std::to_string(kMaxDocumentDepth) + " levels";
+    return std::nullopt;
+  }
   try {
-    const auto refuseDeep = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-      if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
-          depth >= kMaxDocumentDepth) {
-        throw std::runtime_error("the dependency document nests deeper than " + std::to_string(kMaxDocumentDepth) +
-                                 " levels");
-      }
-      return true;
-    };
-    const nlohmann::json document = nlohmann::json::parse(json, refuseDeep);
+    const nlohmann::json document = nlohmann::json::parse(json);
     if (!document.is_object()) {
       error = "the dependency document is not a JSON object";
       return std::nullopt;

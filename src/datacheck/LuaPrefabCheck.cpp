@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "datacheck/AssetBundleCheck.h"
@@ -128,7 +129,7 @@ void LuaPrefabCheck::ParseOtherLuaFile(std::string_view source) {
   }
 }
 
-bool LuaPrefabCheck::ParseObjectCfg(const std::string& name, std::string_view source) {
+void LuaPrefabCheck::ParseObjectCfg(const std::string& name, std::string_view source) {
   OrderedMap<int32_t> ids;
   for (const std::string& line : ParsedLines(source)) {
     if (GetNumberOfChars(line, '=') != 1 || GetNumberOfChars(line, ',') != 1) continue;
@@ -141,8 +142,9 @@ bool LuaPrefabCheck::ParseObjectCfg(const std::string& name, std::string_view so
     int32_t id = 0;
     const auto [end, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
     if (error != std::errc() || end != idText.data() + idText.size()) {
-      engine::Log::Error("ObjectCfg " + name + ": the id of " + control + " is not an integer: " + idText);
-      continue;
+      // A control without its id would be checked as missing from every panel that names it, so
+      // the table is refused and the run ends here.
+      throw std::runtime_error("ObjectCfg " + name + ": the id of " + control + " is not an integer: " + idText);
     }
     if (const int32_t* known = ids.Find(control)) {
       if (*known != id) engine::Log::Error("ObjectCfg Error!");
@@ -151,11 +153,11 @@ bool LuaPrefabCheck::ParseObjectCfg(const std::string& name, std::string_view so
     ids.TryAdd(control, id);
   }
   if (_ObjectCfgMap.Contains(name)) {
-    engine::Log::Error("ObjectCfg " + name + " is given twice; the first file is kept");
-    return false;
+    // Tables are found by name alone: with two of one name a panel would be checked against
+    // whichever was listed first, so the run ends here.
+    throw std::runtime_error("ObjectCfg " + name + " is given twice, in two folders");
   }
   _ObjectCfgMap.TryAdd(name, std::move(ids));
-  return true;
 }
 
 void LuaPrefabCheck::CollectPrefabs() {

@@ -4,6 +4,7 @@
 #include "datacheck/AssetBundleCheck.h"
 #include "datacheck/GameDataCheck.h"
 #include "datacheck/GameDataCheckMan.h"
+#include "datacheck/TemplateResourceCheck.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/SceneObject.h"
 #include "engine/bundles/Cubemap.h"
@@ -165,8 +166,11 @@ void SceneResourceCheck::CheckRenderers(const std::string& scenePath, const engi
                                         RendererFindings& out) {
   const auto type = engine::ComponentTypeRegistry::Instance().IdOf<engine::MeshRenderer>();
   for (const engine::SceneObject* object : Descendants(type, root)) {
-    const engine::MeshRenderer* renderer = object->GetComponent<engine::MeshRenderer>();
-    const auto& materials = !renderer->SharedMaterials().empty() ? renderer->SharedMaterials() : renderer->OwnMaterials();
+    // A particle renderer is a mesh renderer to the engine, but an effect's unused second slot is
+    // no lost material of the scene's meshes.
+    const engine::MeshRenderer* renderer = templatescan::PlainMeshRenderer(*object);
+    if (renderer == nullptr) continue;
+    const auto& materials = templatescan::SlotsOf(*renderer);
     for (size_t i = 0; i < materials.size(); ++i) {
       const std::string where = " prefab: " + object->Name() + " 材质: " + Num(static_cast<int64_t>(i));
       const engine::Material* material = materials[i].get();

@@ -5,6 +5,7 @@
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
+#include "engine/JsonNesting.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
@@ -382,20 +383,13 @@ TemplateNode WriteNode(const SceneObject& object, FieldWriter& writer) {
 }  // namespace
 
 std::optional<ObjectTemplate> ObjectTemplate::Parse(std::string_view text, std::string& error) {
-    bool tooDeep = false;
-    const auto refuseDeep = [&tooDeep](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= kMaxTemplateDepth) {
-            tooDeep = true;
-            return false;  // nothing below is kept
-        }
-        return !tooDeep;
-    };
-    const json j = json::parse(text.begin(), text.end(), refuseDeep, false);
-    if (tooDeep) {
+    // The depth is bounded before the parse, not by a parser callback: the callback path of the
+    // JSON library costs time quadratic in the siblings of one array, and a panel may hold many.
+    if (!JsonNestsWithin(text, kMaxTemplateDepth)) {
         error = "the template nests deeper than " + std::to_string(kMaxTemplateDepth) + " levels";
         return std::nullopt;
     }
+    const json j = json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
         error = "the template is not valid JSON";
         return std::nullopt;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/NiloDebuger.h"
 #include "core/NiloText.h"
@@ -61,7 +63,16 @@ void EntryPoint::AddOneToServerList(const ServerInfo& serverInfo) {
 }
 
 void EntryPoint::AddToServerList(const std::vector<ServerInfo>& list) {
-  for (const ServerInfo& info : list) AddOneToServerList(info);
+  // The names seen so far, looked up at once: a list from the network may hold a hundred thousand
+  // entries. The reserve keeps the views into the list's own names valid while it grows.
+  ServerInfoList.reserve(ServerInfoList.size() + list.size());
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(ServerInfoList.size() + list.size());
+  for (const ServerInfo& present : ServerInfoList) seen.insert(present.name);
+  for (const ServerInfo& info : list) {
+    if (!seen.insert(info.name).second) continue;  // the first entry of a name wins
+    ServerInfoList.push_back(info);
+  }
 }
 
 void EntryPoint::RequestServerList(std::function<void(bool)> callback) {

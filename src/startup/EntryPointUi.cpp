@@ -44,14 +44,14 @@ void EntryPoint::ConnectUi() {
   };
   UiServices::MoveUISfxSorting = [](engine::SceneObject& panel, int delta) { UISfxBehaviour::MoveUSortBelow(panel, delta); };
   // A panel's world effect is outside the cap, hung on its hook and drawn with the UI scene.
-  UiServices::PlayWorldFx = [](const std::string& path, engine::Transform& hook, engine::Transform* anchor,
+  UiServices::PlayWorldFx = [](const std::string& path, engine::Transform* hook, engine::Transform* anchor,
                                float lifeTime) -> engine::SceneObject* {
     int id = 0;
     CFxOne* slot = CFxCacheMan::Instance()->RequestFxOne(path, -1, id);
     if (slot == nullptr) return nullptr;
     engine::Transform& transform = slot->GetTransform();
-    transform.SetParent(&hook, false);
-    if (anchor != nullptr && anchor != &hook) transform.SetPosition(anchor->Position());
+    transform.SetParent(hook, false);
+    if (anchor != nullptr && anchor != hook) transform.SetPosition(anchor->Position());
     const int layer = engine::LayerMask::NameToLayer("UIScene");
     if (layer >= 0) SetFxLayerRecursively(slot->GetSceneObject(), layer);
     slot->Play(lifeTime);

@@ -110,8 +110,8 @@ engine::SceneObject* GNewUITools::PlayFx(engine::Transform* hook, engine::Transf
     }
     return UiServices::PlayUIFx ? UiServices::PlayUIFx(path, *hook, *anchor, clipper, lifeTime, orderOffset) : nullptr;
   }
-  if (hook == nullptr) return nullptr;
-  return UiServices::PlayWorldFx ? UiServices::PlayWorldFx(path, *hook, anchor, lifeTime) : nullptr;
+  // A world effect needs no hook: without one it plays at the scene's root, where the anchor puts it.
+  return UiServices::PlayWorldFx ? UiServices::PlayWorldFx(path, hook, anchor, lifeTime) : nullptr;
 }
 
 int GNewUITools::Num2SortingLayerID(int n) {

@@ -250,6 +250,14 @@ TEST(BuildJobTest, ParsesTheBuildDocumentOrSaysWhy) {
     EXPECT_FALSE(BuildJob::Parse(bad, error).has_value()) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
+  // A forged document of nothing but brackets is refused by its depth, before any tree is built;
+  // one as deep as the bound still reads.
+  const std::string forged = R"({"builds": [{"dependency": )" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
+  EXPECT_FALSE(BuildJob::Parse(forged, error).has_value());
+  EXPECT_NE(error.find("the dependency document nests deeper than 64 levels"), std::string::npos) << error;
+  const std::string deepest = std::string(63, '[') + "{}" + std::string(63, ']');
+  EXPECT_FALSE(BuildJob::Parse(deepest, error).has_value());
+  EXPECT_EQ(error, "the dependency document is not a JSON object");
 }
 
 TEST_F(BundleManagerTest, RegistryKeepsTheFirstRegistrationUnderTheNormalisedName) {

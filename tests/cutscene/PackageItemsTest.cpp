@@ -1,5 +1,8 @@
 // The package's items that no track runs: they load from templates with their values, a playing
 // cut-scene leaves them be, and each one's steps do what the makers' tools expect of them.
+#include <set>
+#include <string_view>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "CutsceneFixture.h"
@@ -100,7 +103,25 @@ TEST_F(PackageItemsTest, TheRestOfThePackagesKindsAreTypesOfTheirFamilyThatNoTra
     }
     return "";
   };
-  ASSERT_GE(InertKinds().size(), 48u);
+  // Every other kind the package's assets carry, by name: a row lost from the table, or one added
+  // under a misspelt name, would leave that kind's items unloadable.
+  const std::set<std::string_view> expected = {
+      "CrossFadeAnimationEvent", "RewindAnimationEvent", "SampleAnimationEvent", "StopAnimationEvent",
+      "CrossFadeAnimatorEvent", "LookAtTarget", "MatchTargetEvent", "PlayAnimatorEvent", "SetBoolAnimatorEvent",
+      "SetFloatAnimatorEvent", "SetIKPositionAnimatorEvent", "SetIKPositionWeightAnimatorEvent",
+      "SetIKRotationAnimatorEvent", "SetIKRotationWeightAnimatorEvent", "SetIntegerAnimatorEvent",
+      "SetLookAtPositionAnimatorEvent", "SetLookAtWeightAnimatorEvent", "SetTargetAnimatorEvent",
+      "SetTriggerAnimatorEvent", "PauseAudioEvent", "PlayAudioEvent", "PlayOneShotAudioEvent", "StopAudioEvent",
+      "EnableBehaviour", "EnableGameObjectAction", "SendMessageGameObject", "SetLightColour", "SetDestinationEvent",
+      "PauseParticleSystemEvent", "ApplyForceEvent", "ApplyTorqueEvent", "RigidbodySleepEvent",
+      "RigidbodyWakeUpEvent", "SetMassEvent", "ToggleGravityEvent", "DetachChildrenEvent", "SetRotationEvent",
+      "SetScaleEvent", "TransformLookAtAction", "CanvasCameraSwitchEvent", "ColorChange", "ColorChangeSelectable",
+      "PauseCutscene", "PlayCutscene", "StopCutscene", "EnableGameObjectGlobal", "FadeTexture", "ColorTransition",
+      "FadeToWhite", "MassDisabler", "StoryboardEvent"};
+  ASSERT_EQ(expected.size(), 51u);
+  std::set<std::string_view> listed;
+  for (const InertKind& kind : InertKinds()) EXPECT_TRUE(listed.insert(kind.name).second) << "listed twice: " << kind.name;
+  EXPECT_EQ(listed, expected);
   engine::SceneObject& holder = harness.CreateObject("Holder");
   for (const InertKind& kind : InertKinds()) {
     SCOPED_TRACE(std::string(kind.name));

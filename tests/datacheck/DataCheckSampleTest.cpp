@@ -214,11 +214,22 @@ TEST(DataCheckProgram, AFailedStepEndsTheRunAtOnceAndNamesItself) {
     void (*change)(const ScratchTree&);
     int step;
     const char* starter;
+    const char* error = "does not decode";
   };
   const Case cases[] = {
       {"a cut scene file", R"("_bCheckSceneResource": true)",
        [](const ScratchTree& t) { CutTo(t.GameRes() / "Data" / "SceneData" / "101.data", 9); }, 6,
        "CheckSceneResource"},
+      {"an object id that is no integer", R"("_bCheckUIPrefab": true)",
+       [](const ScratchTree& t) {
+         t.Write(t.GameRes() / "Lua" / "GUI" / "ObjectCfg" / "Panel_Bag.lua", "local t = {\n\tBtn_Close = one,\n}\n");
+       },
+       4, "CheckLuaPrefab", "ObjectCfg Panel_Bag: the id of Btn_Close is not an integer: one"},
+      {"two object id tables of one name", R"("_bCheckUIPrefab": true)",
+       [](const ScratchTree& t) {
+         t.Write(t.GameRes() / "Lua" / "GUI" / "ObjectCfg" / "Old" / "Panel_Bag.lua", "local t = {\n\tBtn_Close = 7,\n}\n");
+       },
+       4, "CheckLuaPrefab", "ObjectCfg Panel_Bag is given twice"},
       {"a quest record that does not decode", R"("_bCheckQuest": true)",
        [](const ScratchTree& t) {
          // Header (version 1.0, data 0), then quest 1001 with four bytes that are no record.
@@ -233,7 +244,7 @@ TEST(DataCheckProgram, AFailedStepEndsTheRunAtOnceAndNamesItself) {
     EXPECT_EQ(run.status, client::kDataCheckExitStepFailed + c.step);
     const std::string named = "step " + std::to_string(c.step) + " (" + c.starter + ") failed: ";
     EXPECT_NE(run.errors.find(named), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("does not decode"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
   }
 }
 

@@ -1,5 +1,8 @@
 // The UI-script scanner on source texts: comments, the resource-path table, the object-id
 // tables, class declarations and controls, and the reference scan.
+#include <stdexcept>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "DataCheckFixture.h"
@@ -52,16 +55,45 @@ TEST(LuaPrefabScanner, OtherFilesGiveTheirQuotedTemplatePaths) {
 
 TEST(LuaPrefabScanner, ObjectIdTables) {
   LuaPrefabCheck& check = Fresh();
-  EXPECT_TRUE(check.ParseObjectCfg("Panel_Bag",
-                                   "local t = {\n\tBtn_Close = 1,\n\tLab = 2,\n\tBtn_Close = 3,\n\tBtn_Close = 1,\n"
-                                   "\tBad = x1,\n\tTwo = 4, Three = 5,\n\t\"q\" = '6',\n}\n"));
+  check.ParseObjectCfg("Panel_Bag",
+                       "local t = {\n\tBtn_Close = 1,\n\tLab = 2,\n\tBtn_Close = 3,\n\tBtn_Close = 1,\n"
+                       "\tTwo = 4, Three = 5,\n\t\"q\" = '6',\n}\n");
   const client::OrderedMap<int32_t>* ids = check._ObjectCfgMap.Find("Panel_Bag");
   ASSERT_NE(ids, nullptr);
   EXPECT_EQ(ids->size(), 2u);
   EXPECT_EQ(*ids->Find("Btn_Close"), 1);
-  EXPECT_EQ(ids->Find("Bad"), nullptr);
-  EXPECT_FALSE(check.ParseObjectCfg("Panel_Bag", "\tOther = 9,\n"));
-  EXPECT_EQ(check._ObjectCfgMap.Find("Panel_Bag")->Find("Other"), nullptr);
+  EXPECT_EQ(*ids->Find("Lab"), 2);
+}
+
+// An id that is no decimal integer, and a second table of a name already read, end the run: the
+// check could only report the panels' controls against a table it does not have.
+TEST(LuaPrefabScanner, ObjectIdTablesThatCannotBeTrustedEndTheRun) {
+  struct Case {
+    const char* what;
+    const char* second;  // a table read after "\tBtn_Close = 1,\n" under the name Panel_Bag, or null
+    const char* source;  // read under the name Panel_Mail
+    const char* error;
+  };
+  const Case cases[] = {
+      {"a word for an id", nullptr, "\tBtn_Close = 1,\n\tBad = x1,\n", "Panel_Mail: the id of Bad is not an integer: x1"},
+      {"an id past 32 bits", nullptr, "\tBig = 4294967296,\n", "the id of Big is not an integer"},
+      {"a fraction", nullptr, "\tHalf = 1.5,\n", "the id of Half is not an integer"},
+      {"a second table of one name", "\tOther = 9,\n", "\tBtn = 1,\n", "ObjectCfg Panel_Bag is given twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LuaPrefabCheck& check = Fresh();
+    check.ParseObjectCfg("Panel_Bag", "\tBtn_Close = 1,\n");
+    std::string error;
+    try {
+      if (c.second != nullptr) check.ParseObjectCfg("Panel_Bag", c.second);
+      check.ParseObjectCfg("Panel_Mail", c.source);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(check._ObjectCfgMap.Find("Panel_Bag")->Find("Other"), nullptr) << "the first table stays as it was";
+  }
 }
 
 TEST(LuaPrefabScanner, ClassesControlsAndTemplateKeys) {

@@ -59,6 +59,19 @@ TEST_F(SceneChecks, OwnMaterialsStandInOnlyWhenTheSharedListIsEmpty) {
   EXPECT_EQ(findings.Text(), "P material丢失! prefab: A 材质: 0\n");
 }
 
+// An effect placed in a scene draws through its particle renderer, which the engine derives from
+// the mesh renderer; its unused second slot is no lost material of the scene's meshes.
+TEST_F(SceneChecks, ParticleRenderersAreNoMeshesOfTheScene) {
+  const std::string material = R"({"name": "Glow", "shader": "Particles/Additive"})";
+  engine::SceneObject& root = Make(
+      R"({"name": "S", "children": [{"name": "Sparks", "components": [{"type": "ParticleSystem"},
+          {"type": "ParticleSystemRenderer", "fields": {"sharedMaterials": [)" + material + R"(, null]}}]}, )" +
+      Renderer("Rock", "[" + material + ", null]") + "]}");
+  client::RendererFindings findings;
+  SceneResourceCheck::CheckRenderers("P", root, findings);
+  EXPECT_EQ(findings.Text(), "P material丢失! prefab: Rock 材质: 1\n");
+}
+
 TEST_F(SceneChecks, TerrainRulesNameLayersMipsAndPrototypes) {
   struct Case {
     const char* what;

@@ -5,6 +5,7 @@
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/FieldList.h"
+#include "engine/JsonNesting.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/Resources.h"
 #include "engine/Transform.h"
@@ -393,6 +394,34 @@ TEST(ObjectTemplate, NestedRecordsAndListsRoundTripWithTheirReferences) {
     EXPECT_TRUE(h.LogContains("Error: Bad: field 'main' of Switchboard"));
     EXPECT_TRUE(h.LogContains("Error: Bad: field 'spare' of Switchboard"));
     EXPECT_TRUE(h.LogContains("Error: Bad: field 'lamps' of Switchboard"));
+}
+
+// The depth scan that runs before a parse: brackets count only outside strings, and a string's
+// escaped quote does not end it.
+TEST(JsonNesting, CountsTheBracketsOutsideStrings) {
+    struct Case {
+        const char* text;
+        int maxDepth;
+        bool within;
+    };
+    const Case cases[] = {
+        {"", 0, true},
+        {"5", 0, true},
+        {"[]", 0, false},
+        {"[[]]", 2, true},
+        {"[[[]]]", 2, false},
+        {"{\"a\": [{\"b\": 1}]}", 3, true},
+        {"{\"a\": [{\"b\": []}]}", 3, false},
+        {"[\"[[[[{{{{\"]", 1, true},
+        {"[\"\\\"[[[\"]", 1, true},             // ["\"[[["]: the escaped quote leaves the string open
+        {"[\"\\\\\"[[[]]]]", 1, false},         // ["\\"[[[]]]]: an escaped backslash does not
+        {"[] [] [] []", 1, true},                   // siblings do not add up
+        {"]]]][[", 2, true},                        // stray closers do not lend depth
+        {"\"[[[", 0, true},                         // an unclosed string hides the rest
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::JsonNestsWithin(c.text, c.maxDepth), c.within) << c.text << " within " << c.maxDepth;
+    }
 }
 
 TEST(ObjectTemplate, ForgedNestingIsRefusedWhileDeepAuthoredTreesLoad) {

@@ -83,6 +83,18 @@ TEST_F(LoginJobsLuaTest, ServerListsMergeOnceAndASecondRequestIsRefused) {
   EXPECT_TRUE(harness->LogContains("invalid arguments to method: GameUtilWrap.GetServerList count: 0"));
 }
 
+// Lists merge in their order, the first entry of a name winning, within one list and across lists.
+TEST_F(LoginJobsLuaTest, MergedServerListsKeepTheirOrderAndTheFirstEntryOfEachName) {
+  entry->ServerInfoList = {ServerInfo{"Old", "o", 1}};
+  entry->AddToServerList({ServerInfo{"A", "a1", 1}, ServerInfo{"Old", "o2", 1}, ServerInfo{"B", "b1", 1},
+                          ServerInfo{"A", "a2", 1}});
+  entry->AddToServerList({ServerInfo{"B", "b2", 1}, ServerInfo{"C", "c1", 1}, ServerInfo{"", "e1", 1},
+                          ServerInfo{"", "e2", 1}});
+  std::string merged;
+  for (const ServerInfo& server : entry->ServerInfoList) merged += server.name + "@" + server.ip + " ";
+  EXPECT_EQ(merged, "Old@o A@a1 B@b1 C@c1 @e1 ");
+}
+
 TEST_F(LoginJobsLuaTest, AccountRolesComeForTheEscapedAccountWithTheTestZones) {
   REQUIRE_PEERS();
   auto& peers = HttpPeers::Get();

@@ -498,6 +498,16 @@ TEST_F(StartupTest, APanelsWorldEffectLeavesTheUiSceneLayerWithItsSlot) {
   EXPECT_EQ(worldFx->GetSceneObject().Layer(), 0);
   EXPECT_EQ(worldFx->GetFxGameObject()->GetTransform().Find("Glow")->GetSceneObject().Layer(), 0);
   worldFx->Stop();
+
+  // A panel's world effect needs no hook: it plays at the scene's root, where its anchor stands.
+  engine::SceneObject& anchor = harness->CreateObject("PanelAnchor", &hook.GetTransform());
+  anchor.GetTransform().SetPosition({3.0f, 4.0f, 5.0f});
+  engine::SceneObject* loose = GNewUITools::PlayFx(nullptr, &anchor.GetTransform(), nullptr, "Fx_Panel.prefab", -1.0f, false, 0);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->GetTransform().Parent(), nullptr);
+  EXPECT_EQ(loose->GetTransform().Position(), glm::vec3(3.0f, 4.0f, 5.0f));
+  EXPECT_EQ(loose->Layer(), uiScene);
+  loose->GetComponent<CFxOne>()->Stop();
 }
 
 }  // namespace

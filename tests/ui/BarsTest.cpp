@@ -61,6 +61,22 @@ TEST_F(BarsTest, TheBackBarTrailsALossAndReportsOnce) {
   EXPECT_EQ(done.size(), 1u);
 }
 
+// Restating the value the bar already holds is no change: the follow of an earlier loss runs on to
+// its end and the panel still hears of it.
+TEST_F(BarsTest, AnUnchangedImmediateValueLeavesTheFollowRunning) {
+  GBlood& bar = Bar();
+  std::vector<std::string> done;
+  bar.OnTweenFinishCallBack = [&](const std::string& name, const std::string& kind) { done.push_back(name + " " + kind); };
+  bar.SetValue(0.5f);
+  scene.h.Step(2);
+  bar.SetValueImmediately(0.500004f);
+  EXPECT_TRUE(bar.Following());
+  EXPECT_FLOAT_EQ(Width(bar._BackRect), 100.0f);
+  scene.h.Step(20);
+  EXPECT_FLOAT_EQ(Width(bar._BackRect), 50.0f);
+  EXPECT_EQ(done, std::vector<std::string>{"Hp GBlood"});
+}
+
 TEST_F(BarsTest, ValueRules) {
   GBlood& bar = Bar();
   bar.SetValue(-3.0f);

@@ -201,7 +201,10 @@ TEST(GNewListTest, RefillingTheSameCountMovesNoRectangleAndRestoresChangedItems)
   const std::vector<engine::SceneObject*> items = s.Items();
   std::vector<glm::vec2> places;
   for (int i = 0; i < 6; ++i) places.push_back(s.At(i));
-  const glm::vec2 pivot = s.list->GetListItem(2)->RectTrans().Pivot();
+  // A vertical list in a scroll view, centred, growing down: its items sit on the bottom-middle
+  // pivot of the template, anchors there too.
+  const glm::vec2 pivot(0.5f, 0.0f);
+  ExpectVec(s.cell->Pivot(), pivot, "template pivot");
   const glm::vec2 contentSize = s.list->RectTrans().SizeDelta();
 
   const uint64_t shapes = engine::Transform::UiShapeVersion();

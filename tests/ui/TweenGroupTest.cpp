@@ -640,6 +640,12 @@ TEST_F(TweenGroupTest, DirectionAndPauseTogglesAndTheRewoundRunOfTheObjectsTween
   EXPECT_NEAR(Pos(first).x, 0.0f, 1e-4f);
   first.TweenPlayNext();  // the next one in component order
   EXPECT_TRUE(second.tween.IsPlaying());
+  // A second rewound run starts over from the first component, however far the last one went.
+  first.TweenRewindAndPlayNext();
+  EXPECT_TRUE(first.tween.IsPlaying());
+  EXPECT_FALSE(second.tween.IsPlaying());
+  first.TweenPlayNext();
+  EXPECT_TRUE(second.tween.IsPlaying());
   first.TweenKill();
   EXPECT_TRUE(first.GetTweens().empty());
 }

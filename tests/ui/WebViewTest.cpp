@@ -110,8 +110,14 @@ TEST_F(WebViewTest, MessagesReachThePanelOnlyFromTrustedPages) {
     EXPECT_EQ(logged.find("#3"), std::string::npos) << logged;
   }
 
-  // Other schemes do not load at all.
+  // What the log keeps of a trusted page's message: the path and the names of its fields.
   web.Load("https://notice.example.com/");
+  logged.clear();
+  view->RaiseMessage(close);
+  EXPECT_NE(logged.find("Full OnReceiveMessage is path#close,id,tab"), std::string::npos) << logged;
+  Calls();
+
+  // Other schemes do not load at all.
   const std::size_t calls = view->Calls().size();
   for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "ftp://notice.example.com/"}) {
     logged.clear();

@@ -64,7 +64,7 @@ TEST_F(GameUtilWorldTest, AsyncLoadCallsBackOnceAndReleasesItsReference) {
 
   // Argument 4 not a string: no bundle, so the manager answers nil at once.
   Run("GameUtil.AsyncLoad('Assets/Outputs/Nowhere', f, false, 7)");
-  EXPECT_TRUE(Value("calls") == Num(1));
+  EXPECT_EQ(Value("calls"), Num(1));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(Value("got")));
   EXPECT_EQ(RegistrySize(), before);
 
@@ -72,11 +72,11 @@ TEST_F(GameUtilWorldTest, AsyncLoadCallsBackOnceAndReleasesItsReference) {
   Run("GameUtil.AsyncLoad('Assets/Outputs/Nowhere', f, false, 'nowhere')");
   EXPECT_EQ(RegistrySize(), before + 1) << "the callback is held while the load waits";
   harness.Step(10);
-  EXPECT_TRUE(Value("calls") == Num(2));
+  EXPECT_EQ(Value("calls"), Num(2));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(Value("got"))) << "an asset that is not found answers nil";
   EXPECT_EQ(RegistrySize(), before);
   harness.Step(5);
-  EXPECT_TRUE(Value("calls") == Num(2)) << "once only";
+  EXPECT_EQ(Value("calls"), Num(2)) << "once only";
 }
 
 TEST_F(GameUtilWorldTest, ACompletionAfterTheStateIsGoneDoesNothing) {
@@ -91,7 +91,7 @@ TEST_F(GameUtilWorldTest, LoadSceneBlocksCallsBackOnceThroughTheSceneManager) {
   root.AddComponent<SceneConfig>();
   ScenesManager::Instance()->OnEnterScene(&root);
   Run("GameUtil.LoadSceneBlocks(0, 0, function() calls = calls + 1 end)");
-  EXPECT_TRUE(Value("calls") == Num(1)) << "no block in range: at once";
+  EXPECT_EQ(Value("calls"), Num(1)) << "no block in range: at once";
   Run("GameUtil.LoadSceneBlocks('x', 0, f)");
   EXPECT_TRUE(Logged("invalid arguments to method: GameUtilWrap.OnWorldLoadedBlocks count: 3"));
   ScenesManager::Instance()->Cleanup();
@@ -102,8 +102,8 @@ TEST_F(GameUtilWorldTest, ModelCacheKeepsTextAndNumberIdsApart) {
   SetGlobal("a", &harness.CreateObject("ModelA"));
   SetGlobal("b", &harness.CreateObject("ModelB"));
   Run("GameUtil.AddResToCache('12', a) GameUtil.AddResToCache(12, b) GameUtil.AddResToCache(5, nil)");
-  EXPECT_TRUE(Value("GameUtil.FetchResFromCache(12) == b") == LuaValue(true));
-  EXPECT_TRUE(Value("GameUtil.FetchResFromCache('12') == a") == LuaValue(true));
+  EXPECT_EQ(Value("GameUtil.FetchResFromCache(12) == b"), LuaValue(true));
+  EXPECT_EQ(Value("GameUtil.FetchResFromCache('12') == a"), LuaValue(true));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(Value("GameUtil.FetchResFromCache(5)")));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(Value("GameUtil.FetchResFromCache({})")));
   ResCacheMan::Instance().Cleanup();
@@ -243,8 +243,8 @@ TEST_F(GameUtilWorldTest, CameraAndLightValuesReadAndWriteFromLua) {
   EXPECT_EQ(camera.CullingMask(), 6);
   EXPECT_EQ(light.Intensity(), 0.5f);
   EXPECT_EQ(light.Shadows(), engine::LightShadows::Hard);
-  EXPECT_TRUE(Value("cam.farClipPlane") == Num(1000));
-  EXPECT_TRUE(Value("cam.enabled") == LuaValue(true)) << "the component's members come with it";
+  EXPECT_EQ(Value("cam.farClipPlane"), Num(1000));
+  EXPECT_EQ(Value("cam.enabled"), LuaValue(true)) << "the component's members come with it";
 }
 
 }  // namespace
@@ -291,9 +291,9 @@ TEST_F(GameUtilWorldTest, DroppedAndReplacedBlocksCallbacksAreReleased) {
   Run("GameUtil.LoadSceneBlocks(0, 0, g)");
   EXPECT_EQ(RegistrySize(), before) << "replaced by the second request";
   EXPECT_EQ(RegistrySize("g"), 0.0);
-  EXPECT_TRUE(Value("calls") == Num(10)) << "only the second callback ran";
+  EXPECT_EQ(Value("calls"), Num(10)) << "only the second callback ran";
   for (auto& done : loads) done(nullptr);
-  EXPECT_TRUE(Value("calls") == Num(10));
+  EXPECT_EQ(Value("calls"), Num(10));
   world.Cleanup();
 }
 

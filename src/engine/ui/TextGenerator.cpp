@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <tuple>
 #include <utility>
 
@@ -13,32 +14,38 @@
 namespace engine::ui {
 namespace {
 
+// One laid-out glyph, or one whole rich-text tag. A tag's characters all sit at the caret but its
+// first (a quad reserves its space there), so a tag is kept as one entry that stands for `count`
+// UTF-16 code units: a chat line of markup would otherwise cost an entry per tag character, and a
+// long line of emoji quads tens of bytes of layout for every byte of text.
 struct Unit {
     char32_t codePoint = 0;  // 0 for the trail half of a surrogate pair
-    bool tag = false;
-    bool newline = false;
-    bool space = false;
-    bool wide = false;
-    bool bold = false;
-    bool italic = false;
-    float advance = 0.0f;  // pixels
-    float size = 0.0f;     // the font size in force, pixels
+    float advance = 0.0f;    // pixels
+    float size = 0.0f;       // the font size in force, pixels
     float boxHeight = 0.0f;
-    glm::vec4 color{1.0f};
+    uint32_t color = 0;      // into the palette of the layout
+    uint32_t count = 1;      // UTF-16 code units this entry stands for
+    bool tag : 1 = false;
+    bool newline : 1 = false;
+    bool space : 1 = false;
+    bool wide : 1 = false;
+    bool bold : 1 = false;
+    bool italic : 1 = false;
 };
 
-std::vector<char32_t> DecodeUtf16Units(std::string_view text) {
-    // One entry per UTF-16 code unit: the code point on the first unit of each character.
-    std::vector<char32_t> units;
-    units.reserve(text.size());
+// Grown in blocks: a text's units are only known once it is read, and a vector that doubles
+// would hold up to three times their room at its last growth.
+using Units = std::deque<Unit>;
+
+// UTF-16 code units of UTF-8 text; a byte that starts no character counts as one replacement.
+int Utf16Units(std::string_view text) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
     const int32_t length = static_cast<int32_t>(text.size());
+    int units = 0;
     for (int32_t i = 0; i < length;) {
         UChar32 c = 0;
         U8_NEXT(s, i, length, c);
-        if (c < 0) c = 0xFFFD;
-        units.push_back(static_cast<char32_t>(c));
-        if (U16_LENGTH(c) == 2) units.push_back(0);
+        units += c < 0 ? 1 : U16_LENGTH(c);
     }
     return units;
 }
@@ -48,9 +55,22 @@ bool IsWide(char32_t c) {
     return width == U_EA_WIDE || width == U_EA_FULLWIDTH;
 }
 
-std::string Ascii(const std::vector<char32_t>& units, size_t from, size_t to) {
+// A tag's text as the tag table reads it: its ASCII as it is, any other character as '?'
+// (a character outside the basic plane as "?" and a NUL, one for each of its two code units).
+std::string Ascii(std::string_view bytes) {
     std::string out;
-    for (size_t i = from; i < to; ++i) out.push_back(units[i] < 0x80 ? static_cast<char>(units[i]) : '?');
+    const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int32_t length = static_cast<int32_t>(bytes.size());
+    for (int32_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        if (c >= 0 && c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('?');
+            if (c >= 0 && U16_LENGTH(c) == 2) out.push_back('\0');
+        }
+    }
     return out;
 }
 
@@ -97,12 +117,14 @@ constexpr float kItalicSlant = 0.2f;
 
 float Slant(const Unit& u) { return u.italic ? u.boxHeight * kItalicSlant : 0.0f; }
 
-// Builds the laid-out units: sizes, advances and tag marks, styles applied as tags open and close.
-std::vector<Unit> Measure(const std::vector<char32_t>& cps, const TextGenerationSettings& s, float scale) {
-    std::vector<Unit> units(cps.size());
+// Builds the laid-out units straight from the UTF-8 text: sizes, advances and tag marks, styles
+// applied as tags open and close. Colours go into `palette`, which the units index.
+Units Measure(std::string_view text, const TextGenerationSettings& s, float scale, std::vector<glm::vec4>& palette) {
+    Units units;
     const float baseSize = static_cast<float>(s.fontSize) * scale;
     std::vector<float> sizes{baseSize};
-    std::vector<glm::vec4> colors{s.color};
+    palette.assign(1, s.color);
+    std::vector<uint32_t> colors{0};
     // Counts, not flags: nested tags of one kind close one at a time; the widget's own style is
     // the floor no closing tag goes below.
     int bold = s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic ? 1 : 0;
@@ -110,16 +132,17 @@ std::vector<Unit> Measure(const std::vector<char32_t>& cps, const TextGeneration
     const int boldFloor = bold;
     const int italicFloor = italic;
     const Font* font = s.font.get();
-    for (size_t i = 0; i < cps.size(); ++i) {
-        Unit& u = units[i];
-        u.codePoint = cps[i];
-        u.size = sizes.back();
-        u.color = colors.back();
-        if (s.richText && cps[i] == U'<') {
-            size_t close = i + 1;
-            while (close < cps.size() && cps[close] != U'>' && cps[close] != U'<' && cps[close] != U'\n') ++close;
-            if (close < cps.size() && cps[close] == U'>') {
-                const std::string tag = Ascii(cps, i + 1, close);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        if (s.richText && text[static_cast<size_t>(at)] == '<') {
+            // '<', '>' and line breaks are single bytes that no longer character holds, so the tag
+            // is found among the bytes.
+            size_t close = static_cast<size_t>(at) + 1;
+            while (close < text.size() && text[close] != '>' && text[close] != '<' && text[close] != '\n') ++close;
+            if (close < text.size() && text[close] == '>') {
+                const std::string_view inner = text.substr(static_cast<size_t>(at) + 1, close - static_cast<size_t>(at) - 1);
+                const std::string tag = Ascii(inner);
                 bool known = true;
                 float reserve = 0.0f;
                 float quadSize = 0.0f;
@@ -134,7 +157,10 @@ std::vector<Unit> Measure(const std::vector<char32_t>& cps, const TextGeneration
                 } else if (tag.rfind("color=", 0) == 0) {
                     glm::vec4 c;
                     known = ParseColor(std::string_view(tag).substr(6), c);
-                    if (known) colors.push_back(c);
+                    if (known) {
+                        colors.push_back(static_cast<uint32_t>(palette.size()));
+                        palette.push_back(c);
+                    }
                 } else if (tag == "/color") {
                     if (colors.size() > 1) colors.pop_back();
                 } else if (tag.rfind("size=", 0) == 0) {
@@ -150,30 +176,52 @@ std::vector<Unit> Measure(const std::vector<char32_t>& cps, const TextGeneration
                     known = false;
                 }
                 if (known) {
-                    for (size_t k = i; k <= close; ++k) {
-                        units[k].codePoint = cps[k];
-                        units[k].tag = true;
-                        units[k].size = sizes.back();
-                        units[k].color = colors.back();
-                    }
-                    units[i].advance = reserve;
-                    units[i].boxHeight = quadSize;
-                    i = close;
+                    Unit u;
+                    u.codePoint = U'<';
+                    u.tag = true;
+                    u.size = sizes.back();
+                    u.color = colors.back();
+                    u.advance = reserve;
+                    u.boxHeight = quadSize;
+                    // '<' and '>', and the tag's text, which Ascii gives one character per code unit.
+                    u.count = static_cast<uint32_t>(tag.size() + 2);
+                    units.push_back(u);
+                    at = static_cast<int32_t>(close) + 1;
                     continue;
                 }
             }
         }
-        if (cps[i] == U'\n') {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) c = 0xFFFD;
+        const char32_t cp = static_cast<char32_t>(c);
+        Unit u;
+        u.codePoint = cp;
+        u.size = sizes.back();
+        u.color = colors.back();
+        if (cp == U'\n') {
             u.newline = true;
+            units.push_back(u);
             continue;
         }
-        if (cps[i] == 0) continue;  // second half of a surrogate pair: the first carries the glyph
-        u.space = cps[i] == U' ' || cps[i] == U'\t';
-        u.wide = IsWide(cps[i]);
+        if (cp == 0) {  // a NUL takes no room, as the second half of a surrogate pair does
+            units.push_back(u);
+            continue;
+        }
+        u.space = cp == U' ' || cp == U'\t';
+        u.wide = IsWide(cp);
         u.bold = bold > 0;
         u.italic = italic > 0;
-        u.advance = TextGenerator::AdvanceEm(font, cps[i]) * u.size * (u.bold ? kBoldWidening : 1.0f);
+        u.advance = TextGenerator::AdvanceEm(font, cp) * u.size * (u.bold ? kBoldWidening : 1.0f);
         u.boxHeight = u.size;
+        units.push_back(u);
+        if (U16_LENGTH(c) == 2) {
+            // The second half of a surrogate pair: the first carries the glyph.
+            Unit trail;
+            trail.size = sizes.back();
+            trail.color = colors.back();
+            units.push_back(trail);
+        }
     }
     return units;
 }
@@ -186,21 +234,21 @@ struct Line {
     float inset = 0.0f;  // from the line's start to where its alignment measures from
 };
 
-float WidthOf(const std::vector<Unit>& units, size_t begin, size_t end) {
+float WidthOf(const Units& units, size_t begin, size_t end) {
     float w = 0.0f;
     for (size_t i = begin; i < end; ++i) w += units[i].advance;
     return w;
 }
 
 // Width without trailing spaces: alignment sees the words, not the blanks after them.
-float VisibleWidth(const std::vector<Unit>& units, size_t begin, size_t end) {
+float VisibleWidth(const Units& units, size_t begin, size_t end) {
     while (end > begin && (units[end - 1].space || units[end - 1].newline || (units[end - 1].tag && units[end - 1].advance == 0.0f))) {
         --end;
     }
     return WidthOf(units, begin, end);
 }
 
-std::vector<Line> BreakLines(const std::vector<Unit>& units, float maxWidth) {
+std::vector<Line> BreakLines(const Units& units, float maxWidth) {
     std::vector<Line> lines;
     size_t begin = 0;
     size_t lastBreak = 0;  // where a new line may start, 0 for none yet
@@ -237,7 +285,7 @@ bool Drawn(const Unit& u) { return !u.space && !u.newline && u.advance > 0.0f &&
 // The drawn extent of a line: from the left edge of its first visible glyph to the furthest right
 // any glyph reaches (an italic one past its advance). Leading and trailing blanks do not count.
 // {inset, width}; a line with nothing drawn measures by its advances.
-std::pair<float, float> GeometryOf(const std::vector<Unit>& units, size_t begin, size_t end) {
+std::pair<float, float> GeometryOf(const Units& units, size_t begin, size_t end) {
     float x = 0.0f;
     float left = 0.0f;
     float right = 0.0f;
@@ -269,14 +317,15 @@ float TextGenerator::AdvanceEm(const Font* font, char32_t codePoint) {
     return 0.6f;
 }
 
-int TextGenerator::Utf16Length(std::string_view text) { return static_cast<int>(DecodeUtf16Units(text).size()); }
+int TextGenerator::Utf16Length(std::string_view text) { return Utf16Units(text); }
 
 void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& s) {
     vertices_.clear();
     lines_.clear();
     width_ = height_ = 0.0f;
     const float scale = s.scaleFactor > 0.0f ? s.scaleFactor : 1.0f;
-    const std::vector<Unit> units = Measure(DecodeUtf16Units(text), s, scale);
+    std::vector<glm::vec4> palette;
+    const Units units = Measure(text, s, scale, palette);
     const glm::vec2 extents = s.generationExtents * scale;
     const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && extents.x > 0.0f;
     std::vector<Line> lines = BreakLines(units, wrap ? extents.x : 0.0f);
@@ -302,13 +351,14 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     float top = rectTop - (extents.y - total) * VerticalFactor(s.textAnchor);
     if (extents.y <= 0.0f) top = rectTop + total * VerticalFactor(s.textAnchor);
     float laidHeight = 0.0f;
+    int codeUnit = 0;  // where the line starts in the text, in UTF-16 code units
     for (const Line& line : lines) {
         const float bottom = top - line.height;
         if (s.verticalOverflow == VerticalWrapMode::Truncate && extents.y > 0.0f && bottom < rectMin.y - 1e-3f &&
             !lines_.empty()) {
             break;  // this line and every later one fall outside the rectangle
         }
-        lines_.push_back({static_cast<int>(line.begin), line.height / scale, top / scale});
+        lines_.push_back({codeUnit, line.height / scale, top / scale});
         float x = rectMin.x + (extents.x - line.width) * HorizontalFactor(s.textAnchor) - line.inset;
         if (extents.x <= 0.0f) x = rectMin.x - line.width * HorizontalFactor(s.textAnchor) - line.inset;
         for (size_t i = line.begin; i < line.end; ++i) {
@@ -320,13 +370,19 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             const glm::vec3 br(x + u.advance, boxBottom, 0.0f), bl(x, boxBottom, 0.0f);
             const glm::vec3 caret(x, top - line.height * 0.5f, 0.0f);
             const bool empty = u.boxHeight <= 0.0f || u.advance <= 0.0f;
-            for (const glm::vec3& p : {tl, tr, br, bl}) {
-                UIVertex v;
-                v.position = (empty ? caret : p) / scale;
-                v.color = u.color;
-                vertices_.push_back(v);
+            UIVertex v;
+            v.color = palette[u.color];
+            if (emitVertices_) {
+                for (const glm::vec3& p : {tl, tr, br, bl}) {
+                    v.position = (empty ? caret : p) / scale;
+                    vertices_.push_back(v);
+                }
             }
             x += u.advance;
+            // The rest of a tag's characters sit at the caret after it.
+            v.position = glm::vec3(x, caret.y, 0.0f) / scale;
+            if (emitVertices_) vertices_.insert(vertices_.end(), 4 * (static_cast<size_t>(u.count) - 1), v);
+            codeUnit += static_cast<int>(u.count);
         }
         laidHeight += line.height;
         top = bottom;
@@ -340,7 +396,9 @@ float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerati
     s.generationExtents = glm::vec2(0.0f);
     s.horizontalOverflow = HorizontalWrapMode::Overflow;
     s.verticalOverflow = VerticalWrapMode::Overflow;
+    emitVertices_ = false;  // a measure needs the lines, not the quads of every character
     Populate(text, s);
+    emitVertices_ = true;
     return width_;
 }
 
@@ -348,7 +406,9 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
     TextGenerationSettings s = settings;
     s.generationExtents.y = 0.0f;
     s.verticalOverflow = VerticalWrapMode::Overflow;
+    emitVertices_ = false;
     Populate(text, s);
+    emitVertices_ = true;
     return height_;
 }
 

@@ -110,7 +110,7 @@ void GNewTableBase::OnClickItemButton(engine::SceneObject* button, int index) {
 
 GListItem* GNewTableBase::InsertRow(int index, std::string_view owner) {
   if (index < 0 || index > _ItemCount) {
-    NiloDebuger::LogWarning("<" + std::string(owner) + "> AddItem: index out of range! " + std::to_string(index));
+    NiloDebuger::LogWarning("<" + std::string(owner) + "> AddItem: index out of range! ");
     return nullptr;
   }
   GListItem* row = TryCreateItem();
@@ -124,7 +124,7 @@ GListItem* GNewTableBase::InsertRow(int index, std::string_view owner) {
 
 bool GNewTableBase::CanRemoveRow(int index, std::string_view owner) const {
   if (index >= 0 && index < _ItemCount) return true;
-  NiloDebuger::LogWarning("<" + std::string(owner) + "> removeItem: index out of range! " + std::to_string(index));
+  NiloDebuger::LogWarning("<" + std::string(owner) + "> removeItem: index out of range! ");
   return false;
 }
 

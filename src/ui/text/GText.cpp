@@ -136,24 +136,32 @@ void GText::Translate() const {
   markup.Translate(text, FontSize(), GraphicScale, out);
   _GraphicItemModels = std::move(markup.emoji);
   _TextLinkModels = std::move(markup.links);
-  _BuildText = out;
+  // Taken, not copied: the drawn form of a long line of emoji is several times the line.
+  _BuildText.swap(out);
 }
 
 void GText::OnPopulateMesh(ui::VertexHelper& vh) {
   Translate();
   ui::Text::OnPopulateMesh(vh);
-  PlaceEmoji(vh);
-  if (GTextGraphicBoard* board = _GraphicBoard.Get()) board->SetVertexData(_GraphicItemModels);
+  const std::size_t placed = PlaceEmoji(vh);
+  // The board draws the emoji the text laid out; the rest fell outside the box and show nothing.
+  if (GTextGraphicBoard* board = _GraphicBoard.Get()) {
+    board->SetVertexData({_GraphicItemModels.begin(), _GraphicItemModels.begin() + static_cast<std::ptrdiff_t>(placed)});
+  }
   MeasureLinks(vh);
 }
 
-void GText::PlaceEmoji(ui::VertexHelper& vh) {
+std::size_t GText::PlaceEmoji(ui::VertexHelper& vh) {
   const glm::vec3 move(GraphicOffset.x, GraphicOffset.y * 0.5f, GraphicOffset.z);
   const glm::vec3 inset(0.0f, (GraphicScale - 1.0f) * 0.5f * static_cast<float>(FontSize()), 0.0f);
   const int count = vh.CurrentVertCount();
+  std::size_t placed = 0;
   for (GTextEmotionModel& model : _GraphicItemModels) {
     const int first = model._TextIndex * 4;
-    for (int k = 0; k < 4 && first + k < count; ++k) {
+    // The models follow the text, and the text's quads stop where its box ends.
+    if (first + 3 >= count) break;
+    ++placed;
+    for (int k = 0; k < 4; ++k) {
       ui::UIVertex v;
       vh.PopulateUIVertex(v, first + k);
       v.uv0 = glm::vec2(0.0f);
@@ -164,6 +172,7 @@ void GText::PlaceEmoji(ui::VertexHelper& vh) {
       if (k == 2) model.PosMax = v.position - inset;
     }
   }
+  return placed;
 }
 
 void GText::MeasureLinks(const ui::VertexHelper& vh) {

@@ -54,18 +54,11 @@ std::string WithoutPrefix(std::string_view name) {
   return out;
 }
 
-}  // namespace
-
-void GTextMarkup::Translate(std::string_view text, int fontSize, float graphicScale, std::string& out) {
-  emoji.clear();
-  links.clear();
-  int units = 0;  // the builder's length in UTF-16 code units
-  const auto append = [&](std::string_view part) {
-    out.append(part);
-    units += Utf16Units(part);
-  };
-  const std::string_view all = text;
-  std::size_t copied = 0;
+// Calls `match`(opener, isEmoji, content, close) for each markup of `all` in text order, where
+// `opener` is the position of "[e]" or "[l]", the content runs from `content` to `close`, and
+// "[-]" starts at `close`.
+template <class Match>
+void ForEachMarkup(std::string_view all, Match&& match) {
   std::size_t at = 0;
   while ((at = all.find('[', at)) != std::string_view::npos) {
     const bool isEmoji = all.compare(at, 3, "[e]") == 0;
@@ -77,7 +70,35 @@ void GTextMarkup::Translate(std::string_view text, int fontSize, float graphicSc
     const std::size_t content = at + 3;
     const std::size_t close = content < all.size() ? all.find("[-]", content + 1) : std::string_view::npos;
     // No "[-]" after this opener means none after any later one either: the rest is plain.
-    if (close == std::string_view::npos) break;
+    if (close == std::string_view::npos) return;
+    match(at, isEmoji, content, close);
+    at = close + 3;
+  }
+}
+
+}  // namespace
+
+void GTextMarkup::Translate(std::string_view text, int fontSize, float graphicScale, std::string& out) {
+  emoji.clear();
+  links.clear();
+  const std::string_view all = text;
+  // Counted first, so the models and the drawn text are allocated once: a long chat line of
+  // emoji would otherwise hold each of them about twice over while it grows.
+  std::size_t emojiCount = 0;
+  std::size_t linkCount = 0;
+  ForEachMarkup(all, [&](std::size_t, bool isEmoji, std::size_t, std::size_t) { ++(isEmoji ? emojiCount : linkCount); });
+  emoji.reserve(emojiCount);
+  links.reserve(linkCount);
+  const std::size_t quadTail = NiloText::Format(GText::TEXT_QUAD, std::string(), fontSize, graphicScale).size();
+  constexpr std::size_t kLinkTags = sizeof("<color=#RRGGBB></color>") - 1;
+  out.reserve(out.size() + text.size() + emojiCount * quadTail + linkCount * kLinkTags);
+  int units = 0;  // the builder's length in UTF-16 code units
+  const auto append = [&](std::string_view part) {
+    out.append(part);
+    units += Utf16Units(part);
+  };
+  std::size_t copied = 0;
+  ForEachMarkup(all, [&](std::size_t at, bool isEmoji, std::size_t content, std::size_t close) {
     append(all.substr(copied, at - copied));
     const std::string_view inner = all.substr(content, close - content);
     if (isEmoji) {
@@ -101,8 +122,8 @@ void GTextMarkup::Translate(std::string_view text, int fontSize, float graphicSc
       append("</color>");
       links.push_back(std::move(link));
     }
-    at = copied = close + 3;
-  }
+    copied = close + 3;
+  });
   append(all.substr(copied));
 }
 

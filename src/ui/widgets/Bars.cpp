@@ -89,8 +89,8 @@ void GBlood::SetValue(float value) {
 }
 
 void GBlood::SetValueImmediately(float value) {
-  Store(value);
-  SyncValue();
+  // An unchanged value leaves a running follow alone, so the panel still hears of its end.
+  if (Store(value)) SyncValue();
 }
 
 void GBlood::SetGuardValue(float value) {

@@ -105,6 +105,27 @@ TEST(Text, CountsUtf16CodeUnits) {
     EXPECT_FLOAT_EQ(g.Vertices()[8].position.x - g.Vertices()[0].position.x, 10.0f);  // emoji are wide
 }
 
+// A tag stands for every code unit of its text, whatever characters it holds: four vertices
+// each, the first of a quad reserving its room and the rest at the caret after it, and the lines
+// start where their text starts.
+TEST(Text, TagsOfAnyCharactersKeepFourVerticesPerCodeUnit) {
+    TextGenerator g;
+    const std::string text = "<color=#ff0000>\xc3\xa9</color>\n<quad name=\xf0\x9f\x98\x80 size=10 width=1 />x\nb";
+    g.Populate(text, Settings(10, {0, 0}));
+    const auto& v = g.Vertices();
+    ASSERT_EQ(v.size(), 4u * static_cast<size_t>(TextGenerator::Utf16Length(text)));
+    EXPECT_EQ(LineStarts(g), (std::vector<int>{0, 25, 59}));
+    EXPECT_EQ(v[4 * 15].color, glm::vec4(1, 0, 0, 1));  // the accented letter inside the colour
+    EXPECT_EQ(v[4 * 16].color, glm::vec4(1));          // the closing tag is outside it
+    const size_t quad = 4 * 25;
+    EXPECT_FLOAT_EQ(v[quad + 1].position.x - v[quad].position.x, 10.0f);
+    for (size_t c = 26; c <= 56; ++c) {
+        for (size_t k = 0; k < 4; ++k) EXPECT_EQ(v[4 * c + k].position, v[4 * 26].position) << c;
+    }
+    EXPECT_FLOAT_EQ(v[4 * 26].position.x, v[quad].position.x + 10.0f);
+    EXPECT_FLOAT_EQ(v[4 * 57].position.x, v[4 * 26].position.x);  // the "x" after the quad
+}
+
 TEST(Text, AlignsAndTruncatesInsideTheRectangle) {
     TextGenerator g;
     auto s = Settings(10, {100, 24}, {0, 0});

@@ -54,8 +54,9 @@ class LuaPrefabCheck : public Singleton<LuaPrefabCheck> {
   static std::vector<std::string> ParsedLines(std::string_view source);
   void ParseResPath(std::string_view source);
   void ParseOtherLuaFile(std::string_view source);
-  // Answers false (error logged) when an id is not a decimal integer.
-  bool ParseObjectCfg(const std::string& name, std::string_view source);
+  // Throws (which ends the run) when an id is not a decimal integer or a table of this name is
+  // already known.
+  void ParseObjectCfg(const std::string& name, std::string_view source);
   void BuildLuaClass0(const std::string& fileName, std::string_view source);
   void BuildLuaClass1(const std::string& fileName, std::string_view source);
   void CheckReferencedText(std::string_view source);

@@ -24,8 +24,9 @@ struct UiServices {
   static inline std::function<engine::SceneObject*(const std::string& path, engine::Transform& hook, engine::Transform& target,
                                                    engine::SceneObject* clipper, float lifeTime, int orderOffset)>
       PlayUIFx;
-  // A world effect slot for `path` (uncapped priority), parented to `hook`; null when none is free.
-  static inline std::function<engine::SceneObject*(const std::string& path, engine::Transform& hook, engine::Transform* anchor,
+  // A world effect slot for `path` (uncapped priority), parented to `hook` (the scene root when
+  // null); null when none is free.
+  static inline std::function<engine::SceneObject*(const std::string& path, engine::Transform* hook, engine::Transform* anchor,
                                                    float lifeTime)>
       PlayWorldFx;
 

@@ -69,7 +69,8 @@ class GText : public engine::ui::Text, public engine::ui::PointerClickHandler {
  private:
   // Rebuilds the drawn text and the models when the text, its size or the emoji scale changed.
   void Translate() const;
-  void PlaceEmoji(engine::ui::VertexHelper& vh);
+  // Moves the emoji quads of the text; answers how many emoji got quads (the first ones).
+  std::size_t PlaceEmoji(engine::ui::VertexHelper& vh);
   void MeasureLinks(const engine::ui::VertexHelper& vh);
 
   mutable std::vector<GTextEmotionModel> _GraphicItemModels;

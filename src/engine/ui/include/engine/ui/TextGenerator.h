@@ -70,6 +70,8 @@ private:
     std::vector<TextLineInfo> lines_;
     float width_ = 0.0f;
     float height_ = 0.0f;
+    // Off while measuring: the preferred sizes need the lines, and a long text's quads are large.
+    bool emitVertices_ = true;
 };
 
 }  // namespace engine::ui
