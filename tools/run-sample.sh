@@ -135,11 +135,12 @@ start_game_server() {
   return 1
 }
 
-# The sample update server: our own nginx on 127.0.0.1:18443 serving sample/update/ (and the update
-# packs the build made) over HTTPS, with an authority made for this run; the client is told to
-# trust it.
+# start_update_server PORT SAMPLE_BUILD [ROOT]: the sample update server, our own nginx on
+# 127.0.0.1:PORT serving ROOT (sample/update/ by default) and the update packs the build made in
+# SAMPLE_BUILD over HTTPS, with an authority made for this run in $update_dir/certs; the client is
+# told to trust it. Sets nginx_pid.
 start_update_server() {
-  update_dir="$run_dir/update-server"
+  local port=$1 sample_build=$2 root=${3:-$PWD/sample/update}
   mkdir -p "$update_dir/tmp"
   bash tools/make-test-certs.sh "$update_dir/certs"
   cat >"$update_dir/nginx.conf" <<CONF
@@ -159,23 +160,23 @@ http {
   types { text/plain txt; application/json json; text/xml xml; }
   default_type application/octet-stream;
   server {
-    listen 127.0.0.1:$update_port ssl;
+    listen 127.0.0.1:$port ssl;
     ssl_certificate $update_dir/certs/server.pem;
     ssl_certificate_key $update_dir/certs/server.key;
-    root $PWD/sample/update;
+    root $root;
     # The update packs and their version list, made by the build.
-    location /update/ { root $PWD/build/sample/update-server; }
+    location /update/ { root $sample_build/update-server; }
   }
 }
 CONF
   nginx -p "$update_dir/" -c "$update_dir/nginx.conf" &
   nginx_pid=$!
   for _ in $(seq 1 50); do
-    port_taken "$update_port" && return 0
+    port_taken "$port" && return 0
     kill -0 "$nginx_pid" 2>/dev/null || break
     sleep 0.1
   done
-  echo "run-sample: the sample update server did not start on 127.0.0.1:$update_port:" >&2
+  echo "run-sample: the sample update server did not start on 127.0.0.1:$port:" >&2
   cat "$update_dir/error.log" >&2 2>/dev/null || true
   return 1
 }
@@ -253,7 +254,7 @@ main() {
   nginx_pid=""
   trap stop_servers EXIT
   start_game_server
-  start_update_server
+  start_update_server "$update_port" "$PWD/build/sample"
 
   sample_client_args "$user_dir" "$run_dir" "$update_dir/certs/ca.pem" "$@"
   run_client ./build/apps/client/client "$run_dir/client-stderr.txt" "${client_args[@]}"
