@@ -70,13 +70,21 @@ function(client_add_test name)
 endfunction()
 
 # client_add_bench(name SOURCES ... LIBS ...)
-# One Google Benchmark program; bench/support holds the ratio report they share.
+# One Google Benchmark program; bench/support holds the ratio report they share. The normal build's
+# tests run each program once, briefly (a few milliseconds a case: the figures mean nothing
+# there), so a program that no longer runs to its end, exits non-zero or stops a case with an
+# error fails the test command. The sanitizer build only compiles them.
+set(CLIENT_BENCH_SMOKE_MIN_TIME 0.005 CACHE STRING "Seconds each benchmark case runs when the tests run the benchmarks")
 function(client_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CLIENT_CMAKE_DIR}/../bench/support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   client_target_defaults(${name})
+  if(NOT CLIENT_SANITIZE)
+    add_test(NAME Bench.${name} COMMAND ${name} --benchmark_min_time=${CLIENT_BENCH_SMOKE_MIN_TIME})
+    set_tests_properties(Bench.${name} PROPERTIES LABELS bench FAIL_REGULAR_EXPRESSION "ERROR OCCURRED")
+  endif()
 endfunction()
 
 # Adds every immediate sub-folder of the current source folder that has a CMakeLists.txt.

@@ -27,6 +27,26 @@ bool ParseSeconds(const std::string& text, double& out) {
     return true;
 }
 
+// The points of the update where --crash-at can stop the process, in the order a run reaches them.
+// A name outside this list would never be reached, and the run meant to die there would pass.
+constexpr const char* kCrashPoints[] = {
+    "first-run-copy", "marker-write", "download",   "member-add",           "sepfile-write", "after-flush",
+    "after-save",     "staged-move",  "record-write", "before-journal-delete", "clean-aside",
+};
+
+bool IsCrashPoint(const std::string& name) {
+    for (const char* point : kCrashPoints) {
+        if (name == point) return true;
+    }
+    return false;
+}
+
+std::string CrashPointList() {
+    std::string list;
+    for (const char* point : kCrashPoints) list += (list.empty() ? "" : ", ") + std::string(point);
+    return list;
+}
+
 }  // namespace
 
 const char* ClientUsage() {
@@ -94,6 +114,8 @@ ParsedOptions ParseClientOptions(const std::vector<std::string>& args) {
             if (!value(v) || v.empty() || v[0] == '@') return fail("--crash-at needs a point name");
             const std::size_t at = v.find('@');
             options.crashAt = v.substr(0, at);
+            if (!IsCrashPoint(options.crashAt))
+                return fail("--crash-at: no point '" + options.crashAt + "'; the points are " + CrashPointList());
             options.crashAtCount = 1;
             if (at != std::string::npos && !ParseCount(v.substr(at + 1), options.crashAtCount))
                 return fail("--crash-at needs a whole number above 0 after '@', got '" + v + "'");

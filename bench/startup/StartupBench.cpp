@@ -1,7 +1,9 @@
-// Host-side CPU time from the first frame to "StartGame" on the sample game, in fixed-step mode
-// (the chain's timed waits pass as fast as frames can run), as a ratio against the same number of
+// Host-side CPU time from the first frame to "StartGame" on the sample game, booted as the client
+// program boots it (its first scene, UI roots and all) without the update, in fixed-step mode (the
+// chain's timed waits pass as fast as frames can run), as a ratio against the same number of
 // frames of an engine with one idle object, both measured in this run. A figure to keep small as
-// the chain fills up with the real subsystems.
+// the chain fills up with the real subsystems. A boot that does not reach "StartGame" ends the
+// program with an error: its time would measure some other, shorter start.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/NiloDebuger.h"
+#include "ClientBoot.h"
 #include "startup/EntryPoint.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -27,26 +29,40 @@ fs::path FreshRunDir() {
   return pattern;
 }
 
-// One boot of the sample game up to "StartGame"; answers the frames it took.
+constexpr int kMostFrames = 2000;
+
+// One boot of the sample game up to "StartGame"; answers the frames it took, or -1 with the reason
+// on the standard error when it failed or ran out of frames first.
 int BootOnce(const fs::path& runDir) {
   engine::EngineSettings settings;
   engine::Engine engine(settings);
-  auto& app = engine.GetApplication();
-  const fs::path sample = CLIENT_SAMPLE_DIR;
-  app.SetDataPath(sample);
-  app.SetStreamingAssetsPath(sample / "streaming");
-  app.SetPersistentDataPath(runDir);
-  app.SetTemporaryCachePath(runDir / "Cache");
-  engine.GetResources().SetRoot(sample / "app");
-  client::EntryPoint& entry = engine.CreateObject("EntryPoint").AddComponent<client::EntryPoint>();
+  client::ClientBootSettings boot;
+  boot.dataDir = CLIENT_SAMPLE_DIR;
+  boot.runDir = runDir;
+  boot.skipUpdate = true;
+  std::string error;
+  if (!client::PrepareClientBoot(engine, boot, error)) {
+    std::fprintf(stderr, "the boot could not be prepared: %s\n", error.c_str());
+    return -1;
+  }
+  client::LoadFirstScene(engine);
+  const client::EntryPoint::StartupOutcome& outcome = client::EntryPoint::LastStartupOutcome();
   int frames = 0;
-  while (!entry.IsInited && frames < 2000 && engine.IsPlaying()) {
+  while (!outcome.gameStarted && outcome.failure == client::EntryPoint::StartupFailure::None && frames < kMostFrames &&
+         engine.IsPlaying()) {
     engine.Step();
     ++frames;
   }
+  const bool started = outcome.gameStarted;
+  if (!started) {
+    std::fprintf(stderr, "the sample game did not reach StartGame in %d frames%s%s\n", frames,
+                 outcome.step.empty() ? "" : ": ", outcome.step.c_str());
+  }
   engine.Quit();
   engine.Step();
-  return entry.IsInited || frames < 2000 ? frames : -1;
+  engine.Shutdown();
+  client::EndClientBoot();
+  return started ? frames : -1;
 }
 
 void BM_IdleFrames(benchmark::State& state) {
@@ -64,11 +80,15 @@ void BM_BootToStartGame(benchmark::State& state) {
     state.PauseTiming();
     const fs::path runDir = FreshRunDir();
     state.ResumeTiming();
-    benchmark::DoNotOptimize(BootOnce(runDir));
+    const int frames = BootOnce(runDir);
     state.PauseTiming();
     std::error_code error;
     fs::remove_all(runDir, error);
     state.ResumeTiming();
+    if (frames < 0) {
+      state.SkipWithError("a boot did not reach StartGame");
+      break;
+    }
   }
   state.counters["frames"] = framesToStart;
 }
@@ -91,9 +111,7 @@ bool LearnFramesToStart() {
   framesToStart = BootOnce(runDir);
   std::error_code error;
   fs::remove_all(runDir, error);
-  if (framesToStart > 0) return true;
-  std::fprintf(stderr, "the sample game did not reach StartGame\n");
-  return false;
+  return framesToStart > 0;
 }
 
 }  // namespace

@@ -35,9 +35,13 @@ public:
         if (measured > 0.0 && baseline > 0.0) std::printf("%s: %.2f%s\n", label, measured / baseline, suffix);
     }
 
+    // Whether a case stopped with an error (SkipWithError): what it was to measure was not reached.
+    bool AnyError() const { return anyError_; }
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.error_occurred) anyError_ = true;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
             const std::string name = run.run_name.str();
@@ -74,6 +78,7 @@ private:
 
     Printer printer_;
     std::map<std::string, double> real_, cpu_, perItem_;
+    bool anyError_ = false;
 };
 
 // Times `baseline` then `measured` in every iteration, so that a change of load on a shared machine
@@ -103,7 +108,8 @@ void TimeSideBySide(benchmark::State& state, double unitsPerIteration, const std
 }
 
 // The whole main of a benchmark program that ends with ratios; `before` runs after the flags are
-// read and may refuse to start by answering false.
+// read and may refuse to start by answering false. A case that stopped with an error fails the
+// program, so a bench that no longer reaches what it measures cannot pass unnoticed.
 inline int RunWithRatios(int argc, char** argv, RatioReporter::Printer printer,
                          const std::function<bool()>& before = {}) {
     benchmark::Initialize(&argc, argv);
@@ -112,7 +118,7 @@ inline int RunWithRatios(int argc, char** argv, RatioReporter::Printer printer,
     RatioReporter reporter(std::move(printer));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.AnyError() ? 1 : 0;
 }
 
 }  // namespace bench

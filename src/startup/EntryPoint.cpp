@@ -5,6 +5,7 @@
 #include "templates/GameUtilTemplates.h"
 
 #include <curl/curl.h>
+#include <iterator>
 
 #include "assets/CAssetBundleManager.h"
 #include "core/ListPool.h"
@@ -82,11 +83,38 @@ EntryPoint* EntryPoint::Instance() {
   return instance_;
 }
 
+namespace {
+EntryPoint::StartupOutcome& Outcome() {
+  static EntryPoint::StartupOutcome outcome;
+  return outcome;
+}
+
+// Follows the chain's "<step> Begin" and "<step> End" lines, so that a start which never reaches
+// the game can say where it stands.
+void TrackStartupStep(std::string_view text, int frame) {
+  EntryPoint::StartupOutcome& outcome = Outcome();
+  if (outcome.gameStarted) return;
+  constexpr std::string_view kBegin = " Begin", kEnd = " End";
+  if (text.size() > kBegin.size() && text.substr(text.size() - kBegin.size()) == kBegin) {
+    outcome.openSteps.push_back({std::string(text.substr(0, text.size() - kBegin.size())), frame});
+  } else if (text.size() > kEnd.size() && text.substr(text.size() - kEnd.size()) == kEnd) {
+    const std::string_view name = text.substr(0, text.size() - kEnd.size());
+    for (auto open = outcome.openSteps.rbegin(); open != outcome.openSteps.rend(); ++open) {
+      if (open->name == name) {
+        outcome.openSteps.erase(std::next(open).base());
+        break;
+      }
+    }
+  }
+}
+}  // namespace
+
 void EntryPoint::DeviceLog(std::string_view text) const {
   const engine::Engine* engine = engine::Engine::Current();
   const int frame = engine != nullptr ? engine->GetTime().FrameCount() : 0;
   DeviceLogger::Instance().WriteLogFormat("[frame {0}] {1}", frame, text);
   StartupTrace::Record(text);
+  TrackStartupStep(text, frame);
 }
 
 // ---- panels ----
@@ -166,13 +194,6 @@ void EntryPoint::CGCallLuaFunction(std::string_view name) {
     NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
   }
 }
-
-namespace {
-EntryPoint::StartupOutcome& Outcome() {
-  static EntryPoint::StartupOutcome outcome;
-  return outcome;
-}
-}  // namespace
 
 const EntryPoint::StartupOutcome& EntryPoint::LastStartupOutcome() { return Outcome(); }
 

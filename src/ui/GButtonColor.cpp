@@ -50,7 +50,9 @@ engine::Transform* GButtonColorElastic::tweenTarget() {
 }
 
 void GButtonColorElastic::KillTween() {
-  _tweener.Kill(false);
+  // Buttons are disabled and destroyed far more often than they punch: with no punch running
+  // there is nothing to kill, and asking the tween engine would only log a dead handle.
+  if (_tweener.IsActive()) _tweener.Kill(false);
   _tweener = {};
 }
 

@@ -153,7 +153,8 @@ void UIImgMover::DeclareFields(engine::FieldList<UIImgMover>& fields) {
 }
 
 void UIImgMover::Stop() {
-  tween_.Kill(false);
+  // A mover that had nothing to scroll has no tween to kill.
+  if (tween_.IsActive()) tween_.Kill(false);
   tween_ = {};
 }
 

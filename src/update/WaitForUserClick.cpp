@@ -43,7 +43,8 @@ void Caption(GButton* button, UPDATE_STATE key) {
 }  // namespace
 
 WaitForUserClick::WaitForUserClick(MessageBoxStyle style, const std::string& text, const std::string& title,
-                                   const std::string& tips, const std::string& num) {
+                                   const std::string& tips, const std::string& num)
+    : _Title(title), _Text(text) {
   const UpdateScreenHost& host = UpdateScreenHost::Current();
   engine::SceneObject* panel = host.PanelMessageBox ? host.PanelMessageBox() : nullptr;
   engine::SceneObject* frame = Child(panel, "Frame_Message");

@@ -19,7 +19,7 @@ file(MAKE_DIRECTORY "${WORK}/run-failed-install/res_base/Video/CG_SampleVideo.mp
 set(cases
   "install|${WORK}/no-resources|200|5|Lua could not boot: the Lua value-type modules failed"
   "lua|${WORK}/no-lua|200|5|Lua could not boot: the Lua value-type modules failed"
-  "frames|${SAMPLE}|5|6|StartGame was not reached"
+  "frames|${SAMPLE}|5|6|StartGame was not reached: the start-up was in Splash (begun at frame 1), still under way after 5 frames"
   "failed-install|${SAMPLE}|1000|0|")
 set(failed FALSE)
 foreach(entry IN LISTS cases)
@@ -48,6 +48,25 @@ else()
     message(SEND_ERROR "failed-install: the copy did not fail as arranged (or the marker was written)")
     set(failed TRUE)
   endif()
+endif()
+
+# The sample with an update server that does not answer (nothing listens on port 1), run without
+# a frame limit, an input file or --answer-boxes: the update's error box can never be clicked, so
+# the client stops there at once, says how boxes are answered, and names where the start stands.
+file(COPY "${SAMPLE}/app" "${SAMPLE}/streaming" DESTINATION "${WORK}/no-update-server")
+file(READ "${WORK}/no-update-server/app/UpdateConfig.xml" update_config)
+string(REPLACE "127.0.0.1:18443" "127.0.0.1:1" update_config "${update_config}")
+file(WRITE "${WORK}/no-update-server/app/UpdateConfig.xml" "${update_config}")
+execute_process(
+  COMMAND "${CLIENT}" --data "${WORK}/no-update-server" --run-dir "${WORK}/run-no-update-server"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+string(REGEX MATCHALL "answer the boxes with --answer-boxes ok\\|cancel, or click them from an --input file" hints "${err}")
+list(LENGTH hints hint_count)
+string(REGEX MATCH "StartGame was not reached: the start-up was in UpdateRoutine \\(begun at frame [0-9]+\\), waiting for a click on the message box \"[^\"]+\"" held "${err}")
+if(NOT rc STREQUAL "6" OR NOT hint_count EQUAL 1 OR held STREQUAL "")
+  message(SEND_ERROR "unanswerable box: exit status ${rc} (expected 6), ${hint_count} hints (expected 1), "
+                     "and where the start stands on stderr:\n${err}")
+  set(failed TRUE)
 endif()
 
 # The help text gives the failed first-run install the status such a run ends with, and no other:

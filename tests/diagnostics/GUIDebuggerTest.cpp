@@ -330,6 +330,8 @@ TEST_F(DebuggerTest, PagesShowTheEngineFiguresAndTheirButtonsAct) {
   engine::SystemInfo& info = h_.Engine().GetSystemInfo();
   info.deviceUniqueIdentifier = "DEVICE-ID-4242";
   info.processorType = "Test CPU";
+  // The engine starts with this machine's memory; the page shows whatever the device reports.
+  info.systemMemorySize = 4096;
   engine::Application& application = h_.Engine().GetApplication();
   application.SetProductName("Sample RPG");
   application.SetVersion("1.2.3");

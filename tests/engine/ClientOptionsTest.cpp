@@ -31,7 +31,11 @@ TEST(ClientOptions, GoodCommandLines) {
         const char* arg;
         const char* point;
         long count;
-    } crashes[] = {{"marker-write", "marker-write", 1}, {"download@65536", "download", 65536}, {"member-add@7", "member-add", 7}};
+    } crashes[] = {{"marker-write", "marker-write", 1}, {"download@65536", "download", 65536}, {"member-add@7", "member-add", 7},
+                       {"first-run-copy", "first-run-copy", 1}, {"sepfile-write@2", "sepfile-write", 2},
+                       {"after-flush", "after-flush", 1}, {"after-save", "after-save", 1},
+                       {"staged-move", "staged-move", 1}, {"record-write@3", "record-write", 3},
+                       {"before-journal-delete", "before-journal-delete", 1}, {"clean-aside", "clean-aside", 1}};
     for (const auto& row : crashes) {
         const auto crash = ParseClientOptions({"--crash-at", row.arg});
         ASSERT_TRUE(crash.options.has_value()) << row.arg << ": " << crash.error;
@@ -63,6 +67,10 @@ TEST(ClientOptions, BadArgumentsGiveAClearMessage) {
         {{"--crash-at", "@3"}, "--crash-at needs a point name"},
         {{"--crash-at", "download@0"}, "got 'download@0'"},
         {{"--crash-at", "download@"}, "got 'download@'"},
+        {{"--crash-at", "downlaod@5"}, "--crash-at: no point 'downlaod'; the points are first-run-copy, marker-write, "
+                                       "download, member-add, sepfile-write, after-flush, after-save, staged-move, "
+                                       "record-write, before-journal-delete, clean-aside"},
+        {{"--crash-at", "Marker-Write"}, "no point 'Marker-Write'"},
         {{"--platform", "android", "--java-answers"}, "--java-answers needs a file"},
         {{"--java-answers", "a.json"}, "--java-answers needs --platform android"},
         {{"--java-answers", "a.json", "--platform", "windows"}, "--java-answers needs --platform android"},

@@ -160,6 +160,8 @@ TEST_F(FrameLoopTest, PauseAndResumeAfterStartReachLuaAndTheScreen) {
 
 TEST_F(FrameLoopTest, LowMemoryReportsTheLuaFigure) {
   Start();
+  // The engine starts with this machine's memory; the warning names whatever the device reports.
+  harness->Engine().GetSystemInfo().systemMemorySize = 4096;
   harness->ClearLog();
   harness->RaiseLowMemory();
   EXPECT_TRUE(harness->LogContains("Game Memory Warning!!! dev: Headless PC SysMem: 4096, GraphicMem: 1024, LuaMem: 42"));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/Log.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -156,6 +157,33 @@ TEST_F(ButtonLooksTest, ThePunchIsOffWithANegativeTimeOrScalingOff) {
   scene.h.Step(7);
   EXPECT_FALSE(s.Selected());
   EXPECT_NEAR(s.GetTransform().LocalScale().x, 0.9f, 1e-5f);
+}
+
+// Buttons and scrollers are switched off and destroyed with every panel; with nothing running
+// that is no fault of anyone's, so the log stays quiet. A punch cut short by the disable is still
+// killed.
+TEST_F(ButtonLooksTest, SwitchingOffWithNoTweenRunningLogsNothing) {
+  std::vector<std::string> warnings;
+  const engine::Log::Subscription listen([&](const std::string& text, const std::string&, engine::LogType type) {
+    if (type == engine::LogType::Warning) warnings.push_back(text);
+  });
+  auto& idle = MakeButton<GButtonColorElastic>();
+  auto& pressed = MakeButton<GButtonColorElastic>();
+  auto& mover = scene.h.CreateObject("Sweep", &scene.canvas->GetTransform()).AddComponent<client::UIImgMover>();
+  scene.h.Step(1);
+  idle.SetEnabled(false);
+  idle.SetEnabled(true);
+  mover.GetSceneObject().SetActive(false);
+  scene.Touch(engine::TouchPhase::Began, kCenter);
+  scene.h.Step(2);
+  ASSERT_TRUE(pressed.IsTweening());
+  pressed.SetEnabled(false);
+  EXPECT_FALSE(pressed.IsTweening());
+  for (engine::Component* gone : {static_cast<engine::Component*>(&idle), static_cast<engine::Component*>(&pressed),
+                                  static_cast<engine::Component*>(&mover)})
+    engine::Object::DestroyImmediate(&gone->GetSceneObject());
+  scene.h.Step(1);
+  EXPECT_EQ(warnings, std::vector<std::string>{});
 }
 
 TEST_F(ButtonLooksTest, APolygonButtonTakesItsThresholdFromAlpha) {

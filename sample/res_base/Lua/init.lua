@@ -8,6 +8,7 @@ local Login = require("net.Login")
 local MotorDemo = require("MotorDemo")
 local Settings = require("ui.Settings")
 local MainPanel = require("ui.MainPanel")
+local Widgets = require("ui.Widgets")
 local BagPanel = require("ui.BagPanel")
 local UISfxDemo = require("ui.UISfxDemo")
 local Sdk = require("sdk.Sdk")
@@ -69,8 +70,9 @@ function StartGame()
   UISfxDemo.Start(MainPanel.object)
   Sounds.OnLogin()
   Sdk.Start()
-  -- The login screen's lists from the sample update server of tools/run-sample.sh.
-  Login.Start("demo")
+  -- The login screen's lists from the sample update server of tools/run-sample.sh; the server
+  -- drop-down of the main panel offers the servers read.
+  Login.Start("demo", Widgets.ShowServers)
   -- The sample game server of tools/gameserver: log in, walk two steps, then carry the field's
   -- movement reports until the visit is over.
   NetSession.keepOpen = true

@@ -249,10 +249,16 @@ void VideoPlayerManager::OnStarted() {
 }
 
 void VideoPlayerManager::OnLoopPoint() {
-  if (!endLogged_) engine::Log::Info("VideoPlayerManager ended " + FileName(url_));
-  endLogged_ = true;
   const engine::VideoPlayer* player = _VideoPlayer.Get();
-  if (player == nullptr || !player->IsLooping()) OnVideoStop();
+  const bool looping = player != nullptr && player->IsLooping();
+  // The end callback fires at a looping video's first end too, but the picture goes on: the log
+  // must not read as if the video had stopped.
+  if (!endLogged_) {
+    engine::Log::Info(looping ? "VideoPlayerManager " + FileName(url_) + " reached its end and loops: it plays on from the start"
+                              : "VideoPlayerManager ended " + FileName(url_));
+  }
+  endLogged_ = true;
+  if (!looping) OnVideoStop();
   RunEndCallback();
 }
 

@@ -73,6 +73,8 @@ TEST(SampleQelvo, ThePackageEffectEmitsMovesAndEnds) {
     // 16 a second for 1.5 s, one node at every step the accumulator reaches one.
     if (line.find("Sparks emitted 22 Ribbon emitted 1 Burst emitted 6 Shards emitted 3") != std::string::npos) end = i;
     EXPECT_EQ(line.find("Error"), std::string::npos) << line;
+    // The sample is authored whole: every layer names the transform it follows.
+    EXPECT_EQ(line.find("haven't assign a client transform"), std::string::npos) << line;
   }
   ASSERT_NE(burst, std::string::npos);
   ASSERT_NE(sparks, std::string::npos);

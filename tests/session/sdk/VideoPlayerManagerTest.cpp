@@ -170,6 +170,9 @@ TEST_F(VideoPlayerManagerTest, ALoopingVideoEndsOnceAndPlaysOn) {
   EXPECT_EQ(calls, (std::vector<std::string>{"start loop", "end loop"}));
   EXPECT_TRUE(manager->IsPlaying());
   EXPECT_TRUE(manager->DefaultPanel()->ActiveSelf());
+  // Its log says it goes on, once, and never that it ended.
+  EXPECT_TRUE(harness->LogContains("VideoPlayerManager loop.mp4 reached its end and loops: it plays on from the start"));
+  EXPECT_FALSE(harness->LogContains("VideoPlayerManager ended loop.mp4"));
   manager->StopVideo();
   EXPECT_EQ(calls.size(), 2u);
   EXPECT_TRUE(CameraOn());

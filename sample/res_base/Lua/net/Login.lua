@@ -14,7 +14,8 @@ local function describeServer(server)
                        server.recommend and ", recommended" or "")
 end
 
-function Login.Start(account)
+-- `onServers` is given the server list once it is read.
+function Login.Start(account, onServers)
   Login.pending = 3
   GameUtil.RequestServerList(function(ok)
     local servers = GameUtil.GetServerList(true)
@@ -22,6 +23,7 @@ function Login.Start(account)
     for _, server in ipairs(servers) do
       print("sample game:   " .. describeServer(server))
     end
+    if ok and onServers ~= nil then onServers(servers) end
     finished()
   end)
   GameUtil.RequestAccountRoleList(account, function(ok)

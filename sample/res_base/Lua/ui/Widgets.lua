@@ -5,7 +5,8 @@
 -- message the panel logs.
 local Widgets = {}
 
--- The server list's options; the empty one shows as a blank line.
+-- The server list's options until the login has read the servers (a run without the update
+-- servers reads none); the empty one shows as a blank line.
 Widgets.servers = { "a", "", "b" }
 
 local RECT_TRANSFORM, TWEEN_GROUP_PLAYER, GBLOOD, GNEWIOSTOGGLE, GWEBVIEW = 10, 21, 45, 54, 59
@@ -37,6 +38,19 @@ function Widgets.Open(object)
   GameUtil.RegisterUIEventHandler(object, object:FindChild("Bar_Hp"), GBLOOD)
   GameUtil.RegisterUIEventHandler(object, object:FindChild("Sw_Sound"), GNEWIOSTOGGLE)
   Widgets.ShowIcons(object)
+end
+
+-- The servers the login read, offered by the drop-down in the same order: its third item picks
+-- the third server.
+function Widgets.ShowServers(servers)
+  local names = {}
+  for i, server in ipairs(servers) do names[i] = server.name end
+  if #names == 0 then return end
+  Widgets.servers = names
+  if Widgets.object ~= nil then
+    GUI.SetDropDownOption(Widgets.object:FindChild("Drop_Server"), table.concat(names, ","))
+  end
+  say("server drop-down offers " .. table.concat(names, ", "))
 end
 
 -- Pictures from the common atlas: a badge, an item's icon and, for an item whose icon is not in

@@ -15,6 +15,7 @@ local Sounds = require("world.Sounds")
 local NearCamDemo = require("world.NearCamDemo")
 local CameraShotsDemo = require("world.CameraShotsDemo")
 local CgDemo = require("world.CgDemo")
+local BlockWatch = require("world.BlockWatch")
 
 local FieldVisit = {
   state = "idle",  -- idle, loading, preloading, walking, strolling, gliding, closeup, shots, entities, cutscenes, done, failed
@@ -31,23 +32,38 @@ local function say(text)
   print("world: " .. text)
 end
 
--- The follow camera every 10 walking frames: its logical distance, where the rig really stands
--- (a wall between the rig and the host pulls it in), its direction and whether the NPC shows.
+-- The follow camera every 10 strolling frames: the distance it keeps, how far the rig really is
+-- from the host's head, its direction and whether the NPC shows. The walk before the stroll moves
+-- the host 4 units a frame (120 a second), faster than the camera's look-at point may follow (50
+-- a second), and the stroll starts 50 units from where the walk ended: the rig comes in from far
+-- behind and closes on the host over the first frames. A wall between the rig and the host pulls
+-- it in closer than its distance.
 local function logCamera()
   local rig = SceneObject.Find("MainCameraRoot")
   local host = FieldVisit.host
+  local distance = GameUtil.GetGameCamCurDistOffset()
   local real = -1
   if rig ~= nil then
     local d = rig.position - (host.position + Vector3.New(0, 1.25, 0))
     real = math.sqrt(d.x * d.x + d.y * d.y + d.z * d.z)
   end
+  local why = ""
+  if real > distance + 1 then
+    why = FieldVisit.toldCatchUp and " (catching up)"
+          or " (catching up: the camera follows at most 50 units a second, the walk went at 120)"
+    FieldVisit.toldCatchUp = true
+  elseif real >= 0 and real < distance - 1 then
+    why = " (a wall pulls it in)"
+  end
   local x, z = GameUtil.GetGameCamDirXZ()
   local onScreen = FieldVisit.npc ~= nil and GameUtil.IsGameObjectInCamera(FieldVisit.npc, Vector3.New(1, 2, 1))
-  say(string.format("camera at x %d: distance %.2f, from the host %.2f, direction (%.2f, %.2f), npc on screen %s",
-                    host.position.x, GameUtil.GetGameCamCurDistOffset(), real, x, z, tostring(onScreen)))
+  say(string.format("camera at x %d: keeps %.2f from the host, the rig is %.2f from the host's head%s, "
+                    .. "direction (%.2f, %.2f), npc on screen %s",
+                    host.position.x, distance, real, why, x, z, tostring(onScreen)))
 end
 
 local function leave()
+  BlockWatch.Summary()
   GameUtil.OnWorldRelease()
   GameUtil.OnMainCameraDestroy()
   GameUtil.OnHostPlayerDestroy()
@@ -133,6 +149,8 @@ local function enter(root)
     say("the scene " .. kScene .. " could not be loaded")
     return
   end
+  say("the scene " .. kScene .. " is loaded from the \"scenes\" bundle")
+  BlockWatch.Start(root)
   -- The host and the scene's camera first: the weather blender starts from the look of the host's
   -- light region and takes the player light the camera set-up makes as its sun.
   local host = GameUtil.GetEntityBaseRes()
@@ -173,8 +191,10 @@ function FieldVisit.Tick()
   CutsceneDemo.Tick()
   if FieldVisit.state == "walking" then
     walk()
+    BlockWatch.Tick(FieldVisit.host.position.x)
   elseif FieldVisit.state == "strolling" then
     stroll()
+    BlockWatch.Tick(FieldVisit.host.position.x)
   elseif FieldVisit.state == "gliding" then
     glide()
   elseif FieldVisit.state == "closeup" then

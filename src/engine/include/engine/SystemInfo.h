@@ -1,5 +1,7 @@
 // What the engine reports about the device: model, identifiers, memory, battery and screen.
-// Headless, so every value is plain data that the platform layer or a test sets.
+// Headless, so every value is plain data that the platform layer or a test sets; the memory and
+// processor figures start as this machine's own, since the scripts size their caches and the
+// device report is read from them.
 #pragma once
 
 #include <string>
@@ -14,6 +16,10 @@ const char* DeviceTypeName(DeviceType type);
 
 enum class BatteryStatus { Unknown = 0, Charging = 1, Discharging = 2, NotCharging = 3, Full = 4 };
 
+// This machine's memory in MB and its online processors (at least 1 each when the system does not say).
+int MachineMemoryMegabytes();
+int MachineProcessorCount();
+
 struct SystemInfo {
     std::string deviceModel = "Headless PC";
     std::string deviceName = "headless";
@@ -26,9 +32,9 @@ struct SystemInfo {
     int graphicsDeviceVendorID = 0;
     std::string processorType = "Headless CPU";
     DeviceType deviceType = DeviceType::Desktop;
-    int systemMemorySize = 4096;    // MB
+    int systemMemorySize = MachineMemoryMegabytes();
     int graphicsMemorySize = 1024;  // MB
-    int processorCount = 4;
+    int processorCount = MachineProcessorCount();
     // The device's language by the engine's names ("English", "Chinese", "ChineseSimplified",
     // "ChineseTraditional", ...).
     std::string systemLanguage = "English";

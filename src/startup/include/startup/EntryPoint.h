@@ -73,10 +73,17 @@ class EntryPoint : public engine::Component, public IVideoManagerHolder {
   // kind of failure and the step that failed. Reset when a start-up begins; kept after the
   // component is gone, so the program can still read it once the engine has shut down.
   enum class StartupFailure { None, Setup, LuaBoot };
+  struct StartupStep {
+    std::string name;  // as the device log names it: "MainChain", "Splash", "UpdateRoutine", ...
+    int frame = 0;     // the frame it began
+  };
   struct StartupOutcome {
     StartupFailure failure = StartupFailure::None;
     std::string step;
     bool gameStarted = false;  // "StartGame" (or "SceneTest") was called and returned
+    // The chain's steps begun ("<name> Begin" in the device log) and not yet ended ("<name> End"),
+    // innermost last, up to the game's start: where a start that ran out of frames stands.
+    std::vector<StartupStep> openSteps;
   };
   static const StartupOutcome& LastStartupOutcome();
 

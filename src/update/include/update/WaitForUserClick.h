@@ -35,6 +35,9 @@ class WaitForUserClick final : public engine::CustomWait {
   void OnClickNo();
   void ShowMessageBox(bool isShowBox);
   MessageBoxStyle BoxStyle() const { return _BoxStyle; }
+  // What the box says, for a run that has to report the box it stopped at.
+  const std::string& Title() const { return _Title; }
+  const std::string& Text() const { return _Text; }
 
   bool KeepWaiting() override;
   // The waitable item's value: -1 while pending, else the answer.
@@ -55,6 +58,7 @@ class WaitForUserClick final : public engine::CustomWait {
   engine::Handle<engine::SceneObject> _FrameMessage;
   engine::Handle<GButton> _BtnYes, _BtnNo;
   MessageBoxStyle _BoxStyle = MessageBoxStyle::MB_OK;
+  std::string _Title, _Text;
   static inline WaitForUserClick* _CurMsgBox = nullptr;
 };
 
