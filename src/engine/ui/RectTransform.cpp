@@ -199,6 +199,12 @@ void RectTransform::DriveAsRoot(const glm::vec2& size, const glm::vec3& position
     synced_ = false;
 }
 
+void RectTransform::OnParentChanging() {
+    // The move rewrites the local position (and with it the anchored one) before any component
+    // hears of it; a canvas that is about to stand as a root must keep the rectangle it had here.
+    if (Canvas* canvas = GetSceneObject().GetComponent<Canvas>()) canvas->NoteRectBeforeMove(*this);
+}
+
 void RectTransform::OnParentChanged() {
     // The local position was recomputed for the new parent; the anchored position follows it.
     synced_ = false;
@@ -208,8 +214,9 @@ void RectTransform::OnParentChanged() {
     if (auto* now = ComponentCast<RectTransform>(Parent())) ForEachUI(now->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
     ForEachUI(GetSceneObject(), &UIBehaviour::OnTransformParentChanged);
     // A canvas below that stood as a root while this tree had no canvas above takes its own
-    // rectangle back now that it may be nested.
-    if (Canvas::AnyHoldsAuthoredRect()) {
+    // rectangle back now that it may be nested. Only a holding canvas below some parent can be
+    // below a moved object; one at the top of its hierarchy hears its own moves.
+    if (Canvas::AnyHoldsAuthoredRectBelowAParent()) {
         for (Canvas* canvas : GetSceneObject().GetComponentsInChildren<Canvas>(true)) {
             if (&canvas->GetSceneObject() != &GetSceneObject()) canvas->Refresh();
         }
