@@ -22,6 +22,7 @@
 #include "camera/shake/CameraShaker.h"
 #include "camera/input/NewStandaloneInputModule.h"
 #include "core/DeviceLogger.h"
+#include "startup/ComponentTypes.h"
 #include "startup/EntryPoint.h"
 #include "diagnostics/CDebugUIMan.h"
 #include "diagnostics/WorldObjectStatisticsPanel.h"
@@ -40,7 +41,6 @@
 #include "engine/ui/Text.h"
 #include "ui/GButtonColor.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiTypes.h"
 #include "platform/DesktopJavaBridge.h"
 #include "ui/UISizeAdapter.h"
 #include "ui/hud/HUDTextMan.h"
@@ -278,8 +278,8 @@ void BuildStatisticsPanel(engine::Engine& engine, engine::SceneObject& rootCanva
 }
 
 void BuildUiRoots(engine::Engine& engine) {
-    // Templates and scripts name UI components by type before any is made.
-    engine::ui::RegisterUiTypes();
+    // Templates and scripts name components by type before any is made.
+    client::RegisterComponentTypes();
     engine::SceneObject& rootCanvas = engine.CreateObject("UIRootCanvas");
     rootCanvas.AddComponent<engine::ui::Canvas>();
     auto& scaler = rootCanvas.AddComponent<engine::ui::CanvasScaler>();

@@ -12,6 +12,7 @@
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/Main.h"
+#include "startup/ComponentTypes.h"
 #include "startup/GamePersistentConfigParams.h"
 #include "startup/StartupTrace.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -195,6 +196,8 @@ void EntryPoint::Awake() {
   instance_ = this;
   Outcome() = StartupOutcome{};
   DeviceLog("EntryPoint Awake Begin");
+  // Before anything can load a template or run a script that names a component type.
+  RegisterComponentTypes();
   ConnectWorld();
   ConnectUpdateFlow();
   ConnectFx();
