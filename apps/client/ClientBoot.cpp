@@ -19,10 +19,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiTypes.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/RecordingJavaBridge.h"
 #include "session/sdk/AndroidUtil.h"
+#include "startup/ComponentTypes.h"
 #include "startup/EntryPoint.h"
 #include "ui/GButtonColor.h"
 #include "ui/UISizeAdapter.h"
@@ -186,8 +186,8 @@ void BuildStatisticsPanel(engine::Engine& engine, engine::SceneObject& rootCanva
 }
 
 void BuildUiRoots(engine::Engine& engine) {
-    // Templates and scripts name UI components by type before any is made.
-    engine::ui::RegisterUiTypes();
+    // Templates and scripts name components by type before any is made.
+    client::RegisterComponentTypes();
     engine::SceneObject& rootCanvas = engine.CreateObject("UIRootCanvas");
     rootCanvas.AddComponent<engine::ui::Canvas>();
     auto& scaler = rootCanvas.AddComponent<engine::ui::CanvasScaler>();

@@ -15,7 +15,10 @@
 //     table_only          that table alone, from a record parsed beforehand (the floor under
 //                         any decoder that answers a new table),
 //     pb_decode           pb.decode into a Lua table, called through the C API;
-//                         each "<side>_x" counter is that side's time over fresh_parse's
+//                         each "<side>_x" counter is that side's time over fresh_parse's;
+//                         the aim, "decode_over_parse_table", is pb_decode's time over
+//                         parse_then_table's: at most 1.0, no slower than a module built on
+//                         libprotobuf
 #include "bench_record.pb.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaModules.h"
@@ -326,6 +329,11 @@ void BM_PbDecode(benchmark::State& st) {
                          {"parse_then_table", parseAndBuild},
                          {"table_only", buildOnly},
                          {"pb_decode", luaDecode}}});
+  // On one record pb.decode is to cost no more than libprotobuf's parse followed by building the
+  // same table by hand.
+  const double parseThenTableX = st.counters["parse_then_table_x"];
+  if (parseThenTableX > 0.0) st.counters["decode_over_parse_table"] = st.counters["pb_decode_x"] / parseThenTableX;
+  st.SetLabel("aim: decode_over_parse_table <= 1.0");
   if (failed) st.SkipWithError("pb.decode failed on the record");
 }
 

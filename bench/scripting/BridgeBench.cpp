@@ -72,10 +72,16 @@ BENCHMARK_CAPTURE(HostCallsLuaFunction, without_handler, false);
 
 double SumVector(glm::vec3 v) { return v.x + v.y + v.z; }
 
+// The cheapest reading of the same fields a hand-written binding could make: the keys are kept
+// as the function's upvalues, so no name is hashed on the way, and read raw, as the bridge reads
+// its kept keys from the registry.
 int RawSumVector(lua_State* L) {
-  lua_getfield(L, 1, "x");
-  lua_getfield(L, 1, "y");
-  lua_getfield(L, 1, "z");
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_rawget(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(2));
+  lua_rawget(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(3));
+  lua_rawget(L, 1);
   lua_pushnumber(L, lua_tonumber(L, -3) + lua_tonumber(L, -2) + lua_tonumber(L, -1));
   return 1;
 }
@@ -84,7 +90,10 @@ int RawSumVector(lua_State* L) {
 void LuaCallsHostWithVector3(benchmark::State& state) {
   LuaScriptMgr& mgr = OpenState();
   lua_State* L = mgr.GetL();
-  lua_pushcfunction(L, &RawSumVector);
+  lua_pushliteral(L, "x");
+  lua_pushliteral(L, "y");
+  lua_pushliteral(L, "z");
+  lua_pushcclosure(L, &RawSumVector, 3);
   lua_setglobal(L, "rawSum");
   lua_pushcfunction(L, &LuaGlue::Static<&SumVector>);
   lua_setglobal(L, "bridgeSum");
@@ -101,6 +110,18 @@ void LuaCallsHostWithVector3(benchmark::State& state) {
     lua_call(L, 0, 1);
     lua_pop(L, 1);
   };
+  // Both sides must read the same vector before their times mean anything.
+  for (const int reference : {rawRef, bridgeRef}) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+    lua_call(L, 0, 1);
+    const double sum = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    if (sum != 6.0) {
+      state.SkipWithError("a side does not read the vector (1, 2, 3)");
+      mgr.Destroy();
+      return;
+    }
+  }
   Compare(state, [&] { run(rawRef); }, [&] { run(bridgeRef); });
   mgr.Destroy();
 }

@@ -578,6 +578,8 @@ bool HandTablesMatchDecode(lua_State* L, const HandTables& hand) {
 //                string making alone, the floor under any decoder that answers Lua tables;
 //   texts_only   interns only the records' text values, each dropped at once: the share of the
 //                floor that Lua's string interning takes.
+// The aim is what the floor shows is reachable: "decode_over_hand", pb_decode's time over
+// hand_tables', at most 1.2 over every kind.
 // Each of the last three runs in a Lua state of its own that holds the same input tables, its
 // collector's work counted in its time; every iteration runs all four, starting from a different one each time. The "_x"
 // counters are each side's time over fresh_parse's.
@@ -636,6 +638,11 @@ void BM_LuaPbDecodeOfEveryRecord(benchmark::State& state) {
                          {"pb_decode", luaDecode},
                          {"hand_tables", [&] { hand.Build(tablesState, keys, keys + 1); }},
                          {"texts_only", [&] { hand.PushTextsOnly(textsState); }}}});
+    // The hand-built tables show what any decoder that answers tables can reach; pb.decode is
+    // to stay within 1.2 times them over every kind.
+    const double hand = state.counters["hand_tables_x"];
+    if (hand > 0.0) state.counters["decode_over_hand"] = state.counters["pb_decode_x"] / hand;
+    state.SetLabel("aim: decode_over_hand <= 1.2");
   }
   if (failed) {
     state.SkipWithError("pb.decode failed on a record");

@@ -106,9 +106,11 @@ void BM_BsdtarExtract(benchmark::State& state) {
 }
 
 void BM_SevenZReaderExtract(benchmark::State& state) {
+  // Made before the clock starts, whichever side happens to run first.
+  const std::string archive = Archive().string();
   for (auto _ : state) {
     client::SevenZReader reader;
-    if (!reader.Init(Archive().string())) {
+    if (!reader.Init(archive)) {
       state.SkipWithError("the archive does not open");
       break;
     }
@@ -158,6 +160,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
+      failed_ = failed_ || run.error_occurred;
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
         medians_[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
             run.GetAdjustedRealTime();
@@ -175,9 +178,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("CalcSize per pack, 10,000 / 1,000 packs: %.2f (aim ~1, linear)\n",
                 ratio("BM_CalcSizeChain/10000", "BM_CalcSizeChain/1000") / 10.0);
   }
+  // Whether some run could not measure what it names (a failed tool, an archive that did not open).
+  bool Failed() const { return failed_; }
 
  private:
   std::map<std::string, double> medians_;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -191,5 +197,5 @@ int main(int argc, char** argv) {
   nilo::NILO_Release();
   std::error_code ec;
   fs::remove_all(Scratch(), ec);
-  return 0;
+  return reporter.Failed() ? 1 : 0;
 }

@@ -87,6 +87,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("Cannot parent scene objects of two different engines");
         return;
     }
+    OnParentChanging();
     // The world pose is needed only to keep it; each part walks up to the root. Between two
     // parents that neither turn nor scale, a unit local rotation and the local scale are the
     // world ones on both sides, so only the position has to be carried over.

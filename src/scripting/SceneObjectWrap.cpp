@@ -5,6 +5,8 @@
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/ComponentTypeRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "scripting/BoundClasses.h"
 #include "scripting/ComponentWrap.h"
 #include "scripting/WrapClassID.h"
@@ -203,6 +205,17 @@ int GetComponentAll(lua_State* L) {
   return 1;
 }
 
+// An object has one transform: asking for a transform type answers it, a UI rectangle taking the
+// plain transform's place first, as the engine's widgets make theirs. Attached as a second
+// component it would be refused, and the scripts' AddComponent of the rectangle class answered nil.
+engine::Component* AddTransform(SceneObject& self, engine::ComponentTypeId type) {
+  engine::ComponentTypeRegistry& registry = engine::ComponentTypeRegistry::Instance();
+  engine::Transform& transform = self.GetTransform();
+  if (registry.DerivesFrom(registry.IdOfInstance(transform), type)) return &transform;
+  if (type == registry.IdOf<engine::ui::RectTransform>()) return &engine::ui::EnsureRectTransform(self);
+  return nullptr;
+}
+
 template <bool Smart>
 int AddComponent(lua_State* L) {
   if (lua_gettop(L) != 2) {
@@ -211,7 +224,10 @@ int AddComponent(lua_State* L) {
   SceneObject* self = SelfAt(L);
   const engine::ComponentTypeId type = ComponentTypeAt(L, 2);
   engine::Component* component = nullptr;
-  if (type != engine::kNoComponentType) {
+  engine::ComponentTypeRegistry& registry = engine::ComponentTypeRegistry::Instance();
+  if (type != engine::kNoComponentType && registry.DerivesFrom(type, registry.IdOf<engine::Transform>())) {
+    component = AddTransform(*self, type);
+  } else if (type != engine::kNoComponentType) {
     component = Smart ? self->GetComponent(type) : nullptr;
     if (component == nullptr) {
       component = self->AddComponent(type);

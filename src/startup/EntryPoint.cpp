@@ -13,6 +13,7 @@
 #include "core/NiloDebuger.h"
 #include "core/scene/CEngineHelper.h"
 #include "core/scene/Main.h"
+#include "startup/ComponentTypes.h"
 #include "startup/GamePersistentConfigParams.h"
 #include "startup/StartupTrace.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -217,6 +218,8 @@ void EntryPoint::Awake() {
   instance_ = this;
   Outcome() = StartupOutcome{};
   DeviceLog("EntryPoint Awake Begin");
+  // Before anything can load a template or run a script that names a component type.
+  RegisterComponentTypes();
   ConnectWorld();
   ConnectUpdateFlow();
   ConnectFx();

@@ -1,5 +1,6 @@
 #include "BridgeFixture.h"
 #include "support/FrameHarness.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -104,6 +105,18 @@ TEST_F(SceneObjectWrapTest, ComponentQueriesGoByClassId) {
   EXPECT_EQ(Number("root:GetComponentsInChildren(0).Length"), 4);  // three transforms and the slot
   EXPECT_EQ(Number("root:GetComponents(23).Length"), 1);
   EXPECT_TRUE(Run("return root:AddComponent(59)")->front() == LuaValue{});  // no engine type
+}
+
+// An object has one transform: the rectangle class (10) turns a plain transform into a rectangle
+// and answers it; asking again, smartly or not, answers that same transform.
+TEST_F(SceneObjectWrapTest, AddingATransformClassAnswersTheObjectsOwnTransform) {
+  engine::ui::RectTransform::RegisterType();  // as the client's start-up does before any script
+  Run("o = SceneObject.New('panel'); rect = o:AddComponent(10); again = o:AddComponent(10)\n"
+      "smart = o:SmartAddComponent(10)");
+  EXPECT_TRUE(std::get<bool>(Run("return rect ~= nil and rawequal(rect, o.transform)")->front()));
+  EXPECT_TRUE(std::get<bool>(Run("return rawequal(again, rect) and rawequal(smart, rect)")->front()));
+  EXPECT_EQ(Number("o:GetComponents(10).Length"), 1);
+  EXPECT_EQ(Number("o:GetComponentsInChildren(0).Length"), 1) << "no second transform";
 }
 
 TEST_F(SceneObjectWrapTest, GetCurAnimationNamesThePlayingClip) {

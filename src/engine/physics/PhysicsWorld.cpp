@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/SmallList.h"
 #include "engine/Transform.h"
 #include "engine/physics/LayerMask.h"
 
@@ -558,8 +559,7 @@ void PhysicsWorld::Simulate() {
     dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), world_.getDispatchInfo(),
                                           &dispatcher_);
 
-    std::map<PairKey, PairState> now;
-    std::vector<Event> events;
+    contacts_.clear();
     const int manifolds = dispatcher_.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
@@ -581,29 +581,58 @@ void PhysicsWorld::Simulate() {
         // The manifold's normal points from its second body toward its first.
         const glm::vec3 towardA = ToGlm(deepest->m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
         const glm::vec3 point = ToGlm(deepest->getPositionWorldOnB());
-        const Phase phase = touching_.count(key) != 0 ? Phase::Stay : Phase::Enter;
-        if (now.count(key) != 0) continue;
-        now.emplace(key, PairState{a, b, trigger});
-        events.push_back({phase, trigger, a, b, point, towardA});
-        events.push_back({phase, trigger, b, a, point, -towardA});
+        contacts_.push_back({key, a, b, trigger, false, point, towardA, contacts_.size()});
+    }
+    // A pair speaks once a frame, through its first manifold. Sorted by manifold within a key
+    // (a stable sort would borrow a buffer from the heap every frame).
+    std::sort(contacts_.begin(), contacts_.end(), [](const Contact& l, const Contact& r) {
+        return l.key != r.key ? l.key < r.key : l.order < r.order;
+    });
+    contacts_.erase(std::unique(contacts_.begin(), contacts_.end(),
+                                [](const Contact& l, const Contact& r) { return l.key == r.key; }),
+                    contacts_.end());
+    nextTouching_.clear();
+    for (Contact& contact : contacts_) {
+        contact.stays = Touches(touching_, contact.key);
+        nextTouching_.push_back({contact.key, PairState{contact.a, contact.b, contact.trigger}});
+    }
+    std::sort(contacts_.begin(), contacts_.end(), [](const Contact& l, const Contact& r) { return l.order < r.order; });
+    events_.clear();
+    for (const Contact& contact : contacts_) {
+        const Phase phase = contact.stays ? Phase::Stay : Phase::Enter;
+        events_.push_back({phase, contact.trigger, contact.a, contact.b, contact.point, contact.towardA});
+        events_.push_back({phase, contact.trigger, contact.b, contact.a, contact.point, -contact.towardA});
     }
     for (const auto& [key, state] : touching_) {
-        if (now.count(key) != 0) continue;
-        events.push_back({Phase::Exit, state.trigger, state.a, state.b, glm::vec3(0.0f), glm::vec3(0.0f)});
-        events.push_back({Phase::Exit, state.trigger, state.b, state.a, glm::vec3(0.0f), glm::vec3(0.0f)});
+        if (Touches(nextTouching_, key)) continue;
+        events_.push_back({Phase::Exit, state.trigger, state.a, state.b, glm::vec3(0.0f), glm::vec3(0.0f)});
+        events_.push_back({Phase::Exit, state.trigger, state.b, state.a, glm::vec3(0.0f), glm::vec3(0.0f)});
     }
-    touching_ = std::move(now);
+    touching_.swap(nextTouching_);
+    // The receivers may step the physics again from inside: these events go out from a list of
+    // their own, whose room comes back for the next frame.
+    std::vector<Event> events = std::move(events_);
     for (const Event& event : events) Deliver(event);
+    events.clear();
+    events_ = std::move(events);
+}
+
+bool PhysicsWorld::Touches(const TouchingList& list, const PairKey& key) {
+    const auto it = std::lower_bound(list.begin(), list.end(), key,
+                                     [](const auto& entry, const PairKey& k) { return entry.first < k; });
+    return it != list.end() && it->first == key;
 }
 
 void PhysicsWorld::Deliver(const Event& event) {
     Collider* self = event.self.Get();
     Collider* other = event.other.Get();
     if (self == nullptr || other == nullptr) return;
-    std::vector<Handle<Component>> receivers;
-    for (Component* component : self->GetSceneObject().Components()) {
-        if (dynamic_cast<PhysicsEventReceiver*>(component) != nullptr) receivers.emplace_back(component);
-    }
+    // Taken before any is called, since a receiver may add or remove components; held inside
+    // this frame of the call for the few an object has.
+    SmallList<Handle<Component>, 8> receivers;
+    self->GetSceneObject().ForEachComponent([&receivers](Component* component) {
+        if (dynamic_cast<PhysicsEventReceiver*>(component) != nullptr) receivers.push_back(Handle<Component>(component));
+    });
     for (const Handle<Component>& handle : receivers) {
         Component* component = handle.Get();
         self = event.self.Get();

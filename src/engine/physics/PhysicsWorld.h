@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -95,6 +94,20 @@ private:
         Handle<Collider> b;
         bool trigger;
     };
+    // The pairs touching after a frame, sorted by key.
+    using TouchingList = std::vector<std::pair<PairKey, PairState>>;
+    static bool Touches(const TouchingList& list, const PairKey& key);
+    // A pair found touching this frame: the deepest point of its first manifold.
+    struct Contact {
+        PairKey key;
+        Handle<Collider> a;
+        Handle<Collider> b;
+        bool trigger;
+        bool stays;
+        glm::vec3 point;
+        glm::vec3 towardA;
+        size_t order;  // of its manifold, which orders the events
+    };
 
     Engine& engine_;
     btDefaultCollisionConfiguration configuration_;
@@ -105,7 +118,12 @@ private:
     std::vector<Collider*> moving_;     // the colliders of objects that are not static
     std::vector<Collider*> pending_;    // to be placed before the next query; swap-removed
     size_t nextOrder_ = 0;
-    std::map<PairKey, PairState> touching_;
+    TouchingList touching_;
+    // Every frame's working lists, kept with their room so that a steady frame of contacts makes
+    // nothing on the heap.
+    TouchingList nextTouching_;
+    std::vector<Contact> contacts_;
+    std::vector<Event> events_;
 };
 
 }  // namespace engine

@@ -74,8 +74,10 @@ uint64_t RenderTexture::PixelsMade() { return MadeCount(); }
 void RenderTexture::Fill(const glm::vec4& color) { FillPacked(Pack(color)); }
 
 void RenderTexture::FillPacked(uint32_t color) {
+    // The buffer can stand for the new colour only while it was a cache of that same colour: once
+    // pixels were written into it or copied over it, it is an image and must be made again.
+    cached_ = uniform_ && cached_ && color == color_;
     uniform_ = true;
-    cached_ = cached_ && color == color_;
     color_ = color;
 }
 

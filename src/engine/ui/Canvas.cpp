@@ -128,18 +128,31 @@ Camera* Canvas::EventCamera() const {
     return root->worldCamera_.Get();
 }
 
+Canvas::AuthoredRect Canvas::AuthoredRectOf(const RectTransform& rect) {
+    return AuthoredRect{rect.AnchorMin(), rect.AnchorMax(), rect.SizeDelta(), rect.AnchoredPosition3D(),
+                        rect.LocalScale(), rect.LocalRotation()};
+}
+
+void Canvas::NoteRectBeforeMove(const RectTransform& rect) {
+    if (!authoredRect_) rectBeforeMove_ = AuthoredRectOf(rect);
+}
+
 void Canvas::HoldAuthoredRect(const RectTransform& rect) {
     if (authoredRect_) return;
-    authoredRect_ = AuthoredRect{rect.AnchorMin(), rect.AnchorMax(), rect.SizeDelta(), rect.AnchoredPosition3D(),
-                                 rect.LocalScale(), rect.LocalRotation()};
-    ++heldRects_;
+    authoredRect_ = rectBeforeMove_ ? *rectBeforeMove_ : AuthoredRectOf(rect);
+}
+
+void Canvas::Recount() {
+    const bool below = authoredRect_.has_value() && GetSceneObject().ParentObject() != nullptr;
+    if (below == counted_) return;
+    heldRects_ += below ? 1 : -1;
+    counted_ = below;
 }
 
 void Canvas::GiveBackAuthoredRect() {
     if (!authoredRect_) return;
     const AuthoredRect held = *authoredRect_;
     authoredRect_.reset();
-    --heldRects_;
     auto* rect = ComponentCast<RectTransform>(&GetTransform());
     if (rect == nullptr) return;
     rect->SetAnchorMin(held.anchorMin);
@@ -151,17 +164,22 @@ void Canvas::GiveBackAuthoredRect() {
 }
 
 Canvas::~Canvas() {
-    if (authoredRect_) --heldRects_;
+    if (counted_) --heldRects_;
 }
 
 void Canvas::Refresh() {
     if (!IsRootCanvas()) {
         GiveBackAuthoredRect();
+        Recount();
         return;
     }
-    if (renderMode_ == RenderMode::WorldSpace) return;
+    if (renderMode_ == RenderMode::WorldSpace) {
+        Recount();
+        return;
+    }
     RectTransform& rect = EnsureRectTransform(GetSceneObject());
     HoldAuthoredRect(rect);
+    Recount();
     const SystemInfo& info = GetEngine().GetSystemInfo();
     const glm::vec2 screen(static_cast<float>(info.screenWidth), static_cast<float>(info.screenHeight));
     const glm::vec2 size = screen / scaleFactor_;

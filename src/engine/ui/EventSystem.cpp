@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ComponentCast.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/FieldList.h"
@@ -66,13 +67,12 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::RunPass() {
+    // Found in place, without a list of the modules: this runs every frame.
     StandaloneInputModule* module = nullptr;
-    for (StandaloneInputModule* m : GetSceneObject().GetComponents<StandaloneInputModule>()) {
-        if (m->IsActiveAndEnabled()) {
-            module = m;
-            break;
-        }
-    }
+    GetSceneObject().ForEachComponent([&module](Component* c) {
+        if (module != nullptr) return;
+        if (auto* m = ComponentCast<StandaloneInputModule>(c); m != nullptr && m->IsActiveAndEnabled()) module = m;
+    });
     module_ = module;
     if (module != nullptr) module->Process();
 }

@@ -18,6 +18,19 @@ namespace {
 
 const RectTransform* AsRect(const Transform* t) { return ComponentCast<const RectTransform>(t); }
 
+// Working lists shared by every call on the main thread, kept with their room: each call works
+// above the entries of the calls around it and gives them back before it returns, so a steady
+// layout or bounds pass makes nothing on the heap.
+std::vector<std::pair<RectTransform*, Rect>>& SettleList() {
+    static std::vector<std::pair<RectTransform*, Rect>> list;
+    return list;
+}
+
+std::vector<const Transform*>& WalkList() {
+    static std::vector<const Transform*> list;
+    return list;
+}
+
 void ForEachUI(SceneObject& object, void (UIBehaviour::*hook)()) {
     object.ForEachComponent([hook](Component* c) {
         if (auto* b = ComponentCast<UIBehaviour>(c)) (b->*hook)();
@@ -76,21 +89,28 @@ void RectTransform::Reshape(const Change& change) {
 
 void RectTransform::Settle(const Rect& before) {
     // The children's rectangles as they were, taken before this one moves its local position.
-    std::vector<std::pair<RectTransform*, Rect>> children;
+    // The notices and the children's own settling below use the list above these entries, and
+    // may make it move, so the entries are read by index.
+    auto& children = SettleList();
+    const size_t first = children.size();
     for (size_t i = 0; i < ChildCount(); ++i) {
         if (auto* child = ComponentCast<RectTransform>(GetChild(i))) {
             child->SyncFromLocalWithin(before);
             children.emplace_back(child, child->RectWithin(before));
         }
     }
+    const size_t end = children.size();
     ApplyToLocal();
     const Rect after = GetRect();
     if (after.Size() != before.Size()) NotifyDimensions();
-    if (after == before) return;
-    for (auto& [child, old] : children) {
-        child->ApplyToLocal();
-        child->Settle(old);
+    if (after != before) {
+        for (size_t i = first; i < end; ++i) {
+            const auto [child, old] = children[i];
+            child->ApplyToLocal();
+            child->Settle(old);
+        }
     }
+    children.resize(first);
 }
 
 Rect RectTransform::RectWithin(const Rect& parent) const {
@@ -199,6 +219,12 @@ void RectTransform::DriveAsRoot(const glm::vec2& size, const glm::vec3& position
     synced_ = false;
 }
 
+void RectTransform::OnParentChanging() {
+    // The move rewrites the local position (and with it the anchored one) before any component
+    // hears of it; a canvas that is about to stand as a root must keep the rectangle it had here.
+    if (Canvas* canvas = GetSceneObject().GetComponent<Canvas>()) canvas->NoteRectBeforeMove(*this);
+}
+
 void RectTransform::OnParentChanged() {
     // The local position was recomputed for the new parent; the anchored position follows it.
     synced_ = false;
@@ -208,8 +234,9 @@ void RectTransform::OnParentChanged() {
     if (auto* now = ComponentCast<RectTransform>(Parent())) ForEachUI(now->GetSceneObject(), &UIBehaviour::OnTransformChildrenChanged);
     ForEachUI(GetSceneObject(), &UIBehaviour::OnTransformParentChanged);
     // A canvas below that stood as a root while this tree had no canvas above takes its own
-    // rectangle back now that it may be nested.
-    if (Canvas::AnyHoldsAuthoredRect()) {
+    // rectangle back now that it may be nested. Only a holding canvas below some parent can be
+    // below a moved object; one at the top of its hierarchy hears its own moves.
+    if (Canvas::AnyHoldsAuthoredRectBelowAParent()) {
         for (Canvas* canvas : GetSceneObject().GetComponentsInChildren<Canvas>(true)) {
             if (&canvas->GetSceneObject() != &GetSceneObject()) canvas->Refresh();
         }
@@ -340,8 +367,10 @@ Rect CalculateRelativeRectTransformBounds(const Transform& root, const Transform
     glm::vec3 max(std::numeric_limits<float>::lowest());
     bool any = false;
     const glm::mat4 toRoot = root.WorldToLocalMatrix();
-    std::vector<const Transform*> stack{&child};
-    while (!stack.empty()) {
+    auto& stack = WalkList();
+    const size_t bottom = stack.size();
+    stack.push_back(&child);
+    while (stack.size() > bottom) {
         const Transform* t = stack.back();
         stack.pop_back();
         if (const RectTransform* r = AsRect(t)) {

@@ -219,6 +219,30 @@ TEST(RenderTexture, ReadsShowTheLastDrawWhateverWasReadBefore) {
              engine::Graphics::Blit(src, dest);
          },
          std::vector<uint32_t>(8, blue)},
+        // A clear in the colour the texture last held as one colour must still clear.
+        {"a clear in the held colour over a written pixel",
+         [&](RenderTexture&, RenderTexture& dest) {
+             dest.Fill({1.0f, 0.0f, 0.0f, 1.0f});
+             (void)std::as_const(dest).Pixels();
+             dest.Pixels()[3] = green;
+             dest.Fill({1.0f, 0.0f, 0.0f, 1.0f});
+         },
+         std::vector<uint32_t>(8, red)},
+        {"a new texture written then cleared to black",
+         [&](RenderTexture&, RenderTexture& dest) {
+             dest.Pixels()[3] = red;
+             dest.Fill({0.0f, 0.0f, 0.0f, 0.0f});
+         },
+         std::vector<uint32_t>(8, 0u)},
+        {"a copy of written pixels then a clear in the held colour",
+         [&](RenderTexture& src, RenderTexture& dest) {
+             dest.Fill({0.0f, 0.0f, 1.0f, 1.0f});
+             (void)std::as_const(dest).Pixels();
+             src.Pixels()[0] = red;
+             engine::Graphics::Blit(src, dest);
+             dest.Fill({0.0f, 0.0f, 1.0f, 1.0f});
+         },
+         std::vector<uint32_t>(8, blue)},
     };
     for (const Case& c : cases) {
         RenderTexture src(8, 4, 0, engine::RenderTextureFormat::Default, "src");

@@ -84,6 +84,128 @@ TEST(Canvas, PlaceInTheTreeFollowsEveryChangeBetweenQuestions) {
     }
 }
 
+// A canvas taken out to the scene root stands there as a root canvas over the screen; put back,
+// it must sit where it sat before, as a plain rectangle making the same round trips does. Each
+// case moves one object out and back twice, keeping the world pose or not, and reads every
+// rectangle of the moved tree against its place before the first move.
+TEST(Canvas, RoundTripsThroughTheSceneRootComeBackAsAPlainRectangleDoes) {
+    struct Case {
+        const char* what;
+        const char* moved;  // the object taken out and put back
+        bool worldStays;
+        bool holdsBelowAParent;  // while out: a canvas below the moved object stands as a root
+    };
+    const std::vector<Case> cases = {
+        {"the canvas itself, world kept", "Frame_Pop", true, false},
+        {"the canvas itself, local kept", "Frame_Pop", false, false},
+        {"a panel holding a canvas, world kept", "Panel", true, true},
+        {"a panel holding a canvas, local kept", "Panel", false, true},
+        {"a plain rectangle, world kept", "Plain", true, false},
+        {"a plain rectangle, local kept", "Plain", false, false},
+    };
+    struct Place {
+        glm::vec3 position;
+        glm::vec2 anchored, anchorMin, anchorMax, sizeDelta;
+        bool operator==(const Place&) const = default;
+    };
+    const auto placeOf = [](const engine::SceneObject& object) {
+        const auto& rect = static_cast<const RectTransform&>(object.GetTransform());
+        return Place{rect.Position(), rect.AnchoredPosition(), rect.AnchorMin(), rect.AnchorMax(), rect.SizeDelta()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::FrameHarness h;
+        h.Engine().GetSystemInfo().screenWidth = 1280;
+        h.Engine().GetSystemInfo().screenHeight = 720;
+        auto& uiRoot = h.CreateObject("UIRoot");
+        uiRoot.AddComponent<Canvas>();
+        const auto stretched = [&](const char* name, engine::SceneObject& parent, glm::vec2 offset) -> engine::SceneObject& {
+            auto& object = h.CreateObject(name, &parent.GetTransform());
+            auto& rect = EnsureRectTransform(object);
+            rect.SetAnchorMin({0.0f, 0.0f});
+            rect.SetAnchorMax({1.0f, 1.0f});
+            rect.SetSizeDelta({0.0f, 0.0f});
+            rect.SetAnchoredPosition(offset);
+            return object;
+        };
+        auto& mainPanel = stretched("MainPanel", uiRoot, {0.0f, 0.0f});
+        auto& pop = stretched("Frame_Pop", mainPanel, {0.0f, 0.0f});
+        pop.AddComponent<Canvas>();
+        auto& panel = stretched("Panel", mainPanel, {10.0f, -20.0f});
+        auto& inner = stretched("Inner", panel, {5.0f, 5.0f});
+        inner.AddComponent<Canvas>();
+        auto& plain = stretched("Plain", mainPanel, {0.0f, 0.0f});
+        // A fixed-size box hung from the top-left of the canvas, whose place depends on the
+        // canvas's rectangle.
+        auto& box = h.CreateObject("Box", &pop.GetTransform());
+        auto& boxRect = EnsureRectTransform(box);
+        boxRect.SetAnchorMin({0.0f, 1.0f});
+        boxRect.SetAnchorMax({0.0f, 1.0f});
+        boxRect.SetSizeDelta({100.0f, 50.0f});
+        boxRect.SetAnchoredPosition({60.0f, -40.0f});
+        h.Step(2);
+        EXPECT_FALSE(Canvas::AnyHoldsAuthoredRectBelowAParent()) << "only the UI root stands as a root";
+        const std::vector<engine::SceneObject*> watched = {&pop, &box, &panel, &inner, &plain};
+        std::vector<Place> before;
+        for (const engine::SceneObject* object : watched) before.push_back(placeOf(*object));
+        EXPECT_EQ(before[0].position, glm::vec3(640.0f, 360.0f, 0.0f));
+        engine::SceneObject& moved = *h.Engine().GetSceneManager().FindObject(c.moved);
+        for (int trip = 1; trip <= 2; ++trip) {
+            SCOPED_TRACE("round trip " + std::to_string(trip));
+            moved.GetTransform().SetParent(nullptr, c.worldStays);
+            h.Step(2);
+            EXPECT_EQ(Canvas::AnyHoldsAuthoredRectBelowAParent(), c.holdsBelowAParent);
+            moved.GetTransform().SetParent(&mainPanel.GetTransform(), c.worldStays);
+            h.Step(2);
+            EXPECT_FALSE(Canvas::AnyHoldsAuthoredRectBelowAParent());
+            for (size_t i = 0; i < watched.size(); ++i) {
+                const Place after = placeOf(*watched[i]);
+                EXPECT_EQ(after.position, before[i].position) << watched[i]->Name();
+                EXPECT_EQ(after.anchored, before[i].anchored) << watched[i]->Name();
+                EXPECT_EQ(after.sizeDelta, before[i].sizeDelta) << watched[i]->Name();
+                EXPECT_EQ(after.anchorMin, before[i].anchorMin) << watched[i]->Name();
+                EXPECT_EQ(after.anchorMax, before[i].anchorMax) << watched[i]->Name();
+            }
+        }
+    }
+}
+
+// A canvas moved from one nested place to another never stands as a root, so it moves exactly as a
+// plain rectangle beside it does, in both ways of keeping its pose.
+TEST(Canvas, NestedToNestedMovesAsAPlainRectangle) {
+    for (const bool worldStays : {true, false}) {
+        SCOPED_TRACE(worldStays ? "world kept" : "local kept");
+        support::FrameHarness h;
+        h.Engine().GetSystemInfo().screenWidth = 1280;
+        h.Engine().GetSystemInfo().screenHeight = 720;
+        auto& uiRoot = h.CreateObject("UIRoot");
+        uiRoot.AddComponent<Canvas>();
+        const auto box = [&](const char* name, engine::SceneObject& parent, glm::vec2 at) -> engine::SceneObject& {
+            auto& object = h.CreateObject(name, &parent.GetTransform());
+            auto& rect = EnsureRectTransform(object);
+            rect.SetSizeDelta({300.0f, 200.0f});
+            rect.SetAnchoredPosition(at);
+            return object;
+        };
+        auto& left = box("Left", uiRoot, {-300.0f, 0.0f});
+        auto& right = box("Right", uiRoot, {250.0f, 100.0f});
+        auto& withCanvas = box("WithCanvas", left, {20.0f, 10.0f});
+        withCanvas.AddComponent<Canvas>();
+        auto& plain = box("Plain", left, {20.0f, 10.0f});
+        h.Step(2);
+        for (engine::SceneObject* target : {&right, &left}) {
+            withCanvas.GetTransform().SetParent(&target->GetTransform(), worldStays);
+            plain.GetTransform().SetParent(&target->GetTransform(), worldStays);
+            h.Step(2);
+            const auto& a = static_cast<const RectTransform&>(withCanvas.GetTransform());
+            const auto& b = static_cast<const RectTransform&>(plain.GetTransform());
+            EXPECT_EQ(a.Position(), b.Position()) << target->Name();
+            EXPECT_EQ(a.AnchoredPosition(), b.AnchoredPosition()) << target->Name();
+            EXPECT_EQ(a.SizeDelta(), b.SizeDelta()) << target->Name();
+        }
+    }
+}
+
 TEST(Canvas, ScalerMatchesTheReferenceResolution) {
     struct Case {
         int width, height;

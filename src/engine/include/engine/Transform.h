@@ -152,6 +152,8 @@ public:
     static glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
 
 protected:
+    // For subtypes: called once a new parent is accepted, before anything of the pose changes.
+    virtual void OnParentChanging() {}
     // For subtypes: called after the parent has changed.
     virtual void OnParentChanged() {}
     // For subtypes whose own state shapes what the matrix places (a UI rectangle).

@@ -67,9 +67,14 @@ public:
     // Puts a root canvas's rectangle where its mode says (screen size, scale, camera plane); a
     // canvas nested again takes back the rectangle it had before it stood as a root.
     void Refresh();
-    // Whether some canvas holds a rectangle to take back: only then does a move in the hierarchy
-    // need to look for canvases below the moved object.
-    static bool AnyHoldsAuthoredRect() { return heldRects_ > 0; }
+    // Whether some canvas whose object has a parent holds a rectangle to take back: only then
+    // does a move in the hierarchy need to look for canvases below the moved object. A root canvas
+    // at the top of its hierarchy (the UI root) holds one for good and is never below a move.
+    static bool AnyHoldsAuthoredRectBelowAParent() { return heldRects_ > 0; }
+    // Called by the canvas's rectangle as a move begins, while it still reads as placed under its
+    // old parent: a canvas that the move makes a root holds this rectangle, not the one the move
+    // leaves.
+    void NoteRectBeforeMove(const RectTransform& rect);
 
     static void DeclareFields(FieldList<Canvas>& fields);
     static void RegisterType();
@@ -78,7 +83,10 @@ protected:
     void OnEnable() override { Refresh(); }
     void Start() override { Refresh(); }
     void Update() override { Refresh(); }
-    void OnTransformParentChanged() override { Refresh(); }
+    void OnTransformParentChanged() override {
+        Refresh();
+        rectBeforeMove_.reset();
+    }
 
 private:
     // A nested canvas stands as a root while its panel is made on its own, before the scripts
@@ -88,10 +96,16 @@ private:
         glm::vec3 anchoredPosition, scale;
         glm::quat rotation;
     };
+    static AuthoredRect AuthoredRectOf(const RectTransform& rect);
     void HoldAuthoredRect(const RectTransform& rect);
     void GiveBackAuthoredRect();
+    // Keeps heldRects_ counting this canvas while it holds a rectangle and its object has a parent.
+    void Recount();
     static inline int heldRects_ = 0;
+    bool counted_ = false;
     std::optional<AuthoredRect> authoredRect_;
+    // The rectangle as it stood when the move under way began; dropped once the move is heard.
+    std::optional<AuthoredRect> rectBeforeMove_;
 
     static int sortingLayerValueOf(int id);
     // The canvas above this one and the outermost one, as found at a hierarchy version: every

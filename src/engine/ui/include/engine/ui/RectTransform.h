@@ -132,6 +132,7 @@ public:
     static void RegisterType();
 
 protected:
+    void OnParentChanging() override;
     void OnParentChanged() override;
 
 private:
