@@ -56,6 +56,12 @@ TEST(GameCustomConfigParamsTest, ParsesEachKeyByItsRule) {
          EXPECT_EQ(*cost, (CAreaCost{2.0f, 0.8f, 0.05f, 5.0f}));
          EXPECT_EQ(p.DicAreaCost.size(), 1u);
        }},
+      {"Lua memory budget in MiB", R"(<LuaMemoryBudgetMB value="256"/>)",
+       [](const auto& p) { EXPECT_EQ(p.LuaMemoryBudgetMB, 256); }},
+      {"Lua memory budget of 0 keeps the default", R"(<LuaMemoryBudgetMB value="0"/>)",
+       [](const auto& p) { EXPECT_EQ(p.LuaMemoryBudgetMB, 1024); }},
+      {"negative Lua memory budget keeps the default", R"(<LuaMemoryBudgetMB value="-5"/>)",
+       [](const auto& p) { EXPECT_EQ(p.LuaMemoryBudgetMB, 1024); }},
       {"default area becomes the default cost",
        R"(<NavMeshAreaCost><area name="Default" road="0.5" mindistance="x"/></NavMeshAreaCost>)",
        [](const auto& p) { EXPECT_EQ(p.DefaultAreaCost, (CAreaCost{1.5f, 0.8f, 0.5f, 5.0f})); }},
