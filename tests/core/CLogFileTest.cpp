@@ -108,7 +108,7 @@ TEST_F(CLogFileTest, FacadeMessagesReachTheFileAsTheGameLevelAllows) {
   NiloDebuger::LogLuaError("attempt to index nil", "stack traceback:\n\t[C]: ?");
   const std::string entries = Entries();
   EXPECT_EQ(entries.find("dropped info"), std::string::npos);
-  EXPECT_NE(entries.find(": [warning] PingInverval Parse Error!\n"), std::string::npos) << entries;
+  EXPECT_EQ(entries.find("PingInverval Parse Error!"), std::string::npos) << "facade warnings are dropped";
   EXPECT_NE(entries.find(": [error] kept error:\n"), std::string::npos) << entries;
   EXPECT_NE(entries.find(": [error] LuaScriptException: Unknown Lua Error!:\n"), std::string::npos);
   EXPECT_NE(entries.find(": [error] LuaScriptException: attempt to index nil\nstack traceback:\n\t[C]: ?:\n"),
@@ -118,6 +118,26 @@ TEST_F(CLogFileTest, FacadeMessagesReachTheFileAsTheGameLevelAllows) {
   NiloDebuger::SetGameLogLevel(LogLevel::None);
   NiloDebuger::LogError("hidden error");
   EXPECT_EQ(Entries(), entries);
+}
+
+TEST_F(CLogFileTest, FacadeWarningsAreDroppedAtEveryLevelWhileEngineWarningsAreWritten) {
+  Start(LogLevel::All);
+  std::vector<std::string> reached;
+  const engine::Log::HandlerId handler = engine::Log::AddHandler(
+      [&reached](const std::string& text, const std::string&, engine::LogType) { reached.push_back(text); });
+  for (const LogLevel level : {LogLevel::None, LogLevel::Exception, LogLevel::Error, LogLevel::Warning,
+                               LogLevel::Log, LogLevel::All}) {
+    NiloDebuger::SetGameLogLevel(level);
+    NiloDebuger::LogWarning("facade warning");
+    NiloDebuger::LogWarningFormat("{0} warning", "formatted");
+  }
+  engine::Log::Warning("engine warning");
+  engine::Log::RemoveHandler(handler);
+  EXPECT_EQ(reached, std::vector<std::string>{"engine warning"});
+  const std::string entries = Entries();
+  EXPECT_EQ(entries.find("facade warning"), std::string::npos) << entries;
+  EXPECT_EQ(entries.find("formatted warning"), std::string::npos) << entries;
+  EXPECT_NE(entries.find(": [warning] engine warning\n"), std::string::npos) << entries;
 }
 
 // A flood of failing messages stops at the file's size: the entries that fit stay as written, one

@@ -155,8 +155,8 @@ TEST(GNewTableTest, PlainTableInsertsAndRemovesRowsOneAtATime) {
   s.table->AddItem(4);
   s.table->RemoveItem(3);
   s.table->RemoveItem(-1);
-  EXPECT_EQ(s.Count("<GNewTable> AddItem: index out of range! 4"), 1);
-  EXPECT_EQ(s.Count("<GNewTable> removeItem: index out of range! "), 2);
+  EXPECT_EQ(s.Count("<GNewTable> AddItem: index out of range! 4"), 0);
+  EXPECT_EQ(s.Count("<GNewTable> removeItem: index out of range! "), 0);
   EXPECT_EQ(s.table->ItemCount(), 3);
 }
 
@@ -279,8 +279,8 @@ TEST(GNewLayoutTableTest, SelectionFollowsItsRowThroughAddsAndRemoves) {
   EXPECT_EQ(s.table->MainSelected(), -1);
   s.table->AddItem(9);
   s.table->RemoveItem(3);
-  EXPECT_TRUE(s.h.LogContains("<GNewLayoutTable> AddItem: index out of range! "));
-  EXPECT_TRUE(s.h.LogContains("<GNewLayoutTable> removeItem: index out of range! "));
+  EXPECT_FALSE(s.h.LogContains("<GNewLayoutTable> AddItem: index out of range! "));
+  EXPECT_FALSE(s.h.LogContains("<GNewLayoutTable> removeItem: index out of range! "));
 }
 
 TEST(GNewLayoutTableTest, ClickAndSelectItemReport) {

@@ -161,7 +161,7 @@ TEST_F(UISfxBehaviourTest, LoadingNeverCountsDownButAFailedLoadDoes) {
   engine::SceneObject* failing = UISfxBehaviour::Play(kMissing, button, hook, nullptr, -1.0f, 10.0f, 1);
   UISfxBehaviour& fx = *failing->GetComponent<UISfxBehaviour>();
   Complete(kMissing);
-  EXPECT_EQ(Count("Resource not found: " + kMissing), 1);
+  EXPECT_EQ(Count("Resource not found: " + kMissing), 0);
   EXPECT_FALSE(fx.IsLoading());
   // A later Play of the same target and path asks for the template again.
   UISfxBehaviour::Play(kMissing, button, hook, nullptr, -1.0f, 10.0f, 1);
@@ -202,7 +202,7 @@ TEST_F(UISfxBehaviourTest, AFailedPreloadRefusesPlaysForTheLifeOfItsEntry) {
   EXPECT_EQ(UISfxBehaviour::PrefabCache().at(kMissing).Obj, nullptr);
 
   UISfxBehaviour& fx = *UISfxBehaviour::Play(kMissing, button, hook, nullptr, -1.0f, 10.0f, 1)->GetComponent<UISfxBehaviour>();
-  EXPECT_EQ(Count("Resource not found: " + kMissing), 1);
+  EXPECT_EQ(Count("Resource not found: " + kMissing), 0);
   EXPECT_EQ(Loads(kMissing), 0);
   EXPECT_EQ(fx.FxObject(), nullptr);
   EXPECT_FALSE(fx.IsPlayingNow());
