@@ -10,6 +10,7 @@
 
 #include "core/DeviceLogger.h"
 #include "core/LineFile.h"
+#include "core/LineFileBudget.h"
 #include "core/NiloText.h"
 #include "core/TimeText.h"
 #include "engine/Log.h"
@@ -43,6 +44,7 @@ struct State {
   bool cacheEnabled = false;
   std::deque<LogCacheItem> cache;
   engine::Log::HandlerId handler = 0;
+  LineFileBudget budget{CLogFile::MaxFileBytes};
 };
 
 State& Shared() {
@@ -70,10 +72,19 @@ void WriteLogImp(State& state, std::string_view message) {
   if (state.filePath.empty()) {
     return;
   }
+  if (state.budget.Full()) {
+    return;
+  }
   std::string line = TimeText::GeneralDateTime(TimeText::Clock::now());
   line += ": ";
+  const std::size_t stamp = line.size();
   line.append(message);
-  LineFile::AppendLine(state.filePath, line);
+  state.budget.Append(state.filePath, line, [&] {
+    return line.substr(0, stamp) +
+           NiloText::FormatLocal("gamelog.txt reached its size limit of {0} bytes; later entries are dropped until "
+                                 "the next start",
+                                 state.budget.Limit());
+  });
 }
 
 // The first `count` characters of UTF-8 text, never cutting one in half.
@@ -108,6 +119,7 @@ std::optional<std::string> CreateLogFiles(State& state, const std::filesystem::p
   state.logDir = documentDirectory / "Logs";
   state.filePath = state.logDir / "gamelog.txt";
   state.errorFlagFile = state.logDir / "has-error";
+  state.budget.Reset();
   try {
     std::filesystem::remove(state.errorFlagFile);
     std::filesystem::remove(state.filePath);
@@ -133,6 +145,7 @@ void CLogFile::Init(const CLogFileSettings& settings) {
     const std::lock_guard<std::mutex> lock(state.lock);
     state.isToWriteLogFile = settings.isToWriteLogFile;
     state.writeLogLevel = settings.writeLogLevel;
+    state.budget = LineFileBudget(settings.maxFileBytes != 0 ? settings.maxFileBytes : MaxFileBytes);
     if (settings.enableLogCache4Debug) {
       state.cacheEnabled = true;
     }

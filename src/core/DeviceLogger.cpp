@@ -45,7 +45,8 @@ DeviceLogger& DeviceLogger::Instance() {
   return instance;
 }
 
-DeviceLogger::DeviceLogger(std::filesystem::path file) : path_(std::move(file)) {
+DeviceLogger::DeviceLogger(std::filesystem::path file, std::uintmax_t maxBytes)
+    : path_(std::move(file)), budget_(maxBytes) {
   const std::lock_guard<std::mutex> lock(DeviceLogLock());
   LineFile::Remove(path_);
 }
@@ -57,7 +58,12 @@ void DeviceLogger::WriteLog(std::string_view message) const {
   line += "]\t";
   line.append(message);
   const std::lock_guard<std::mutex> lock(DeviceLogLock());
-  LineFile::AppendLine(path_, line);
+  budget_.Append(path_, line, [&] {
+    return line.substr(0, line.find('\t') + 1) +
+           NiloText::FormatLocal("DeviceLog.txt reached its size limit of {0} bytes; later lines are dropped until "
+                                 "the next start",
+                                 budget_.Limit());
+  });
 }
 
 }  // namespace client

@@ -20,11 +20,7 @@ void NiloDebuger::Log(std::string_view message) {
   }
 }
 
-void NiloDebuger::LogWarning(std::string_view message) {
-  if (Admits(LogLevel::Warning)) {
-    EngineLogOutput::Write(EngineLogKind::Warning, message);
-  }
-}
+void NiloDebuger::LogWarning(std::string_view /*message*/) {}
 
 void NiloDebuger::LogError(std::string_view message) {
   if (Admits(LogLevel::Error)) {

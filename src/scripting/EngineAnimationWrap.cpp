@@ -104,13 +104,22 @@ const LuaField kClipFields[] = {
     {"wrapMode", &LuaGlue::Getter<"wrapMode", &ClipWrapMode>, nullptr},
 };
 
+// A play mode member crosses as the number the plays take, so scripts pass it straight on.
 template <int Value>
-int Constant() {
-  return Value;
+int PlayModeMember(lua_State* L) {
+  lua_pushinteger(L, Value);
+  return 1;
 }
-const LuaField kPlayModeFields[] = {
-    {"StopSameLayer", &LuaGlue::StaticGetter<&Constant<kStopSameLayer>>, nullptr},
-    {"StopAll", &LuaGlue::StaticGetter<&Constant<kStopAll>>, nullptr},
+// PlayMode.IntToEnum(n): the member of that number, which is the number itself (truncated).
+int PlayModeIntToEnum(lua_State* L) {
+  LuaScriptMgr::Push(L, LuaScriptMgr::GetInt32(L, 1));
+  return 1;
+}
+// Members first; the last row goes into the enumeration table itself.
+const LuaMethod kPlayModeRows[] = {
+    {"StopSameLayer", &PlayModeMember<kStopSameLayer>},
+    {"StopAll", &PlayModeMember<kStopAll>},
+    {"IntToEnum", &PlayModeIntToEnum},
 };
 
 bool ClipAlive(std::uint32_t slot, std::uint32_t generation) {
@@ -135,7 +144,7 @@ void EngineAnimationWrap::Register(lua_State* L) {
   LuaScriptMgr::RegisterLib(L, "Animation", animation, kAnimationMethods, kAnimationFields, animation.base);
   const HostClass& clip = BoundClasses::Get("AnimationClip");
   LuaScriptMgr::RegisterLib(L, "AnimationClip", clip, {}, kClipFields, clip.base);
-  LuaScriptMgr::RegisterLib(L, "PlayMode", BoundClasses::Get("PlayMode"), {}, kPlayModeFields, nullptr);
+  LuaScriptMgr::RegisterEnum(L, "PlayMode", BoundClasses::Get("PlayMode").qualifiedName, kPlayModeRows);
 }
 
 }  // namespace client

@@ -611,16 +611,16 @@ bool LuaScriptMgr::CallNamed(const char* global, int nResults,
     return false;
   }
   const int top = lua_gettop(L);
-  // The handler puts the Lua stack of the failure into the logged message.
-  PushTraceBack(L);
-  const int handler = lua_gettop(L);
   lua_getglobal(L, global);
   bool succeeded = false;
   if (!lua_isnil(L, -1)) {
     const int nArgs = pushArgs ? pushArgs(L) : 0;
-    if (lua_pcall(L, nArgs, nResults, handler) != 0) {
+    // No message handler: the error's own text is what gets logged. Callers that need the Lua
+    // stack hold a LuaFunction, whose Call runs under the traceback handler.
+    if (lua_pcall(L, nArgs, nResults, 0) != 0) {
+      // An error value that is not text logs as the unknown error.
       const char* message = lua_tostring(L, -1);
-      NiloDebuger::LogLuaError(message != nullptr ? message : "Unknown Lua Error");
+      NiloDebuger::LogLuaError(message != nullptr ? message : "");
     } else {
       if (readResults) {
         readResults(L);

@@ -375,6 +375,8 @@ void LuaScriptMgr::RegisterEnum(lua_State* L, std::string_view libName, std::str
   lua_pushvalue(L, meta);
   lua_setmetatable(L, table);
   lua_settop(L, 0);
+  // luanet.import_type finds an enumeration as it finds a class.
+  ObjectTranslator::RegisterClassPath(std::string(libName), std::string(qualifiedName));
 }
 
 int LuaScriptMgr::GetTypeMetaRef(std::string_view qualifiedName) {

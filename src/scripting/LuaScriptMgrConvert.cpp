@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaApi.h"
@@ -92,13 +94,8 @@ bool LuaScriptMgr::CheckType(lua_State* L, LuaType type, int pos) {
       return type.kind == LuaKind::Number || type.kind == LuaKind::Bool;
     case LUA_TSTRING:
       return type.kind == LuaKind::String;
-    case LUA_TTABLE: {
-      if (type.kind == LuaKind::Array || type.kind == LuaKind::LuaTable) {
-        return true;
-      }
-      const char* expected = ValueClassName(type.kind);
-      return expected != nullptr && TableClass(L, pos) == expected;
-    }
+    case LUA_TTABLE:
+      return CheckTableType(L, type, pos);
     case LUA_TFUNCTION:
       return type.kind == LuaKind::LuaFunction;
     case LUA_TUSERDATA: {
@@ -111,6 +108,17 @@ bool LuaScriptMgr::CheckType(lua_State* L, LuaType type, int pos) {
     default:
       return false;
   }
+}
+
+bool LuaScriptMgr::CheckTableType(lua_State* L, LuaType type, int pos) {
+  if (!lua_istable(L, pos)) {
+    return false;
+  }
+  if (type.kind == LuaKind::Object || type.kind == LuaKind::Array || type.kind == LuaKind::LuaTable) {
+    return true;
+  }
+  const char* expected = ValueClassName(type.kind);
+  return expected != nullptr && TableClass(L, pos) == expected;
 }
 
 bool LuaScriptMgr::CheckTypes(lua_State* L, int begin, std::initializer_list<LuaType> types) {
@@ -358,6 +366,37 @@ HostObject LuaScriptMgr::GetEngineObjectSelf(lua_State* L, int pos, const HostCl
   return object;
 }
 
+HostObject LuaScriptMgr::GetTrackedObject(lua_State* L, int pos, const HostClass& type) {
+  return GetEngineObject(L, pos, type);
+}
+
+HostObject LuaScriptMgr::GetTrackedObjectSelf(lua_State* L, int pos, std::string_view typeName) {
+  return GetNetObjectSelf(L, pos, typeName);
+}
+
+const HostClass& LuaScriptMgr::TypeObjectClass() {
+  static const HostClass type{"Type", "client.Type", nullptr};
+  return type;
+}
+
+HostObject LuaScriptMgr::TypeObject(const HostClass& type) {
+  // The descriptor is never written through: the pointer only names it.
+  return HostObject::Of(const_cast<HostClass*>(&type), TypeObjectClass());
+}
+
+const HostClass* LuaScriptMgr::GetTypeObject(lua_State* L, int pos) {
+  const HostObject object = GetLuaObject(L, pos);
+  if (object.type != &TypeObjectClass()) {
+    RaiseExpected(L, "Type", object.IsAlive() && object.type != nullptr ? object.type->luaName : std::string_view("nil"));
+  }
+  return static_cast<const HostClass*>(object.pointer);
+}
+
+bool LuaScriptMgr::SetValueObject(lua_State* L, int pos, const HostObject& value) {
+  ObjectTranslator* translator = GetTranslator(L);
+  return translator != nullptr && translator->SetValueObject(L, pos, value);
+}
+
 LuaValue LuaScriptMgr::GetVarObject(lua_State* L, int pos) {
   switch (lua_type(L, pos)) {
     case LUA_TBOOLEAN:
@@ -468,6 +507,20 @@ LuaBounds LuaScriptMgr::GetBounds(lua_State* L, int pos) {
   LuaDLL::tolua_getfloat6(L, RequireRef(L, valueRefs_.unpackBounds, "Bounds"), pos, b.center.x,
                         b.center.y, b.center.z, b.size.x, b.size.y, b.size.z);
   return b;
+}
+
+void LuaScriptMgr::SetVector3FromLua(lua_State* L, int pos, glm::vec3& value) { value = GetVector3(L, pos); }
+
+void LuaScriptMgr::SetQuaternionFromLua(lua_State* L, int pos, glm::quat& value) { value = GetQuaternion(L, pos); }
+
+std::shared_ptr<LuaFunction> LuaScriptMgr::ToLuaFunction(lua_State* L, int pos) {
+  lua_pushvalue(L, pos);
+  return std::make_shared<LuaFunction>(luaL_ref(L, LUA_REGISTRYINDEX), L);
+}
+
+std::shared_ptr<LuaTable> LuaScriptMgr::ToLuaTable(lua_State* L, int pos) {
+  lua_pushvalue(L, pos);
+  return std::make_shared<LuaTable>(luaL_ref(L, LUA_REGISTRYINDEX), L);
 }
 
 std::shared_ptr<LuaFunction> LuaScriptMgr::GetFunction(lua_State* L, int pos) {
@@ -777,6 +830,32 @@ void LuaScriptMgr::PushObject(lua_State* L, const HostObject& object) {
     return;
   }
   translator->PushObject(L, object);
+}
+
+void LuaScriptMgr::PushMetaObject(lua_State* L, ObjectTranslator* translator, const HostObject& object,
+                                  int metaRef) {
+  if (translator == nullptr || object.type == nullptr) {
+    lua_pushnil(L);
+    return;
+  }
+  translator->PushMetaObject(L, object, metaRef);
+}
+
+HostObject LuaScriptMgr::GetEnumObj(const HostClass& enumType, int value) {
+  // Node-based, so an object's address stays what Lua's userdata was made for.
+  static std::map<std::pair<const HostClass*, int>, EnumObject> enumMap;
+  EnumObject& entry = enumMap.try_emplace({&enumType, value}, EnumObject{&enumType, value}).first->second;
+  return HostObject::Of(&entry, enumType);
+}
+
+void LuaScriptMgr::PushEnum(lua_State* L, const HostClass& enumType, int value) {
+  const LuaScriptMgr* mgr = GetMgrFromLuaState(L);
+  PushMetaObject(L, GetTranslator(L), GetEnumObj(enumType, value), mgr != nullptr ? mgr->enumMetaRef_ : -1);
+}
+
+void LuaScriptMgr::PushType(lua_State* L, const HostClass& type) {
+  const LuaScriptMgr* mgr = GetMgrFromLuaState(L);
+  PushMetaObject(L, GetTranslator(L), TypeObject(type), mgr != nullptr ? mgr->typeMetaRef_ : -1);
 }
 
 void LuaScriptMgr::PushVarObject(lua_State* L, const LuaValue& value) {

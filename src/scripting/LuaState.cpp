@@ -49,8 +49,37 @@ void ApplyEnv(lua_State* L, const LuaTable* env) {
 
 }  // namespace
 
-LuaState::LuaState() : generation_(nextGeneration.fetch_add(1)) {
+// Wraps the allocator the state was made with (LuaJIT's own, or the C library's under PUC Lua),
+// so blocks keep coming from where the runtime expects them.
+struct LuaState::BudgetAllocator {
+  lua_Alloc inner = nullptr;
+  void* innerData = nullptr;
+  std::size_t budget = kDefaultMemoryBudget;
+  std::size_t used = 0;
+
+  static void* Allocate(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto* self = static_cast<BudgetAllocator*>(data);
+    const std::size_t held = block != nullptr ? oldSize : 0;
+    // Shrinking never fails: Lua relies on it.
+    if (newSize > held && (self->used > self->budget || newSize - held > self->budget - self->used)) {
+      return nullptr;
+    }
+    void* result = self->inner(self->innerData, block, oldSize, newSize);
+    if (result != nullptr || newSize == 0) {
+      self->used = self->used - held + newSize;
+    }
+    return result;
+  }
+};
+
+LuaState::LuaState()
+    : allocator_(std::make_unique<BudgetAllocator>()), generation_(nextGeneration.fetch_add(1)) {
   L_ = luaL_newstate();
+  // What the new state already holds is counted, so its later frees balance.
+  allocator_->inner = lua_getallocf(L_, &allocator_->innerData);
+  allocator_->used = static_cast<std::size_t>(lua_gc(L_, LUA_GCCOUNT, 0)) * 1024 +
+                     static_cast<std::size_t>(lua_gc(L_, LUA_GCCOUNTB, 0));
+  lua_setallocf(L_, &BudgetAllocator::Allocate, allocator_.get());
   luaL_openlibs(L_);
 
   lua_pushboolean(L_, 1);
@@ -200,6 +229,12 @@ std::string LuaState::GetFunctionInfo() {
   lua_pop(L_, 1);
   return text;
 }
+
+void LuaState::SetMemoryBudget(std::size_t bytes) { allocator_->budget = bytes; }
+
+std::size_t LuaState::MemoryBudget() const { return allocator_->budget; }
+
+std::size_t LuaState::MemoryInUse() const { return allocator_->used; }
 
 void LuaState::dispose(int reference) {
   if (L_ != nullptr && reference > 0) {

@@ -238,26 +238,66 @@ HostArrayPtr ObjectTranslator::GetArray(lua_State* L, int pos) const {
   return found != arrays_.end() ? found->second : nullptr;
 }
 
+bool ObjectTranslator::PushCached(lua_State* L, const HostObject& object) {
+  const ObjectIndexMap::Entry* back = objectsBackMap_.Find(object.pointer);
+  if (back == nullptr) {
+    return false;
+  }
+  const int index = back->index;
+  // The same address may hold a newer object: of another class, slot or generation.
+  if (back->type == object.type && back->slot == object.slot && back->generation == object.generation) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, weakTableRef_);
+    lua_rawgeti(L, -1, index);
+    if (!lua_isnil(L, -1)) {
+      lua_replace(L, -2);
+      return true;
+    }
+    lua_pop(L, 2);
+  }
+  CollectObject(index);
+  return false;
+}
+
 void ObjectTranslator::PushObject(lua_State* L, const HostObject& object) {
   if (!object.IsAlive()) {
     lua_pushnil(L);
     return;
   }
-  if (const ObjectIndexMap::Entry* back = objectsBackMap_.Find(object.pointer)) {
-    const int index = back->index;
-    // The same address may hold a newer object: of another class, slot or generation.
-    if (back->type == object.type && back->slot == object.slot && back->generation == object.generation) {
-      lua_rawgeti(L, LUA_REGISTRYINDEX, weakTableRef_);
-      lua_rawgeti(L, -1, index);
-      if (!lua_isnil(L, -1)) {
-        lua_replace(L, -2);
-        return;
-      }
-      lua_pop(L, 2);
-    }
-    CollectObject(index);
+  if (!PushCached(L, object)) {
+    PushNewObject(L, object, AddObject(object));
   }
-  PushNewObject(L, object, AddObject(object));
+}
+
+void ObjectTranslator::PushMetaObject(lua_State* L, const HostObject& object, int metaRef) {
+  if (!object.IsAlive()) {
+    lua_pushnil(L);
+    return;
+  }
+  if (!PushCached(L, object)) {
+    LuaDLL::tolua_pushnewudata(L, metaRef, weakTableRef_, AddObject(object));
+  }
+}
+
+bool ObjectTranslator::SetValueObject(lua_State* L, int pos, const HostObject& value) {
+  const int index = LuaDLL::luanet_rawnetobj(L, pos);
+  if (index < 0) {
+    return false;
+  }
+  if (const auto found = objects_.find(index); found != objects_.end()) {
+    if (found->second.pointer == value.pointer && found->second.type == value.type) {
+      found->second = value;
+      return true;
+    }
+    // The old object no longer has this userdata; the array behind it, if any, is let go.
+    objectsBackMap_.Erase(found->second.pointer, index);
+    arrays_.erase(index);
+  }
+  objects_[index] = value;
+  // An object Lua already holds elsewhere keeps that userdata as its own.
+  if (!value.IsNull() && objectsBackMap_.Find(value.pointer) == nullptr) {
+    objectsBackMap_.Insert(ObjectIndexMap::Entry{value.pointer, index, value.type, value.slot, value.generation});
+  }
+  return true;
 }
 
 void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/NiloDebuger.h"
+#include "engine/Log.h"
 
 namespace client {
 
@@ -15,7 +16,8 @@ void VoiceManager::Init(const std::string& voiceDir) {
   std::error_code error;
   if (!voiceDir.empty() && !std::filesystem::exists(voiceDir, error)) {
     std::filesystem::create_directories(voiceDir, error);
-    if (error) NiloDebuger::LogWarningFormat("VoiceManager: cannot make {0}: {1}", voiceDir, error.message());
+    // The log facade drops warnings; lost or refused input still leaves a trace here.
+    if (error) engine::Log::Warning(NiloText::FormatLocal("VoiceManager: cannot make {0}: {1}", voiceDir, error.message()));
   }
 }
 

@@ -54,6 +54,7 @@
 #include "scripting/LuaException.h"
 #include "session/sdk/VideoPlayerManager.h"
 #include "scripting/LuaScriptMgr.h"
+#include "scripting/LuaState.h"
 #include "scripting/LuaStatic.h"
 #include "gameutil/GameUtilModule.h"
 #include "scripting/gameutil/GameUtilWrap.h"
@@ -517,6 +518,7 @@ engine::Routine EntryPoint::LuaBoot() {
     if (self) self->StartPreloadGameDatas();
   });
   LuaScriptMgr& mgr = LuaScriptMgr::Instance();
+  mgr.GetLuaState()->SetMemoryBudget(static_cast<std::size_t>(GameCustomConfigParams.LuaMemoryBudgetMB) << 20);
   co_await engine::NextFrame{};
 
   // L2

@@ -67,6 +67,15 @@ bool SetNonZeroIsTrue(Params& params, const pugi::xml_attribute& value) {
   return true;
 }
 
+// A whole number above 0.
+template <std::int32_t Params::*Field>
+bool SetPositiveInt(Params& params, const pugi::xml_attribute& value) {
+  const auto parsed = HasValue(value) ? ConfigValueParse::Int32(value.value()) : std::nullopt;
+  if (!parsed || *parsed <= 0) return false;
+  params.*Field = *parsed;
+  return true;
+}
+
 bool SetAuthorization(Params& params, const pugi::xml_attribute& value) {
   params.Authorization = HasValue(value) ? std::optional<std::string>(value.value()) : std::nullopt;
   return true;
@@ -88,6 +97,7 @@ const std::unordered_map<std::string_view, ScalarSetter>& ScalarKeys() {
       {"GImageModelCameraNum", &SetInt<&Params::GImageModelCameraNum>},
       {"GImageModelCameraPoolTime", &SetInt<&Params::GImageModelCameraPoolTime>},
       {"Authorization", &SetAuthorization},
+      {"LuaMemoryBudgetMB", &SetPositiveInt<&Params::LuaMemoryBudgetMB>},
   };
   return keys;
 }

@@ -9,6 +9,7 @@
 #include "core/scene/CEngineUtil.h"
 #include "core/scene/Main.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/bundles/Material.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/bundles/Cubemap.h"
@@ -214,8 +215,9 @@ void DynamicEffectManager::PushTrigger(EffectTriggerType trigger) {
     if (_Pending[(_PendingHead + i) % _Pending.size()] == trigger) return;
   }
   if (_PendingCount == _Pending.size()) {
-    NiloDebuger::LogWarningFormat("DynamicEffectManager: too many look changes at once, {0} dropped",
-                                  static_cast<int>(trigger));
+    // The log facade drops warnings; lost or refused input still leaves a trace here.
+    engine::Log::Warning(NiloText::FormatLocal("DynamicEffectManager: too many look changes at once, {0} dropped",
+                                                static_cast<int>(trigger)));
     return;
   }
   _Pending[(_PendingHead + _PendingCount) % _Pending.size()] = trigger;

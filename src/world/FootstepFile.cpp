@@ -8,13 +8,15 @@
 #include "core/BinaryWriter.h"
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
+#include "engine/Log.h"
 #include "world/MapFileName.h"
 #include "world/WorldServices.h"
 
 namespace client {
 namespace {
 
-void Warn(const std::string& text) { NiloDebuger::LogWarning("footstep grid: " + text); }
+// A damaged or unsafe grid is reported on the engine log itself: the log facade drops its warnings.
+void Warn(const std::string& text) { engine::Log::Warning("footstep grid: " + text); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "core/SCounters.h"
 #include "core/Util.h"
 #include "core/scene/CEngineUtil.h"
+#include "engine/Log.h"
 #include "luadll/LuaDLL.h"
 #include "world/MapFileName.h"
 #include "world/WorldServices.h"
@@ -41,7 +42,8 @@ std::string Trim(const std::string& text) {
 // Names from the scripts and the game data stay under the maps folder.
 bool CheckMapName(const std::string& name) {
   if (IsRelativeMapName(name)) return true;
-  NiloDebuger::LogWarning("NavMeshManager: \"" + name + "\" is not a name under the maps folder");
+  // The log facade drops warnings; lost or refused input still leaves a trace here.
+  engine::Log::Warning("NavMeshManager: \"" + name + "\" is not a name under the maps folder");
   return false;
 }
 

@@ -104,8 +104,8 @@ TEST_F(LoadQueueTest, AFailedBundleAnswersNoneAndIsNotRequestedAgain) {
   ASSERT_EQ(completions_.size(), 1u);
   EXPECT_EQ(completions_[0].object.Get(), nullptr);
   EXPECT_EQ(CAssetBundleManager::GetDownloadingError("lost"), "failed to load AssetBundle lost");
-  EXPECT_EQ(Count("Warning: failed to load AssetBundle lost"), 1);
-  EXPECT_GE(Count("DownloadingError failed to load AssetBundle lost"), 1);
+  EXPECT_EQ(Count("Warning: failed to load AssetBundle lost"), 0);
+  EXPECT_EQ(Count("DownloadingError failed to load AssetBundle lost"), 0);
   const int opens = FileOpens();
   // Registered without a bundle: later loads end with none, without a new request.
   LoadedAssetBundle* record = CAssetBundleManager::GetLoadedAssetBundle("lost");

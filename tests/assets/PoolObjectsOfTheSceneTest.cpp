@@ -71,7 +71,7 @@ TEST_F(SceneObjectPoolTest, ASecondReleaseIsRefusedEvenWhenThePoolIsFull) {
   harness_.Step();
   ASSERT_TRUE(coin);  // still alive: the duplicate did not count as an overflow
   EXPECT_EQ(pool_->WaitingCount(), 1);
-  EXPECT_EQ(CountLog("Can not release one element two times: Coin"), 1);
+  EXPECT_EQ(CountLog("Can not release one element two times: Coin"), 0);
   EXPECT_EQ(pool_->Get(), coin.Get());
   EXPECT_NE(pool_->Get(), coin.Get());  // handed out once only
 }
@@ -86,7 +86,7 @@ TEST_F(SceneObjectPoolTest, EngineObjectPoolKeepsUpToItsLimit) {
     pool.Release(object.Get());
   }
   pool.Release(made[0].Get());
-  EXPECT_EQ(CountLog("Can not release one element two times"), 1);
+  EXPECT_EQ(CountLog("Can not release one element two times"), 0);
   harness_.Step();
   EXPECT_EQ(pool.WaitingCount(), 2);
   EXPECT_FALSE(made[2]);

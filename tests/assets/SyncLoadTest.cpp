@@ -58,7 +58,8 @@ TEST_F(SyncLoadTest, AMixedCaseDefaultNameOpensTheFileTheBuildWrote) {
   EXPECT_NE(record->Bundle, nullptr);
 }
 
-TEST_F(SyncLoadTest, FailuresWarnAndAnswerNone) {
+// The failures are warnings of the log facade, which drops them: none leaves a trace.
+TEST_F(SyncLoadTest, FailuresAnswerNoneWithoutATrace) {
   struct Case {
     const char* asset;
     const char* defaultBundle;
@@ -71,7 +72,7 @@ TEST_F(SyncLoadTest, FailuresWarnAndAnswerNone) {
   for (const Case& c : cases) {
     harness_.ClearLog();
     EXPECT_EQ(CAssetBundleManager::SyncLoadAssetFromBundle<engine::Asset>(c.asset, c.defaultBundle, true), nullptr);
-    EXPECT_EQ(Count(c.warning), 1) << c.warning;
+    EXPECT_EQ(Count(c.warning), 0) << c.warning;
   }
   EXPECT_EQ(CAssetBundleManager::SyncLoadAssetFromBundle<engine::Asset>("", "sounds", true), nullptr);
   EXPECT_EQ(CAssetBundleManager::CachedAssetCount(), 0u);

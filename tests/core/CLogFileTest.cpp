@@ -41,8 +41,9 @@ class CLogFileTest : public ::testing::Test {
     NiloDebuger::SetGameLogLevel(LogLevel::None);
     std::filesystem::remove_all(dir_);
   }
-  void Start(LogLevel level, bool cache = false, bool write = true) {
+  void Start(LogLevel level, bool cache = false, bool write = true, std::uintmax_t maxFileBytes = 0) {
     CLogFileSettings settings;
+    settings.maxFileBytes = maxFileBytes;
     settings.documentDirectory = dir_;
     settings.writeLogLevel = level;
     settings.enableLogCache4Debug = cache;
@@ -107,7 +108,7 @@ TEST_F(CLogFileTest, FacadeMessagesReachTheFileAsTheGameLevelAllows) {
   NiloDebuger::LogLuaError("attempt to index nil", "stack traceback:\n\t[C]: ?");
   const std::string entries = Entries();
   EXPECT_EQ(entries.find("dropped info"), std::string::npos);
-  EXPECT_NE(entries.find(": [warning] PingInverval Parse Error!\n"), std::string::npos) << entries;
+  EXPECT_EQ(entries.find("PingInverval Parse Error!"), std::string::npos) << "facade warnings are dropped";
   EXPECT_NE(entries.find(": [error] kept error:\n"), std::string::npos) << entries;
   EXPECT_NE(entries.find(": [error] LuaScriptException: Unknown Lua Error!:\n"), std::string::npos);
   EXPECT_NE(entries.find(": [error] LuaScriptException: attempt to index nil\nstack traceback:\n\t[C]: ?:\n"),
@@ -117,6 +118,56 @@ TEST_F(CLogFileTest, FacadeMessagesReachTheFileAsTheGameLevelAllows) {
   NiloDebuger::SetGameLogLevel(LogLevel::None);
   NiloDebuger::LogError("hidden error");
   EXPECT_EQ(Entries(), entries);
+}
+
+TEST_F(CLogFileTest, FacadeWarningsAreDroppedAtEveryLevelWhileEngineWarningsAreWritten) {
+  Start(LogLevel::All);
+  std::vector<std::string> reached;
+  const engine::Log::HandlerId handler = engine::Log::AddHandler(
+      [&reached](const std::string& text, const std::string&, engine::LogType) { reached.push_back(text); });
+  for (const LogLevel level : {LogLevel::None, LogLevel::Exception, LogLevel::Error, LogLevel::Warning,
+                               LogLevel::Log, LogLevel::All}) {
+    NiloDebuger::SetGameLogLevel(level);
+    NiloDebuger::LogWarning("facade warning");
+    NiloDebuger::LogWarningFormat("{0} warning", "formatted");
+  }
+  engine::Log::Warning("engine warning");
+  engine::Log::RemoveHandler(handler);
+  EXPECT_EQ(reached, std::vector<std::string>{"engine warning"});
+  const std::string entries = Entries();
+  EXPECT_EQ(entries.find("facade warning"), std::string::npos) << entries;
+  EXPECT_EQ(entries.find("formatted warning"), std::string::npos) << entries;
+  EXPECT_NE(entries.find(": [warning] engine warning\n"), std::string::npos) << entries;
+}
+
+// A flood of failing messages stops at the file's size: the entries that fit stay as written, one
+// entry says why the file ends, and the next start writes again.
+TEST_F(CLogFileTest, TheFileStopsAtItsSizeWithOneEntryThatSaysSo) {
+  constexpr std::uintmax_t kLimit = 4096;
+  Start(LogLevel::All, false, true, kLimit);
+  NiloDebuger::SetGameLogLevel(LogLevel::All);
+  for (int i = 0; i < 20000; ++i) {
+    NiloDebuger::LogError("frame error " + std::to_string(i));
+  }
+  const std::filesystem::path file = dir_ / "Logs" / "gamelog.txt";
+  const std::string all = ReadAll(file);
+  const std::string notice = "gamelog.txt reached its size limit of 4096 bytes; later entries are dropped until the next start";
+  EXPECT_LE(all.size(), kLimit + 64 + notice.size());
+  EXPECT_NE(all.find("[error] frame error 0:\n"), std::string::npos);
+  EXPECT_EQ(all.find("frame error 19999"), std::string::npos);
+  const std::size_t at = all.find(notice);
+  ASSERT_NE(at, std::string::npos) << all.substr(all.size() > 300 ? all.size() - 300 : 0);
+  EXPECT_EQ(all.find(notice, at + 1), std::string::npos) << "said once";
+  EXPECT_EQ(all.substr(at + notice.size()), "\n") << "the notice is the last entry";
+  const std::regex stamped(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d: $)");
+  const std::size_t lineStart = all.rfind('\n', at) + 1;
+  EXPECT_TRUE(std::regex_match(all.substr(lineStart, at - lineStart), stamped)) << all.substr(lineStart, at - lineStart);
+
+  NiloDebuger::LogError("after the notice");
+  EXPECT_EQ(ReadAll(file), all);
+  Start(LogLevel::All, false, true, kLimit);
+  NiloDebuger::LogError("next start");
+  EXPECT_NE(Entries().find("[error] next start:\n"), std::string::npos);
 }
 
 TEST_F(CLogFileTest, EachStartRecreatesTheFileAndItsSwitchKeepsOnlyTheOpening) {

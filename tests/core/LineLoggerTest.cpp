@@ -52,6 +52,24 @@ TEST_F(LineLoggerTest, DeviceLogStartsFreshAndStampsEveryLine) {
   EXPECT_EQ(match[2], "step 2 of start-up");
 }
 
+TEST_F(LineLoggerTest, DeviceLogStopsAtItsSizeWithOneLineThatSaysSo) {
+  const auto file = dir_ / "DeviceLog.txt";
+  const DeviceLogger logger(file, 2048);
+  for (int i = 0; i < 5000; ++i) {
+    logger.WriteLogFormat("step {0}", i);
+  }
+  const auto lines = ReadLines(file);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_LE(std::filesystem::file_size(file), 2048u + 128u);
+  EXPECT_NE(lines.front().find("\tstep 0"), std::string::npos);
+  const std::regex notice(
+      R"(^\[\d\d:\d\d:\d\d(\.\d{7})?\]\tDeviceLog.txt reached its size limit of 2048 bytes; later lines are dropped until the next start$)");
+  EXPECT_TRUE(std::regex_match(lines.back(), notice)) << lines.back();
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_NE(lines[i].find("\tstep " + std::to_string(i)), std::string::npos) << lines[i];
+  }
+}
+
 TEST_F(LineLoggerTest, ConcurrentDeviceLogWritesGiveWholeLines) {
   const auto file = dir_ / "DeviceLog.txt";
   const DeviceLogger logger(file);

@@ -132,7 +132,7 @@ TEST_F(CGEntityTest, TemplateActorsFillMultiActorSlotsInOrderAndEffectsStartHidd
   EXPECT_EQ(instance.GetTransform().Find("Nothing"), nullptr) << "a failed load makes nothing";
 }
 
-TEST_F(CGEntityTest, SceneActorsAndSetParentItemsWithTheirWarnings) {
+TEST_F(CGEntityTest, SceneActorsAndSetParentItems) {
   engine::SceneObject& world = harness.CreateObject("World");
   engine::SceneObject& props = harness.CreateObject("Props", &world.GetTransform());
   engine::SceneObject& tree = harness.CreateObject("Tree", &props.GetTransform());
@@ -154,8 +154,8 @@ TEST_F(CGEntityTest, SceneActorsAndSetParentItemsWithTheirWarnings) {
   EXPECT_EQ(items[0]->parent.Get(), &tree);
   EXPECT_EQ(items[1]->parent.Get()->Name(), "Branch");
   EXPECT_EQ(items[2]->parent.Get(), nullptr);
-  EXPECT_TRUE(Logged("CGEntity :this is just a info :World/Props/Tree|art\n")) << logged;
-  EXPECT_TRUE(Logged("CGEntity :Cannot find child  :World/Props/Tree|artLeaf\n")) << logged;
+  EXPECT_FALSE(Logged("CGEntity :this is just a info :World/Props/Tree|art\n")) << logged;
+  EXPECT_FALSE(Logged("CGEntity :Cannot find child  :World/Props/Tree|artLeaf\n")) << logged;
   EXPECT_EQ(instance.GetComponentInChildren<Storyreel::ActorTrackGroup>(true)->Actor(), &world.GetTransform())
       << "a path without a child part names the root";
 }

@@ -278,7 +278,7 @@ TEST_F(VideoCutsceneTest, MissingOrEscapingVideoStartsAndEndsAtOnce) {
     int started = 0;
     manager->PlayCG(name, 1, [&] { ++started; }, false);
     if (!loads.empty()) Complete(CGManager::VIDEO_CG_COMMON_UI_PATH, Frame());
-    EXPECT_TRUE(Logged("CgPath does not exist!")) << logged;
+    EXPECT_FALSE(Logged("CgPath does not exist!")) << logged;
     EXPECT_EQ(started, 1);
     EXPECT_EQ(Calls(), "start false,finish false");
     EXPECT_TRUE(videos.path.empty());

@@ -89,17 +89,19 @@ TEST_F(GameUtilCutsceneTest, PlayVideoForms) {
     const char* call;
     const char* logged;
     bool plays;
+    bool dropped;  // a warning of the log facade, which drops it: nothing is logged
   };
   const Case cases[] = {
-      {"GameUtil.PlayVideo('a.mp4', true, false)", "PlayVideo's param is WRONG", false},
-      {"GameUtil.PlayVideo(nil, 'a.mp4', true, false, function() end)", "PlayVideo: param 1 must be SceneObject", false},
+      {"GameUtil.PlayVideo('a.mp4', true, false)", "PlayVideo's param is WRONG", false, false},
+      {"GameUtil.PlayVideo(nil, 'a.mp4', true, false, function() end)", "PlayVideo: param 1 must be SceneObject", false,
+       true},
       {"GameUtil.PlayVideo(plain, 'a.mp4', true, false, function() end)",
-       "PlayVideo: param 1 must be SceneObject, And this SceneObject must have a RawImage Component", false},
+       "PlayVideo: param 1 must be SceneObject, And this SceneObject must have a RawImage Component", false, true},
       {"local f = function() end weak.empty = f GameUtil.PlayVideo(screen, '', true, false, f)",
-       "PlayVideo: param 2 must be string", false},
-      {"GameUtil.PlayVideo('', true)", "PlayVideo: param 1 must be string", false},
-      {"GameUtil.PlayVideo(screen, 'a.mp4', true, false, function() ended = true end)", nullptr, true},
-      {"GameUtil.PlayVideo('Intro.mp4', false)", nullptr, true},
+       "PlayVideo: param 2 must be string", false, true},
+      {"GameUtil.PlayVideo('', true)", "PlayVideo: param 1 must be string", false, true},
+      {"GameUtil.PlayVideo(screen, 'a.mp4', true, false, function() ended = true end)", nullptr, true, false},
+      {"GameUtil.PlayVideo('Intro.mp4', false)", nullptr, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
@@ -107,7 +109,7 @@ TEST_F(GameUtilCutsceneTest, PlayVideoForms) {
     videos.path.clear();
     Run(c.call);
     if (c.logged != nullptr) {
-      EXPECT_TRUE(Logged(c.logged)) << logged;
+      EXPECT_EQ(Logged(c.logged), !c.dropped) << logged;
     }
     EXPECT_EQ(!videos.path.empty(), c.plays);
   }
@@ -157,7 +159,7 @@ TEST_F(GameUtilCutsceneTest, VideoQueriesRefuseArguments) {
   Run("GameUtil.StopVideo()");
   EXPECT_FALSE(videos.playing);
   Run("GameUtil.PrepareVideoUnit(nil, 'loop.mp4')");
-  EXPECT_TRUE(Logged("PrepareVideoUnit: param 1 SceneObject got null"));
+  EXPECT_FALSE(Logged("PrepareVideoUnit: param 1 SceneObject got null"));
   Run("GameUtil.ReleaseVideoUnit()");
   EXPECT_TRUE(Logged("ReleaseVideoUnit's param is WRONG"));
 }
@@ -168,9 +170,9 @@ TEST_F(GameUtilCutsceneTest, ScreenEffectsWaitForALiveCameraAndCheckTheirKinds) 
   EXPECT_TRUE(logged.empty()) << "a switched-off camera skips everything: " << logged;
   mainCamera->SetEnabled(true);
   Run("GameUtil.AddCameraOrScreenEffect(99)");
-  EXPECT_TRUE(Logged("AddCameraOrScreenEffect - Effect Type 99 is not defined"));
+  EXPECT_FALSE(Logged("AddCameraOrScreenEffect - Effect Type 99 is not defined"));
   Run("GameUtil.StopSkillScreenEffect(1, '')");
-  EXPECT_TRUE(Logged("error in StopSkillScreenEffect value check !"));
+  EXPECT_FALSE(Logged("error in StopSkillScreenEffect value check !"));
   Run("GameUtil.AddCameraOrScreenEffect(1, 0.1, 0.1, 0.5, 2, 3, 'hit')");
   EXPECT_NE(mainCamera->GetSceneObject().GetComponent<Jolter::CameraShaker>(), nullptr);
 

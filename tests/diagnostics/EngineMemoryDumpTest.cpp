@@ -114,7 +114,7 @@ TEST_F(CensusTest, ObjectCensusSortsTheListAndCountsUnderEachRoot) {
             "\tHero\t\tHero\n"
             "\tLamp\t\tLamp\n"
             "\tLid\t\tLid -> Chest\n");
-  EXPECT_EQ(Warnings(), std::vector<std::string>{"Num GameObject: 6"});
+  EXPECT_TRUE(Warnings().empty()) << "the count goes to the file; its warning is dropped";
 }
 
 TEST_F(CensusTest, ComponentCensusGroupsByFullTypeNameAndSkipsMissingScripts) {
@@ -137,7 +137,7 @@ TEST_F(CensusTest, ComponentCensusGroupsByFullTypeNameAndSkipsMissingScripts) {
             "\t[engine::Transform] Lamp\t\tLamp\n"
             "\t[engine::Transform] Chest\t\tChest\n"
             "\t[engine::Transform] Lid\t\tLid -> Chest\n");
-  EXPECT_EQ(Warnings(), std::vector<std::string>{"Num Component: 8"});
+  EXPECT_TRUE(Warnings().empty()) << "the count goes to the file; its warning is dropped";
 }
 
 TEST_F(CensusTest, TextureAndMaterialTablesGroupEqualEntriesInFirstMetOrder) {
@@ -147,7 +147,7 @@ TEST_F(CensusTest, TextureAndMaterialTablesGroupEqualEntriesInFirstMetOrder) {
   EngineMemoryDump::DumpMaterials(materials);
   EXPECT_EQ(ReadFile(textures), "Stone,RGB24,4,4,2\nStone,RGB24,8,8,1\nGrass, wet,RGBA32,2,2,1\n");
   EXPECT_EQ(ReadFile(materials), "Rock,2\nSkin, dark,1\n");
-  EXPECT_EQ(Warnings(), (std::vector<std::string>{"TexturesCount: 4", "MaterialsCount: 3"}));
+  EXPECT_TRUE(Warnings().empty()) << "the counts go to the files; their warnings are dropped";
 }
 
 TEST_F(CensusTest, TemplateNodesKeepTheirIdsAndADestroyedObjectLeaves) {

@@ -12,6 +12,7 @@
 #include "diagnostics/Algorithms.h"
 #include "diagnostics/GCMonitor.h"
 #include "diagnostics/GameUtilDiagnostics.h"
+#include "engine/Log.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -191,24 +192,15 @@ TEST_F(GameUtilDiagnosticsTest, EngineQueriesAndSwitches) {
   EXPECT_FLOAT_EQ(Behavior::RotationLerpFactor, 0.75f);
 }
 
-TEST_F(GameUtilDiagnosticsTest, InfoWarnings) {
+// The information rows write through the log facade's warnings, which it drops at every level:
+// the calls run and leave nothing in the log.
+TEST_F(GameUtilDiagnosticsTest, InfoWarningsAreDropped) {
   log.Take();
-  Run("GameUtil.ShowGameInfo('sky')");
-  EXPECT_TRUE(Logged(log.Take(), "Undefined Info type - sky"));
-  Run("GameUtil.ShowGameInfo('fog')");
-  const auto lines = log.Take();
-  ASSERT_EQ(lines.size(), 1u);
-  for (const char* name : {"fog: ", "fogColor: ", "fogMode: ", "fogStartDistance: ", "fogEndDistance: ",
-                           "ambientSkyColor: ", "ambientEquatorColor: ", "ambientGroundColor: ", "ambientIntensity: "}) {
-    EXPECT_NE(lines[0].find(name), std::string::npos) << name;
+  for (const char* call : {"GameUtil.ShowGameInfo('sky')", "GameUtil.ShowGameInfo('fog')",
+                           "GameUtil.PrintCurrentTime('now {0}')"}) {
+    Run(call);
+    EXPECT_TRUE(log.Take().empty()) << call;
   }
-  EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), '\n'), 8) << "one line each";
-  Run("GameUtil.PrintCurrentTime('now {0}')");
-  const auto time = log.Take();
-  ASSERT_EQ(time.size(), 1u);
-  // Ticks of this century have 18 digits and start with 63.
-  EXPECT_TRUE(time[0].starts_with("now 63")) << time[0];
-  EXPECT_EQ(time[0].size(), 4u + 18u) << time[0];
 }
 
 class LuaMemoryTest : public GameUtilDiagnosticsTest {
@@ -259,7 +251,7 @@ TEST_F(GameUtilDiagnosticsTest, GameLogsFillTheTextAndGrowTheView) {
   settings.documentDirectory = docs;
   settings.enableLogCache4Debug = true;
   CLogFile::Init(settings);
-  NiloDebuger::LogWarning("first warning");
+  engine::Log::Warning("first warning");
   NiloDebuger::Log("plain entry");
 
   auto& textObject = harness.CreateObject("Text");

@@ -110,11 +110,11 @@ TEST_F(AnimationUnitTest, AQueuedClipIsRecordedWhenTheCurrentOneEndsLessTheFade)
   EXPECT_EQ(unit->ToRecordAnimation(), "");
 }
 
-TEST_F(AnimationUnitTest, AQueueWithoutACurrentStateRecordsAtOnceAndWarns) {
+TEST_F(AnimationUnitTest, AQueueWithoutACurrentStateRecordsAtOnce) {
   harness.ClearLog();
   Play("stand_c", 0.0f, true);
   EXPECT_EQ(unit->RecordedAtLayer(0), "stand_c");
-  EXPECT_TRUE(harness.LogContains("CurPlayingAnimation  is null when QueuedAnimation"));
+  EXPECT_FALSE(harness.LogContains("CurPlayingAnimation  is null when QueuedAnimation"));
 }
 
 TEST_F(AnimationUnitTest, AHitPauseFreezesTheSkillClipAndCorrectsItsSpeedAfterwards) {
@@ -123,7 +123,7 @@ TEST_F(AnimationUnitTest, AHitPauseFreezesTheSkillClipAndCorrectsItsSpeedAfterwa
   State("skill_c").time = 0.9f;
   harness.ClearLog();
   EXPECT_EQ(unit->BluntCurSkillAnimation(0.2f, true), 1.0f);
-  EXPECT_TRUE(harness.LogContains("the animation pause time is too long"));
+  EXPECT_FALSE(harness.LogContains("the animation pause time is too long"));
   EXPECT_EQ(State("skill_c").speed, 1.0f) << "a refused pause leaves the clip alone";
 
   EXPECT_FLOAT_EQ(unit->BluntCurSkillAnimation(0.05f, true), 1.5f);

@@ -256,11 +256,11 @@ TEST_F(MotorTest, AMotorNotYetFlownLeavesItsObjectWhereItIs) {
   EXPECT_FALSE(idle.IsArrived());
 }
 
-TEST_F(MotorTest, AMissingTargetWarnsAndAimsAtTheOrigin) {
+TEST_F(MotorTest, AMissingTargetAimsAtTheOrigin) {
   auto& motor = Bullet({3, 0, 0}).AddComponent<CLinearMotor>();
   harness.ClearLog();
   motor.Fly({3, 0, 0}, static_cast<engine::SceneObject*>(nullptr), 0.0f, 0.2f, callback);
-  EXPECT_TRUE(harness.LogContains("bullet's target is null when call fly"));
+  EXPECT_FALSE(harness.LogContains("bullet's target is null when call fly"));
   EXPECT_EQ(motor.Dest(), glm::vec3(0.0f));
   EXPECT_EQ(motor.HorzSpeed(), 0.001f);
 }

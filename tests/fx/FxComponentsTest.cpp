@@ -66,11 +66,11 @@ TEST_F(FxCacheTest, LevelsFallBackPastEmptyEntriesAndDelayedPartsWait) {
                   0.5f);
 }
 
-TEST_F(FxCacheTest, AnInstanceWithoutALevelSwitchWarnsAndPlaysAsAuthored) {
+TEST_F(FxCacheTest, AnInstanceWithoutALevelSwitchPlaysAsAuthored) {
   engine::SceneObject& bare = Make(harness, R"({"name": "Fx_Bare", "components": [{"type": "MeshRenderer"}]})");
   CFxProxy& proxy = bare.AddComponent<CFxProxy>();
   proxy.Init();
-  EXPECT_EQ(Count("gfx Fx_Bare does not have FxComponentInfo"), 1);
+  EXPECT_EQ(Count("gfx Fx_Bare does not have FxComponentInfo"), 0);
   proxy.Active(EFxLODLevel::L1);
   proxy.SetScale(3.0f);
   EXPECT_EQ(bare.GetTransform().LocalScale().x, 1.0f);
@@ -219,7 +219,7 @@ TEST_F(FxCacheTest, ASlotPlaysItsRequestsOnTheInstance) {
   auto* telegraph = slot->GetFxGameObject()->GetComponent<FxYujingProgressEx>();
   EXPECT_TRUE(telegraph->Enabled());
   EXPECT_EQ(telegraph->Scale, glm::vec3(4, 1, 2));
-  EXPECT_EQ(Count("Can not find HangPoint_Blur at Fx_Tele"), 1);
+  EXPECT_EQ(Count("Can not find HangPoint_Blur at Fx_Tele"), 0);
   EXPECT_FALSE(slot->RadialBlurBoot->IsValid()) << "the request is used up";
   slot->Stop();
 

@@ -64,9 +64,9 @@ TEST_F(ShaderManagerTest, PreloadedBundleFillsTheMapFirstNameWins) {
   ShaderManager& shaders = ShaderManager::Instance();
   EXPECT_EQ(shaders.ShaderCount(), 2u);
   EXPECT_EQ(Count("Failed to preload Shader Bundle!!"), 0);
-  EXPECT_EQ(Count("ShaderManager.Init, Shader 1 is missing!"), 1) << "the empty slot";
-  EXPECT_EQ(Count("ShaderManager.Init, Shader 3 is missing!"), 1) << "the second of one name";
-  EXPECT_EQ(Count("ShaderManager.Init, Shader 4 is missing!"), 1) << "a name the bundle does not hold";
+  EXPECT_EQ(Count("ShaderManager.Init, Shader 1 is missing!"), 0) << "the empty slot";
+  EXPECT_EQ(Count("ShaderManager.Init, Shader 3 is missing!"), 0) << "the second of one name";
+  EXPECT_EQ(Count("ShaderManager.Init, Shader 4 is missing!"), 0) << "a name the bundle does not hold";
   EXPECT_EQ(Count("Shader 0 is missing"), 0);
   ASSERT_NE(shaders.MobileCamtransShader(), nullptr);
   EXPECT_EQ(shaders.MobileCamtransShader()->PassCount(), 2);
@@ -78,7 +78,7 @@ TEST_F(ShaderManagerTest, BundleLoadedLateAndWarmedUp) {
   WriteShaderBundle(shipped_);
   RunInit();
   RunShaderInit(true);
-  EXPECT_EQ(Count("Failed to preload Shader Bundle!!"), 1);
+  EXPECT_EQ(Count("Failed to preload Shader Bundle!!"), 0);
   EXPECT_NE(CAssetBundleManager::GetLoadedAssetBundle("shader"), nullptr) << "the late load is registered";
   EXPECT_EQ(ShaderManager::Instance().ShaderCount(), 2u);
   EXPECT_EQ(engine::ShaderVariantCollection::WarmedVariantCount(), warmedBefore_ + 12);

@@ -66,6 +66,33 @@ TEST_F(EngineAnimationWrapTest, TheAnimationComponentPlaysByClassIdFromLua) {
   EXPECT_EQ(Text("PlayMode.StopSameLayer .. ',' .. PlayMode.StopAll"), "0,4");
 }
 
+// PlayMode is an enumeration: a member is computed once and then read from the table itself,
+// IntToEnum maps a number to its member, and an unknown member is the enumeration's own error.
+TEST_F(EngineAnimationWrapTest, PlayModeIsAnEnumerationWithCachedMembers) {
+  EXPECT_EQ(Text("rawget(PlayMode, 'StopAll')"), "nil");
+  EXPECT_EQ(Text("PlayMode.StopAll"), "4");
+  EXPECT_EQ(Text("rawget(PlayMode, 'StopAll')"), "4");
+  EXPECT_EQ(Text("rawget(PlayMode, 'StopSameLayer')"), "nil") << "each member on its own first read";
+  struct Case {
+    const char* expression;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"PlayMode.IntToEnum(4)", "4"},
+      {"PlayMode.IntToEnum(0) == PlayMode.StopSameLayer", "true"},
+      {"PlayMode.IntToEnum(4.7)", "4"},
+      {"type(rawget(PlayMode, 'IntToEnum'))", "function"},
+      {"luanet.import_type('PlayMode') == PlayMode", "true"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    EXPECT_EQ(Text(c.expression), c.text);
+  }
+  EXPECT_NE(ErrorOf("return PlayMode.Nope").find("field Nope does not exist"), std::string::npos)
+      << ErrorOf("return PlayMode.Nope");
+  EXPECT_NE(ErrorOf("return PlayMode.IntToEnum('x')").find("number expected"), std::string::npos);
+}
+
 TEST_F(EngineAnimationWrapTest, AClipAssetCrossesAsAnAnimationClipAndIsAddedUnderAName) {
   engine::Animation& animation = hero->AddComponent<engine::Animation>();
   const auto clip = std::make_shared<engine::AnimationClip>(

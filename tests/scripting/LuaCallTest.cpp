@@ -24,11 +24,36 @@ TEST_F(LuaCallTest, NamedCallsSkipMissingGlobalsAndLogFailingOnesWithTheStackRes
   EXPECT_TRUE(logs.empty()) << logs.front();
   Run("function OnLowMemory() error('low') end");
   EXPECT_EQ(mgr->OnLowMemory(), 0);
-  EXPECT_TRUE(Logged({"LuaScriptException: ", "low", "stack traceback"}));
+  EXPECT_TRUE(Logged({"LuaScriptException: ", "low"}));
   Run("OnConnectionEvent = 5");  // not callable: logged like a Lua error
   mgr->CallLuaOnConnectionEventFunc(1);
   EXPECT_TRUE(Logged({"LuaScriptException: ", "attempt to call"}));
   EXPECT_EQ(lua_gettop(L), top);
+}
+
+// The named calls log the error value itself: no message handler decorates it, and a value that
+// is not text is the unknown error.
+TEST_F(LuaCallTest, NamedCallFailuresLogTheErrorValueAlone) {
+  struct Case {
+    const char* body;
+    std::string logged;  // the whole logged line
+  };
+  const Case cases[] = {
+      {"error('low', 0)", "LuaScriptException: low"},
+      {"error('at line')", "LuaScriptException: [string \"chunk\"]:1: at line"},
+      {"error(42, 0)", "LuaScriptException: 42"},
+      {"error({ code = 1 })", "LuaScriptException: Unknown Lua Error!"},
+      {"error(nil)", "LuaScriptException: Unknown Lua Error!"},
+      {"error(true)", "LuaScriptException: Unknown Lua Error!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    Run(std::string("function OnTraceBack() ") + c.body + " end");
+    logs.clear();
+    mgr->CallOnTraceBack();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs.front(), c.logged);
+  }
 }
 
 TEST_F(LuaCallTest, NamedCallResultsAreTruncatedAndDefaultWhenMissing) {

@@ -3,7 +3,10 @@
 
 #include "BridgeFixture.h"
 #include "TestClasses.h"
+#include "scripting/LuaException.h"
+#include "scripting/LuaFunction.h"
 #include "scripting/LuaStack.h"
+#include "scripting/LuaTable.h"
 #include "scripting/ObjectTranslator.h"
 
 namespace client::test {
@@ -134,6 +137,199 @@ TEST_F(LuaConvertTest, GettersRaiseTheirExactTexts) {
   animalsAlive = true;
   EXPECT_STREQ(lua_tostring(L, -1), "Dog expected, got nil");
   lua_pop(L, 1);
+}
+
+// The readers of type objects, tracked references and the value setters, with a case for each
+// error they raise; the reference takers raise none.
+TEST_F(LuaConvertTest, SharedReadersRaiseTheirExactTexts) {
+  Dog dog;
+  Animal animal;
+  LuaStack<Dog*>::Push(L, &dog);
+  lua_setglobal(L, "dog");
+  LuaStack<Animal*>::Push(L, &animal);
+  lua_setglobal(L, "animal");
+  LuaScriptMgr::PushType(L, kDogClass);
+  lua_setglobal(L, "dogType");
+  struct Case {
+    const char* name;
+    const char* expression;
+    std::function<void(lua_State*)> read;
+    const char* error;  // empty: no error
+  };
+  const Case cases[] = {
+      {"type object", "dogType", [](lua_State* s) { EXPECT_EQ(LuaScriptMgr::GetTypeObject(s, 1), &kDogClass); }, ""},
+      {"type of nil", "nil", [](lua_State* s) { LuaScriptMgr::GetTypeObject(s, 1); }, "Type expected, got nil"},
+      {"type of a number", "3", [](lua_State* s) { LuaScriptMgr::GetTypeObject(s, 1); }, "Type expected, got nil"},
+      {"type of an object", "dog", [](lua_State* s) { LuaScriptMgr::GetTypeObject(s, 1); }, "Type expected, got Dog"},
+      {"tracked nil", "nil", [](lua_State* s) { EXPECT_TRUE(LuaScriptMgr::GetTrackedObject(s, 1, kDogClass).IsNull()); }, ""},
+      {"tracked of its class", "dog",
+       [](lua_State* s) { EXPECT_NE(LuaScriptMgr::GetTrackedObject(s, 1, kAnimalClass).As<Animal>(), nullptr); }, ""},
+      {"tracked of another class", "animal", [](lua_State* s) { LuaScriptMgr::GetTrackedObject(s, 1, kDogClass); },
+       "Dog expected, got Animal"},
+      {"tracked of a string", "'x'", [](lua_State* s) { LuaScriptMgr::GetTrackedObject(s, 1, kDogClass); },
+       "Dog expected, got string"},
+      {"tracked self nil", "nil", [](lua_State* s) { LuaScriptMgr::GetTrackedObjectSelf(s, 1, "Dog"); },
+       "Dog expected, got nil"},
+      {"tracked self", "dog",
+       [](lua_State* s) { EXPECT_NE(LuaScriptMgr::GetTrackedObjectSelf(s, 1, "Dog").As<Dog>(), nullptr); }, ""},
+      {"vector into a value", "Vector3.New(1, 2, 3)",
+       [](lua_State* s) {
+         glm::vec3 v(9.0f);
+         LuaScriptMgr::SetVector3FromLua(s, 1, v);
+         EXPECT_EQ(v, glm::vec3(1, 2, 3));
+       },
+       ""},
+      {"vector from nil", "nil",
+       [](lua_State* s) {
+         glm::vec3 v(9.0f);
+         LuaScriptMgr::SetVector3FromLua(s, 1, v);
+       },
+       "attempt to index"},
+      {"rotation into a value", "Quaternion.New(0, 0, 0, 1)",
+       [](lua_State* s) {
+         glm::quat q(0.5f, 0.5f, 0.5f, 0.5f);
+         LuaScriptMgr::SetQuaternionFromLua(s, 1, q);
+         EXPECT_EQ(q, glm::quat(1, 0, 0, 0));
+       },
+       ""},
+      {"rotation from a number", "5",
+       [](lua_State* s) {
+         glm::quat q;
+         LuaScriptMgr::SetQuaternionFromLua(s, 1, q);
+       },
+       "attempt to index"},
+      {"function reference of a number", "5", [](lua_State* s) { LuaScriptMgr::ToLuaFunction(s, 1)->Dispose(); }, ""},
+      {"table reference of nil", "nil", [](lua_State* s) { LuaScriptMgr::ToLuaTable(s, 1)->Dispose(); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string error = ErrorOfRead(c.expression, c.read);
+    if (std::string(c.error).empty()) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+  // A destroyed tracked reference, itself and as the object of a method.
+  animalsAlive = false;
+  EXPECT_EQ(ErrorOfRead("dog", [](lua_State* s) { LuaScriptMgr::GetTrackedObject(s, 1, kDogClass); }),
+            "Dog expected, got nil");
+  EXPECT_EQ(ErrorOfRead("dog", [](lua_State* s) { LuaScriptMgr::GetTrackedObjectSelf(s, 1, "Dog"); }),
+            "Dog expected, got nil");
+  EXPECT_EQ(ErrorOfRead("dog", [](lua_State* s) { LuaScriptMgr::GetTypeObject(s, 1); }), "Type expected, got nil");
+  animalsAlive = true;
+}
+
+TEST_F(LuaConvertTest, CheckTableTypeTakesTablesOnly) {
+  struct Case {
+    const char* expression;
+    LuaType type;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"{}", LuaTypes::Table, true},
+      {"{}", LuaTypes::Array, true},
+      {"{ class = 'Vector3' }", LuaTypes::Vector3, true},
+      {"{ class = 'Vector2' }", LuaTypes::Vector3, false},
+      {"{ class = 'Bounds' }", LuaTypes::Bounds, false},
+      {"{}", LuaTypes::Vector3, false},
+      {"{}", LuaTypes::String, false},
+      {"5", LuaTypes::Table, false},
+      {"'Vector3'", LuaTypes::Vector3, false},
+      {"nil", LuaTypes::Table, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    PushExpression(c.expression);
+    EXPECT_EQ(LuaScriptMgr::CheckTableType(L, c.type, -1), c.accepted);
+    lua_pop(L, 1);
+  }
+}
+
+// Enumeration values and type objects are shared objects under a metatable of their own; a
+// boxed value changes in place behind the userdata that Lua holds.
+TEST_F(LuaConvertTest, MetaObjectsAreSharedAndBoxedValuesChangeInPlace) {
+  ObjectTranslator* translator = LuaScriptMgr::GetTranslator(L);
+  const HostObject three = LuaScriptMgr::GetEnumObj(kStoneClass, 3);
+  EXPECT_EQ(LuaScriptMgr::GetEnumObj(kStoneClass, 3), three);
+  EXPECT_NE(LuaScriptMgr::GetEnumObj(kStoneClass, 4).pointer, three.pointer);
+  EXPECT_NE(LuaScriptMgr::GetEnumObj(kAnimalClass, 3).pointer, three.pointer);
+  ASSERT_NE(three.As<EnumObject>(), nullptr);
+  EXPECT_EQ(three.As<EnumObject>()->value, 3);
+  EXPECT_EQ(three.As<EnumObject>()->type, &kStoneClass);
+
+  lua_newtable(L);
+  const int meta = luaL_ref(L, LUA_REGISTRYINDEX);
+  LuaScriptMgr::PushMetaObject(L, translator, three, meta);
+  LuaScriptMgr::PushMetaObject(L, translator, three, meta);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));
+  ASSERT_TRUE(lua_getmetatable(L, -1));
+  lua_rawgeti(L, LUA_REGISTRYINDEX, meta);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));
+  lua_pop(L, 4);
+  LuaScriptMgr::PushMetaObject(L, translator, HostObject{}, meta);
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 1);
+  // Without a metatable the userdata still reads back as its object.
+  LuaScriptMgr::PushMetaObject(L, translator, LuaScriptMgr::GetEnumObj(kStoneClass, 8), -1);
+  EXPECT_FALSE(lua_getmetatable(L, -1));
+  EXPECT_EQ(LuaScriptMgr::GetLuaObject(L, -1).As<EnumObject>()->value, 8);
+  lua_pop(L, 1);
+  luaL_unref(L, LUA_REGISTRYINDEX, meta);
+
+  LuaScriptMgr::PushType(L, kDogClass);
+  EXPECT_TRUE(LuaScriptMgr::CheckType(L, LuaType::Class(LuaScriptMgr::TypeObjectClass()), -1));
+  EXPECT_FALSE(LuaScriptMgr::CheckType(L, LuaType::Class(kDogClass), -1));
+  LuaScriptMgr::PushType(L, kDogClass);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));
+  lua_pop(L, 2);
+
+  Dog first;
+  Dog second;
+  LuaScriptMgr::PushObject(L, HostObject::Of(&first, kDogClass));
+  EXPECT_TRUE(LuaScriptMgr::SetValueObject(L, -1, HostObject::Of(&second, kDogClass)));
+  EXPECT_EQ(LuaScriptMgr::GetLuaObject(L, -1).As<Dog>(), &second);
+  LuaScriptMgr::PushObject(L, HostObject::Of(&second, kDogClass));
+  EXPECT_TRUE(lua_rawequal(L, -1, -2)) << "the userdata now stands for the new value";
+  LuaScriptMgr::PushObject(L, HostObject::Of(&first, kDogClass));
+  EXPECT_FALSE(lua_rawequal(L, -1, -2)) << "the old value no longer owns it";
+  EXPECT_EQ(LuaScriptMgr::GetLuaObject(L, -1).As<Dog>(), &first);
+  lua_pop(L, 3);
+  for (const char* expression : {"5", "{}", "nil"}) {
+    SCOPED_TRACE(expression);
+    PushExpression(expression);
+    EXPECT_FALSE(LuaScriptMgr::SetValueObject(L, -1, HostObject::Of(&second, kDogClass)));
+    lua_pop(L, 1);
+  }
+}
+
+// The reference takers keep whatever value they are given; calling a reference to a value that
+// is no function is the call's own error.
+TEST_F(LuaConvertTest, ReferenceTakersHoldAnyValue) {
+  PushExpression("5");
+  const std::shared_ptr<LuaFunction> number = LuaScriptMgr::ToLuaFunction(L, -1);
+  const std::shared_ptr<LuaTable> numberTable = LuaScriptMgr::ToLuaTable(L, -1);
+  lua_pop(L, 1);
+  EXPECT_THROW(number->Call(), LuaScriptException);
+  numberTable->push(L);
+  EXPECT_EQ(lua_tonumber(L, -1), 5);
+  lua_pop(L, 1);
+  PushExpression("function() return 7 end");
+  const std::shared_ptr<LuaFunction> function = LuaScriptMgr::ToLuaFunction(L, -1);
+  lua_pop(L, 1);
+  const auto results = function->Call();
+  ASSERT_TRUE(results.has_value());
+  EXPECT_EQ(std::get<double>(results->front()), 7);
+  lua_pushnil(L);
+  const std::shared_ptr<LuaTable> none = LuaScriptMgr::ToLuaTable(L, -1);
+  lua_pop(L, 1);
+  none->push(L);
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_pop(L, 1);
+  number->Dispose();
+  numberTable->Dispose();
+  function->Dispose();
+  none->Dispose();
 }
 
 TEST_F(LuaConvertTest, ArrayAndParameterReadersStopAtTheFirstNil) {

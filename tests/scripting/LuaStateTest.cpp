@@ -1,6 +1,9 @@
 #include "BridgeFixture.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/Profiler.h"
 #include "scripting/LuaException.h"
@@ -158,6 +161,37 @@ TEST_F(LuaStateTest, TheScriptHeapOfTheDeveloperPagesIsTheStatesCountAndCollects
   engine::Profiler::CollectScriptGarbage();
   lua_gc(L, LUA_GCRESTART, 0);
   EXPECT_LT(engine::Profiler::ScriptHeap().used + 500000u, withGarbage);
+}
+
+// A script that grows without end meets the state's budget as Lua's own memory error: the chunk
+// fails, a named call logs it like any script error, and the state goes on once it is collected.
+TEST_F(LuaStateTest, AScriptThatAllocatesWithoutEndStopsAtTheMemoryBudget) {
+  LuaState& state = *mgr->GetLuaState();
+  EXPECT_EQ(state.MemoryBudget(), LuaState::kDefaultMemoryBudget);
+  const auto luaCount = [this] {
+    return static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024u + static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
+  };
+  EXPECT_EQ(state.MemoryInUse(), luaCount()) << "the budget counts what Lua counts";
+  state.SetMemoryBudget(state.MemoryInUse() + (std::size_t{48} << 20));
+  Run("function Grow() local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1024 * 1024) .. i end end");
+  EXPECT_EQ(ErrorOf("Grow()"), "not enough memory");
+  EXPECT_LE(state.MemoryInUse(), state.MemoryBudget());
+  EXPECT_EQ(state.MemoryInUse(), luaCount());
+
+  Run("function OnLowMemory() Grow() end");
+  logs.clear();
+  EXPECT_EQ(mgr->OnLowMemory(), 0);
+  EXPECT_EQ(logs, std::vector<std::string>{"LuaScriptException: not enough memory"});
+
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_LT(state.MemoryInUse(), std::size_t{8} << 20) << "the grown strings were freed";
+  EXPECT_EQ(Number("#string.rep('y', 1000000)"), 1000000);
+  // A budget below what the state holds refuses growth but never a free.
+  state.SetMemoryBudget(state.MemoryInUse() / 2);
+  EXPECT_EQ(ErrorOf("local t = {} for i = 1, 100000 do t[i] = {} end"), "not enough memory");
+  state.SetMemoryBudget(LuaState::kDefaultMemoryBudget);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_EQ(Number("select('#', 1, 2, 3)"), 3);
 }
 
 TEST_F(LuaStateTest, DoFileLogsAMissingFileAndRunsAPresentOne) {

@@ -107,12 +107,15 @@ TEST_F(GameUtilSessionTest, SendProtocolWithoutAConnectionSendsAndLogsNothing) {
   EXPECT_EQ(server.Received()[0].id, 2);
 }
 
-TEST_F(GameUtilSessionTest, ProtocolLoggingSwitchLogsEachSentId) {
+// The switch's line is a warning of the log facade, which drops it; the protocol still goes out.
+TEST_F(GameUtilSessionTest, ProtocolLoggingSwitchSendsAndItsLineIsDropped) {
   const testing_support::LogCapture log;
   Connect();
   GameUtilSession::bLogProtocol = true;
   Run("GameUtil.SendProtocol(42, 'x')");
-  EXPECT_TRUE(log.Has("Sending Protocol: 42"));
+  ASSERT_TRUE(server.WaitForReceived(1, std::chrono::seconds(5)));
+  EXPECT_EQ(server.Received()[0].id, 42);
+  EXPECT_FALSE(log.Has("Sending Protocol: 42"));
 }
 
 TEST_F(GameUtilSessionTest, SetNetLatencyReadsAnyArgumentAndAnythingButANumberIsZero) {

@@ -165,13 +165,13 @@ TEST_F(DebugCommandTest, ErrorMessageAfterStartUpReadsTheUpdateTextsAgain) {
   EXPECT_EQ(WaitForUserClick::CurMsgBox(), nullptr);
 }
 
-TEST_F(DebugCommandTest, LogTimerDumpsBothLists) {
+TEST_F(DebugCommandTest, LogTimerDumpIsDroppedWithTheWarnings) {
   entry->TimerList.AddTimer(2.0f, true, [] {});
   entry->LateTimerList.AddTimer(1.0f, false, [] {});
   entry->OnDebugCmd("logtimer");
-  EXPECT_TRUE(harness->LogContains("Timer Count: 1"));
-  EXPECT_TRUE(harness->LogContains("Late Timer Count: 1"));
-  EXPECT_TRUE(harness->LogContains("ttl:2, once:True"));
+  EXPECT_FALSE(harness->LogContains("Timer Count: 1"));
+  EXPECT_FALSE(harness->LogContains("Late Timer Count: 1"));
+  EXPECT_FALSE(harness->LogContains("ttl:2, once:True"));
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(LoginJobsLuaTest, EachNoticeCallbackIsCalledOnce) {
     GameUtil.GameNotice(function(ok, text) notices[#notices + 1] = "none " .. tostring(ok) .. "[" .. text .. "]" end)
   )");
   EXPECT_EQ(Lua("return table.concat(notices, ',')"), "none false[]");
-  EXPECT_TRUE(harness->LogContains("RequestGameNotice failed, url got null or empty..."));
+  EXPECT_FALSE(harness->LogContains("RequestGameNotice failed, url got null or empty..."));
 
   peers.Serve("notice/today.json", "{\"title\":\"\xE5\x85\xAC\xE5\x91\x8A\"}");
   entry->ServerConfigParams->NoticeUrl = peers.Url("notice/today.json");

@@ -429,12 +429,12 @@ TEST_F(GameUtilAtlasTest, AMissingAtlasOrDefaultIconLeavesNoIcon) {
   logged.clear();
   Run(std::string("GameUtil.SetSprite(icon, '") + kSword + "')");
   EXPECT_EQ(image.OverrideSprite(), shown);
-  EXPECT_EQ(Count("AssetBundle commonatlas has not been loaded first"), 1) << logged;
+  EXPECT_EQ(Count("AssetBundle commonatlas has not been loaded first"), 0) << logged;
   // The icon, then the default icon, both fail: the icon is cleared.
   logged.clear();
   Run(std::string("GameUtil.SetItemIcon(icon, '") + kSword + "')");
   EXPECT_EQ(image.OverrideSprite(), nullptr);
-  EXPECT_EQ(Count("AssetBundle commonatlas has not been loaded first"), 2) << logged;
+  EXPECT_EQ(Count("AssetBundle commonatlas has not been loaded first"), 0) << logged;
   EXPECT_EQ(CAssetBundleManager::CachedAssetCount(), 0u);
 
   // An atlas without the default icon: an unknown icon clears what was shown.
@@ -454,9 +454,10 @@ TEST_F(GameUtilAtlasTest, RefusalsOfTheAtlasFunctions) {
     const char* text;  // null: nothing is logged
   };
   const Case cases[] = {
-      {"GameUtil.SetSprite(bare, 'Assets/x.png')", "the SceneObject to SetSprite must have Image component"},
-      {"GameUtil.SetItemIcon(nil, 'Assets/x.png')", "SetItemIcon: param 1 must be SceneObject"},
-      {"GameUtil.SetItemIcon(bare, 'Assets/x.png')", "the SceneObject to SetItemIcon must have Image component"},
+      // These three refusals are warnings of the log facade, which drops them.
+      {"GameUtil.SetSprite(bare, 'Assets/x.png')", nullptr},
+      {"GameUtil.SetItemIcon(nil, 'Assets/x.png')", nullptr},
+      {"GameUtil.SetItemIcon(bare, 'Assets/x.png')", nullptr},
       {"GameUtil.SetSprite(bare)", "invalid arguments to method: GameUtilWrap.SetSprite count: 1"},
       {"GameUtil.SetItemIcon(bare, 5, 6)", "invalid arguments to method: GameUtilWrap.SetItemIcon count: 3"},
       {"GameUtil.SetSprite(nil, 'Assets/x.png')", nullptr},

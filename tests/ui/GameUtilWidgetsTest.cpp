@@ -1,6 +1,10 @@
 // The GameUtil tween and cooldown rows and the GUI module, called from Lua on the fixed clock.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "PanelFixture.h"
 #include "camera/companions/ModelRotationComponent.h"
 #include "engine/bundles/Material.h"
@@ -265,8 +269,8 @@ TEST_F(GameUtilWidgetsTest, GuiChores) {
   EXPECT_EQ(ui::EnsureRectTransform(box).OffsetMin(), glm::vec2(0, 0));
 }
 
-// Every failure of the GUI functions, each reported once with its text, OnTraceBack called where
-// the function asks the scripts for their stack, and nothing changed.
+// Every failure of the GUI functions, each reported once with its text (or, for a warning, not at
+// all), OnTraceBack called where the function asks the scripts for their stack, and nothing changed.
 TEST_F(GameUtilWidgetsTest, GuiFailuresReportTheirTextsAndChangeNothing) {
   Run("function OnTraceBack() note('traceback') end");
   auto& root = scene.h.CreateObject("Root");
@@ -325,11 +329,37 @@ TEST_F(GameUtilWidgetsTest, GuiFailuresReportTheirTextsAndChangeNothing) {
       {"GUI.SetRectTransformStretch(bare)", "SetRectTransformStretch: param 1 must have RectTransform component Root/Bare",
        false},
   };
+  // The texts these functions report as warnings: the log facade drops them.
+  const std::set<std::string_view> dropped = {
+      "SetGroupToggleOn: param 1 must be SceneObject",
+      "SetGroupToggleOn: param 1 must have ToggleGroup component Root/Bare",
+      "SetGroupToggleOn: param 2 must be SceneObject",
+      "SetGroupToggleOn: param 2 must have Toggle component Root/Group",
+      "SetText: param 1 must be SceneObject",
+      "SetText: param 1 must have text component",
+      "SetTextAndChangeLayout: param 1 must be SceneObject",
+      "SetTextAndChangeLayout: param 1 must have text component",
+      "SetImageAndChangeLayout: param 1 must be SceneObject",
+      "SetImageAndChangeLayout: param 1 must have image component",
+      "GetChildFromTemplate: param 1 must be SceneObject",
+      "GetChildFromTemplate: param 1 must have UITemplate component",
+      "GUIWrap :: SetDropDownOption: param 1 must be SceneObject",
+      "GUIWrap :: SetDropDownOption: there isnt a DropDown component on this SceneObject.",
+      "GUIWrap :: SetDropDownOption: param 2 IsNullOrEmpty.",
+      "GUIWrap :: SetDropDownOption2: param 1 must be SceneObject",
+      "GUIWrap :: SetDropDownOption2: there isnt a DropDown component on this SceneObject.",
+      "GUIWrap :: SetDropDownOption2: there isnt a ImageGroup component on this SceneObject.",
+      "GUIWrap :: SetDropDownOption2: param 2 IsNullOrEmpty.",
+      "GUIWrap :: SetDropDownOption2: param 3 IsNullOrEmpty.",
+      "SetTextAlingment :: param 1 must be SceneObject",
+      "SetTextAlingment :: param 1 must have text component",
+      "SetRectTransformStretch: param 1 must be SceneObject",
+      "SetRectTransformStretch: param 1 must have RectTransform component Root/Bare"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
     logged.clear();
     Run(c.call);
-    EXPECT_EQ(logged, std::string(c.text) + "\n");
+    EXPECT_EQ(logged, dropped.contains(c.text) ? std::string() : std::string(c.text) + "\n");
     const std::string calls = Calls();
     const bool noted = std::string_view(c.call).starts_with("note(");
     EXPECT_EQ(calls, std::string(c.traceBack ? "traceback" : "") + (noted ? (c.traceBack ? "\nnil" : "nil") : ""));

@@ -172,11 +172,11 @@ TEST_F(HudTextTest, ListsFollowTheLanguageCode) {
   EXPECT_EQ(Shown().size(), 1u);
 }
 
-TEST_F(HudTextTest, IdsOutsideTheListWarnAndShowNothing) {
+TEST_F(HudTextTest, IdsOutsideTheListShowNothing) {
   for (const int id : {27, -1, 1000}) {
     logged.clear();
     man->ShowText("5", {0, 0, 10}, id);
-    EXPECT_NE(logged.find("HUD Text Config id is wrong"), std::string::npos) << id;
+    EXPECT_EQ(logged.find("HUD Text Config id is wrong"), std::string::npos) << id;
     EXPECT_FALSE(man->IsStyleCached(id));
   }
   EXPECT_TRUE(Shown().empty());

@@ -91,7 +91,7 @@ TEST(GLayoutTest, SkippedChildrenStillCountForTheRowBreaks) {
   root.SetSizeValue({0, 1});
   root.LayoutChange();
   s.h.Step(1);
-  EXPECT_EQ(s.Count("GLayout size_x==0! Canvas/Root"), 1);
+  EXPECT_EQ(s.Count("GLayout size_x==0! Canvas/Root"), 0);
   EXPECT_EQ(LayoutScene::At(children[2]), glm::vec2(0, -15));
   EXPECT_EQ(LayoutScene::At(children[3]), glm::vec2(0, -30));
 

@@ -252,7 +252,7 @@ TEST(GNewListTest, AddItemFillsOnlyTheNewItems) {
   s.list->AddItem(-1, 1);
   s.list->AddItem(7, 1);
   s.list->AddItem(2, 0);
-  EXPECT_EQ(s.Count("<GNewList> AddItem: index out of range! "), 2);
+  EXPECT_EQ(s.Count("<GNewList> AddItem: index out of range! "), 0);
   EXPECT_EQ(s.list->ItemCount(), 6);
   EXPECT_TRUE(s.fills.empty());
 }
@@ -275,7 +275,7 @@ TEST(GNewListTest, RemoveItemPoolsOrDestroysAndMovesTheRest) {
     EXPECT_EQ(s.list->Pool().Count(), 2);
     s.list->RemoveItem(3, 1);
     s.list->RemoveItem(-1, 1);
-    EXPECT_EQ(s.Count("<GNewList> RemoveItem: index out of range! "), 2);
+    EXPECT_EQ(s.Count("<GNewList> RemoveItem: index out of range! "), 0);
   }
   {
     // A pool that keeps nothing: the removed objects are destroyed.
@@ -513,8 +513,8 @@ TEST(GNewListLoopTest, AddAndRemoveRefillFromTheChangedIndex) {
   EXPECT_EQ(s.list->ItemCount(), 21);
   s.list->AddItem(30, 1);
   s.list->RemoveItem(21, 1);
-  EXPECT_EQ(s.Count("<GNewListLoop> AddItem: index out of range! "), 1);
-  EXPECT_EQ(s.Count("<GNewListLoop> RemoveItem: index out of range! "), 1);
+  EXPECT_EQ(s.Count("<GNewListLoop> AddItem: index out of range! "), 0);
+  EXPECT_EQ(s.Count("<GNewListLoop> RemoveItem: index out of range! "), 0);
   // Removing down to a short list drops the extra slots.
   s.list->RemoveItem(2, 100);
   EXPECT_EQ(s.list->ItemCount(), 2);

@@ -93,7 +93,7 @@ class ModelViewTest : public ::testing::Test {
   fs::path root;
 };
 
-TEST_F(ModelViewTest, TwelveSlotsThenAWarningUntilOneIsGivenBack) {
+TEST_F(ModelViewTest, TwelveSlotsThenNoneUntilOneIsGivenBack) {
   std::vector<GImageModel*> views;
   for (int i = 0; i < 13; ++i) views.push_back(&View("Img_" + std::to_string(i)));
   scene.h.Step();
@@ -109,7 +109,7 @@ TEST_F(ModelViewTest, TwelveSlotsThenAWarningUntilOneIsGivenBack) {
   GImageModel& late = *views[12];
   engine::SceneObject& lateHero = Model("LateHero");
   late.SetModel(&lateHero);
-  EXPECT_NE(logged.find("GImageModle has no empty slot, number > 12"), std::string::npos);
+  EXPECT_EQ(logged.find("GImageModle has no empty slot, number > 12"), std::string::npos);
   EXPECT_FALSE(late.HasModel());
   EXPECT_EQ(late._ID, -1);
   EXPECT_EQ(late.Color(), glm::vec4(0.0f));

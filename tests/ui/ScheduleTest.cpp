@@ -119,13 +119,13 @@ TEST_F(ScheduleTest, ThePanelTicksOnlyWhileActiveAndSkipsDeadTargets) {
   UiServices::Reset();
 }
 
-TEST_F(ScheduleTest, TheLimitWarnsAndStillRuns) {
+TEST_F(ScheduleTest, PastTheLimitItStillRuns) {
   GUISchedule schedule;
   schedule.SetTag("Panel_Busy");
   for (int i = 0; i < 1000; ++i) schedule.AddShake(std::nullopt, 0.0f, 1.0f, 1.0f);
   EXPECT_EQ(logged.find("exceeds limit"), std::string::npos);
   schedule.AddLuaCB(std::nullopt, 0.0f, Note("1001st"));
-  EXPECT_NE(logged.find("Schedule on Panel_Busy exceeds limit: 999"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("Schedule on Panel_Busy exceeds limit: 999"), std::string::npos) << logged;
   schedule.Tick(0.0f);
   EXPECT_EQ(Calls(), "1001st");
 }

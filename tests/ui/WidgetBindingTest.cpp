@@ -106,6 +106,12 @@ TEST_F(WidgetBindingTest, TheTimelineRestartsAGroupWhoseTweenReportsDone) {
   EXPECT_LT(object.GetTransform().LocalPosition().x, 10.0f);
   scene.h.StepSeconds(0.4f);
   EXPECT_EQ(Calls(), "OnTweenDone Icon show");
+  // The same adder under the other name the scripts know it by.
+  Run("note(tostring(listener:AddEvt_PlayTween('k', 0.2, player, 'show') > 0))"
+      " note(listener:AddEvt_PlayTween('k', 0.2, nil, 'show'))");
+  EXPECT_EQ(Calls(), "true\n-1");
+  scene.h.StepSeconds(0.7f);
+  EXPECT_EQ(Calls(), "OnTweenDone Icon show");
   Run("player:FindAndDoKill('anything')");
   EXPECT_FALSE(anim.tween);
   panel.RemoveHandler();

@@ -139,7 +139,7 @@ TEST_F(BlockStreamingTest, CompletionsOfAnEarlierSceneAreDropped) {
   CompleteAll();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(blocks.Instance(kBlock), nullptr);
-  EXPECT_TRUE(h.LogContains("the asset being loaded is not belong to this scene "));
+  EXPECT_FALSE(h.LogContains("the asset being loaded is not belong to this scene "));
 
   h.ClearLog();
   blocks.Init(config);
@@ -148,7 +148,7 @@ TEST_F(BlockStreamingTest, CompletionsOfAnEarlierSceneAreDropped) {
   CompleteAll();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(blocks.Instance(kBlock), nullptr);
-  EXPECT_TRUE(h.LogContains("the asset being loaded is not belong to this scene "));
+  EXPECT_FALSE(h.LogContains("the asset being loaded is not belong to this scene "));
   blocks.Preload(0, 0, [&] { ++calls; });
   CompleteAll();
   EXPECT_EQ(calls, 1);

@@ -103,7 +103,7 @@ TEST_F(FootstepLoadTest, LoadReadsUnderTheMapsFolderOnly) {
   EXPECT_TRUE(f.Load("")) << "no grid wanted";
   EXPECT_FALSE(f.IsInited());
   EXPECT_FALSE(f.Load("Missing.footstepregion"));
-  EXPECT_TRUE(h.LogContains(dir_.string() + "/Maps/Missing.footstepregion not exist"));
+  EXPECT_FALSE(h.LogContains(dir_.string() + "/Maps/Missing.footstepregion not exist"));
   for (const char* outside :
        {"../Outside.footstepregion", "/etc/passwd", "C:\\Outside.footstepregion", "a/../../Outside.footstepregion"}) {
     EXPECT_FALSE(f.Load(outside)) << outside;

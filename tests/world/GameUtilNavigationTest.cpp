@@ -108,12 +108,12 @@ TEST_F(GameUtilNavigationTest, PointListsDistancesAndTwoValueAnswers) {
   EXPECT_EQ(Str("math.floor(pts[1].x + 0.5) .. ',' .. math.floor(pts[11].x + 0.5)"), "5,10");
   EXPECT_EQ(Str("GameUtil.GetAllPointsInNavMesh('Wall.navmesh', Vector3.New(20, 2, 10), Vector3.New(10, 2, 10), 0.5, 0.1)"),
             "nil");
-  EXPECT_TRUE(Logged("GetPathFindFollowPoints faild."));
+  EXPECT_FALSE(Logged("GetPathFindFollowPoints faild."));
 
   EXPECT_EQ(Str("math.floor(GameUtil.GetNavDistOfTwoPoint(Vector3.New(5, 2, 10), Vector3.New(10, 2, 10)) + 0.5)"), "5");
   EXPECT_EQ(Str("GameUtil.GetNavDistOfTwoPoint(Vector3.New(5, 2, 10), Vector3.New(10, 2, 10), 0.5)"), "0");
   EXPECT_EQ(Str("GameUtil.GetNavDistOfTwoPoint(Vector3.New(20, 2, 10), Vector3.New(10, 2, 10), 0.5, 0.1)"), "0");
-  EXPECT_TRUE(Logged("calculate path faild. start pos is :(20.0, 2.0, 10.0),end pos is :(10.0, 2.0, 10.0)"));
+  EXPECT_FALSE(Logged("calculate path faild. start pos is :(20.0, 2.0, 10.0),end pos is :(10.0, 2.0, 10.0)"));
 
   EXPECT_EQ(Str("select('#', GameUtil.PathFindingIsConnectedWithPoint(Vector3.New(5, 2, 10), Vector3.New(10, 2, 10)))"),
             "2");
@@ -173,12 +173,12 @@ TEST_F(GameUtilNavigationTest, SceneObjectsLayersAndHeights) {
   Run("GameUtil.SetCurLayerVisible(1, false)");
   EXPECT_EQ(camera.CullingMask(), 0);
   Run("GameUtil.SetCurLayerVisible(-1, true)");
-  EXPECT_TRUE(Logged("SetCurLayerVisible: Layer can not be a negative number"));
+  EXPECT_FALSE(Logged("SetCurLayerVisible: Layer can not be a negative number"));
   Run("GameUtil.SetCurLayerVisible('x')");
   EXPECT_TRUE(Logged("invalid arguments to method: GameUtilWrap.SetCurLayerVisible count: 1"));
 
   EXPECT_EQ(Str("GameUtil.GetModelHeight(nil)"), "0");
-  EXPECT_TRUE(Logged("GetModelHeight param 1 is null"));
+  EXPECT_FALSE(Logged("GetModelHeight param 1 is null"));
   EXPECT_EQ(Str("GameUtil.GetMapHeight(Vector3.New(0, 0, 0))"), "-199");  // no ground
   EXPECT_EQ(Str("GameUtil.IsBlockedByObstacle(Vector3.New(0, 0, 0), Vector3.New(5, 0, 0))"), "false");
 }

@@ -225,7 +225,7 @@ TEST_F(NavMeshManagerTest, NamedMapsLoadATemporaryMeshAndReleaseIt) {
   EXPECT_FALSE(nav.CanNavigateTo("../x.navmesh", {5, 0, 5}, {15, 0, 15}, kPick, 0.5f, 0.1f));
   EXPECT_FALSE(nav.GetWayPoints("Missing.navmesh", {5, 0, 5}, {15, 0, 15}, kPick, 0.5f, 0.1f, points, count));
   EXPECT_FALSE(nav.IsValidPositionStrict(resDir, "Missing.navmesh", {35, 0, 5}, true, 0.6f));
-  EXPECT_TRUE(h.LogContains("when ReadAllBytes"));
+  EXPECT_FALSE(h.LogContains("when ReadAllBytes"));
 }
 
 }  // namespace

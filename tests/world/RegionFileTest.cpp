@@ -167,7 +167,7 @@ TEST_F(SceneRegionTest, DisplayDrawsEveryRegionInMeshesOfAtMostSixtyThousandVert
     h.ClearLog();
     display.OnDebugCmd(cmd);
     EXPECT_EQ(display.DisplayObjects().size(), 3u) << cmd;
-    EXPECT_TRUE(h.LogContains("ShowFileMapRegion, Failed to load ")) << cmd;
+    EXPECT_FALSE(h.LogContains("ShowFileMapRegion, Failed to load ")) << cmd;
   }
   display.OnDebugCmd("blockregion 0");
   h.Step();

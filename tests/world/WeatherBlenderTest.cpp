@@ -146,7 +146,7 @@ TEST_F(WeatherBlenderTest, EntryAppliesThePhaseLookOfTheHostRegion) {
   PlaceLightAndCamera();
   SetPhaseSeconds(1300);
   blender().Init(cfg);
-  EXPECT_TRUE(h.LogContains("RegionIdGroup config has no cfg data with id = 7"));
+  EXPECT_FALSE(h.LogContains("RegionIdGroup config has no cfg data with id = 7"));
   EXPECT_EQ(blender().CurrentEffectType(), DynamicEffectType::Night);
   EXPECT_EQ(phases, std::vector<int>{3});
   EXPECT_TRUE(client::ScenesAnimationManager::Instance().IsNight());

@@ -77,13 +77,14 @@ TEST_F(WorldEffectsTest, WallsBetweenCameraAndPlayerTurnSeeThroughAndBack) {
   EXPECT_EQ(swapped[0]->Shader(), CEnvTransparentEffectMan::kCamtransOpaqueShader);
   EXPECT_EQ(swapped[1], nullptr);
   EXPECT_EQ(swapped[2]->Shader(), "Odd/Shader");
-  EXPECT_EQ(Warnings("CRenderInfo.InitFromRenderer Unsupported Shader - Odd/Shader"), 1u);
+  // The unsupported shader is a warning of the log facade, which drops it.
+  EXPECT_EQ(Warnings("CRenderInfo.InitFromRenderer Unsupported Shader - Odd/Shader"), 0u);
 
-  // Hit again: the same copies stay, the warning is not repeated.
+  // Hit again: the same copies stay.
   man.AdjustBuildings(player, camera - player);
   EXPECT_EQ(Materials(wall)[0], swapped[0]);
   EXPECT_EQ(man.Entries().size(), 1u);
-  EXPECT_EQ(Warnings("Unsupported Shader"), 1u);
+  EXPECT_EQ(Warnings("Unsupported Shader"), 0u);
 
   // A ray that hits nothing brings the object's own materials back and the copies to the pool.
   man.AdjustBuildings(player, glm::vec3(6, 0, 0));

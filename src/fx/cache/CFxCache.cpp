@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "core/NiloDebuger.h"
+#include "engine/Log.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "fx/CFxCacheMan.h"
@@ -46,7 +47,8 @@ void CFxCache::OnLoaded(engine::Object* loaded) {
   const std::vector<engine::Handle<CFxOne>> deferred = std::move(_DeferedGotFx);
   _DeferedGotFx.clear();
   if (!_Asset) {
-    NiloDebuger::LogWarning("CFxCache: failed to load " + name_);
+    // The log facade drops warnings; lost or refused input still leaves a trace here.
+    engine::Log::Warning("CFxCache: failed to load " + name_);
     for (const auto& slot : deferred) {
       if (slot) slot->Stop();
     }

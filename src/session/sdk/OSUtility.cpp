@@ -20,6 +20,7 @@
 #include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SystemInfo.h"
 #include "nilo/Nilo.h"
 #include "platform/JavaBridge.h"
@@ -320,9 +321,10 @@ void OSUtility::RequestVideoPermission() {
 std::int64_t OSUtility::GetFreeDiskSpace(const std::filesystem::path& persistentDataPath) {
   struct statvfs volume {};
   if (persistentDataPath.empty() || ::statvfs(persistentDataPath.c_str(), &volume) != 0) {
-    NiloDebuger::LogWarningFormat("GetFreeDiskSpace: cannot measure the volume of '{0}': {1}; answering 0 (unknown)",
-                                  persistentDataPath.string(),
-                                  persistentDataPath.empty() ? "no directory" : std::strerror(errno));
+    // The log facade drops warnings; lost or refused input still leaves a trace here.
+    engine::Log::Warning(NiloText::FormatLocal(
+        "GetFreeDiskSpace: cannot measure the volume of '{0}': {1}; answering 0 (unknown)", persistentDataPath.string(),
+        persistentDataPath.empty() ? "no directory" : std::strerror(errno)));
     return 0;
   }
   const auto bytes = static_cast<unsigned long long>(volume.f_bavail) * volume.f_frsize;

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/NiloDebuger.h"
+#include "engine/Log.h"
 #include "session/sdk/AndroidBridge.h"
 
 namespace client::SDK {
@@ -95,7 +96,8 @@ void AndroidBridge::OnMessage(std::string_view method, std::string_view text) {
     } else if (method == "PlatformSDKPayCallBack") {
       PlatformSDKPayCallBack(text);
     } else {
-      NiloDebuger::LogWarningFormat("AndroidBridge: no handler for the message {0}", method);
+      // The log facade drops warnings; lost or refused input still leaves a trace here.
+      engine::Log::Warning("AndroidBridge: no handler for the message " + std::string(method));
     }
   } catch (const std::exception& error) {
     NiloDebuger::LogErrorFormat("AndroidBridge.{0}: {1}", method, error.what());

@@ -6,6 +6,7 @@
 #include "core/scene/Main.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/physics/Camera.h"
 #include "ui/hud/HUDText.h"
@@ -93,7 +94,8 @@ const HUDTextMan::StyleList& HUDTextMan::ConfigFilesFor(const std::string& langu
 std::shared_ptr<const GBMFontAndMotionTextModel> HUDTextMan::LoadStyle(engine::Engine& engine, const std::string& path) {
   const std::optional<std::string> text = engine.GetResources().LoadText(path);
   if (!text) {
-    NiloDebuger::LogWarning("HUD text style " + path + " is not packaged");
+    // The log facade drops warnings; lost or refused input still leaves a trace here.
+    engine::Log::Warning("HUD text style " + path + " is not packaged");
     return nullptr;
   }
   return GBMFontAndMotionTextModel::FromText(path, *text);

@@ -148,6 +148,8 @@ const LuaMethod kListenerMethods[] = {
     {"EnableUIEvent", &LuaGlue::Method<&EnableUIEvent>},
     {"AddEvt_PlayAnim", &LuaGlue::Method<&AddEvtPlayAnim>},
     {"AddEvt_PlayDotween", &LuaGlue::Method<&AddEvtPlayDotween>},
+    // Panels written against the panel binding call it by this name.
+    {"AddEvt_PlayTween", &LuaGlue::Method<&AddEvtPlayDotween>},
     {"AddEvt_SetActive", &LuaGlue::Method<&AddEvtSetActive>},
     {"AddEvt_LuaCB", &LuaGlue::Method<&AddEvtLuaCB>},
     {"AddEvt_PlayFx", &LuaGlue::Method<&AddEvtPlayFx>},

@@ -214,7 +214,7 @@ TEST_F(OutwardTest, FaceAndHairPartsAndTheEffectsUnderTheDress) {
   log.Take();
   outward->EnableOutwardPart(Part::Body, false);
   EXPECT_TRUE(body->GetSceneObject().ActiveSelf());
-  EXPECT_TRUE(Logged("EnableOutwarPart only work on part face or hair"));
+  EXPECT_FALSE(Logged("EnableOutwarPart only work on part face or hair"));
 
   engine::SceneObject& glow = harness.CreateObject("glow", &model->GetTransform());
   outward->RootSfxList().emplace_back(&glow);
@@ -406,12 +406,12 @@ TEST_F(OutwardAssetTest, TheSecondBodyIsMadeOnceAndRemadeAfterTheNextBodyChange)
   EXPECT_EQ(outward->GetSkinnedMeshRenderer(Part::Body), body) << "the copy never takes the body's place";
 }
 
-TEST_F(OutwardAssetTest, FailedLoadsAreLoggedAndLeaveThePartAndItsCallbackWaiting) {
+TEST_F(OutwardAssetTest, FailedLoadsLeaveThePartAndItsCallbackWaiting) {
   engine::Object::DestroyImmediate(&face->GetSceneObject());
   const struct {
     Part part;
     std::shared_ptr<engine::Asset> asset;
-    const char* text;  // null: nothing is logged
+    const char* text;  // the failure's warning, which the log facade drops; null: no failure
     bool calledBack;
   } rows[] = {
       {Part::Hair, nullptr, "Outward Asset is null, path = P", false},
@@ -428,11 +428,7 @@ TEST_F(OutwardAssetTest, FailedLoadsAreLoggedAndLeaveThePartAndItsCallbackWaitin
     log.Take();
     ASSERT_TRUE(Complete("P", row.asset));
     const std::vector<std::string> lines = log.Take();
-    if (row.text != nullptr) {
-      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(row.text) != std::string::npos; }));
-    } else {
-      EXPECT_TRUE(lines.empty());
-    }
+    EXPECT_TRUE(lines.empty());
     EXPECT_EQ(calls, row.calledBack ? 1 : 0);
     EXPECT_EQ(outward->HasPendingCallback(row.part), !row.calledBack);
     EXPECT_FALSE(outward->IsLoading(row.part));
@@ -468,7 +464,7 @@ TEST_F(OutwardAssetTest, APlainOutwardTakesItsBonesAndTellsWhetherTheArmourTakes
   log.Take();
   outward->ChangeOutward(Part::Hair, "Hat", nullptr);
   ASSERT_TRUE(Complete("Hat", Asset("Hat", {Record("OutwardInfo", {{"Mesh", MeshJ("Hat")}, {"Material", MatJ("HatMat")}})})));
-  EXPECT_TRUE(Logged("Bones info is null"));
+  EXPECT_FALSE(Logged("Bones info is null"));
   EXPECT_EQ(hair->Bones().size(), 1u);
   EXPECT_FALSE(outward->GetEmbroiderySetting().IsValid) << "an outward without a rectangle clears it";
 }
@@ -567,7 +563,7 @@ TEST_F(OutwardAssetTest, RecyclingPutsEveryPartBackAndTheDefaultCanBeAskedAgain)
 TEST_F(OutwardAssetTest, AnEmbroideryBindsItsTexturesIntoTheArmoursRectangle) {
   log.Take();
   outward->ChangeArmorEmbroidery("Emb_A");
-  EXPECT_TRUE(Logged("Current Armor does not support ChangeEmbroidery"));
+  EXPECT_FALSE(Logged("Current Armor does not support ChangeEmbroidery"));
   EXPECT_TRUE(pending.empty());
 
   Json props = {{"_AdditionTex", "none"}, {"_AdditionNormal", "none"}, {"_AdditionSpecular", "none"}, {"_AdditionOffset", {0, 0, 0, 0}}};
@@ -595,7 +591,7 @@ TEST_F(OutwardAssetTest, AnEmbroideryBindsItsTexturesIntoTheArmoursRectangle) {
   const std::shared_ptr<engine::Material> before = body->SharedMaterial();
   outward->ChangeArmorEmbroidery("Emb_B");
   ASSERT_TRUE(Complete("Emb_B", nullptr));
-  EXPECT_TRUE(Logged("Resource named Emb_B is null"));
+  EXPECT_FALSE(Logged("Resource named Emb_B is null"));
   outward->ChangeArmorEmbroidery("Emb_C");
   ASSERT_TRUE(Complete("Emb_C", Asset("Emb_C", {})));
   EXPECT_EQ(body->SharedMaterial(), before) << "a failed or empty embroidery changes nothing";

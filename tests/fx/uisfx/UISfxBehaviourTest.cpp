@@ -161,14 +161,14 @@ TEST_F(UISfxBehaviourTest, LoadingNeverCountsDownAndAFailedLoadStaysLoading) {
   engine::SceneObject* failing = UISfxBehaviour::Play(kMissing, button, hook, nullptr, -1.0f, 10.0f, 1);
   UISfxBehaviour& fx = *failing->GetComponent<UISfxBehaviour>();
   Complete(kMissing);
-  EXPECT_EQ(Count("Resource not found: " + kMissing), 1);
+  // The refusal is a warning of the log facade, which drops it.
+  EXPECT_EQ(Count("Resource not found: " + kMissing), 0);
   EXPECT_TRUE(fx.IsLoading()) << "a failed load keeps its loading mark";
-  // Later Plays of the same target and path only take the new data: no second load, no second warning.
+  // Later Plays of the same target and path only take the new data: no second load.
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(UISfxBehaviour::Play(kMissing, button, hook, nullptr, 3.0f, 5.0f, 2), failing);
     EXPECT_EQ(Loads(kMissing), 0);
   }
-  EXPECT_EQ(Count("Resource not found: " + kMissing), 1);
   EXPECT_EQ(fx.FxObject(), nullptr);
   EXPECT_FALSE(fx.IsPlayingNow());
   const engine::Handle<engine::SceneObject> failed(failing);
@@ -210,7 +210,7 @@ TEST_F(UISfxBehaviourTest, AFailedPreloadRefusesPlaysForTheLifeOfItsEntry) {
   EXPECT_EQ(UISfxBehaviour::PrefabCache().at(kMissing).Obj, nullptr);
 
   UISfxBehaviour& fx = *UISfxBehaviour::Play(kMissing, button, hook, nullptr, -1.0f, 10.0f, 1)->GetComponent<UISfxBehaviour>();
-  EXPECT_EQ(Count("Resource not found: " + kMissing), 1);
+  EXPECT_EQ(Count("Resource not found: " + kMissing), 0);
   EXPECT_EQ(Loads(kMissing), 0);
   EXPECT_EQ(fx.FxObject(), nullptr);
   EXPECT_FALSE(fx.IsPlayingNow());

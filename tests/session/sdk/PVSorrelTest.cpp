@@ -108,7 +108,7 @@ TEST_F(PVSorrelTest, LoginAndLogoutMessages) {
     EXPECT_EQ(sdk.IsLogined(), c.loggedInAfter);
     EXPECT_EQ(sdk.UserId(), c.userId);
   }
-  EXPECT_TRUE(log.AnyContains("[Sorrel]DoLogoutCallBack param: []"));
+  EXPECT_FALSE(log.AnyContains("[Sorrel]DoLogoutCallBack param: []"));
   EXPECT_TRUE(log.AnyContains("the login message cannot be read"));
 }
 
@@ -149,7 +149,7 @@ TEST_F(PVSorrelTest, JavaCallsFollowTheLoginState) {
   EXPECT_EQ(SdkCalls(), (std::vector<std::string>{
                             "UploadRoleInfo(" + platform::DescribeValue(json) + ")",
                             "PlatformPay(" + platform::DescribeValue(json) + ", \"order-1\", \"gem.10\", \"\", \"\")"}));
-  EXPECT_TRUE(log.Has("[Sorrel]UploadRoleInfo Start, RoleInfo Json:" + json));
+  EXPECT_FALSE(log.Has("[Sorrel]UploadRoleInfo Start, RoleInfo Json:" + json));
 
   sdk.DoLogoutCallBack(R"({"code":300})");
   EXPECT_EQ(sdk.CurrentRole(), nullptr);

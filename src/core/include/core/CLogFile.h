@@ -1,7 +1,7 @@
 // The game log "Logs/gamelog.txt" in the document directory: it listens to the engine's log, so
 // everything that reaches the engine log (from NiloDebuger or the engine itself) is filtered by the
 // write level and appended with the date and time, one entry per message, the file opened and
-// closed for every entry. It is recreated at every start. A small cache of recent entries feeds
+// closed for every entry, up to MaxFileBytes a run. It is recreated at every start. A small cache of recent entries feeds
 // the on-screen debug panel. Messages may come from any thread; entries never interleave.
 #pragma once
 
@@ -28,6 +28,8 @@ struct CLogFileSettings {
   LogLevel writeLogLevel = LogLevel::Warning;
   // The game tuning switch of the debug cache.
   bool enableLogCache4Debug = false;
+  // The most bytes the file takes in one run (CLogFile::MaxFileBytes unless a test asks for less).
+  std::uintmax_t maxFileBytes = 0;
   // The opening entry's two descriptions (CLogExtension).
   std::string deviceInfo;
   std::string applicationInfo;
@@ -37,6 +39,9 @@ class CLogFile {
  public:
   static constexpr int MaxCacheCount = 20;
   static constexpr std::size_t MaxCachedCharacters = 512;
+  // A day of play writes a few MiB; a flood of failing messages stops here, with one entry that
+  // says so, and the rest of the run's entries are dropped until the next start recreates the file.
+  static constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{64} << 20;
 
   // Once per start: joins the engine log, recreates the file and writes the opening entry.
   // A failure to recreate the file is written to the device log; start-up goes on.

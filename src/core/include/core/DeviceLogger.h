@@ -3,9 +3,11 @@
 // new trace. Any thread may write; lines never interleave.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
+#include "core/LineFileBudget.h"
 #include "core/NiloText.h"
 
 namespace client {
@@ -16,8 +18,11 @@ class DeviceLogger {
   // first use.
   static DeviceLogger& Instance();
 
-  // A trace at `file`; deletes what is there.
-  explicit DeviceLogger(std::filesystem::path file);
+  // Far more than any run's start-up trace; a trace that reaches it ends with one line saying so.
+  static constexpr std::uintmax_t MaxFileBytes = std::uintmax_t{16} << 20;
+
+  // A trace at `file`, at most `maxBytes` long; deletes what is there.
+  explicit DeviceLogger(std::filesystem::path file, std::uintmax_t maxBytes = MaxFileBytes);
 
   void WriteLog(std::string_view message) const;
   template <class... Args>
@@ -33,6 +38,8 @@ class DeviceLogger {
 
  private:
   const std::filesystem::path path_;
+  // Guarded by the trace's lock; WriteLog is const for its callers.
+  mutable LineFileBudget budget_;
 };
 
 }  // namespace client

@@ -27,15 +27,13 @@ class NiloDebuger {
     }
   }
 
-  // Warnings: written at `Warning` and above, so that parse errors and failed reads reported
-  // as warnings stay visible when the level asks for them.
+  // Warnings are dropped at every level: the client reports through them what a player's log
+  // has no use for (parse slips, failed optional reads, connection chatter, debug dumps), and
+  // a long session would otherwise fill the game log with them. Engine warnings are not
+  // affected: they reach the engine's log directly.
   static void LogWarning(std::string_view message);
   template <class... Args>
-  static void LogWarningFormat(std::string_view format, const Args&... args) {
-    if (Admits(LogLevel::Warning)) {
-      LogWarning(NiloText::FormatLocal(format, args...));
-    }
-  }
+  static void LogWarningFormat(std::string_view /*format*/, const Args&... /*args*/) {}
 
   // Errors: written at `Error` and above.
   static void LogError(std::string_view message);

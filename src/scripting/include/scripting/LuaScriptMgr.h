@@ -68,6 +68,13 @@ struct LuaValueRefs {
   int keyX = 0, keyY = 0, keyZ = 0;
 };
 
+// The shared host object that stands for one value of a host enumeration (GetEnumObj): one per
+// enumeration and value for the life of the process.
+struct EnumObject {
+  const HostClass* type = nullptr;
+  int value = 0;
+};
+
 class LuaScriptMgr : public Singleton<LuaScriptMgr> {
  public:
   LuaScriptMgr();
@@ -173,6 +180,9 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
     return CheckTypes(L, begin, {types...});
   }
   static bool CheckParamsType(lua_State* L, LuaType type, int begin, int count);
+  // The table row of CheckType: an array or LuaTable parameter takes any table; a value type
+  // only a table whose "class" field names exactly that type. False for a value that is no table.
+  static bool CheckTableType(lua_State* L, LuaType type, int pos);
   // Raises "no overload for method '<Class.method>' takes '<n>' arguments" on another count.
   static void CheckArgsCount(lua_State* L, int count);
   static void CheckArgsCount(lua_State* L, int count, std::string_view functionName);
@@ -200,6 +210,16 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   // The object of a bound method: nil or destroyed raises "<typeName> expected, got nil".
   static HostObject GetNetObjectSelf(lua_State* L, int pos, std::string_view typeName);
   static HostObject GetEngineObjectSelf(lua_State* L, int pos, const HostClass& type);
+  // The engine's tracked references (objects read through a liveness query): as GetEngineObject,
+  // a destroyed one raises "<T> expected, got nil".
+  static HostObject GetTrackedObject(lua_State* L, int pos, const HostClass& type);
+  static HostObject GetTrackedObjectSelf(lua_State* L, int pos, std::string_view typeName);
+  // The class a type object at pos stands for; anything else raises "Type expected, got <class>"
+  // ("nil" for a value that holds no live host object).
+  static const HostClass* GetTypeObject(lua_State* L, int pos);
+  // Makes the bridge userdata at pos stand for `value` from now on (a boxed value changed in
+  // place); false, with nothing changed, when pos holds no bridge userdata.
+  static bool SetValueObject(lua_State* L, int pos, const HostObject& value);
   static LuaValue GetVarObject(lua_State* L, int pos);
   static LuaValue GetVarTable(lua_State* L, int pos);
   static glm::vec3 GetVector3(lua_State* L, int pos);
@@ -210,10 +230,17 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   static LuaRect GetRect(lua_State* L, int pos);
   static LuaRay GetRay(lua_State* L, int pos);
   static LuaBounds GetBounds(lua_State* L, int pos);
+  // GetVector3 and GetQuaternion into the caller's value; a raised read leaves it as it was.
+  static void SetVector3FromLua(lua_State* L, int pos, glm::vec3& value);
+  static void SetQuaternionFromLua(lua_State* L, int pos, glm::quat& value);
   static std::shared_ptr<LuaFunction> GetFunction(lua_State* L, int pos);
   static std::shared_ptr<LuaFunction> GetLuaFunction(lua_State* L, int pos);
   static std::shared_ptr<LuaTable> GetTable(lua_State* L, int pos);
   static std::shared_ptr<LuaTable> GetLuaTable(lua_State* L, int pos);
+  // A new reference to the value at pos whatever it is (nil gives a handle that pushes nil);
+  // the caller owns it.
+  static std::shared_ptr<LuaFunction> ToLuaFunction(lua_State* L, int pos);
+  static std::shared_ptr<LuaTable> ToLuaTable(lua_State* L, int pos);
   // The host array of the array userdata at pos; null for nil; any other value raises
   // "Array expected, got <type>".
   static HostArrayPtr GetHostArray(lua_State* L, int pos);
@@ -251,6 +278,18 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   // nil for a null or destroyed object; the same userdata while Lua still holds the first one.
   static void PushObject(lua_State* L, const HostObject& object);
   static void PushVarObject(lua_State* L, const LuaValue& value);
+  // An object under one of the shared metatables (enumeration values, type objects): nil for a
+  // null object; the same userdata while Lua still holds the first one; else a new userdata with
+  // the metatable of `metaRef` (none when the reference is not a table).
+  static void PushMetaObject(lua_State* L, ObjectTranslator* translator, const HostObject& object, int metaRef);
+  // The shared object of one enumeration value, made on first use. Main thread only.
+  static HostObject GetEnumObj(const HostClass& enumType, int value);
+  // A type object: the host object that stands for a class (read back with GetTypeObject).
+  static const HostClass& TypeObjectClass();
+  static HostObject TypeObject(const HostClass& type);
+  // An enumeration value and a type object, under the shared metatables bound for them.
+  static void PushEnum(lua_State* L, const HostClass& enumType, int value);
+  static void PushType(lua_State* L, const HostClass& type);
   // A host array: a userdata with the array metatable, indexed from 0; nil for null.
   static void PushArray(lua_State* L, const HostArrayPtr& array);
   static void PushArray(lua_State* L, LuaValues values, LuaType elementType = LuaTypes::Object);

@@ -3,6 +3,7 @@
 // placed first, the message handler in the registry and the object translator.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,11 @@ class ObjectTranslator;
 
 class LuaState {
  public:
+  // The most memory the scripts may hold unless the game's tuning says otherwise: an allocation
+  // past it fails as Lua's own "not enough memory" error, which the caller logs as it logs any
+  // script error, so a runaway script ends in its error instead of taking the process with it.
+  static constexpr std::size_t kDefaultMemoryBudget = std::size_t{1} << 30;
+
   LuaState();
   ~LuaState();
   LuaState(const LuaState&) = delete;
@@ -49,6 +55,13 @@ class LuaState {
   bool PCallWithFunctionInfo(int nArgs, int nResults);
   std::string GetFunctionInfo();
 
+  // The budget may be lowered below what the state holds: it then refuses every growth until
+  // the collector has freed enough.
+  void SetMemoryBudget(std::size_t bytes);
+  std::size_t MemoryBudget() const;
+  // Bytes the state holds now, as its allocator counts them.
+  std::size_t MemoryInUse() const;
+
   // Frees one registry reference while the state is open.
   void dispose(int reference);
   void Close();
@@ -65,6 +78,11 @@ class LuaState {
   std::vector<std::pair<LuaValue, LuaValue>> GetTableDict(int tableIndex);
 
  private:
+  // Counts every block the state's own allocator hands out and refuses growth past the budget.
+  struct BudgetAllocator;
+
+  // Outlives L_: the state calls it until it is closed.
+  std::unique_ptr<BudgetAllocator> allocator_;
   lua_State* L_ = nullptr;
   std::unique_ptr<ObjectTranslator> translator_;
   int errorFuncRef_ = 0;

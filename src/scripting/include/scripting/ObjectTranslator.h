@@ -34,6 +34,10 @@ class ObjectTranslator {
 
   // nil for a null or destroyed object; the cached userdata while Lua still holds it.
   void PushObject(lua_State* L, const HostObject& object);
+  // As PushObject, with the metatable of a registry reference in place of the class's own.
+  void PushMetaObject(lua_State* L, const HostObject& object, int metaRef);
+  // Makes the bridge userdata at pos stand for `value`; false when pos holds none.
+  bool SetValueObject(lua_State* L, int pos, const HostObject& value);
   // An array userdata (nil for null); the translator shares the array's ownership until Lua
   // collects the userdata.
   void PushArray(lua_State* L, const HostArrayPtr& array);
@@ -61,6 +65,9 @@ class ObjectTranslator {
 
  private:
   int AddObject(const HostObject& object);
+  // Pushes the userdata Lua still holds for the object and answers true; otherwise drops the
+  // object's stale index and answers false with nothing pushed.
+  bool PushCached(lua_State* L, const HostObject& object);
   void PushNewObject(lua_State* L, const HostObject& object, int index);
   void PushClassMetatable(lua_State* L, const HostClass& type);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/NiloDebuger.h"
+#include "engine/Log.h"
 #include "luadll/LuaDLL.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/gameutil/ModuleRows.h"
@@ -37,7 +38,8 @@ class ScriptCallback {
     // The SDK outlives the Lua state: a result that arrives after the state that registered the
     // callback has closed has no script left to go to.
     if (generation_ != LuaScriptMgr::LiveGeneration()) {
-      NiloDebuger::LogWarning("PlatformSDK: a result arrived for a callback of a closed Lua state; dropped");
+      // The log facade drops warnings; lost or refused input still leaves a trace here.
+      engine::Log::Warning("PlatformSDK: a result arrived for a callback of a closed Lua state; dropped");
       return;
     }
     function_->Invoke(args...);

@@ -1,7 +1,7 @@
 // The game tuning values read at start-up from "GameCustomConfigParams.xml": the log cache switch,
 // the session's ping interval and message limits, the terrain base-map distance, shader warm-up,
 // the sound and voice switches, the UI model view sizes, the picture requests' authorization
-// value, the bundles opened at start and the navigation area costs.
+// value, the bundles opened at start, the navigation area costs and the Lua memory budget.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,8 @@ class GameCustomConfigParams {
   std::int32_t GImageModelRTNum = 2;
   std::int32_t GImageModelCameraNum = 5;
   std::int32_t GImageModelCameraPoolTime = 180;
+  // The most memory the Lua state may hold, in MiB ("LuaMemoryBudgetMB"; whole numbers above 0).
+  std::int32_t LuaMemoryBudgetMB = 1024;
   // Null when the file's element has no "value" attribute.
   std::optional<std::string> Authorization;
   CAreaCost DefaultAreaCost;
