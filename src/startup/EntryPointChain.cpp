@@ -115,13 +115,48 @@ void CreateDirectory(const std::string& path) {
 
 }  // namespace
 
+// Read top to bottom, the chain is the start-up's order. The device log and the scripts count on
+// the frames it takes, so the yields between steps stand here where they can be counted; the steps
+// that wait inside themselves are the ones awaited.
 engine::Routine EntryPoint::MainChain() {
-  // M1
   DeviceLog("MainChain Begin");
   CertificateCheck::Install();
   co_await PreStart();
+  SetUpDataPaths();
+  co_await engine::NextFrame{};
+  CLogReport::Init();
+  co_await engine::NextFrame{};
+  SetUpDirectories();
+  co_await engine::NextFrame{};
+  ReadUpdateStrings();
+  co_await engine::NextFrame{};
+  OpenUpdateScreen();
+  bool stopped = false;
+  co_await CheckPlatformSdk(&stopped);
+  if (stopped) co_return;
+  co_await FirstRunInstall();
+  co_await engine::NextFrame{};
+  co_await RunUpdate();
+  co_await engine::NextFrame{};
+  // The update's end keeps a frame of its own before the configuration files are read.
+  co_await engine::NextFrame{};
+  co_await ReadConfigurationFiles();
+  OpenGameLog();
+  co_await engine::NextFrame{};
+  ConfigureSession();
+  co_await GameInit(&stopped);
+  if (stopped) co_return;
+  DeviceLog("MainChain CleanupUpdateResources");
+  CleanupUpdateResources();
+  co_await ShowLogo();
+  PlayBackgroundStory();
+  co_await engine::NextFrame{};
+  GFXConfig::Instance().Init();
+  co_await LuaBoot();
+  DeviceLog("MainChain End");
+}
 
-  // M2
+void EntryPoint::SetUpDataPaths() {
   DeviceLog("MainChain SetupPath");
   SetupPath();
   NiloDebuger::SetGameLogLevel(WriteLogLevel);
@@ -129,13 +164,9 @@ engine::Routine EntryPoint::MainChain() {
   LibPath = InPersistentData(GetEngine(), "UpdateRes");
   TmpPath = InPersistentData(GetEngine(), "Tmp");
   Patcher::Instance().SetUpdateDir(LibPath);
-  co_await engine::NextFrame{};
+}
 
-  // M3
-  CLogReport::Init();
-  co_await engine::NextFrame{};
-
-  // M4
+void EntryPoint::SetUpDirectories() {
   DeviceLog("MainChain NILO_Init");
   nilo::NILO_Init(WithoutFileScheme(ResPath), DocPath, LibPath, TmpPath);
   VoiceDir = (fs::path(TmpPath) / "Voice").string();
@@ -149,44 +180,44 @@ engine::Routine EntryPoint::MainChain() {
   // The scripts ask whether a received voice file is on disk through VoiceUtil.
   VoiceUtilWrap::SetVoiceDir(VoiceDir);
   VoiceUtilWrap::SetVoiceModeQuery([] { return static_cast<int>(VoiceManager::Instance().VoiceMode()); });
-  co_await engine::NextFrame{};
+}
 
-  // M5
+void EntryPoint::ReadUpdateStrings() {
   DeviceLog("MainChain UserLanguage " + GetUserLanguageCode());
   ReadUpdateStringXmlFromResources(GetUserLanguageCode());
-  co_await engine::NextFrame{};
+}
 
-  // M6
+void EntryPoint::OpenUpdateScreen() {
   StartupTrace::Call("GameUpdateMan.InitUpdateUI");
   GameUpdateMan::Instance().InitUpdateUI();
-  PVPlatformBase& sdk = PVPlatformBase::ShareInstance();
-  if (!sdk.IsInited()) {
-    GameUpdateMan::Instance().Viewer().SetCircle(false, nullptr);
-    const std::string title =
-        UpdateStringConfigParams ? UpdateStringConfigParams->Get("PlatformSDKString_InitFailedTitle") : std::string();
-    WaitForUserClick box(MessageBoxStyle::MB_OK, sdk.GetErrStr(PlatformSDKInitResultCode), title, "", "");
-    co_await box;
-    DeviceLog("MainChain PlatformSDK not initialised, quit");
-    FailStartup(StartupFailure::Setup, "the platform SDK did not initialise");
-    ExitGame();
-    co_return;
-  }
-  co_await FirstRunInstall();
-  co_await engine::NextFrame{};
+}
 
-  // M7
+engine::Routine EntryPoint::CheckPlatformSdk(bool* stopped) {
+  PVPlatformBase& sdk = PVPlatformBase::ShareInstance();
+  if (sdk.IsInited()) co_return;
+  GameUpdateMan::Instance().Viewer().SetCircle(false, nullptr);
+  const std::string title =
+      UpdateStringConfigParams ? UpdateStringConfigParams->Get("PlatformSDKString_InitFailedTitle") : std::string();
+  WaitForUserClick box(MessageBoxStyle::MB_OK, sdk.GetErrStr(PlatformSDKInitResultCode), title, "", "");
+  co_await box;
+  DeviceLog("MainChain PlatformSDK not initialised, quit");
+  FailStartup(StartupFailure::Setup, "the platform SDK did not initialise");
+  ExitGame();
+  *stopped = true;
+}
+
+engine::Routine EntryPoint::RunUpdate() {
   DeviceLog("UpdateRoutine Begin");
+  PVPlatformBase& sdk = PVPlatformBase::ShareInstance();
   sdk.SetBreakPoint(SDK::Game_Start_Update);
   co_await GameUpdateMan::Instance().UpdateRoutine();
   sdk.SetBreakPoint(SDK::Game_End_Update);
   DeviceLog("UpdateRoutine End");
   nilo::NILO_InitPackages(WithoutFileScheme(ResPath));
-  co_await engine::NextFrame{};
+}
 
-  // M8
-  co_await engine::NextFrame{};
-
-  // M9 to M12: one configuration file per frame.
+// One configuration file per frame.
+engine::Routine EntryPoint::ReadConfigurationFiles() {
   DeviceLog("MainChain ReadGameCustomConfigParams");
   ReadGameCustomConfigParams();
   GImageModel::TuningValues() = {GameCustomConfigParams.GImageModelRTNum, GameCustomConfigParams.GImageModelCameraNum,
@@ -201,8 +232,9 @@ engine::Routine EntryPoint::MainChain() {
   DeviceLog("MainChain ReadPlayerFollowCameraConfig");
   ReadPlayerFollowCameraConfig();
   co_await engine::NextFrame{};
+}
 
-  // M13
+void EntryPoint::OpenGameLog() {
   DeviceLog("MainChain CLogFile Init");
   CLogFileSettings logSettings;
   logSettings.documentDirectory = DocPath;
@@ -213,40 +245,29 @@ engine::Routine EntryPoint::MainChain() {
       CLogExtension::GenerateDeviceInfo(CPlatformConfig::GetLocale().value_or(""), CPlatformConfig::GetPlatForm());
   logSettings.applicationInfo = CLogExtension::GenerateApplicationInfo();
   CLogFile::Init(logSettings);
-  co_await engine::NextFrame{};
+}
 
-  // M14
+void EntryPoint::ConfigureSession() const {
   CGameSession& session = CGameSession::Instance();
   session.PingInterval = GameCustomConfigParams.PingInterval;
   session.MaxProcessProtocol = GameCustomConfigParams.MaxProcessProtocol;
   session.MaxProcessSpecialProtocol = GameCustomConfigParams.MaxProcessSpecialProtocol;
   session.MaxSecondsCheckConnection = GameCustomConfigParams.MaxSecondsCheckConnection;
-  bool initFailed = false;
-  co_await GameInit(&initFailed);
-  if (initFailed) co_return;
+}
 
-  // M15
-  DeviceLog("MainChain CleanupUpdateResources");
-  CleanupUpdateResources();
-  if (engine::SceneObject* logo = panelLogo_.Get()) {
-    logo->SetActive(true);
-    co_await engine::NextFrame{};
-  }
-
-  // M16
-  if (VideoManager != nullptr) {
-    const std::string video = (GetEngine().GetApplication().StreamingAssetsPath() / "ELUM_BackgroundStory.mp4").string();
-    StartupTrace::Call("VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4");
-    VideoManager->PlayVideo(video, nullptr, nullptr, nullptr, true, false, false, SizeMode::CG);
-  }
+// The logo takes a frame of its own only when there is one to show.
+engine::Routine EntryPoint::ShowLogo() {
+  engine::SceneObject* logo = panelLogo_.Get();
+  if (logo == nullptr) co_return;
+  logo->SetActive(true);
   co_await engine::NextFrame{};
+}
 
-  // M17
-  GFXConfig::Instance().Init();
-  co_await LuaBoot();
-
-  // M18
-  DeviceLog("MainChain End");
+void EntryPoint::PlayBackgroundStory() {
+  if (VideoManager == nullptr) return;
+  const std::string video = (GetEngine().GetApplication().StreamingAssetsPath() / "ELUM_BackgroundStory.mp4").string();
+  StartupTrace::Call("VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4");
+  VideoManager->PlayVideo(video, nullptr, nullptr, nullptr, true, false, false, SizeMode::CG);
 }
 
 engine::Routine EntryPoint::PreStart() {
@@ -371,9 +392,37 @@ engine::Routine EntryPoint::FirstRunInstall() {
 }
 
 engine::Routine EntryPoint::GameInit(bool* failed) {
-  // G1
   while (!GameUpdateMan::Instance().IsUpdateSucceed()) co_await engine::NextFrame{};
   DeviceLog("GameInit Begin");
+  if (!InitLoginInput()) {
+    *failed = true;
+    co_return;
+  }
+  co_await engine::NextFrame{};
+  ResCacheMan::Instance().Init();
+  co_await engine::NextFrame{};
+  InitEffectCache();
+  co_await engine::NextFrame{};
+  ConnectRecycleCallbacks();
+  co_await engine::NextFrame{};
+  co_await OpenAssetBundles();
+  co_await engine::NextFrame{};
+  co_await PreloadBundlesRoutine();
+  ReadVersions();
+  co_await engine::NextFrame{};
+  co_await InitShaders();
+  InitVoice();
+  co_await engine::NextFrame{};
+  InitHudText();
+  co_await engine::NextFrame{};
+  MaterialPool::Instance().Init();
+  co_await engine::NextFrame{};
+  co_await InitSound();
+  DeviceLog("GameInit End");
+}
+
+// Without input the game cannot be played, so start-up stops here and the application quits.
+bool EntryPoint::InitLoginInput() {
   CCamCtrlMan::Instance().SetCurCamCtrl(CCamCtrlMan::LOGIN, true, nullptr, 1);
   bool inputReady = false;
   try {
@@ -382,18 +431,14 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   } catch (const std::exception& error) {
     NiloDebuger::LogError(error.what());
   }
-  if (!inputReady) {
-    NiloDebuger::LogError("Failed to initialize game");
-    FailStartup(StartupFailure::Setup, "the game initialisation (input)");
-    ExitGame();
-    *failed = true;
-    co_return;
-  }
-  co_await engine::NextFrame{};
-  // G2
-  ResCacheMan::Instance().Init();
-  co_await engine::NextFrame{};
-  // G3
+  if (inputReady) return true;
+  NiloDebuger::LogError("Failed to initialize game");
+  FailStartup(StartupFailure::Setup, "the game initialisation (input)");
+  ExitGame();
+  return false;
+}
+
+void EntryPoint::InitEffectCache() {
   StartupTrace::Call("CFxCacheMan.Init");
   CFxCacheMan::Instance()->Init();
   // The effect cache's two cut-scene actions switch the props' delayed children; the cut-scene
@@ -405,49 +450,52 @@ engine::Routine EntryPoint::GameInit(bool* failed) {
   cutscenes->OnPlayCallback = CFxCacheMan::Instance()->OnCutscenePlay();
   cutscenes->OnStopCallback = CFxCacheMan::Instance()->OnCutsceneStop();
   KeepAcrossSceneLoads(*cutscenes);
-  co_await engine::NextFrame{};
-  // G4
-  // A recycled model's components leave their registries before they are reset.
+}
+
+// A recycled model's components leave their registries before they are reset.
+void EntryPoint::ConnectRecycleCallbacks() {
   StartupTrace::Call("CLogicObjectMan<ObjectBehaviour>.ConnectRecycleCallback");
   ObjectBehaviour::OnRecycleCallback = [](ObjectBehaviour& c) { CLogicObjectMan<ObjectBehaviour>::Instance().Remove(&c); };
   StartupTrace::Call("CLogicObjectMan<EntityEffectComponent>.ConnectRecycleCallback");
   EntityEffectComponent::OnRecycleCallback = [](EntityEffectComponent& c) {
     CLogicObjectMan<EntityEffectComponent>::Instance().Remove(&c);
   };
-  co_await engine::NextFrame{};
-  // G5
+}
+
+engine::Routine EntryPoint::OpenAssetBundles() {
   DeviceLog("GameInit CAssetBundleManager Init");
   co_await CAssetBundleManager::Instance()->Init(ResPath, AssetBundlePath);
-  co_await engine::NextFrame{};
-  // G6
-  co_await PreloadBundlesRoutine();
+}
+
+void EntryPoint::ReadVersions() {
   LoadVersionData();
   DeviceLog(NiloText::FormatLocal("GameInit versions: ab {0}, client {1}", ABVersion, ClientVersion));
-  co_await engine::NextFrame{};
-  // G7
+}
+
+engine::Routine EntryPoint::InitShaders() {
   StartupTrace::Record("ShaderManager.Init");
   co_await ShaderManager::Instance().Init(GameCustomConfigParams.ShaderWarmUp);
+}
+
+void EntryPoint::InitVoice() {
   StartupTrace::Record("VoiceManager.Init");
   VoiceManager::Instance().Init(VoiceDir);
-  co_await engine::NextFrame{};
-  // G8
+}
+
+void EntryPoint::InitHudText() {
   StartupTrace::Record("HUDTextMan.Init");
   HUDTextMan::UserLanguageCode = [this] { return GetUserLanguageCode(); };
   if (HUDTextMan* hud = HUDTextMan::Instance()) hud->Init();
-  co_await engine::NextFrame{};
-  // G9
-  MaterialPool::Instance().Init();
-  co_await engine::NextFrame{};
-  // G10
-  if (GameCustomConfigParams.UseSound) {
-    StartupTrace::Record("WwiseSoundMan.Init");
-    WwiseSoundMan* sound = WwiseSoundMan::Instance();
-    // Start-up keeps a plain pointer to it, so it must outlive scene loads like the other managers.
-    KeepAcrossSceneLoads(*sound);
-    SoundMan = sound;
-    co_await sound->Init();
-  }
-  DeviceLog("GameInit End");
+}
+
+engine::Routine EntryPoint::InitSound() {
+  if (!GameCustomConfigParams.UseSound) co_return;
+  StartupTrace::Record("WwiseSoundMan.Init");
+  WwiseSoundMan* sound = WwiseSoundMan::Instance();
+  // Start-up keeps a plain pointer to it, so it must outlive scene loads like the other managers.
+  KeepAcrossSceneLoads(*sound);
+  SoundMan = sound;
+  co_await sound->Init();
 }
 
 void EntryPoint::StartPreloadGameDatas() {
@@ -483,8 +531,31 @@ engine::Routine EntryPoint::PreloadBundlesRoutine() {
 }
 
 engine::Routine EntryPoint::LuaBoot() {
-  // L1
   DeviceLog("LuaBoot Begin");
+  ConnectScriptLoaders();
+  RegisterLuaModules();
+  LuaScriptMgr::Instance().GetLuaState()->SetMemoryBudget(
+      static_cast<std::size_t>(GameCustomConfigParams.LuaMemoryBudgetMB) << 20);
+  co_await engine::NextFrame{};
+  co_await BindLuaModules();
+  if (!StartLuaState()) co_return;
+  co_await engine::NextFrame{};
+  if (!RunBootScripts()) co_return;
+  co_await engine::NextFrame{};
+  bool failed = false;
+  co_await RunScriptPreload(&failed);
+  if (failed) co_return;
+  ApplyDesignSize();
+  co_await engine::NextFrame{};
+  CallGameStart();
+  co_await engine::NextFrame{};
+  StartBackgroundWork();
+  DeviceLog("LuaBoot End");
+  co_await engine::NextFrame{};
+}
+
+// The scripts load their files and ask about start-up through this component while it lives.
+void EntryPoint::ConnectScriptLoaders() {
   const engine::Handle<EntryPoint> self(this);
   LuaStatic::Load = [self](std::string_view name) -> std::optional<std::string> {
     return self ? self->CustomLoader(name) : std::nullopt;
@@ -493,7 +564,11 @@ engine::Routine EntryPoint::LuaBoot() {
     return self ? self->LoadFromAssetsPath(name) : std::nullopt;
   };
   LuaStatic::IsStartupFinished = [self] { return self && self->IsInited; };
-  // The modules bound into the new state: the GameUtil rows of every layer, then the others.
+}
+
+// The modules bound into the new state: the GameUtil rows of every layer, then the others.
+void EntryPoint::RegisterLuaModules() {
+  const engine::Handle<EntryPoint> self(this);
   LuaScriptMgr::ClearBinders();
   GameUtilWrap::AddRows(StartupGameUtil::Rows());
   GameUtilWrap::AddRows(LoginGameUtil::Rows());
@@ -517,24 +592,27 @@ engine::Routine EntryPoint::LuaBoot() {
   GameUtilTemplates::SetPreloadStarter([self] {
     if (self) self->StartPreloadGameDatas();
   });
-  LuaScriptMgr& mgr = LuaScriptMgr::Instance();
-  mgr.GetLuaState()->SetMemoryBudget(static_cast<std::size_t>(GameCustomConfigParams.LuaMemoryBudgetMB) << 20);
-  co_await engine::NextFrame{};
+}
 
-  // L2
-  BindRoutine bind = mgr.Bind();
+engine::Routine EntryPoint::BindLuaModules() {
+  BindRoutine bind = LuaScriptMgr::Instance().Bind();
   while (bind.MoveNext()) co_await engine::NextFrame{};
+}
+
+bool EntryPoint::StartLuaState() {
   try {
-    mgr.Start();
+    LuaScriptMgr::Instance().Start();
   } catch (const std::exception& error) {
     NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
     DeviceLog("LuaBoot stopped: the value-type modules failed");
     FailStartup(StartupFailure::LuaBoot, "the Lua value-type modules");
-    co_return;
+    return false;
   }
-  co_await engine::NextFrame{};
+  return true;
+}
 
-  // L3
+bool EntryPoint::RunBootScripts() {
+  LuaScriptMgr& mgr = LuaScriptMgr::Instance();
   try {
     mgr.DoString("require [[init]]");
     mgr.DoString("require [[preload]]");
@@ -542,51 +620,57 @@ engine::Routine EntryPoint::LuaBoot() {
     NiloDebuger::LogErrorFormat("LuaScriptException: {0}", error.what());
     DeviceLog("LuaBoot stopped: the boot scripts failed");
     FailStartup(StartupFailure::LuaBoot, "the Lua boot scripts (init, preload)");
-    co_return;
+    return false;
   }
-  co_await engine::NextFrame{};
+  return true;
+}
 
-  // L4 and L5
-  if (lua_State* L = mgr.GetL()) {
-    const int top = lua_gettop(L);
-    while (true) {
-      StartupTrace::Record("preload");
-      lua_getglobal(L, "preload");
-      if (lua_pcall(L, 0, 1, 0) != 0) {
-        const char* message = lua_tostring(L, -1);
-        NiloDebuger::LogErrorFormat("LuaScriptException: {0}", message != nullptr ? message : "");
-        lua_settop(L, top);
-        DeviceLog("LuaBoot stopped: preload failed");
-        FailStartup(StartupFailure::LuaBoot, "the Lua preload");
-        co_return;
-      }
-      const bool done = lua_toboolean(L, -1) != 0;
-      lua_pop(L, 1);
-      if (done) {
-        lua_settop(L, top);
-        co_await engine::NextFrame{};
-        break;
-      }
-      co_await engine::NextFrame{};
+// The scripts' "preload" runs once a frame until it answers true; its finishing frame is waited
+// out here, so the chain goes on in a fresh frame.
+engine::Routine EntryPoint::RunScriptPreload(bool* failed) {
+  lua_State* L = LuaScriptMgr::Instance().GetL();
+  if (L == nullptr) co_return;
+  const int top = lua_gettop(L);
+  while (true) {
+    StartupTrace::Record("preload");
+    lua_getglobal(L, "preload");
+    if (lua_pcall(L, 0, 1, 0) != 0) {
+      const char* message = lua_tostring(L, -1);
+      NiloDebuger::LogErrorFormat("LuaScriptException: {0}", message != nullptr ? message : "");
+      lua_settop(L, top);
+      DeviceLog("LuaBoot stopped: preload failed");
+      FailStartup(StartupFailure::LuaBoot, "the Lua preload");
+      *failed = true;
+      co_return;
     }
+    const bool done = lua_toboolean(L, -1) != 0;
+    lua_pop(L, 1);
+    if (done) {
+      lua_settop(L, top);
+      co_await engine::NextFrame{};
+      co_return;
+    }
+    co_await engine::NextFrame{};
   }
+}
 
-  // L6
+void EntryPoint::ApplyDesignSize() {
   int width = 0;
   int height = 0;
-  mgr.GetDesignWidthAndHeight(width, height);
+  LuaScriptMgr::Instance().GetDesignWidthAndHeight(width, height);
   DesignWidth = width;
   DesignHeight = height;
   ApplyDesignContentScale();
   engine::Graphics::Clear(true, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 128.0f);
   StartupTrace::Record("GL.Clear black depth 128");
-  co_await engine::NextFrame{};
+}
 
-  // L7
+// Art-test builds open the scene test in place of the game.
+void EntryPoint::CallGameStart() {
   const char* const boot = BeForArtTest ? "SceneTest" : "StartGame";
   DeviceLog(std::string("LuaBoot ") + boot);
   try {
-    mgr.CallLuaFunction(boot);
+    LuaScriptMgr::Instance().CallLuaFunction(boot);
     IsInited = true;
     MarkGameStarted();
   } catch (const LuaScriptException& error) {
@@ -594,14 +678,12 @@ engine::Routine EntryPoint::LuaBoot() {
     IsInited = false;
     FailStartup(StartupFailure::LuaBoot, std::string("the Lua call ") + boot);
   }
-  co_await engine::NextFrame{};
+}
 
-  // L8
+void EntryPoint::StartBackgroundWork() {
   StartupTrace::Record("GUISound.ReadSoundResPath");
   GUISound::ReadSoundResPath();
   StartRoutine(BackgroundLoop());
-  DeviceLog("LuaBoot End");
-  co_await engine::NextFrame{};
 }
 
 }  // namespace client

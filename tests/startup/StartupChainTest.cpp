@@ -80,30 +80,30 @@ TEST_F(StartupTest, EveryStepTakesTheFramesOfTheChain) {
       // The player reports the missing opening video a frame later; then listfile and the two
       // configurations.
       {"MainChain SetupPath", "PVPlatform InitSDK ...", 3},
-      {"MainChain NILO_Init", "MainChain SetupPath", 2},          // M2, M3
-      {"MainChain UserLanguage TW", "MainChain NILO_Init", 1},    // M4
+      {"MainChain NILO_Init", "MainChain SetupPath", 2},          // the paths, then the crash report
+      {"MainChain UserLanguage TW", "MainChain NILO_Init", 1},    // the directories
       {"GameUpdateMan.InitUpdateUI", "MainChain UserLanguage TW", 1},
       {"GameUpdateMan.RunInstallStage", "GameUpdateMan.InitUpdateUI", 0},
       {"UpdateRoutine Begin", "FirstRunInstall RunInstallStage() Succeed!", 1},
-      {"MainChain ReadGameCustomConfigParams", "UpdateRoutine End", 2},  // M7, M8
+      {"MainChain ReadGameCustomConfigParams", "UpdateRoutine End", 2},  // the update, then its empty frame
       {"MainChain ReadWwiseBankConfigParams", "MainChain ReadGameCustomConfigParams", 1},
       {"MainChain ReadWwiseSoundConfigParams", "MainChain ReadWwiseBankConfigParams", 1},
       {"MainChain ReadPlayerFollowCameraConfig", "MainChain ReadWwiseSoundConfigParams", 1},
       {"MainChain CLogFile Init", "MainChain ReadPlayerFollowCameraConfig", 1},
       {"GameInit Begin", "MainChain CLogFile Init", 1},
-      {"CFxCacheMan.Init", "GameInit Begin", 2},  // G1, G2
+      {"CFxCacheMan.Init", "GameInit Begin", 2},  // the input, then the resource cache
       {"CLogicObjectMan<ObjectBehaviour>.ConnectRecycleCallback", "CFxCacheMan.Init", 1},
       {"GameInit CAssetBundleManager Init", "CLogicObjectMan<ObjectBehaviour>.ConnectRecycleCallback", 1},
-      {"ShaderManager.Init", "GameInit versions: ab 0, client 1.0.0.1", 1},  // G6, then G7
+      {"ShaderManager.Init", "GameInit versions: ab 0, client 1.0.0.1", 1},  // the versions, then the shaders
       // The fixture ships no shader bundle: the registry waits one frame for its late load to fail.
       {"HUDTextMan.Init", "ShaderManager.Init", 2},
-      {"GameInit End", "HUDTextMan.Init", 3},  // G8, G9, then G10: the sound manager starts its engine over one frame
+      {"GameInit End", "HUDTextMan.Init", 3},  // the HUD text, the materials, then the sound engine starts over one frame
       {"MainChain CleanupUpdateResources", "GameInit End", 0},
       {"VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", "MainChain CleanupUpdateResources", 1},  // the logo
       {"LuaBoot Begin", "VideoPlayerManager.PlayVideo ELUM_BackgroundStory.mp4", 1},
-      {"preload", "LuaBoot Begin", 9},  // L1, the binding's six yields, L2 and L3
+      {"preload", "LuaBoot Begin", 9},  // the modules, the binding's six yields, the state's start and the boot scripts
       {"OSUtility.SetDesignContentScale 800x600", "preload", 1},
-      {"GL.Clear black depth 128", "OSUtility.SetDesignContentScale 800x600", 0},  // L6 clears the screen
+      {"GL.Clear black depth 128", "OSUtility.SetDesignContentScale 800x600", 0},  // the design size clears the screen
       {"LuaBoot StartGame", "OSUtility.SetDesignContentScale 800x600", 1},
       {"GUISound.ReadSoundResPath", "LuaBoot StartGame", 1},
       {"LuaBoot End", "LuaBoot StartGame", 1},

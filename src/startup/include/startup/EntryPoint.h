@@ -237,16 +237,51 @@ class EntryPoint : public engine::Component, public IVideoManagerHolder {
   void ConnectUpdateFlow();
   static void DisconnectUpdateFlow();
 
+  // The start-up chain and its steps, in their order. A step that answers false has recorded the
+  // start-up's failure already; the chain only stops.
   engine::Routine MainChain();
   engine::Routine PreStart();
   engine::Routine Splash();
+  void SetUpDataPaths();
+  void SetUpDirectories();
+  void ReadUpdateStrings();
+  void OpenUpdateScreen();
+  // Tells the player the platform SDK did not start and quits; sets *stopped then.
+  engine::Routine CheckPlatformSdk(bool* stopped);
   engine::Routine FirstRunInstall();
+  engine::Routine RunUpdate();
+  engine::Routine ReadConfigurationFiles();
+  void OpenGameLog();
+  void ConfigureSession() const;
+  engine::Routine ShowLogo();
+  void PlayBackgroundStory();
+
+  // The game's managers, one per frame; sets *failed when the game cannot be played.
   engine::Routine GameInit(bool* failed);
+  bool InitLoginInput();
+  void InitEffectCache();
+  static void ConnectRecycleCallbacks();
+  engine::Routine OpenAssetBundles();
+  void ReadVersions();
+  engine::Routine InitShaders();
+  void InitVoice();
+  void InitHudText();
+  engine::Routine InitSound();
   engine::Routine PreloadBundlesRoutine();
   // The scripts' preload of template kinds, one kind per frame; GameUtil.PreloadGameData starts it.
   engine::Routine PrelaodGameDatas();
   void StartPreloadGameDatas();
+  // The Lua state from its modules to the call "StartGame"; a step that fails ends it there.
   engine::Routine LuaBoot();
+  void ConnectScriptLoaders();
+  void RegisterLuaModules();
+  static engine::Routine BindLuaModules();
+  bool StartLuaState();
+  bool RunBootScripts();
+  engine::Routine RunScriptPreload(bool* failed);
+  void ApplyDesignSize();
+  void CallGameStart();
+  void StartBackgroundWork();
   engine::Routine BackgroundLoop();
   engine::Routine ShowSdkErrorBox(int code);
   engine::Routine ServerListRoutine(std::function<void(bool)> callback);
