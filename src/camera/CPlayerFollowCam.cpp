@@ -324,23 +324,36 @@ bool CPlayerFollowCam::Tick(float dt) {
     }
     return false;
   }
-  const PlayerFollowCameraConfig& config = Config();
   const glm::vec3 hostPos = host->Position();
+  CheckFightLockRange(hostPos);
+  StepDistance(dt);
+  // Read after the range check, which may just have let the target go.
+  engine::SceneObject* lockTarget = IsFightLock ? _FightLockTarget.Get() : nullptr;
+  StepLookAtPoint(hostPos, lockTarget, dt);
+  AimAutomatically(*host, lockTarget);
+  if (!_IsDraggingScreen) StepOrientation(host->GetSceneObject(), dt);
+
+  _RealDir = GetDirFromPitchAndYaw(_PitchDeg, _YawDeg);
+  _RealUp = glm::vec3(0.0f, 1.0f, 0.0f);
+  PlaceRig();
+  return true;
+}
+
+void CPlayerFollowCam::CheckFightLockRange(const glm::vec3& hostPos) {
+  if (!IsFightLock || _CamCtrlMode != FOLLOW) return;
+  const PlayerFollowCameraConfig& config = Config();
   const float minDist = config.GetCamToPlayerMinDist();
-
-  // Target lock check.
-  if (IsFightLock && _CamCtrlMode == FOLLOW) {
-    if (engine::SceneObject* target = _FightLockTarget.Get(); target == nullptr) {
-      ReleaseFightLock();
-    } else if (_CurMaxDistOffset > 0.0f && minDist > 0.0f) {
-      const glm::vec3 v = Raised(target->GetTransform().Position(), _LockTargetHeightOffset) - Raised(hostPos, _CurHeightOffset);
-      const float rate = glm::length(v) * config.FightLogkLookAtPointRate * (_DistOffset - config.CamMinOffsetDist) /
-                         _CurMaxDistOffset / minDist;
-      if (rate > config.UnLockDistRate) ReleaseFightLock();
-    }
+  if (engine::SceneObject* target = _FightLockTarget.Get(); target == nullptr) {
+    ReleaseFightLock();
+  } else if (_CurMaxDistOffset > 0.0f && minDist > 0.0f) {
+    const glm::vec3 v = Raised(target->GetTransform().Position(), _LockTargetHeightOffset) - Raised(hostPos, _CurHeightOffset);
+    const float rate = glm::length(v) * config.FightLogkLookAtPointRate * (_DistOffset - config.CamMinOffsetDist) /
+                       _CurMaxDistOffset / minDist;
+    if (rate > config.UnLockDistRate) ReleaseFightLock();
   }
+}
 
-  // Distance.
+void CPlayerFollowCam::StepDistance(float dt) {
   if (_IsStretching) {
     const double now = GameClock::Now();
     if (now < _FadeInTime) {
@@ -353,21 +366,21 @@ bool CPlayerFollowCam::Tick(float dt) {
       _DistOffset = _DistOffsetDest;
       _IsStretching = false;
     }
-  } else {
-    const float step = DistanceSpeed() * dt;
-    if (StepToward(_DistOffset, _DistOffsetDest, step)) {
-      _IsQuickRecoverDist = false;
-      EndMoveToDestIfDone();
-    } else {
-      _CurHeightOffset = GetHeightOffsetByDistOffset(_DistOffset);
-    }
+    return;
   }
+  if (StepToward(_DistOffset, _DistOffsetDest, DistanceSpeed() * dt)) {
+    _IsQuickRecoverDist = false;
+    EndMoveToDestIfDone();
+  } else {
+    _CurHeightOffset = GetHeightOffsetByDistOffset(_DistOffset);
+  }
+}
 
-  // Look-at point.
+void CPlayerFollowCam::StepLookAtPoint(const glm::vec3& hostPos, engine::SceneObject* lockTarget, float dt) {
+  const PlayerFollowCameraConfig& config = Config();
   _HeightOffset = GetHeightOffsetByDistOffset(_DistOffset);
   if (std::abs(_HeightOffset - _CurHeightOffset) > 1e-6f) StepToward(_CurHeightOffset, _HeightOffset, _HeightOffsetSpeed * dt);
   glm::vec3 wanted = Raised(hostPos, _CurHeightOffset);
-  engine::SceneObject* lockTarget = IsFightLock ? _FightLockTarget.Get() : nullptr;
   if (lockTarget != nullptr && _CurMaxDistOffset > 0.0f) {
     const glm::vec3 v = Raised(lockTarget->GetTransform().Position(), _LockTargetHeightOffset) - wanted;
     wanted += v * config.FightLogkLookAtPointRate * (_DistOffset - config.CamMinOffsetDist) / _CurMaxDistOffset;
@@ -376,89 +389,90 @@ bool CPlayerFollowCam::Tick(float dt) {
   const float maxStep = LOOK_AT_POS_OFFSET_SPEED * dt;
   const float gap = glm::length(toWanted);
   _CurLookAtPos = gap > maxStep ? _CurLookAtPos + toWanted / gap * maxStep : wanted;
+}
 
-  // Automatic aim.
-  engine::SceneObject& hostObject = host->GetSceneObject();
+void CPlayerFollowCam::AimAutomatically(engine::Transform& host, engine::SceneObject* lockTarget) {
+  engine::SceneObject& hostObject = host.GetSceneObject();
   _IsMoving = HostPlayerQueries::HasBehavior &&
               (HostPlayerQueries::HasBehavior(hostObject, HostPlayerQueries::Move) ||
                HostPlayerQueries::HasBehavior(hostObject, HostPlayerQueries::Follow) ||
                HostPlayerQueries::HasBehavior(hostObject, HostPlayerQueries::JoyStickMove));
-  if (!_IsModeChangeRecover && !_IsSkillRecover) {
-    if (lockTarget != nullptr) {
-      UpdateForwardDeg(lockTarget->GetTransform().Position() - hostPos);
-    } else if (_IsMoving && _CamCtrlMode == FOLLOW && !_IsLockCurState) {
-      UpdateForwardDeg(host->Forward());
+  if (_IsModeChangeRecover || _IsSkillRecover) return;
+  if (lockTarget != nullptr) {
+    UpdateForwardDeg(lockTarget->GetTransform().Position() - host.Position());
+  } else if (_IsMoving && _CamCtrlMode == FOLLOW && !_IsLockCurState) {
+    UpdateForwardDeg(host.Forward());
+  }
+}
+
+void CPlayerFollowCam::StepOrientation(engine::SceneObject& hostObject, float dt) {
+  bool turn = true;
+  bool plainFollow = false;
+  if (!IsFightLock && !_IsModeChangeRecover) {
+    if (_CamCtrlMode == FIX3D || _CamCtrlMode == FIX25D) {
+      turn = _IsSkillRecover;
+    } else if (!_IsSkillRecover && !_IsMoveToDest) {
+      turn = _IsMoving && !_IsLockCurState;
+      plainFollow = turn;
     }
   }
+  if (!turn) return;
+  const float k = IsQuickFollow ? 4.0f : 1.0f;
+  const bool pitchArrived = _IsSkillRecover || StepPitch(k, dt);
+  const bool yawArrived = StepYaw(k, plainFollow, hostObject, dt);
+  if (_IsModeChangeRecover && yawArrived && pitchArrived) _IsModeChangeRecover = false;
+  if (_IsSkillRecover && yawArrived) _IsSkillRecover = false;
+  if (_IsChangeLockTarget && yawArrived) _IsChangeLockTarget = false;
+}
 
-  // Orientation.
-  if (!_IsDraggingScreen) {
-    bool turn = true;
-    bool plainFollow = false;
-    if (!IsFightLock && !_IsModeChangeRecover) {
-      if (_CamCtrlMode == FIX3D || _CamCtrlMode == FIX25D) {
-        turn = _IsSkillRecover;
-      } else if (!_IsSkillRecover && !_IsMoveToDest) {
-        turn = _IsMoving && !_IsLockCurState;
-        plainFollow = turn;
-      }
-    }
-    if (turn) {
-      const float k = IsQuickFollow ? 4.0f : 1.0f;
-      bool pitchArrived = true;
-      if (!_IsSkillRecover) {
-        const float diff = ClipDegreeDiff(_PitchDegDest - _PitchDeg);
-        float speed = config.CamMinPitchSpeed + (1.0f - std::abs(diff) / 90.0f) * (k * config.CamMaxPitchSpeed - config.CamMinPitchSpeed);
-        if (_IsModeChangeRecover) speed = config.CamPitchRecoverSpeed;
-        else if (_IsMoveToDest) speed = _PitchSpeed;
-        const float step = speed * dt;
-        if (std::abs(diff) > step) {
-          _PitchDeg += diff > 0.0f ? step : -step;
-        } else {
-          _PitchDeg = _PitchDegDest;
-          EndMoveToDestIfDone();
-        }
-        _PitchDeg = ClipPitchDegree(_PitchDeg);
-        pitchArrived = std::abs(ClipDegreeDiff(_PitchDegDest - _PitchDeg)) < Util::FloatZero;
-      }
-      const float diff = ClipDegreeDiff(_YawDegDest - _YawDeg);
-      const float a = 1.0f - std::abs(std::abs(diff) - 90.0f) / 90.0f;
-      float speed = 0.0f;
-      if (_IsModeChangeRecover) {
-        speed = config.CamYawRecoverSpeed;
-      } else if (_IsSkillRecover || _IsChangeLockTarget) {
-        speed = std::abs(diff) <= 45.0f
-                    ? config.CamYawRecoverSpeedSlow * 0.1f + 2.0f * a * config.CamYawRecoverSpeedSlow * 0.9f
-                    : config.CamYawRecoverSpeed;
-      } else if (IsFightLock) {
-        speed = config.FightLockYawSpeed;
-      } else {
-        const float f = _DistOffset > 10.0f ? 1.0f - std::min((_DistOffset - 10.0f) / 40.0f, 0.5f) : 1.0f;
-        speed = (config.CamMinYawSpeed + a * (k * config.CamMaxYawSpeed - config.CamMinYawSpeed)) * f;
-      }
-      if (plainFollow && HostPlayerQueries::GetHostPlayerMoveSpeed) {
-        const float hostSpeed = HostPlayerQueries::GetHostPlayerMoveSpeed(hostObject);
-        const float defaultSpeed = CCamCtrlMan::Instance().CurProDefaultSpeed;
-        if (hostSpeed > 0.0f && defaultSpeed > 0.0f) speed *= hostSpeed / defaultSpeed;
-      }
-      const float step = speed * dt;
-      if (std::abs(diff) > step) {
-        _YawDeg += diff > 0.0f ? step : -step;
-      } else {
-        _YawDeg = _YawDegDest;
-      }
-      _YawDeg = ClipYawDegree(_YawDeg);
-      const bool yawArrived = std::abs(ClipDegreeDiff(_YawDegDest - _YawDeg)) < Util::FloatZero;
-      if (_IsModeChangeRecover && yawArrived && pitchArrived) _IsModeChangeRecover = false;
-      if (_IsSkillRecover && yawArrived) _IsSkillRecover = false;
-      if (_IsChangeLockTarget && yawArrived) _IsChangeLockTarget = false;
-    }
+bool CPlayerFollowCam::StepPitch(float k, float dt) {
+  const PlayerFollowCameraConfig& config = Config();
+  const float diff = ClipDegreeDiff(_PitchDegDest - _PitchDeg);
+  float speed = config.CamMinPitchSpeed + (1.0f - std::abs(diff) / 90.0f) * (k * config.CamMaxPitchSpeed - config.CamMinPitchSpeed);
+  if (_IsModeChangeRecover) speed = config.CamPitchRecoverSpeed;
+  else if (_IsMoveToDest) speed = _PitchSpeed;
+  const float step = speed * dt;
+  if (std::abs(diff) > step) {
+    _PitchDeg += diff > 0.0f ? step : -step;
+  } else {
+    _PitchDeg = _PitchDegDest;
+    EndMoveToDestIfDone();
   }
+  _PitchDeg = ClipPitchDegree(_PitchDeg);
+  return std::abs(ClipDegreeDiff(_PitchDegDest - _PitchDeg)) < Util::FloatZero;
+}
 
-  _RealDir = GetDirFromPitchAndYaw(_PitchDeg, _YawDeg);
-  _RealUp = glm::vec3(0.0f, 1.0f, 0.0f);
-  PlaceRig();
-  return true;
+bool CPlayerFollowCam::StepYaw(float k, bool plainFollow, engine::SceneObject& hostObject, float dt) {
+  const PlayerFollowCameraConfig& config = Config();
+  const float diff = ClipDegreeDiff(_YawDegDest - _YawDeg);
+  const float a = 1.0f - std::abs(std::abs(diff) - 90.0f) / 90.0f;
+  float speed = 0.0f;
+  if (_IsModeChangeRecover) {
+    speed = config.CamYawRecoverSpeed;
+  } else if (_IsSkillRecover || _IsChangeLockTarget) {
+    speed = std::abs(diff) <= 45.0f
+                ? config.CamYawRecoverSpeedSlow * 0.1f + 2.0f * a * config.CamYawRecoverSpeedSlow * 0.9f
+                : config.CamYawRecoverSpeed;
+  } else if (IsFightLock) {
+    speed = config.FightLockYawSpeed;
+  } else {
+    const float f = _DistOffset > 10.0f ? 1.0f - std::min((_DistOffset - 10.0f) / 40.0f, 0.5f) : 1.0f;
+    speed = (config.CamMinYawSpeed + a * (k * config.CamMaxYawSpeed - config.CamMinYawSpeed)) * f;
+  }
+  // Plain following keeps pace with a host faster or slower than its profession usually runs.
+  if (plainFollow && HostPlayerQueries::GetHostPlayerMoveSpeed) {
+    const float hostSpeed = HostPlayerQueries::GetHostPlayerMoveSpeed(hostObject);
+    const float defaultSpeed = CCamCtrlMan::Instance().CurProDefaultSpeed;
+    if (hostSpeed > 0.0f && defaultSpeed > 0.0f) speed *= hostSpeed / defaultSpeed;
+  }
+  const float step = speed * dt;
+  if (std::abs(diff) > step) {
+    _YawDeg += diff > 0.0f ? step : -step;
+  } else {
+    _YawDeg = _YawDegDest;
+  }
+  _YawDeg = ClipYawDegree(_YawDeg);
+  return std::abs(ClipDegreeDiff(_YawDegDest - _YawDeg)) < Util::FloatZero;
 }
 
 // ---- collision, host hiding and placement ----

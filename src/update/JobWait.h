@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/Routine.h"
+
 namespace client::jobwait {
 
 inline constexpr std::chrono::milliseconds kSettleMs{25};
@@ -20,6 +22,23 @@ bool Settled(Done&& done) {
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return true;
+}
+
+struct NothingEachFrame {
+  void operator()() const {}
+};
+
+// The wait for a worker job, awaited by the routine that started it:
+//   co_await jobwait::Ended(job);
+// `job` is anything with IsRunning() and must outlive the wait. `eachFrame` runs before every
+// frame the routine yields while the job is still running. Nested, the wait costs no frame of
+// its own: the routine goes on in the frame in which the job is seen to end.
+template <class Job, class EachFrame = NothingEachFrame>
+engine::Routine Ended(const Job& job, EachFrame eachFrame = {}) {
+  while (!Settled([&job] { return !job.IsRunning(); })) {
+    eachFrame();
+    co_await engine::NextFrame{};
+  }
 }
 
 }  // namespace client::jobwait

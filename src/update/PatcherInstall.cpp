@@ -78,16 +78,175 @@ std::int64_t Patcher::VersionManCalcSizeWithOBB(const TORVEN_VER& from, const TO
   return VersionManExtension::CalcSizeWithOBB(m_VersionMan, from, to, m_OBBManager);
 }
 
+namespace {
+
+// Why an install stopped: its code and the line logged for it; the code stays success while the
+// install goes on.
+struct InstallFault {
+  UpdateRetCode code = UpdateRetCode::success;
+  std::string line;
+  bool Failed() const { return code != UpdateRetCode::success; }
+};
+
+// The file list: the pack builder writes it first, so the reader's cursor stays at the front.
+engine::Routine ReadPackFileList(Patcher& p, SevenZReader& reader, std::int32_t count, std::string packName,
+                                 FileIncList& fileIncList, InstallFault* fault) {
+  bool listRead = false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::string name = reader.GetFileName(i);
+    if (name.empty()) {
+      *fault = {UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Fail to get file name: {0}", i)};
+      co_return;
+    }
+    if (name != "inc") continue;
+    const auto& job = p.ExtractFileFrom7zReader(&reader, i);
+    co_await jobwait::Ended(job);
+    p.OnExtractFileComplete();
+    if (job.Pointer == nullptr) {
+      *fault = {UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Fail to extract file name: {0}", i)};
+      co_return;
+    }
+    if (!FileOperate::MakeDir(p.strUpdateIncFile))
+      p.LogString(NiloText::FormatLocal("[UpdateAutoCoroutine] MakeDir {0} Failed!", p.strUpdateIncFile));
+    if (job.DataSize > std::numeric_limits<int>::max() ||
+        !FileOperate::WriteToTextFile(p.strUpdateIncFile, reinterpret_cast<const char*>(job.Pointer),
+                                      static_cast<int>(job.DataSize))) {
+      *fault = {UpdateRetCode::file_write_err, NiloText::FormatLocal("Fail to write the file list of member {0}", i)};
+      co_return;
+    }
+    listRead = ReadIncFileList(p.strUpdateIncFile, p.m_CurrentVersion, p.BaseVersion(), fileIncList,
+                               p.m_currentNewVer) == UpdateRetCode::success;
+    FileOperate::DeleteFile(p.strUpdateIncFile);
+    break;
+  }
+  if (!listRead) *fault = {UpdateRetCode::pack_file_broken, "Pack has no list file: " + packName};
+}
+
+// Where the pack's install stands within the whole run, in bytes of the version list.
+struct InstallSpan {
+  std::int64_t done = 0;
+  std::int64_t next = 0;
+  std::int64_t overall = 1;
+};
+
+// A member's compressed bytes: pack entries straight from the reader, separate files by the
+// worker. Null when the member cannot be extracted.
+engine::Routine ExtractMember(Patcher& p, SevenZReader& reader, std::int32_t i, bool inPack,
+                              const std::uint8_t** data, std::int64_t* size) {
+  if (inPack) {
+    *data = reader.ExtractFile(i, *size);
+    co_return;
+  }
+  const auto& job = p.ExtractFileFrom7zReader(&reader, i);
+  co_await jobwait::Ended(job);
+  p.OnExtractFileComplete();
+  *data = job.Pointer;
+  *size = job.DataSize;
+}
+
+engine::Routine MemberMd5(Patcher& p, bool inPack, const std::uint8_t* data, std::int64_t size, std::string* md5) {
+  if (inPack) {
+    *md5 = FileOperate::CalcMemMd5(data, static_cast<std::int32_t>(size));
+    co_return;
+  }
+  const auto& job = p.CalcMemMd5(data, size);
+  co_await jobwait::Ended(job);
+  p.OnCalcMd5Complete();
+  *md5 = job.Md5;
+}
+
+// Member `i`, verified against the list, added uncommitted to its pack or staged beside it; the
+// journal names it. A pack entry the installed pack already holds is only counted.
+engine::Routine InstallMember(Patcher& p, SevenZReader& reader, std::int32_t i, std::int32_t count,
+                              const FileIncList& fileIncList, InstallSpan span, InstallJournal& journal,
+                              InstallFault* fault) {
+  if (reader.IsDir(i)) co_return;
+  const std::string name = reader.GetFileName(i);
+  if (name == "inc") co_return;
+  std::string md5;
+  fileIncList.GetFileMd5(name, md5);
+  const bool inPack = PackFunc::IsFileInPack(name);
+  if (inPack && PackFunc::CalcPackFileMd5(name) == md5) {
+    const float fileProgress = static_cast<float>(i + 1) / static_cast<float>(count);
+    UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, fileProgress);
+    UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::Total,
+                                (fileProgress * static_cast<float>(span.next - span.done) + static_cast<float>(span.done)) /
+                                    static_cast<float>(span.overall));
+    p.SetInstallIndex(count);
+    co_await engine::NextFrame{};
+    co_return;
+  }
+  const std::uint8_t* data = nullptr;
+  std::int64_t size = 0;
+  co_await ExtractMember(p, reader, i, inPack, &data, &size);
+  if (data == nullptr) {
+    *fault = {UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Fail to extract file name: {0}", i)};
+    co_return;
+  }
+  std::string actual;
+  co_await MemberMd5(p, inPack, data, size, &actual);
+  if (actual != md5) {
+    *fault = {UpdateRetCode::pack_file_broken, NiloText::FormatLocal("File md5 mismatch: {0} {1}", i, name)};
+    co_return;
+  }
+  if (size < 4) {
+    *fault = {UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Compressed file has no header {0} {1}", i, name)};
+    co_return;
+  }
+  if (inPack) {
+    if (!PackFunc::AddCompressedDataToPack(name, data, static_cast<std::int32_t>(size))) {
+      *fault = {UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Update fail to add file: {0} {1}", i, name)};
+      co_return;
+    }
+    journal.members.push_back({true, md5, name});
+    CrashPoint::Reach("member-add");
+    co_return;
+  }
+  const std::string separate = PackFunc::MakeShortAssetBundlesFileName(name);
+  const std::string staged = "patcher/stage/" + separate;
+  const auto& job = p.UncompressToSepFile(staged, data, size);
+  co_await jobwait::Ended(job);
+  p.OnUncompressToSepFileComplete();
+  if (!job.RetFlag) {
+    *fault = {UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Update fail to uncompress file: {0} {1}", i, separate)};
+    co_return;
+  }
+  journal.members.push_back({false, md5, separate});
+}
+
+// Puts every verified member in force at once: the journal first, then the packs, then what the
+// journal names. A failure before the packs are saved leaves the old install standing.
+InstallFault CommitInstall(Patcher& p, SevenZReader& reader, const InstallJournal& journal, const std::string& packName) {
+  reader.Release();
+  PackFunc::FlushWritePack();
+  CrashPoint::Reach("after-flush");
+  if (!FileOperate::MakeDir(p.strInstallJournal) || !FileOperate::ReplaceFile(p.strInstallJournal, journal.ToText())) {
+    RemoveTree(p.strStageDir);
+    return {UpdateRetCode::pack_file_broken, "Fail to write the install journal"};
+  }
+  if (!PackFunc::SaveAndOpenUpdatePack()) {
+    FileOperate::DeleteFile(p.strInstallJournal);
+    RemoveTree(p.strStageDir);
+    return {UpdateRetCode::pack_file_broken, NiloText::FormatLocal("PackFunc.SaveAndOpenUpdatePack() Failed!!! {0}", packName)};
+  }
+  CrashPoint::Reach("after-save");
+  p.RecoverInterruptedInstall();
+  return {};
+}
+
+}  // namespace
+
 engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin, TORVEN_VER verLatest,
                                         UpdateRetCode* result) {
-  auto fail = [&](UpdateRetCode code, const std::string& line) {
-    if (!line.empty()) LogString(line);
+  const auto fail = [&](const InstallFault& fault) {
+    if (!fault.line.empty()) LogString(fault.line);
     RemoveTree(strStageDir);
-    *result = code;
+    *result = fault.code;
   };
+  const std::string packName = fs::path(strPack).filename().string();
   SevenZReader reader;
   if (!reader.Init(strPack)) {
-    fail(UpdateRetCode::pack_file_broken, "Fail to open pack: " + fs::path(strPack).filename().string());
+    fail({UpdateRetCode::pack_file_broken, "Fail to open pack: " + packName});
     co_return;
   }
   const std::int32_t count = reader.GetFileCount();
@@ -97,51 +256,25 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
   }
   co_await engine::NextFrame{};
 
-  // The file list: the pack builder writes it first, so the reader's cursor stays at the front.
   FileIncList fileIncList;
-  bool listRead = false;
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::string name = reader.GetFileName(i);
-    if (name.empty()) {
-      fail(UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Fail to get file name: {0}", i));
-      co_return;
-    }
-    if (name != "inc") continue;
-    const auto& job = ExtractFileFrom7zReader(&reader, i);
-    while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
-    OnExtractFileComplete();
-    if (job.Pointer == nullptr) {
-      fail(UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Fail to extract file name: {0}", i));
-      co_return;
-    }
-    if (!FileOperate::MakeDir(strUpdateIncFile))
-      LogString(NiloText::FormatLocal("[UpdateAutoCoroutine] MakeDir {0} Failed!", strUpdateIncFile));
-    if (job.DataSize > std::numeric_limits<int>::max() ||
-        !FileOperate::WriteToTextFile(strUpdateIncFile, reinterpret_cast<const char*>(job.Pointer),
-                                      static_cast<int>(job.DataSize))) {
-      fail(UpdateRetCode::file_write_err, NiloText::FormatLocal("Fail to write the file list of member {0}", i));
-      co_return;
-    }
-    listRead = ReadIncFileList(strUpdateIncFile, m_CurrentVersion, BaseVersion(), fileIncList, m_currentNewVer) ==
-               UpdateRetCode::success;
-    FileOperate::DeleteFile(strUpdateIncFile);
-    break;
-  }
-  if (!listRead) {
-    fail(UpdateRetCode::pack_file_broken, "Pack has no list file: " + fs::path(strPack).filename().string());
+  InstallFault fault;
+  co_await ReadPackFileList(*this, reader, count, packName, fileIncList, &fault);
+  if (fault.Failed()) {
+    fail(fault);
     co_return;
   }
   // Every member is checked before the first byte is written, so a forged pack changes nothing.
-  if (const std::string fault = FindPackMemberFault(reader, fileIncList); !fault.empty()) {
-    fail(UpdateRetCode::pack_file_broken, fault);
+  if (std::string line = FindPackMemberFault(reader, fileIncList); !line.empty()) {
+    fail({UpdateRetCode::pack_file_broken, std::move(line)});
     co_return;
   }
 
-  const std::int64_t overall = std::max<std::int64_t>(1, VersionManCalcSize(verBegin, verLatest));
-  const std::int64_t done = VersionManCalcSize(verBegin, m_CurrentVersion);
-  const std::int64_t next = VersionManCalcSize(verBegin, m_currentNewVer);
+  InstallSpan span;
+  span.overall = std::max<std::int64_t>(1, VersionManCalcSize(verBegin, verLatest));
+  span.done = VersionManCalcSize(verBegin, m_CurrentVersion);
+  span.next = VersionManCalcSize(verBegin, m_currentNewVer);
   UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
-  UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::Total, static_cast<float>(done) / static_cast<float>(overall));
+  UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::Total, static_cast<float>(span.done) / static_cast<float>(span.overall));
   if (count == 0) {
     SetInstallIndex(-1);
   } else {
@@ -158,94 +291,17 @@ engine::Routine Patcher::DoUpdateFrom7z(std::string strPack, TORVEN_VER verBegin
   for (std::int32_t i = 0; i < count; ++i) {
     SetInstallIndex(i + 1);
     co_await engine::NextFrame{};
-    if (reader.IsDir(i)) continue;
-    const std::string name = reader.GetFileName(i);
-    if (name == "inc") continue;
-    std::string md5;
-    fileIncList.GetFileMd5(name, md5);
-    const bool inPack = PackFunc::IsFileInPack(name);
-    if (inPack && PackFunc::CalcPackFileMd5(name) == md5) {
-      const float fileProgress = static_cast<float>(i + 1) / static_cast<float>(count);
-      UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, fileProgress);
-      UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::Total,
-                                  (fileProgress * static_cast<float>(next - done) + static_cast<float>(done)) /
-                                      static_cast<float>(overall));
-      SetInstallIndex(count);
-      co_await engine::NextFrame{};
-      continue;
-    }
-    const std::uint8_t* data = nullptr;
-    std::int64_t size = 0;
-    if (inPack) {
-      data = reader.ExtractFile(i, size);
-    } else {
-      const auto& job = ExtractFileFrom7zReader(&reader, i);
-      while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
-      OnExtractFileComplete();
-      data = job.Pointer;
-      size = job.DataSize;
-    }
-    if (data == nullptr) {
-      fail(UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Fail to extract file name: {0}", i));
+    co_await InstallMember(*this, reader, i, count, fileIncList, span, journal, &fault);
+    if (fault.Failed()) {
+      fail(fault);
       co_return;
-    }
-    std::string actual;
-    if (inPack) {
-      actual = FileOperate::CalcMemMd5(data, static_cast<std::int32_t>(size));
-    } else {
-      const auto& job = CalcMemMd5(data, size);
-      while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
-      OnCalcMd5Complete();
-      actual = job.Md5;
-    }
-    if (actual != md5) {
-      fail(UpdateRetCode::pack_file_broken, NiloText::FormatLocal("File md5 mismatch: {0} {1}", i, name));
-      co_return;
-    }
-    if (size < 4) {
-      fail(UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Compressed file has no header {0} {1}", i, name));
-      co_return;
-    }
-    if (inPack) {
-      if (!PackFunc::AddCompressedDataToPack(name, data, static_cast<std::int32_t>(size))) {
-        fail(UpdateRetCode::pack_file_broken, NiloText::FormatLocal("Update fail to add file: {0} {1}", i, name));
-        co_return;
-      }
-      journal.members.push_back({true, md5, name});
-      CrashPoint::Reach("member-add");
-    } else {
-      const std::string separate = PackFunc::MakeShortAssetBundlesFileName(name);
-      const std::string staged = "patcher/stage/" + separate;
-      const auto& job = UncompressToSepFile(staged, data, size);
-      while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
-      OnUncompressToSepFileComplete();
-      if (!job.RetFlag) {
-        fail(UpdateRetCode::pack_file_broken,
-             NiloText::FormatLocal("Update fail to uncompress file: {0} {1}", i, separate));
-        co_return;
-      }
-      journal.members.push_back({false, md5, separate});
     }
   }
-
-  reader.Release();
-  PackFunc::FlushWritePack();
-  CrashPoint::Reach("after-flush");
-  if (!FileOperate::MakeDir(strInstallJournal) || !FileOperate::ReplaceFile(strInstallJournal, journal.ToText())) {
-    RemoveTree(strStageDir);
-    fail(UpdateRetCode::pack_file_broken, "Fail to write the install journal");
+  fault = CommitInstall(*this, reader, journal, packName);
+  if (fault.Failed()) {
+    fail(fault);
     co_return;
   }
-  if (!PackFunc::SaveAndOpenUpdatePack()) {
-    // Nothing was put in force: the old install stands.
-    FileOperate::DeleteFile(strInstallJournal);
-    RemoveTree(strStageDir);
-    fail(UpdateRetCode::pack_file_broken,
-         NiloText::FormatLocal("PackFunc.SaveAndOpenUpdatePack() Failed!!! {0}", fs::path(strPack).filename().string()));
-    co_return;
-  }
-  CrashPoint::Reach("after-save");
-  RecoverInterruptedInstall();
   *result = UpdateRetCode::success;
 }
 

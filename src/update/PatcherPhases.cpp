@@ -109,6 +109,7 @@ bool IsAddressText(const std::string& text) {
 struct BackgroundWork {
   std::thread thread;
   std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
+  bool IsRunning() const { return !done->load(std::memory_order_acquire); }
   ~BackgroundWork() {
     if (thread.joinable()) thread.join();
   }
@@ -306,7 +307,7 @@ engine::Routine FetchInBackground(Patcher& p, std::vector<FetchAttempt> attempts
       }
       done->store(true, std::memory_order_release);
     });
-    while (!jobwait::Settled([&] { return work.done->load(std::memory_order_acquire); })) co_await engine::NextFrame{};
+    co_await jobwait::Ended(work);
     work.thread.join();
     *code = answer;
     *errMsg = text;
@@ -336,6 +337,101 @@ UpdateRetCode FetchFailureCode(DownloadTaskErrorCode fetched) {
   return fetched == DownloadTaskErrorCode::Md5Dismatch ? UpdateRetCode::md5_not_match : UpdateRetCode::download_fail;
 }
 
+// The steps of phase 1 that can fail end through FailPhase into `failed` and leave it alone when
+// they succeed.
+
+// "ServerConfig.xml" of the client server: the login-side addresses, resolved at once.
+engine::Routine FetchServerConfig(Patcher& p, UpdateRetCode* failed) {
+  DownloadTaskErrorCode fetched = DownloadTaskErrorCode::Unknown;
+  std::string errMsg;
+  if (!p.strClientServerDir.empty()) {
+    co_await FetchInBackground(p, Ladder(p.strClientServerDir, "ServerConfig.xml", p.strClientServerHostName, true),
+                               p.strServerConfigFile, &fetched, &errMsg);
+  }
+  if (fetched != DownloadTaskErrorCode::Success) {
+    co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr,
+                       std::string("FetchServerConfigFile Failed! DownloadTaskErrorCode: ") +
+                           DownloadTaskErrorCodeName(fetched) + ": " + errMsg,
+                       FetchFailureCode(fetched), failed);
+    co_return;
+  }
+  std::string dynamicServer, dynamicAccount, androidUrl, iosUrl;
+  if (!p.Host.ReadServerConfigFile ||
+      !p.Host.ReadServerConfigFile(p.strServerConfigFile, dynamicServer, dynamicAccount, androidUrl, iosUrl)) {
+    p.LogString("ReadServerConfigFile Failed!: " + p.strServerConfigFile);
+    co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr, "GetServerConfig Failed!",
+                       UpdateRetCode::download_fail, failed);
+    co_return;
+  }
+  p.strDynamicServerDir = dynamicServer;
+  p.strDynamicAccountRoleDir = dynamicAccount;
+  p.strDynamicServerHostName = UpdateUtility::GetHostName(dynamicServer);
+  p.strDynamicAccountRoleHostName = UpdateUtility::GetHostName(dynamicAccount);
+  p.strAndroidUrl = androidUrl;
+  p.strIOSUrl = iosUrl;
+  std::string ignored;
+  p.DNSResolving(2, p.strDynamicServerHostName, ignored);
+  p.DNSResolving(2, p.strDynamicAccountRoleHostName, ignored);
+  p.LogString("dynamicServerDir: " + ForLog(p.strDynamicServerDir));
+  p.LogString("dynamicServerHostName: " + p.strDynamicServerHostName);
+  p.LogString("dynamicAccountRoleDir: " + ForLog(p.strDynamicAccountRoleDir));
+  p.LogString("dynamicAccoutnRoleHostName: " + p.strDynamicAccountRoleHostName);
+}
+
+// The version list: each server in turn, the first with a rising time-out.
+engine::Routine FetchVersionList(Patcher& p, UpdateRetCode* failed) {
+  DownloadTaskErrorCode fetched = DownloadTaskErrorCode::Unknown;
+  std::string errMsg;
+  const std::pair<const std::string*, const std::string*> servers[] = {
+      {&p.strUpdateServerDir1, &p.strUpdateServerHostName1},
+      {&p.strUpdateServerDir2, &p.strUpdateServerHostName2},
+      {&p.strUpdateServerDir3, &p.strUpdateServerHostName3}};
+  for (std::size_t i = 0; i < 3 && fetched != DownloadTaskErrorCode::Success; ++i) {
+    co_await FetchInBackground(p, Ladder(*servers[i].first, "version.txt", *servers[i].second, i == 0),
+                               p.strGameNewVerFile, &fetched, &errMsg);
+  }
+  if (fetched != DownloadTaskErrorCode::Success) {
+    co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr,
+                       std::string("FetchServerVersionFile Failed! DownloadTaskErrorCode: ") +
+                           DownloadTaskErrorCodeName(fetched) + ": " + errMsg,
+                       FetchFailureCode(fetched), failed);
+    co_return;
+  }
+  if (const UpdateRetCode code = p.TryGetLatestVersionFromServer(); code != UpdateRetCode::success) {
+    co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr, "GetVersionMan Failed!", code, failed);
+  }
+}
+
+// The application's own three parts against the servers' base: an older one cannot take their packs.
+bool AppOlderThanServerBase(Patcher& p) {
+  TORVEN_VER app;
+  if (!app.ParseAppVersion(p.Host.AppVersion)) {
+    p.LogString("AppVersion Parse Failed: " + p.Host.AppVersion);
+    app = TORVEN_VER();
+  }
+  TORVEN_VER serverBase = p.m_VersionMan.VerSeperate();
+  p.LogString(NiloText::FormatLocal("AppVersion vs ServerBaseVersion: {0}, {1}", p.Host.AppVersion,
+                                    serverBase.ToString()));
+  serverBase.iVer3 = 0;
+  serverBase.iVer4 = 0;
+  return app < serverBase;
+}
+
+// Updates installed under an older packaged base are thrown away; false when that clean failed.
+bool SettleOnPackagedBase(Patcher& p) {
+  const std::string packaged = p.Host.PackagedBaseVersion.empty() ? "0.0.0.0" : p.Host.PackagedBaseVersion;
+  if (!p.SetFirstVersion(packaged, false)) {
+    p.LogString("SetFirstVersion Failed: " + packaged);
+    return p.CleanAllUpdatesReturnToBase(packaged);
+  }
+  TORVEN_VER packagedVer;
+  if (packagedVer.Parse(packaged) && p.BaseVersion() < packagedVer) {
+    p.LogString(p.BaseVersion().ToString() + " < " + packagedVer.ToString());
+    return p.CleanAllUpdatesReturnToBase(packaged);
+  }
+  return true;
+}
+
 }  // namespace
 
 engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
@@ -351,72 +447,17 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
   UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_TryGetNewVersion);
   co_await engine::NextFrame{};
 
-  UpdateRetCode code = UpdateRetCode::fail;
-  if (p.Host.SkipUpdate) {
-    code = UpdateRetCode::success;
-  } else {
+  if (!p.Host.SkipUpdate) {
     if (!p.m_RefusedServerUrl.empty()) {
       co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr, "GetServerConfig Failed! not https: " + p.m_RefusedServerUrl,
                          UpdateRetCode::download_fail, result);
       co_return;
     }
-    DownloadTaskErrorCode fetched = DownloadTaskErrorCode::Unknown;
-    std::string errMsg;
-    if (!p.strClientServerDir.empty()) {
-      co_await FetchInBackground(p, Ladder(p.strClientServerDir, "ServerConfig.xml", p.strClientServerHostName, true),
-                                 p.strServerConfigFile, &fetched, &errMsg);
-    }
-    if (fetched != DownloadTaskErrorCode::Success) {
-      co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr,
-                         std::string("FetchServerConfigFile Failed! DownloadTaskErrorCode: ") +
-                             DownloadTaskErrorCodeName(fetched) + ": " + errMsg,
-                         FetchFailureCode(fetched), result);
-      co_return;
-    }
-    std::string dynamicServer, dynamicAccount, androidUrl, iosUrl;
-    if (!p.Host.ReadServerConfigFile ||
-        !p.Host.ReadServerConfigFile(p.strServerConfigFile, dynamicServer, dynamicAccount, androidUrl, iosUrl)) {
-      p.LogString("ReadServerConfigFile Failed!: " + p.strServerConfigFile);
-      co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr, "GetServerConfig Failed!",
-                         UpdateRetCode::download_fail, result);
-      co_return;
-    }
-    p.strDynamicServerDir = dynamicServer;
-    p.strDynamicAccountRoleDir = dynamicAccount;
-    p.strDynamicServerHostName = UpdateUtility::GetHostName(dynamicServer);
-    p.strDynamicAccountRoleHostName = UpdateUtility::GetHostName(dynamicAccount);
-    p.strAndroidUrl = androidUrl;
-    p.strIOSUrl = iosUrl;
-    std::string ignored;
-    p.DNSResolving(2, p.strDynamicServerHostName, ignored);
-    p.DNSResolving(2, p.strDynamicAccountRoleHostName, ignored);
-    p.LogString("dynamicServerDir: " + ForLog(p.strDynamicServerDir));
-    p.LogString("dynamicServerHostName: " + p.strDynamicServerHostName);
-    p.LogString("dynamicAccountRoleDir: " + ForLog(p.strDynamicAccountRoleDir));
-    p.LogString("dynamicAccoutnRoleHostName: " + p.strDynamicAccountRoleHostName);
-    code = UpdateRetCode::success;
-
-    // The version list: each server in turn, the first with a rising time-out.
-    fetched = DownloadTaskErrorCode::Unknown;
-    errMsg.clear();
-    const std::pair<const std::string*, const std::string*> servers[] = {
-        {&p.strUpdateServerDir1, &p.strUpdateServerHostName1},
-        {&p.strUpdateServerDir2, &p.strUpdateServerHostName2},
-        {&p.strUpdateServerDir3, &p.strUpdateServerHostName3}};
-    for (std::size_t i = 0; i < 3 && fetched != DownloadTaskErrorCode::Success; ++i) {
-      co_await FetchInBackground(p, Ladder(*servers[i].first, "version.txt", *servers[i].second, i == 0),
-                                 p.strGameNewVerFile, &fetched, &errMsg);
-    }
-    if (fetched != DownloadTaskErrorCode::Success) {
-      co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr,
-                         std::string("FetchServerVersionFile Failed! DownloadTaskErrorCode: ") +
-                             DownloadTaskErrorCodeName(fetched) + ": " + errMsg,
-                         FetchFailureCode(fetched), result);
-      co_return;
-    }
-    code = p.TryGetLatestVersionFromServer();
-    if (code != UpdateRetCode::success) {
-      co_await FailPhase(UPDATE_STATE::UpdateState_GetNewVersionErr, "GetVersionMan Failed!", code, result);
+    UpdateRetCode failed = UpdateRetCode::success;
+    co_await FetchServerConfig(p, &failed);
+    if (failed == UpdateRetCode::success) co_await FetchVersionList(p, &failed);
+    if (failed != UpdateRetCode::success) {
+      *result = failed;
       co_return;
     }
   }
@@ -424,35 +465,12 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
   const TORVEN_VER latest = p.m_VersionMan.VerLastest();
   UpdateInfoUtil::SetVersion(UPDATE_VERSION::Server, latest);
   p.LogString("Server Version: " + latest.ToString());
-
-  TORVEN_VER app;
-  if (!app.ParseAppVersion(p.Host.AppVersion)) {
-    p.LogString("AppVersion Parse Failed: " + p.Host.AppVersion);
-    app = TORVEN_VER();
-  }
-  TORVEN_VER serverBase = p.m_VersionMan.VerSeperate();
-  p.LogString(NiloText::FormatLocal("AppVersion vs ServerBaseVersion: {0}, {1}", p.Host.AppVersion,
-                                    serverBase.ToString()));
-  serverBase.iVer3 = 0;
-  serverBase.iVer4 = 0;
-  if (app < serverBase) {
+  if (AppOlderThanServerBase(p)) {
     co_await FailPhase(UPDATE_STATE::UpdateState_LocalVersionTooOldErr, "", UpdateRetCode::patcher_version_too_new,
                        result);
     co_return;
   }
-
-  const std::string packaged = p.Host.PackagedBaseVersion.empty() ? "0.0.0.0" : p.Host.PackagedBaseVersion;
-  bool cleaned = true;
-  if (!p.SetFirstVersion(packaged, false)) {
-    p.LogString("SetFirstVersion Failed: " + packaged);
-    cleaned = p.CleanAllUpdatesReturnToBase(packaged);
-  } else {
-    TORVEN_VER packagedVer;
-    if (packagedVer.Parse(packaged) && p.BaseVersion() < packagedVer) {
-      p.LogString(p.BaseVersion().ToString() + " < " + packagedVer.ToString());
-      cleaned = p.CleanAllUpdatesReturnToBase(packaged);
-    }
-  }
+  const bool cleaned = SettleOnPackagedBase(p);
   UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_TryGetLocalVersion);
   co_await engine::NextFrame{};
 
@@ -469,7 +487,7 @@ engine::Routine Patcher::UpdatePhase1(UpdateRetCode* result) {
   UpdateInfoUtil::SetDownloadTotalSize(p.VersionManCalcSizeWithOBB(current, latest));
   UpdateInfoUtil::SetCanPlay(false);
   UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_SuccessGetVersions);
-  *result = code;
+  *result = UpdateRetCode::success;
 }
 
 engine::Routine Patcher::UpdatePhase2(UpdateRetCode* result) {
@@ -538,6 +556,168 @@ engine::Routine Patcher::UpdatePhase3(UpdateRetCode* result) {
   co_await engine::NextFrame{};
 }
 
+namespace {
+
+double WallNow(const Patcher& p) {
+  return p.Host.Clock ? p.Host.Clock()
+                      : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool IsRetryable(UpdateRetCode ret) {
+  return ret == UpdateRetCode::net_err || ret == UpdateRetCode::io_err || ret == UpdateRetCode::urlarg_error ||
+         ret == UpdateRetCode::net_partial_file || ret == UpdateRetCode::operation_timeouted;
+}
+
+// When the last retry of a pack began, on the frame clock and on the wall.
+struct RetryClock {
+  double frame = 0.0;
+  double wall = 0.0;
+};
+
+// Every failed download counts against one budget, at least six seconds apart on the frame
+// clock and further apart each time on the wall.
+engine::Routine WaitRetryGap(const Patcher& p, int retry, RetryClock* last) {
+  do {
+    co_await engine::WaitForSeconds{1.0f};
+  } while (Now() - last->frame < kRetryGapSeconds);
+  while (WallNow(p) - last->wall < RetryGapSeconds(retry)) co_await engine::NextFrame{};
+  last->frame = Now();
+  last->wall = WallNow(p);
+}
+
+// Whether the pack already at `localPath` is the listed one; a wrong copy is deleted.
+engine::Routine CheckPackOnDisk(Patcher& p, const std::string& localPath, const std::string& md5, bool* equal) {
+  co_await engine::WaitForSeconds{0.1f};
+  UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 1);
+  UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_CheckingExistPack);
+  co_await engine::NextFrame{};
+  const auto& job = p.CalcFileMd5(localPath);
+  co_await jobwait::Ended(job);
+  p.OnCalcMd5Complete();
+  *equal = job.Md5 == md5;
+  if (!*equal) FileOperate::DeleteFile(localPath);
+}
+
+engine::Routine PrepareDownload(Patcher& p, const std::string& localPath) {
+  p.IsDownloadDone.store(false);
+  if (!FileOperate::MakeDir(localPath)) p.LogString("[UpdateAutoCoroutine] MakeDir " + localPath + " Failed!");
+  UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
+  UpdateInfoUtil::SetDownStatusString(0);
+  if (p.Screen != nullptr) p.Screen->SetDownloadInfo_TextUpate(StateText(UPDATE_STATE::UpdateString_TextUpdate));
+  co_await engine::NextFrame{};
+}
+
+// The expansion files' copy of the pack, checked afterwards like a download.
+engine::Routine UnpackFromObb(Patcher& p, bool* unpacked) {
+  const auto& job = p.OBBUnpackToFile();
+  co_await jobwait::Ended(job, [] {
+    UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 1);
+    UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_CheckingExistPack);
+  });
+  p.OnOBBUnpackToFileComplete();
+  const std::int32_t from = job.RetFlag;
+  if (from == 1) p.LogString("OBBManager Main OBB UnpackFileToDir: " + p.strDownloadUPackName + ", patcher/temp/");
+  if (from == 2) p.LogString("OBBManager Patch OBB UnpackFileToDir: " + p.strDownloadUPackName + ", patcher/temp/");
+  *unpacked = from != 0;
+}
+
+// Brings the pack to `localPath`: the copy on disk when it is the listed one, else the expansion
+// files' copy (asked once per pack) or a download, retried within both budgets. `ret` ends as
+// success or as the failure that ended the tries.
+engine::Routine ObtainPack(Patcher& p, std::string localPath, std::string md5, UpdateRetCode* ret, bool* fromObb) {
+  RetryClock last{Now(), WallNow(p)};
+  int nTryTimes = 0;
+  int downloads = 0;
+  bool obbTried = false;
+  bool justDownloaded = false;
+  DownloadMan downloadMan(p.strDownloadPath);
+  downloadMan.AddTaskEndEvent([&p](const DownloadMan::TaskEndArgs&) { p.IsDownloadDone.store(true); });
+  for (;;) {
+    if (IsRetryable(*ret)) {
+      if (++nTryTimes > kNetRetries) {
+        *ret = UpdateRetCode::connect_fail;
+        break;
+      }
+      co_await WaitRetryGap(p, nTryTimes, &last);
+      p.LogString(NiloText::FormatLocal("DownloadMan net_err begin retry {0} ... file: {1}", nTryTimes,
+                                        p.strDownloadUPackName));
+    } else if (*ret != UpdateRetCode::success) {
+      break;  // 303, 901 and the rest end the pack at once
+    }
+    if (FileOperate::IsFileExist(localPath)) {
+      bool equal = false;
+      co_await CheckPackOnDisk(p, localPath, md5, &equal);
+      if (equal) {
+        *ret = UpdateRetCode::success;
+        break;
+      }
+      if (justDownloaded) {
+        // The download itself is bad: fetching it again would fetch the same bytes.
+        p.LogString("File md5 mismatch after download: " + p.strDownloadUPackName);
+        *ret = UpdateRetCode::md5_not_match;
+        break;
+      }
+    }
+    if (++downloads > kMaxDownloadAttempts) {
+      *ret = UpdateRetCode::connect_fail;
+      break;
+    }
+    co_await PrepareDownload(p, localPath);
+    *ret = UpdateRetCode::success;
+    if (!obbTried) {
+      obbTried = true;
+      co_await UnpackFromObb(p, fromObb);
+      if (*fromObb) {
+        --downloads;
+        continue;
+      }
+    }
+    *fromObb = false;
+    co_await Patcher::FetchPackByUrl(downloadMan, p.strUpdateServerDir1, p.strUpdateServerHostName1,
+                                     p.strDownloadUPackName, md5, ret);
+    justDownloaded = *ret == UpdateRetCode::success;
+  }
+  downloadMan.Dispose();
+}
+
+// Installs the obtained pack, then deletes it whatever the install answered.
+engine::Routine InstallPack(Patcher& p, std::string localPath, TORVEN_VER verBegin, TORVEN_VER verLatest, bool fromObb,
+                            UpdateRetCode* ret) {
+  UpdateInfoUtil::bShowWritingPack = true;
+  p.strLocalPackFileName = localPath;
+  UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
+  co_await engine::NextFrame{};
+  const UPDATE_STATE writing = fromObb ? UPDATE_STATE::UpdateStatus_WritingOBB : UPDATE_STATE::UpdateStatus_WritingPack;
+  UpdateInfoUtil::SetStateString(writing);
+  if (p.Screen != nullptr) {
+    p.Screen->SetInstallInfo(StateText(writing));
+    p.Screen->SetInstallPercent(-1);
+  }
+  p.SetInstallIndex(-1);
+  co_await p.UpdateFileFromPack(localPath, verBegin, verLatest, ret);
+  FileOperate::DeleteFile(localPath);
+  p.strLocalPackFileName.clear();
+  UpdateInfoUtil::bShowWritingPack = false;
+}
+
+// What one pack's run answers to phase 2.
+UpdateRetCode PackRunAnswer(UpdateRetCode ret) {
+  switch (ret) {
+    case UpdateRetCode::success: return UpdateRetCode::success;
+    case UpdateRetCode::invalid_param: return UpdateRetCode::cancel;
+    case UpdateRetCode::pack_file_broken:
+    case UpdateRetCode::net_err:
+    case UpdateRetCode::connect_fail:
+    case UpdateRetCode::download_fail:
+    case UpdateRetCode::md5_not_match:
+    case UpdateRetCode::io_err:
+    case UpdateRetCode::urlarg_error: return ret;
+    default: return UpdateRetCode::fail;
+  }
+}
+
+}  // namespace
+
 engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, UpdateRetCode* result) {
   const VER_PAIR pack = m_PackFileVer;
   const std::int64_t overall = std::max<std::int64_t>(1, VersionManCalcSize(verBegin, verLatest));
@@ -550,144 +730,14 @@ engine::Routine Patcher::UpdateAuto(TORVEN_VER verBegin, TORVEN_VER verLatest, U
   }
   co_await engine::NextFrame{};
 
-  UpdateRetCode ret = UpdateRetCode::success;
-  const std::string md5 = pack.md5;
   strDownloadUPackName = pack.VerFrom.ToString() + "-" + pack.VerTo.ToString() + ".jup";
   const std::string localPath = strDownloadPath + strDownloadUPackName;
-  double lastRetry = Now();
-  const auto wallNow = [this] {
-    return Host.Clock ? Host.Clock()
-                      : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  };
-  double lastRetryOnWall = wallNow();
-  int nTryTimes = 0;
-  int downloads = 0;
-  bool bFileEqual = false;
-  bool bObbTry = false;
-  bool bObbUnpacked = false;
-  bool justDownloaded = false;
-  {
-    DownloadMan downloadMan(strDownloadPath);
-    downloadMan.AddTaskEndEvent([this](const DownloadMan::TaskEndArgs&) { IsDownloadDone.store(true); });
-    for (;;) {
-      // Every failed download counts against one budget, at least six seconds apart on the frame
-      // clock and further apart each time on the wall.
-      const bool retryable = ret == UpdateRetCode::net_err || ret == UpdateRetCode::io_err ||
-                             ret == UpdateRetCode::urlarg_error || ret == UpdateRetCode::net_partial_file ||
-                             ret == UpdateRetCode::operation_timeouted;
-      if (retryable) {
-        if (++nTryTimes > kNetRetries) {
-          ret = UpdateRetCode::connect_fail;
-          break;
-        }
-        do {
-          co_await engine::WaitForSeconds{1.0f};
-        } while (Now() - lastRetry < kRetryGapSeconds);
-        while (wallNow() - lastRetryOnWall < RetryGapSeconds(nTryTimes)) co_await engine::NextFrame{};
-        lastRetry = Now();
-        lastRetryOnWall = wallNow();
-        LogString(NiloText::FormatLocal("DownloadMan net_err begin retry {0} ... file: {1}", nTryTimes,
-                                        strDownloadUPackName));
-      } else if (ret != UpdateRetCode::success) {
-        break;  // 303, 901 and the rest end the pack at once
-      }
-      if (FileOperate::IsFileExist(localPath)) {
-        co_await engine::WaitForSeconds{0.1f};
-        UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 1);
-        UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_CheckingExistPack);
-        co_await engine::NextFrame{};
-        const auto& job = CalcFileMd5(localPath);
-        while (!jobwait::Settled([&] { return !job.IsRunning(); })) co_await engine::NextFrame{};
-        OnCalcMd5Complete();
-        const std::string actual = job.Md5;
-        if (actual == md5) {
-          bFileEqual = true;
-          break;
-        }
-        FileOperate::DeleteFile(localPath);
-        if (justDownloaded) {
-          // The download itself is bad: fetching it again would fetch the same bytes.
-          LogString("File md5 mismatch after download: " + strDownloadUPackName);
-          ret = UpdateRetCode::md5_not_match;
-          break;
-        }
-      }
-      if (++downloads > kMaxDownloadAttempts) {
-        ret = UpdateRetCode::connect_fail;
-        break;
-      }
-      IsDownloadDone.store(false);
-      if (!FileOperate::MakeDir(localPath)) LogString("[UpdateAutoCoroutine] MakeDir " + localPath + " Failed!");
-      UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
-      UpdateInfoUtil::SetDownStatusString(0);
-      if (Screen != nullptr) Screen->SetDownloadInfo_TextUpate(StateText(UPDATE_STATE::UpdateString_TextUpdate));
-      co_await engine::NextFrame{};
-      ret = UpdateRetCode::success;
-      if (!bObbTry) {
-        // The expansion files are asked once per pack; a copy is checked like a download.
-        bObbTry = true;
-        const auto& job = OBBUnpackToFile();
-        while (!jobwait::Settled([&] { return !job.IsRunning(); })) {
-          UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 1);
-          UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_CheckingExistPack);
-          co_await engine::NextFrame{};
-        }
-        OnOBBUnpackToFileComplete();
-        const std::int32_t from = job.RetFlag;
-        if (from == 1) LogString("OBBManager Main OBB UnpackFileToDir: " + strDownloadUPackName + ", patcher/temp/");
-        if (from == 2) LogString("OBBManager Patch OBB UnpackFileToDir: " + strDownloadUPackName + ", patcher/temp/");
-        bObbUnpacked = from != 0;
-        if (bObbUnpacked) {
-          --downloads;
-          continue;
-        }
-      }
-      bObbUnpacked = false;
-      co_await FetchPackByUrl(downloadMan, strUpdateServerDir1, strUpdateServerHostName1, strDownloadUPackName, md5,
-                              &ret);
-      justDownloaded = ret == UpdateRetCode::success;
-    }
-    downloadMan.Dispose();
-  }
-  if (bFileEqual) ret = UpdateRetCode::success;
-  if (ret == UpdateRetCode::success) {
-    UpdateInfoUtil::bShowWritingPack = true;
-    strLocalPackFileName = localPath;
-    UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, 0);
-    co_await engine::NextFrame{};
-    UpdateInfoUtil::SetStateString(bObbUnpacked ? UPDATE_STATE::UpdateStatus_WritingOBB
-                                                : UPDATE_STATE::UpdateStatus_WritingPack);
-    if (Screen != nullptr) {
-      Screen->SetInstallInfo(StateText(bObbUnpacked ? UPDATE_STATE::UpdateStatus_WritingOBB : UPDATE_STATE::UpdateStatus_WritingPack));
-      Screen->SetInstallPercent(-1);
-    }
-    SetInstallIndex(-1);
-    co_await UpdateFileFromPack(localPath, verBegin, verLatest, &ret);
-    FileOperate::DeleteFile(localPath);
-    strLocalPackFileName.clear();
-    UpdateInfoUtil::bShowWritingPack = false;
-  }
-  switch (ret) {
-    case UpdateRetCode::success:
-      UpdateInfoUtil::SetVersion(UPDATE_VERSION::Local, m_CurrentVersion);
-      *result = UpdateRetCode::success;
-      break;
-    case UpdateRetCode::invalid_param:
-      *result = UpdateRetCode::cancel;
-      break;
-    case UpdateRetCode::pack_file_broken:
-    case UpdateRetCode::net_err:
-    case UpdateRetCode::connect_fail:
-    case UpdateRetCode::download_fail:
-    case UpdateRetCode::md5_not_match:
-    case UpdateRetCode::io_err:
-    case UpdateRetCode::urlarg_error:
-      *result = ret;
-      break;
-    default:
-      *result = UpdateRetCode::fail;
-      break;
-  }
+  UpdateRetCode ret = UpdateRetCode::success;
+  bool fromObb = false;
+  co_await ObtainPack(*this, localPath, pack.md5, &ret, &fromObb);
+  if (ret == UpdateRetCode::success) co_await InstallPack(*this, localPath, verBegin, verLatest, fromObb, &ret);
+  if (ret == UpdateRetCode::success) UpdateInfoUtil::SetVersion(UPDATE_VERSION::Local, m_CurrentVersion);
+  *result = PackRunAnswer(ret);
 }
 
 engine::Routine Patcher::FetchPackByUrl(DownloadMan& downloadMan, std::string urlDir, std::string hostName,
@@ -702,7 +752,7 @@ engine::Routine Patcher::FetchPackByUrl(DownloadMan& downloadMan, std::string ur
       size = UpdateUtility::GetUrlFileSizeEx(url, hostName, kPackSizeProbeMs, pinned);
       done->store(true, std::memory_order_release);
     });
-    while (!jobwait::Settled([&] { return work.done->load(std::memory_order_acquire); })) co_await engine::NextFrame{};
+    co_await jobwait::Ended(work);
   }
   if (size < 0) {
     co_await engine::WaitForSeconds{1.0f};

@@ -83,6 +83,15 @@ class CPlayerFollowCam : public HaldenCamCtrl {
   void JumpDistanceTo(float d);
   void EndMoveToDestIfDone();
   float DistanceSpeed() const;
+  // The steps of one late tick, in the order they must run: each reads what the one before left.
+  void CheckFightLockRange(const glm::vec3& hostPos);
+  void StepDistance(float dt);
+  void StepLookAtPoint(const glm::vec3& hostPos, engine::SceneObject* lockTarget, float dt);
+  void AimAutomatically(engine::Transform& host, engine::SceneObject* lockTarget);
+  void StepOrientation(engine::SceneObject& hostObject, float dt);
+  // One turn of pitch or yaw toward its goal; true once it is there.
+  bool StepPitch(float k, float dt);
+  bool StepYaw(float k, bool plainFollow, engine::SceneObject& hostObject, float dt);
   bool CollisionFix(int layerMask);
   void PlaceRig();
   engine::Transform* HostModel();
