@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "luadll/LuaDLL.h"
+#include "scripting/LuaCall.h"
 #include "scripting/LuaScriptMgr.h"
 #include "session/sdk/IVideoManager.h"
 #include "world/WorldServices.h"
@@ -377,15 +378,10 @@ void CGManager::CallLua(const char* global, bool isOwnCamera) {
   if (L == nullptr) return;
   const int top = LuaDLL::lua_gettop(L);
   try {
-    LuaScriptMgr::PushTraceBack(L);
-    const int handler = LuaDLL::lua_gettop(L);
     // A missing global is called too: the script fault is logged like any other.
     LuaDLL::lua_getglobal(L, global);
     LuaDLL::lua_pushboolean(L, isOwnCamera);
-    if (LuaDLL::lua_pcall(L, 1, 0, handler) != 0) {
-      const char* message = LuaDLL::lua_tostring(L, -1);
-      NiloDebuger::LogLuaError(message != nullptr ? message : "Unknown Lua Error");
-    }
+    CallOnStack(L, 1, {LuaHandler::TraceBack, 0, nullptr});
   } catch (const std::exception& fault) {
     LuaScriptMgr::LogHostFault(L, fault);
   }

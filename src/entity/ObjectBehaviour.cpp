@@ -19,6 +19,7 @@
 #include "entity/CLogicObjectMan.h"
 #include "entity/EntityCompanions.h"
 #include "luadll/LuaDLL.h"
+#include "scripting/LuaCall.h"
 #include "scripting/LuaScriptMgr.h"
 #include "world/CMapUtil.h"
 
@@ -51,18 +52,10 @@ template <class... Args>
 void CallGlobal(const char* name, const Args&... args) {
   lua_State* L = LiveState();
   if (L == nullptr) return;
-  const int top = LuaDLL::lua_gettop(L);
-  LuaDLL::lua_getglobal(L, name);
-  if (LuaDLL::lua_isnil(L, -1)) {
-    LuaDLL::lua_settop(L, top);
-    return;
-  }
-  (PushArg(L, args), ...);
-  if (LuaDLL::lua_pcall(L, static_cast<int>(sizeof...(Args)), 0, 0) != 0) {
-    const char* message = LuaDLL::lua_tostring(L, -1);
-    NiloDebuger::LogLuaError(message != nullptr ? message : "");
-  }
-  LuaDLL::lua_settop(L, top);
+  client::CallGlobal(L, name, [&args...](lua_State* state) {
+    (PushArg(state, args), ...);
+    return static_cast<int>(sizeof...(Args));
+  });
 }
 
 }  // namespace
@@ -331,12 +324,11 @@ bool ObjectBehaviour::CallTable(const char* function, bool wantResult, const Arg
   LuaDLL::lua_pushvalue(L, -2);
   (PushArg(L, args), ...);
   bool answer = false;
-  if (LuaDLL::lua_pcall(L, static_cast<int>(sizeof...(Args)) + 1, wantResult ? 1 : 0, 0) != 0) {
-    const char* message = LuaDLL::lua_tostring(L, -1);
-    NiloDebuger::LogLuaError(message != nullptr ? message : "");
-  } else if (wantResult) {
-    answer = LuaDLL::lua_toboolean(L, -1) != 0;
+  LuaCallShape shape{LuaHandler::None, wantResult ? 1 : 0, nullptr};
+  if (wantResult) {
+    shape.readResults = [&answer](lua_State* state, int first) { answer = LuaDLL::lua_toboolean(state, first) != 0; };
   }
+  CallOnStack(L, static_cast<int>(sizeof...(Args)) + 1, shape);
   LuaDLL::lua_settop(L, top);
   return answer;
 }

@@ -15,6 +15,7 @@
 #include "luadll/LuaDLL.h"
 #include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"
+#include "scripting/LuaCall.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaState.h"
@@ -610,26 +611,13 @@ bool LuaScriptMgr::CallNamed(const char* global, int nResults,
   if (L == nullptr) {
     return false;
   }
-  const int top = lua_gettop(L);
-  lua_getglobal(L, global);
-  bool succeeded = false;
-  if (!lua_isnil(L, -1)) {
-    const int nArgs = pushArgs ? pushArgs(L) : 0;
-    // No message handler: the error's own text is what gets logged. Callers that need the Lua
-    // stack hold a LuaFunction, whose Call runs under the traceback handler.
-    if (lua_pcall(L, nArgs, nResults, 0) != 0) {
-      // An error value that is not text logs as the unknown error.
-      const char* message = lua_tostring(L, -1);
-      NiloDebuger::LogLuaError(message != nullptr ? message : "");
-    } else {
-      if (readResults) {
-        readResults(L);
-      }
-      succeeded = true;
-    }
+  // No message handler: the error's own text is what gets logged. Callers that need the Lua
+  // stack hold a LuaFunction, whose Call runs under the traceback handler.
+  LuaCallShape shape{LuaHandler::None, nResults, nullptr};
+  if (readResults) {
+    shape.readResults = [&readResults](lua_State* state, int) { readResults(state); };
   }
-  lua_settop(L, top);
-  return succeeded;
+  return CallGlobal(L, global, pushArgs, shape);
 }
 
 namespace {

@@ -31,7 +31,8 @@ void LuaSessionScript::CallGlobal(const char* name, const std::function<int(lua_
   const int count = pushArguments(L);
   if (lua_pcall(L, count, 0, 0) != 0) {
     const char* const message = lua_tostring(L, -1);
-    NiloDebuger::LogLuaError(message != nullptr ? message : "(error object is not a string)");
+    // An empty text logs as the game's unknown error.
+    NiloDebuger::LogLuaError(message != nullptr ? message : "");
   }
   lua_settop(L, top);
 }

@@ -51,6 +51,7 @@
 #include "update/GameUpdateMan.h"
 #include "sound/VoiceManager.h"
 #include "sound/WwiseSoundMan.h"
+#include "scripting/LuaCall.h"
 #include "scripting/LuaException.h"
 #include "session/sdk/VideoPlayerManager.h"
 #include "scripting/LuaScriptMgr.h"
@@ -634,17 +635,16 @@ engine::Routine EntryPoint::RunScriptPreload(bool* failed) {
   while (true) {
     StartupTrace::Record("preload");
     lua_getglobal(L, "preload");
-    if (lua_pcall(L, 0, 1, 0) != 0) {
-      const char* message = lua_tostring(L, -1);
-      NiloDebuger::LogErrorFormat("LuaScriptException: {0}", message != nullptr ? message : "");
+    bool done = false;
+    if (!CallOnStack(L, 0, {LuaHandler::None, 1, [&done](lua_State* state, int first) {
+                            done = lua_toboolean(state, first) != 0;
+                          }})) {
       lua_settop(L, top);
       DeviceLog("LuaBoot stopped: preload failed");
       FailStartup(StartupFailure::LuaBoot, "the Lua preload");
       *failed = true;
       co_return;
     }
-    const bool done = lua_toboolean(L, -1) != 0;
-    lua_pop(L, 1);
     if (done) {
       lua_settop(L, top);
       co_await engine::NextFrame{};

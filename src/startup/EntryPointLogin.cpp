@@ -14,6 +14,7 @@
 #include "core/Util.h"
 #include "startup/EntryPoint.h"
 #include "luadll/LuaDLL.h"
+#include "scripting/LuaCall.h"
 #include "scripting/LuaScriptMgr.h"
 #include "update/HttpRequest.h"
 #include "update/Patcher.h"
@@ -353,13 +354,10 @@ void EntryPoint::OnPhotoCameraFileResult(const std::string& strFile) {
   LuaScriptMgr* mgr = LuaScriptMgr::HasInstance() ? &LuaScriptMgr::Instance() : nullptr;
   lua_State* L = mgr != nullptr ? mgr->GetL() : nullptr;
   if (L == nullptr) return;
-  const int top = LuaDLL::lua_gettop(L);
-  LuaDLL::lua_getglobal(L, "OnPhotoCameraFileResult");
-  if (!LuaDLL::lua_isnil(L, -1)) {
-    LuaDLL::lua_pushlstring(L, strFile.data(), strFile.size());
-    if (LuaDLL::lua_pcall(L, 1, 0, 0) != 0) NiloDebuger::LogLuaError(LuaDLL::lua_tostring(L, -1) ? LuaDLL::lua_tostring(L, -1) : "");
-  }
-  LuaDLL::lua_settop(L, top);
+  CallGlobal(L, "OnPhotoCameraFileResult", [&strFile](lua_State* state) {
+    LuaDLL::lua_pushlstring(state, strFile.data(), strFile.size());
+    return 1;
+  });
 }
 
 }  // namespace client

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/StandaloneInputModule.h"
+#include "scripting/LuaCall.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaScriptMgr.h"
@@ -75,8 +76,6 @@ std::optional<LuaValues> UIEventListener::CallFunc(const LuaTablePtr& table, std
   // lookup would cost a registry reference for every control event.
   lua_State* L = table->GetLuaState();
   const int top = lua_gettop(L);
-  LuaScriptMgr::PushTraceBack(L);
-  const int handler = lua_gettop(L);
   table->push(L);
   lua_pushlstring(L, name.data(), name.size());
   lua_gettable(L, -2);  // an ordinary indexed read: inherited functions count
@@ -86,18 +85,19 @@ std::optional<LuaValues> UIEventListener::CallFunc(const LuaTablePtr& table, std
   }
   lua_insert(L, -2);  // the function, then the table as its first argument
   for (const LuaValue& arg : args) LuaScriptMgr::PushVarObject(L, arg);
-  if (lua_pcall(L, static_cast<int>(args.size()) + 1, LUA_MULTRET, handler) != 0) {
-    const char* message = lua_tostring(L, -1);
-    NiloDebuger::LogErrorFormat("LuaScriptException: {0}", message != nullptr ? message : "Unknown Lua Error");
-    lua_settop(L, top);
+  LuaValues results;
+  const bool called = CallOnStack(L, static_cast<int>(args.size()) + 1,
+                                  {LuaHandler::TraceBack, LUA_MULTRET, [&results](lua_State* state, int first) {
+                                     const int now = lua_gettop(state);
+                                     results.reserve(static_cast<std::size_t>(now - first + 1));
+                                     for (int i = first; i <= now; ++i) {
+                                       results.push_back(LuaScriptMgr::GetVarObject(state, i));
+                                     }
+                                   }});
+  if (!called) {
     if (failed != nullptr) *failed = true;
     return std::nullopt;
   }
-  LuaValues results;
-  const int now = lua_gettop(L);
-  results.reserve(static_cast<std::size_t>(now - handler));
-  for (int i = handler + 1; i <= now; ++i) results.push_back(LuaScriptMgr::GetVarObject(L, i));
-  lua_settop(L, top);
   return results;
 }
 

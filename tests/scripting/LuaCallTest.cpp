@@ -1,6 +1,9 @@
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "BridgeFixture.h"
+#include "scripting/LuaCall.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
 
@@ -143,6 +146,85 @@ TEST_F(LuaCallTest, AHostFaultIsLoggedWithTheScriptsTracebackUnderItsTitle) {
   EXPECT_NE(logs[0].find("the host broke"), std::string::npos) << logs[0];
   EXPECT_EQ(logs[1].rfind("Lua traceback:\nstack traceback:", 0), 0u) << logs[1];
   EXPECT_NE(logs[1].find("fail_on_the_host_side"), std::string::npos) << logs[1];
+}
+
+// Every host call site goes through one shape: the same logged text under either handler, an
+// error value that is not text as the unknown error, and the stack as the caller left it.
+TEST_F(LuaCallTest, HostCallsLogTheGameTextUnderEitherHandlerAndLeaveTheStack) {
+  struct Case {
+    LuaHandler handler;
+    const char* body;
+    const char* firstLine;  // the logged text up to its first line break
+    bool traceback;         // whether the scripts' stack follows
+  };
+  const Case cases[] = {
+      {LuaHandler::None, "error('low', 0)", "LuaScriptException: low", false},
+      {LuaHandler::None, "error({ code = 1 })", "LuaScriptException: Unknown Lua Error!", false},
+      {LuaHandler::None, "error(nil)", "LuaScriptException: Unknown Lua Error!", false},
+      {LuaHandler::TraceBack, "error('low', 0)", "LuaScriptException: low", true},
+      {LuaHandler::TraceBack, "error({ code = 1 })", "LuaScriptException: Unknown Lua Error!", false},
+      {LuaHandler::TraceBack, "error(true)", "LuaScriptException: Unknown Lua Error!", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    Run(std::string("function fails(a, b) ") + c.body + " end");
+    lua_pushstring(L, "kept below");
+    const int top = lua_gettop(L);
+    logs.clear();
+    bool read = false;
+    const bool called = CallGlobal(L, "fails", [](lua_State* state) {
+      lua_pushinteger(state, 1);
+      lua_pushinteger(state, 2);
+      return 2;
+    }, {c.handler, 1, [&read](lua_State*, int) { read = true; }});
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(lua_gettop(L), top);
+    EXPECT_STREQ(lua_tostring(L, -1), "kept below");
+    lua_settop(L, top - 1);
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs.front().substr(0, logs.front().find('\n')), c.firstLine);
+    EXPECT_EQ(logs.front().find("stack traceback") != std::string::npos, c.traceback) << logs.front();
+  }
+}
+
+TEST_F(LuaCallTest, HostCallsReadEveryResultFromItsFirstAndSkipMissingGlobals) {
+  Run("function answers(n) local t = {} for i = 1, n do t[i] = i * 10 end return unpack(t) end");
+  const int top = lua_gettop(L);
+  for (const LuaHandler handler : {LuaHandler::None, LuaHandler::TraceBack}) {
+    for (const int count : {0, 1, 3}) {
+      SCOPED_TRACE(count);
+      std::vector<double> results;
+      const bool called = CallGlobal(L, "answers", [count](lua_State* state) {
+        lua_pushinteger(state, count);
+        return 1;
+      }, {handler, LUA_MULTRET, [&results](lua_State* state, int first) {
+        for (int i = first; i <= lua_gettop(state); ++i) results.push_back(lua_tonumber(state, i));
+      }});
+      EXPECT_TRUE(called);
+      std::vector<double> expected;
+      for (int i = 1; i <= count; ++i) expected.push_back(i * 10.0);
+      EXPECT_EQ(results, expected);
+      EXPECT_EQ(lua_gettop(L), top);
+    }
+  }
+  logs.clear();
+  bool pushed = false;
+  EXPECT_FALSE(CallGlobal(L, "no_such_global", [&pushed](lua_State*) { pushed = true; return 0; }));
+  EXPECT_FALSE(pushed);
+  EXPECT_TRUE(logs.empty());
+  EXPECT_EQ(lua_gettop(L), top);
+}
+
+// A host reader that throws still leaves the stack as the caller had it.
+TEST_F(LuaCallTest, AThrowingResultReaderLeavesTheStack) {
+  Run("function answers() return 1, 2 end");
+  const int top = lua_gettop(L);
+  lua_getglobal(L, "answers");
+  EXPECT_THROW(CallOnStack(L, 0, {LuaHandler::TraceBack, LUA_MULTRET,
+                                  [](lua_State*, int) { throw std::runtime_error("the reader broke"); }}),
+               std::runtime_error);
+  EXPECT_EQ(lua_gettop(L), top);
 }
 
 }  // namespace

@@ -542,6 +542,11 @@ TEST(LuaSessionScript, DefaultCallsReachTheActiveStateAndAreSkippedWithoutOne) {
   script.OnConnectionEvent(2);
   EXPECT_TRUE(log.AnyContains("LuaScriptException: "));
   EXPECT_EQ(lua_gettop(lua.State()), 0);
+  // An error value that is not text is the game's unknown error, as at every other host call.
+  lua.Run("function OnConnectionEvent() error({ code = 1 }) end");
+  script.OnConnectionEvent(3);
+  EXPECT_TRUE(log.Has("LuaScriptException: Unknown Lua Error!"));
+  EXPECT_EQ(lua_gettop(lua.State()), 0);
   ActiveLuaState::Clear();
 }
 

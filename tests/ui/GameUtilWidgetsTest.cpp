@@ -371,5 +371,28 @@ TEST_F(GameUtilWidgetsTest, GuiFailuresReportTheirTextsAndChangeNothing) {
   EXPECT_EQ(drop2.GetComponent<ui::Dropdown>()->Options()[0].text, "old");
 }
 
+// The scripts' stack is asked for the same way everywhere: a failing OnTraceBack is logged as any
+// named call's failure, and the failing row still reports its own text and goes on.
+TEST_F(GameUtilWidgetsTest, AFailingTraceBackIsLoggedAndTheRowGoesOn) {
+  Run("function OnTraceBack() note('traceback') error('no stack today', 0) end");
+  Global("bare", scene.h.CreateObject("Bare"));
+  struct Case {
+    const char* call;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"GUI.SetText(bare, 'x', 1); note('after')",
+       "invalid arguments to method: GameUtilWrap.SetText count: 3\nLuaScriptException: no stack today\n"},
+      {"GUI.SetAlpha(nil, 10); note('after')", "LuaScriptException: no stack today\nSetAlpha: param 1 must be SceneObject\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    logged.clear();
+    Run(c.call);
+    EXPECT_EQ(logged, c.logged);
+    EXPECT_EQ(Calls(), "traceback\nafter");
+  }
+}
+
 }  // namespace
 }  // namespace client::test

@@ -11,6 +11,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "luadll/LuaDLL.h"
+#include "scripting/LuaCall.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/gameutil/ModuleBinder.h"
 #include "session/sdk/IVideoManager.h"
@@ -33,17 +34,14 @@ class LuaOneShot {
   void Fire() {
     lua_State* L = LiveState();
     if (L == nullptr) return;
-    const int top = LuaDLL::lua_gettop(L);
-    LuaScriptMgr::PushTraceBack(L);
-    const int handler = LuaDLL::lua_gettop(L);
     LuaDLL::lua_rawgeti(L, LUA_REGISTRYINDEX, reference_);
     LuaDLL::luaL_unref(L, LUA_REGISTRYINDEX, reference_);
     reference_ = 0;
-    if (!LuaDLL::lua_isnil(L, -1) && LuaDLL::lua_pcall(L, 0, 0, handler) != 0) {
-      const char* message = LuaDLL::lua_tostring(L, -1);
-      NiloDebuger::LogLuaError(message != nullptr ? message : "Unknown Lua Error");
+    if (LuaDLL::lua_isnil(L, -1)) {
+      LuaDLL::lua_pop(L, 1);
+      return;
     }
-    LuaDLL::lua_settop(L, top);
+    CallOnStack(L, 0, {LuaHandler::TraceBack, 0, nullptr});
   }
 
  private:

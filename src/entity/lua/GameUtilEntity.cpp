@@ -27,10 +27,6 @@
 namespace client {
 namespace {
 
-engine::SceneObject* ObjectOrNull(lua_State* L, const ModuleCall& call, int pos) {
-  return LuaDLL::lua_isnil(L, pos) ? nullptr : call.Object(pos);
-}
-
 // Rows whose parameter error names another function check their arguments in the body against
 // this form of the row.
 bool Accepts(lua_State* L, const ModuleCall& call, const ModuleFunction& named) {
@@ -56,7 +52,7 @@ ObjectBehaviour* ComponentOf(engine::SceneObject* model, const std::string& null
 // ---- The entity component, colliders and attachments ----
 
 void AddObjectComponent(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 2);
+  engine::SceneObject* model = call.ObjectOrNull(2);
   if (model == nullptr) {
     NiloDebuger::LogError("AddObjectBehaviour: param 1 must be SceneObject");
     return;
@@ -89,7 +85,7 @@ void ChangeAttach(lua_State* L, const ModuleCall& call) {
     NiloDebuger::LogError("invalid arguments to method: GameUtilWrap.ResetGameObject");
     return;
   }
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     NiloDebuger::LogError("ChangeAttach: param 1 must be SceneObject");
     return;
@@ -115,7 +111,7 @@ void ChangePartMesh(lua_State* L, const ModuleCall& call) {
     NiloDebuger::LogError("invalid arguments to method: GameUtilWrap.ChangePartMesh");
     return;
   }
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     NiloDebuger::LogError("ChangePartMesh: param 1 must be SceneObject");
     return;
@@ -130,7 +126,7 @@ void ChangePartMesh(lua_State* L, const ModuleCall& call) {
 }
 
 void GetHangPoint(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("GetHangPoint: param 1 must be SceneObject");
     LuaDLL::lua_pushnil(L);
@@ -140,8 +136,8 @@ void GetHangPoint(lua_State* L, const ModuleCall& call) {
   LuaStack<engine::SceneObject*>::Push(L, holder != nullptr ? holder->GetHangPoint(call.Int(2)) : nullptr);
 }
 
-void ResizeCollider(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void ResizeCollider(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("ResizeCollider: param 1 must be SceneObject");
     return;
@@ -156,21 +152,21 @@ void ResizeCollider(lua_State* L, const ModuleCall& call) {
   box->SetSize(size);
 }
 
-void DisableCollider(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void DisableCollider(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) return;
   if (engine::BoxCollider* box = model->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
 }
 
-void SetupDynamicBones(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void SetupDynamicBones(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) return;
   for (engine::DynamicBone* bone : model->GetComponentsInChildren<engine::DynamicBone>(true)) bone->SetupParticles();
 }
 
 void RotateByAngle(lua_State* L, const ModuleCall& call) {
   const float angle = call.Float(1);
-  engine::SceneObject* obj = ObjectOrNull(L, call, 2);
+  engine::SceneObject* obj = call.ObjectOrNull(2);
   if (obj == nullptr) {
     LuaScriptMgr::Push(L, glm::vec3(0.0f));
     GameUtilWrap::LogErrorWithTraceBack("RotateByAngle: param 2 must be SceneObject");
@@ -190,7 +186,7 @@ constexpr ModuleFunction kEnableGroundNormalForm{"SetGameObjectUseGroundNormal",
 
 void EnableGroundNormal(lua_State* L, const ModuleCall& call) {
   if (!Accepts(L, call, kEnableGroundNormalForm)) return;
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("SetGameObjectUseGroundNormal: param 1 must be SceneObject");
     return;
@@ -198,8 +194,8 @@ void EnableGroundNormal(lua_State* L, const ModuleCall& call) {
   if (ObjectBehaviour* c = model->GetComponent<ObjectBehaviour>()) c->SetUseGroundNormal(call.Bool(2));
 }
 
-void SetGameObjectYOffset(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void SetGameObjectYOffset(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("SetGameObjectYOffset: param 1 must be SceneObject");
     return;
@@ -213,8 +209,8 @@ void SetGameObjectYOffset(lua_State* L, const ModuleCall& call) {
   t.SetPosition(p);
 }
 
-void EnablePhysicsCollision(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void EnablePhysicsCollision(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("EnablePhysicsCollision: param 1 must be SceneObject");
     return;
@@ -228,9 +224,9 @@ void EnablePhysicsCollision(lua_State* L, const ModuleCall& call) {
   info->Owner32BitID = ownerId;
 }
 
-void EnableLockWingYZRotation(lua_State* L, const ModuleCall& call) {
+void EnableLockWingYZRotation(lua_State*, const ModuleCall& call) {
   const bool on = call.Bool(1);
-  engine::SceneObject* wing = ObjectOrNull(L, call, 2);
+  engine::SceneObject* wing = call.ObjectOrNull(2);
   if (wing == nullptr) {
     NiloDebuger::LogError("EnableLockWingYZRotation: param 2 SceneObject got null");
     return;
@@ -241,7 +237,7 @@ void EnableLockWingYZRotation(lua_State* L, const ModuleCall& call) {
     wing->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     return;
   }
-  engine::SceneObject* root = ObjectOrNull(L, call, 3);
+  engine::SceneObject* root = call.ObjectOrNull(3);
   if (root == nullptr) {
     NiloDebuger::LogError("EnableLockWingYZRotation: param 3 SceneObject got null");
     return;
@@ -251,8 +247,8 @@ void EnableLockWingYZRotation(lua_State* L, const ModuleCall& call) {
   lock->SetEnabled(true);
 }
 
-void EnableAnimationBulletTime(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void EnableAnimationBulletTime(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     NiloDebuger::LogError("EnableAnimationBulletTime: param 1 SceneObject got null");
     return;
@@ -266,8 +262,8 @@ void EnableAnimationBulletTime(lua_State* L, const ModuleCall& call) {
   }
 }
 
-void SetEntityColliderRadius(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void SetEntityColliderRadius(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     NiloDebuger::LogError("SetEntityColliderRadius: param 1 SceneObject got null");
     return;
@@ -282,9 +278,9 @@ void SetEntityColliderRadius(lua_State* L, const ModuleCall& call) {
 
 // ---- Behaviours ----
 
-void AddMoveBehavior(lua_State* L, const ModuleCall& call) {
+void AddMoveBehavior(lua_State*, const ModuleCall& call) {
   const bool full = call.Count() == 8;
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddMoveBehavior: param 1 must be SceneObject", !full,
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "AddMoveBehavior: param 1 must be SceneObject", !full,
                                    "Can not AddMoveBehavior to a SceneObject without ObjectBehaviour");
   if (c == nullptr) return;
   const glm::vec3 target = call.Vector(2);
@@ -303,15 +299,15 @@ void AddMoveBehavior(lua_State* L, const ModuleCall& call) {
 }
 
 void SetMoveBehaviorSpeed(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "SetMoveBehaviorSpeed: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "SetMoveBehaviorSpeed: param 1 must be SceneObject", true,
                                    "Can not SetMoveBehaviorSpeed to a SceneObject without ObjectBehaviour");
   MoveBehavior* move = c != nullptr ? c->GetActive<MoveBehavior>() : nullptr;
   if (move != nullptr) move->SetMoveSpeed(call.Float(2));
   LuaDLL::lua_pushboolean(L, move != nullptr ? 1 : 0);
 }
 
-void AddJoyStickMoveBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddJoyStickMoveBehavior: param 1 must be SceneObject",
+void AddJoyStickMoveBehavior(lua_State*, const ModuleCall& call) {
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "AddJoyStickMoveBehavior: param 1 must be SceneObject",
                                    false, "Can not AddJoyStickMoveBehavior to a SceneObject without ObjectBehaviour");
   if (c == nullptr) return;
   const float speed = call.Float(2);
@@ -322,11 +318,11 @@ void AddJoyStickMoveBehavior(lua_State* L, const ModuleCall& call) {
   if (auto* stick = dynamic_cast<JoyStickBehavior*>(c->AddBehavior(BehaviorType::JoyStickMove))) stick->SetData(speed, changeDir);
 }
 
-void AddFollowBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddFollowBehavior: param 1 must be SceneObject", true,
+void AddFollowBehavior(lua_State*, const ModuleCall& call) {
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "AddFollowBehavior: param 1 must be SceneObject", true,
                                    "Can not AddFollowBehavior to a SceneObject without ObjectBehaviour");
   if (c == nullptr) return;
-  engine::SceneObject* target = ObjectOrNull(L, call, 2);
+  engine::SceneObject* target = call.ObjectOrNull(2);
   if (target == nullptr) {
     NiloDebuger::LogError("AddFollowBehavior: param 2 must be SceneObject");
     return;
@@ -340,8 +336,8 @@ void AddFollowBehavior(lua_State* L, const ModuleCall& call) {
   }
 }
 
-void AddTurnBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddTurnBehavior: param 1 must be SceneObject", true,
+void AddTurnBehavior(lua_State*, const ModuleCall& call) {
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "AddTurnBehavior: param 1 must be SceneObject", true,
                                    "AddTurnBehavior: param 1 must have ObjectBehaviour");
   if (c == nullptr) return;
   const glm::vec3 dir = call.Vector(2);
@@ -354,8 +350,8 @@ void AddTurnBehavior(lua_State* L, const ModuleCall& call) {
   }
 }
 
-void AddDashBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddChargeBehavior: param 1 must be SceneObject", true,
+void AddDashBehavior(lua_State*, const ModuleCall& call) {
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "AddChargeBehavior: param 1 must be SceneObject", true,
                                    "AddChargeBehavior: param 1 must have ObjectBehaviour");
   if (c == nullptr) return;
   const glm::vec3 dest = call.Vector(2);
@@ -374,7 +370,7 @@ constexpr ModuleFunction kAddAdsorbForm{"AddAdsorbBehavior", {"oifv"}, "", 0, nu
 
 void AddAdsorbEffect(lua_State* L, const ModuleCall& call) {
   if (!Accepts(L, call, kAddAdsorbForm)) return;
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddAdsorbBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "AddAdsorbBehavior: param 1 must be SceneObject", true,
                                    "AddAdsorbBehavior: param 1 must have ObjectBehaviour");
   if (c == nullptr) return;
   const std::int32_t origin = call.Int(2);
@@ -389,24 +385,24 @@ constexpr ModuleFunction kRemoveAdsorbForm{"RemoveOneAdsorb", {"oi"}, "", 0, nul
 
 void RemoveAdsorbEffect(lua_State* L, const ModuleCall& call) {
   if (!Accepts(L, call, kRemoveAdsorbForm)) return;
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "AddAdsorbBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "AddAdsorbBehavior: param 1 must be SceneObject", true,
                                    "AddAdsorbBehavior: param 1 must have ObjectBehaviour");
   if (c != nullptr) c->RemoveBehavior(BehaviorType::Adsorb);
 }
 
-void RemoveBehavior(lua_State* L, const ModuleCall& call) {
+void RemoveBehavior(lua_State*, const ModuleCall& call) {
   const std::int32_t kind = call.Int(2);
   if (kind < 0 || kind >= static_cast<std::int32_t>(BehaviorType::Count)) {
     NiloDebuger::LogError("RemoveBehavior invalid type_id: " + std::to_string(kind));
     return;
   }
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "RemoveBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "RemoveBehavior: param 1 must be SceneObject", true,
                                    "Can not use RemoveBehavior to SceneObject without ObjectBehaviour");
   if (c != nullptr) c->RemoveBehavior(static_cast<BehaviorType>(kind));
 }
 
 void HasBehavior(lua_State* L, const ModuleCall& call) {
-  ObjectBehaviour* c = ComponentOf(ObjectOrNull(L, call, 1), "HasBehavior: param 1 must be SceneObject", true,
+  ObjectBehaviour* c = ComponentOf(call.ObjectOrNull(1), "HasBehavior: param 1 must be SceneObject", true,
                                    "HasBehavior's SceneObject must have ObjectBehaviour");
   const std::int32_t kind = call.Int(2);
   const bool known = kind >= 0 && kind < static_cast<std::int32_t>(BehaviorType::Count);

@@ -74,10 +74,14 @@ void GameUtilWrap::LogParamError(std::string_view name, const int count) {
 }
 
 void GameUtilWrap::LogErrorWithTraceBack(const std::string_view text) {
+  TraceBack();
+  NiloDebuger::LogError(text);
+}
+
+void GameUtilWrap::TraceBack() {
   if (LuaScriptMgr::HasInstance()) {
     LuaScriptMgr::Instance().CallOnTraceBack();
   }
-  NiloDebuger::LogError(text);
 }
 
 void GameUtilWrap::AddRows(std::span<const LuaMethod> rows) {

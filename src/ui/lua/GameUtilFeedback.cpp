@@ -32,8 +32,6 @@ namespace {
 
 namespace ui = engine::ui;
 
-void TraceBack() { LuaScriptMgr::Instance().CallOnTraceBack(); }
-
 glm::vec4 ToVec(const LuaColor& c) { return {c.r, c.g, c.b, c.a}; }
 
 LuaFunctionPtr OptFunction(lua_State* L, const ModuleCall& call, int pos) {
@@ -79,7 +77,7 @@ void ShowHUDText(lua_State*, const ModuleCall& call) {
   }
   engine::SceneObject* target = call.Object(2);
   if (target == nullptr) {
-    TraceBack();
+    GameUtilWrap::TraceBack();
     NiloDebuger::LogError("ShowHUDText: param 2 must be SceneObject");
     return;
   }
@@ -100,7 +98,7 @@ void ClearHUDTextFontCache(lua_State*, const ModuleCall&) {
 void SetButtonInteractable(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
   if (object == nullptr) {
-    TraceBack();
+    GameUtilWrap::TraceBack();
     NiloDebuger::LogError("SetButtonInteractable: param 1 must be SceneObject");
     return;
   }
@@ -213,7 +211,7 @@ void GetPanelUIObjectByID(lua_State* L, const ModuleCall& call) {
 void RemoveCooldownComponent(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
   if (object == nullptr) {
-    TraceBack();
+    GameUtilWrap::TraceBack();
     NiloDebuger::LogError("RemoveCooldownComponent: param 1 must be SceneObject");
     return;
   }
@@ -229,7 +227,7 @@ void RemoveCooldownComponent(lua_State*, const ModuleCall& call) {
 void SetCircleProgress(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
   if (object == nullptr) {
-    TraceBack();
+    GameUtilWrap::TraceBack();
     NiloDebuger::LogError("SetCircleProgress: param 1 must be SceneObject");
     return;
   }
@@ -263,7 +261,7 @@ void GetJoystickAxis(lua_State* L, const ModuleCall& call) {
     return PushAxis(L, 0.0f, 0.0f);
   }
   if (call.Object(1) == nullptr) {
-    TraceBack();
+    GameUtilWrap::TraceBack();
     NiloDebuger::LogError("GetJoystickAxis: param 1 must be SceneObject");
     return PushAxis(L, 0.0f, 0.0f);
   }

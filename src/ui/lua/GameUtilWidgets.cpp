@@ -175,9 +175,6 @@ std::string MustBeSceneObject(std::string_view function, int param) {
 
 std::string ScenePath(const engine::SceneObject& object) { return GNewUITools::PrintScenePath(&object.GetTransform(), 5); }
 
-// Lets the scripts log their own stack at the failing call.
-void TraceBack() { LuaScriptMgr::Instance().CallLuaFunction("OnTraceBack"); }
-
 void SetGroupToggleOn(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
   if (object == nullptr) {
@@ -207,19 +204,19 @@ void SetGroupToggleOn(lua_State*, const ModuleCall& call) {
 void SetText(lua_State*, const ModuleCall& call) {
   if (call.Overload() != 0) {
     ModuleBinder::LogParamError(kGameUtilModule, "SetText", call.Count());
-    TraceBack();
+    GameUtilWrap::TraceBack();
     return;
   }
   engine::SceneObject* object = call.Object(1);
   if (object == nullptr) {
     NiloDebuger::LogWarning(MustBeSceneObject("SetText", 1));
-    TraceBack();
+    GameUtilWrap::TraceBack();
     return;
   }
   auto* text = object->GetComponent<ui::Text>();
   if (text == nullptr) {
     NiloDebuger::LogWarning("SetText: param 1 must have text component");
-    TraceBack();
+    GameUtilWrap::TraceBack();
     return;
   }
   text->SetText(call.String(2));
@@ -263,7 +260,7 @@ void SetImageAndChangeLayout(lua_State*, const ModuleCall& call) {
 void SetTextColor(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
   if (object == nullptr) {
-    TraceBack();
+    GameUtilWrap::TraceBack();
     NiloDebuger::LogError(MustBeSceneObject("SetTextColor", 1));
     return;
   }
@@ -279,7 +276,7 @@ void SetTextColor(lua_State*, const ModuleCall& call) {
 void SetAlpha(lua_State*, const ModuleCall& call) {
   engine::SceneObject* object = call.Object(1);
   if (object == nullptr) {
-    TraceBack();
+    GameUtilWrap::TraceBack();
     NiloDebuger::LogError(MustBeSceneObject("SetAlpha", 1));
     return;
   }

@@ -31,10 +31,6 @@ namespace {
 constexpr glm::vec3 _PolyPickExt(1.0f, 512.0f, 1.0f);
 constexpr float kStepSize = 0.5f, kSlop = 0.1f;
 
-engine::SceneObject* ObjectOrNull(lua_State* L, const ModuleCall& call, int pos) {
-  return LuaDLL::lua_isnil(L, pos) ? nullptr : call.Object(pos);
-}
-
 void PushVectorOrNil(lua_State* L, bool found, const glm::vec3& v) {
   if (found) LuaScriptMgr::Push(L, v);
   else LuaDLL::lua_pushnil(L);
@@ -63,7 +59,7 @@ engine::SceneObject* FindByPath(engine::SceneObject* parent, std::string_view pa
 }
 
 void FindChild(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* parent = ObjectOrNull(L, call, 1);
+  engine::SceneObject* parent = call.ObjectOrNull(1);
   if (parent == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("FindChild: param 1 must be SceneObject");
     LuaDLL::lua_pushnil(L);
@@ -92,8 +88,8 @@ void SetCurLayerVisible(lua_State* L, const ModuleCall& call) {
   camera->SetCullingMask(call.Bool(2) ? (mask | bit) : (mask & ~bit));
 }
 
-void SetLayerRecursively(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* obj = ObjectOrNull(L, call, 1);
+void SetLayerRecursively(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* obj = call.ObjectOrNull(1);
   if (obj == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("SetLayerRecursively: param 1 must be SceneObject");
     return;
@@ -102,7 +98,7 @@ void SetLayerRecursively(lua_State* L, const ModuleCall& call) {
 }
 
 void GetScenePath(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* obj = ObjectOrNull(L, call, 1);
+  engine::SceneObject* obj = call.ObjectOrNull(1);
   if (obj == nullptr) {
     NiloDebuger::LogError("GetScenePath: SceneObject got null");
     LuaScriptMgr::Push(L, std::string_view());
@@ -122,7 +118,7 @@ void GetMapHeight(lua_State* L, const ModuleCall& call) {
 }
 
 void GetModelHeight(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* obj = ObjectOrNull(L, call, 1);
+  engine::SceneObject* obj = call.ObjectOrNull(1);
   if (obj == nullptr) {
     NiloDebuger::LogWarning("GetModelHeight param 1 is null");
     LuaScriptMgr::Push(L, 0.0f);

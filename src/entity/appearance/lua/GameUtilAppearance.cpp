@@ -21,10 +21,6 @@
 namespace client {
 namespace {
 
-engine::SceneObject* ObjectOrNull(lua_State* L, const ModuleCall& call, int pos) {
-  return pos > call.Count() || LuaDLL::lua_isnil(L, pos) ? nullptr : call.Object(pos);
-}
-
 EntityEffectComponent& EffectComponentOf(engine::SceneObject& model) {
   EntityEffectComponent* comp = model.GetComponent<EntityEffectComponent>();
   if (comp == nullptr) {
@@ -78,8 +74,8 @@ void StartBootRadialBlur(engine::SceneObject& model, const ModuleCall& call) {
   boot->StartEffect(v.fadeIn, v.duration, v.fadeOut, v.intensity, v.radius);
 }
 
-void AddObjectEffect(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void AddObjectEffect(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("AddObjectEffect: param 1 must be SceneObject");
     return;
@@ -110,13 +106,13 @@ void AddObjectEffect(lua_State* L, const ModuleCall& call) {
   }
 }
 
-void RefreshObjectEffect(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* changed = ObjectOrNull(L, call, 1);
+void RefreshObjectEffect(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* changed = call.ObjectOrNull(1);
   if (changed == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("RefreshObjectEffect: param change must be SceneObject");
     return;
   }
-  engine::SceneObject* source = ObjectOrNull(L, call, 2);
+  engine::SceneObject* source = call.ObjectOrNull(2);
   if (source == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("RefreshObjectEffect: param original must be SceneObject");
     return;
@@ -128,8 +124,8 @@ void RefreshObjectEffect(lua_State* L, const ModuleCall& call) {
   comp.CopyEntityEffect(previous);
 }
 
-void OnEntityModelChanged(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void OnEntityModelChanged(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     NiloDebuger::LogWarning("OnEntityModelChanged: param 1 must be SceneObject");
     return;
@@ -148,8 +144,8 @@ glm::vec4 ColourOf255(const ModuleCall& call) {
   return {channel(2), channel(3), channel(4), 1.0f};
 }
 
-void ChangeHairColor(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void ChangeHairColor(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("ChangeHairColor: param 1 must be SceneObject");
     return;
@@ -160,8 +156,8 @@ void ChangeHairColor(lua_State* L, const ModuleCall& call) {
   comp.ChangeHairColor(colour);
 }
 
-void ChangeSkinColor(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void ChangeSkinColor(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("ChangeSkinColor: param 1 must be SceneObject");
     return;
@@ -174,7 +170,7 @@ void ChangeSkinColor(lua_State* L, const ModuleCall& call) {
 
 // Only a boolean fifth argument turns the colour off; anything else there, or none, sets it.
 void ChangeDressColor(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     NiloDebuger::LogError("GameUtil :: ChangeNormalDressColor -> the SceneObject is null.");
     return;
@@ -188,7 +184,7 @@ void ChangeDressColor(lua_State* L, const ModuleCall& call) {
 
 // The callback is taken only from a call of exactly four arguments; a fifth means none.
 void ChangeOutward(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     GameUtilWrap::LogErrorWithTraceBack("ChangeOutward: param 1 must be SceneObject");
     return;
@@ -206,8 +202,8 @@ void ChangeOutward(lua_State* L, const ModuleCall& call) {
   comp.ChangeOutward(part, path, std::move(done));
 }
 
-void ChangeDressEmbroidery(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void ChangeDressEmbroidery(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     NiloDebuger::LogError("GameUtil :: ChangeDressEmbroidery -> the SceneObject is null.");
     return;
@@ -216,8 +212,8 @@ void ChangeDressEmbroidery(lua_State* L, const ModuleCall& call) {
   OutwardOf(*model).ChangeArmorEmbroidery(path);
 }
 
-void EnableDressUnderSfx(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void EnableDressUnderSfx(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     NiloDebuger::LogError("EnableDressUnderSfx: param 1 SceneObject got null");
     return;
@@ -230,8 +226,8 @@ void EnableDressUnderSfx(lua_State* L, const ModuleCall& call) {
   comp->EnableRootSfx(call.Bool(2));
 }
 
-void EnableOutwardPart(lua_State* L, const ModuleCall& call) {
-  engine::SceneObject* model = ObjectOrNull(L, call, 1);
+void EnableOutwardPart(lua_State*, const ModuleCall& call) {
+  engine::SceneObject* model = call.ObjectOrNull(1);
   if (model == nullptr) {
     NiloDebuger::LogError("EnableOutwardPart: param 1 SceneObject got null");
     return;

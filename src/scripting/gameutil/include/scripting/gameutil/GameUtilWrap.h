@@ -25,6 +25,9 @@ class GameUtilWrap {
   // global "OnTraceBack" is called first (a missing one is skipped, its failure logged), then the
   // error is written.
   static void LogErrorWithTraceBack(std::string_view text);
+  // Lets the scripts log their own stack at a failing call: the global "OnTraceBack" as a named
+  // call, so a missing one is skipped and a failing one is logged, and the row goes on.
+  static void TraceBack();
   static int CheckReturnNum(lua_State* L, int nTop, int nRet) {
     return ModuleBinder::CheckReturnNum(L, nTop, nRet);
   }

@@ -74,6 +74,9 @@ class ModuleCall {
   std::optional<std::string> Bytes(int pos) const;
   // nil reads as null; a destroyed object raises "SceneObject expected, got nil".
   engine::SceneObject* Object(int pos) const;
+  // As Object, and an argument the script left out reads as null too: the optional object
+  // parameters of the GameUtil functions stand at the end of their rows.
+  engine::SceneObject* ObjectOrNull(int pos) const { return pos > count_ || IsNil(pos) ? nullptr : Object(pos); }
   glm::vec3 Vector(int pos) const { return LuaScriptMgr::GetVector3(L_, pos); }
   glm::quat Quaternion(int pos) const { return LuaScriptMgr::GetQuaternion(L_, pos); }
   LuaColor Colour(int pos) const { return LuaScriptMgr::GetColor(L_, pos); }
