@@ -1,13 +1,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <string>
 
 #include <pugixml.hpp>
 
 #include "core/NiloDebuger.h"
+#include "core/scene/ConfigValueParse.h"
 #include "core/scene/Main.h"
 #include "world/WeatherSystemConfig.h"
 #include "world/WeatherTimeConifg.h"
@@ -17,14 +16,6 @@ namespace client {
 namespace weathervalue {
 
 namespace {
-
-// The number readers of the files' authoring tool skip surrounding blanks.
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -51,28 +42,6 @@ constexpr std::array<NamedColor, 19> kNamedColors{{
 }};
 
 }  // namespace
-
-std::optional<int32_t> ParseInt(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<float> ParseFloat(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  float value = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-bool ParseBool(std::string_view text) { return EqualsNoCase(Trimmed(text), "true"); }
 
 std::optional<LookColor> ParseColor(std::string_view text) {
   if (!text.empty() && text.front() == '#') {
@@ -114,14 +83,15 @@ namespace {
 
 using namespace weathervalue;
 
-// Readers of one attribute by the value syntax of the looks file.
+// Readers of one attribute by the value syntax of the looks file: a value that is absent or does
+// not read gives the kind's zero, so a misspelt switch is off rather than refused.
 struct Element {
   pugi::xml_node node;
 
   pugi::xml_attribute Attr(const char* name) const { return node.attribute(name); }
-  float Float(const char* name) const { return ParseFloat(Attr(name).value()).value_or(0.0f); }
-  int32_t Int(const char* name) const { return ParseInt(Attr(name).value()).value_or(0); }
-  bool Bool(const char* name) const { return ParseBool(Attr(name).value()); }
+  float Float(const char* name) const { return ConfigValueParse::Float(Attr(name).value()).value_or(0.0f); }
+  int32_t Int(const char* name) const { return ConfigValueParse::Int32(Attr(name).value()).value_or(0); }
+  bool Bool(const char* name) const { return ConfigValueParse::Bool(Attr(name).value()).value_or(false); }
   LookColor Color(const char* name) const { return ParseColor(Attr(name).value()).value_or(LookColor{0.0f}); }
   std::optional<std::string> Path(const char* name) const {
     const pugi::xml_attribute attr = Attr(name);
@@ -223,7 +193,7 @@ void ReadSection(pugi::xml_node section, WeatherData& look) {
   } else if (tag == "WwiseEvent") {
     look.WwiseEvent = e.Path("WwiseEvent");
   } else if (tag == "ShadowConfig") {
-    if (const auto value = ParseFloat(e.Attr("ShadowConfig").value())) look._ShadowConfig = *value;
+    if (const auto value = ConfigValueParse::Float(e.Attr("ShadowConfig").value())) look._ShadowConfig = *value;
   } else if (tag == "SkyConfig") {
     SkyConfig& sky = look._SkyConifg;
     sky._CubeMapPath = e.Path("CubeMapPath").value_or(std::string());
@@ -260,7 +230,7 @@ bool WeatherSystemConfig::ParseFromXmlString(std::string_view content) {
   }
   for (const pugi::xml_node element : Main::XMLParser.ToXml().children("WeatherData")) {
     WeatherData& look = WeatherDataList.emplace_back();
-    const auto guid = ParseInt(element.attribute("GUID").value());
+    const auto guid = ConfigValueParse::Int32(element.attribute("GUID").value());
     if (!guid) continue;
     look._DataGuid = *guid;
     for (const pugi::xml_node section : element.children()) ReadSection(section, look);
@@ -312,7 +282,7 @@ bool WeatherTimeConifg::ParseFromXmlString(std::string_view content) {
     };
     for (const auto& [name, target] : fields) {
       const pugi::xml_attribute attr = child.attribute(name);
-      const auto value = attr.empty() ? std::nullopt : ParseInt(attr.value());
+      const auto value = attr.empty() ? std::nullopt : ConfigValueParse::Int32(attr.value());
       if (value) {
         *target = *value;
       } else {

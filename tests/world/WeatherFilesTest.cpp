@@ -7,6 +7,7 @@
 
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
+#include "core/scene/ConfigValueParse.h"
 #include "support/FrameHarness.h"
 #include "world/DynEffectCalculator.h"
 #include "world/WeatherSystemConfig.h"
@@ -54,15 +55,17 @@ TEST_F(WeatherFilesTest, ColoursNumbersAndSwitchesReadAsTheFilesWriteThem) {
       for (int i = 0; i < 4; ++i) EXPECT_NEAR((*parsed)[i], (*c.color)[i], 1e-6f) << c.text;
     }
   }
-  EXPECT_EQ(value::ParseInt(" 42 "), 42);
-  EXPECT_EQ(value::ParseInt("-7"), -7);
-  EXPECT_FALSE(value::ParseInt("8.5"));
-  EXPECT_FALSE(value::ParseInt("3000000000"));
-  EXPECT_FLOAT_EQ(*value::ParseFloat("-0.25"), -0.25f);
-  EXPECT_FALSE(value::ParseFloat("1.5x"));
-  EXPECT_FALSE(value::ParseFloat("nan"));
-  EXPECT_TRUE(value::ParseBool("TRUE"));
-  EXPECT_FALSE(value::ParseBool("yes"));
+  using client::ConfigValueParse;
+  EXPECT_EQ(ConfigValueParse::Int32(" 42 "), 42);
+  EXPECT_EQ(ConfigValueParse::Int32("-7"), -7);
+  EXPECT_FALSE(ConfigValueParse::Int32("8.5"));
+  EXPECT_FALSE(ConfigValueParse::Int32("3000000000"));
+  EXPECT_FLOAT_EQ(*ConfigValueParse::Float("-0.25"), -0.25f);
+  EXPECT_FALSE(ConfigValueParse::Float("1.5x"));
+  EXPECT_FALSE(ConfigValueParse::Float("nan"));
+  // The looks file's switches: anything but a "true" is off.
+  EXPECT_TRUE(ConfigValueParse::Bool("TRUE").value_or(false));
+  EXPECT_FALSE(ConfigValueParse::Bool("yes").value_or(false));
 }
 
 TEST_F(WeatherFilesTest, LooksFileSectionsAbsentEmptyAndMalformed) {
