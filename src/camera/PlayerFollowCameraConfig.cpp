@@ -3,18 +3,17 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
-#include "internal/XmlConfigReading.h"
+#include "core/scene/ConfigValueParse.h"
 
 namespace client {
 namespace {
 
 using C = PlayerFollowCameraConfig;
-using camera_config::ParseFloat;
-using camera_config::ParserClearGuard;
 
 constexpr std::array<C::Field, 24> kFields{{
     {"CamMinOffsetDist", &C::CamMinOffsetDist, 3.0f},
@@ -60,7 +59,7 @@ float PlayerFollowCameraConfig::GetCamToPlayerMinDist() const {
 }
 
 bool PlayerFollowCameraConfig::ParseFromXmlString(std::string_view content) {
-  const ParserClearGuard guard;
+  const XmlParserClearGuard guard;
   try {
     std::string error;
     if (!Main::XMLParser.LoadXml(content, error)) {
@@ -81,7 +80,12 @@ bool PlayerFollowCameraConfig::ParseFromXmlString(std::string_view content) {
         continue;
       }
       const pugi::xml_attribute value = child.attribute("value");
-      if (value.empty() || !ParseFloat(value.value(), this->*known->member)) WriteErrorLog(known->name);
+      const std::optional<float> parsed = value.empty() ? std::nullopt : ConfigValueParse::Float(value.value());
+      if (parsed) {
+        this->*known->member = *parsed;
+      } else {
+        WriteErrorLog(known->name);
+      }
     }
     return result;
   } catch (const std::exception& exception) {

@@ -1,21 +1,19 @@
 #include "camera/PlayerNearCameraConfig.h"
 
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include <pugixml.hpp>
 
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
-#include "internal/XmlConfigReading.h"
+#include "core/scene/ConfigValueParse.h"
 
 namespace client {
 namespace {
 
-using camera_config::ParseBool;
-using camera_config::ParseFloat;
-using camera_config::ParseNumber;
-using camera_config::ParserClearGuard;
 using StageCfg = PlayerNearCameraConfig::NearCamStageCfg;
 
 struct StageDefaults {
@@ -36,13 +34,13 @@ bool IsStage(int value) { return value >= 0 && value <= 2; }
 // Reads one float attribute; a missing or bad value is logged under the element's name and
 // `fallback` is kept.
 float ReadFloat(const pugi::xml_node& element, const char* attribute, float fallback) {
-  float value = fallback;
   const pugi::xml_attribute found = element.attribute(attribute);
-  if (found.empty() || !ParseFloat(found.value(), value)) {
+  const std::optional<float> value = found.empty() ? std::nullopt : ConfigValueParse::Float(found.value());
+  if (!value) {
     PlayerNearCameraConfig::WriteErrorLog(element.name(), attribute);
     return fallback;
   }
-  return value;
+  return *value;
 }
 
 glm::vec2 ReadPair(const pugi::xml_node& element, const char* first, const char* second) {
@@ -50,14 +48,14 @@ glm::vec2 ReadPair(const pugi::xml_node& element, const char* first, const char*
 }
 
 PlayerNearCameraConfig::StageCfgPtr ReadStage(const pugi::xml_node& element) {
-  int stage = -1;
   const pugi::xml_attribute stageText = element.attribute("Stage");
-  if (stageText.empty() || !ParseNumber(stageText.value(), stage) || !IsStage(stage)) {
+  const std::optional<std::int32_t> stage = stageText.empty() ? std::nullopt : ConfigValueParse::Int32(stageText.value());
+  if (!stage || !IsStage(*stage)) {
     PlayerNearCameraConfig::WriteErrorLog(element.name(), "Stage");
     return nullptr;
   }
   auto entry = std::make_shared<StageCfg>();
-  entry->_Stage = static_cast<NearCamStage>(stage);
+  entry->_Stage = static_cast<NearCamStage>(*stage);
   entry->_FOV = ReadFloat(element, "FOV", 0.0f);
   for (const pugi::xml_node part : element.children()) {
     if (part.type() != pugi::node_element) continue;
@@ -133,7 +131,7 @@ void PlayerNearCameraConfig::WriteUnknowLog(std::string_view root_name, std::str
 }
 
 bool PlayerNearCameraConfig::ParseFromXmlString(std::string_view content, int prof) {
-  const ParserClearGuard guard;
+  const XmlParserClearGuard guard;
   try {
     std::string error;
     if (!Main::XMLParser.LoadXml(content, error)) {
@@ -143,24 +141,25 @@ bool PlayerNearCameraConfig::ParseFromXmlString(std::string_view content, int pr
     bool result = true;
     for (const pugi::xml_node child : Main::XMLParser.ToXml().children()) {
       if (child.type() != pugi::node_element) continue;
-      int entryProf = 0;
       const pugi::xml_attribute profText = child.attribute("Prof");
-      if (profText.empty() || !ParseNumber(profText.value(), entryProf)) {
+      const std::optional<std::int32_t> entryProf =
+          profText.empty() ? std::nullopt : ConfigValueParse::Int32(profText.value());
+      if (!entryProf) {
         WriteErrorLog(child.name(), "Prof");
         result = false;
         continue;
       }
-      if (entryProf != prof) continue;
-      bool onRide = false;
+      if (*entryProf != prof) continue;
       const pugi::xml_attribute rideText = child.attribute("IsOnRide");
-      if (rideText.empty() || !ParseBool(rideText.value(), onRide)) {
+      const std::optional<bool> onRide = rideText.empty() ? std::nullopt : ConfigValueParse::Bool(rideText.value());
+      if (!onRide) {
         WriteErrorLog(child.name(), "IsOnRide");
         result = false;
         continue;
       }
       // Defaults are made before any parse; a caller that skipped them still gets a whole set.
-      ProfCfgPtr& target = onRide ? _ProfCfgOnRide : _ProfCfgNotOnRide;
-      if (!target) target = NearCamProfCfg::GetDefaultProfData(prof, onRide);
+      ProfCfgPtr& target = *onRide ? _ProfCfgOnRide : _ProfCfgNotOnRide;
+      if (!target) target = NearCamProfCfg::GetDefaultProfData(prof, *onRide);
       for (const pugi::xml_node item : child.children()) {
         if (item.type() != pugi::node_element) continue;
         const std::string_view tag = item.name();

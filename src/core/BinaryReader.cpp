@@ -3,11 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#include "core/LittleEndian.h"
 #include "core/NiloDebuger.h"
 
 namespace client {
-
-static_assert(std::endian::native == std::endian::little, "the file formats are read in native order");
 
 bool BinaryReader::ReadBytes(void* out, std::size_t count) {
   if (count > Remaining()) {
@@ -27,23 +26,15 @@ bool BinaryReader::ReadBytes(void* out, std::size_t count) {
   return true;
 }
 
-std::int32_t BinaryReader::ReadInt32() {
-  std::int32_t value = 0;
-  ReadBytes(&value, sizeof value);
-  return value;
-}
+std::int32_t BinaryReader::ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
 
 std::uint32_t BinaryReader::ReadUInt32() {
-  std::uint32_t value = 0;
-  ReadBytes(&value, sizeof value);
-  return value;
+  unsigned char bytes[4];
+  ReadBytes(bytes, sizeof bytes);
+  return LoadLittleEndian<std::uint32_t>(bytes);
 }
 
-float BinaryReader::ReadSingle() {
-  float value = 0.0f;
-  ReadBytes(&value, sizeof value);
-  return value;
-}
+float BinaryReader::ReadSingle() { return std::bit_cast<float>(ReadUInt32()); }
 
 std::uint8_t BinaryReader::ReadByte() {
   std::uint8_t value = 0;

@@ -1,51 +1,33 @@
 #include "cutscene/CommonCgConfig.h"
 
-#include <cctype>
-#include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "core/NiloDebuger.h"
+#include "core/scene/ConfigValueParse.h"
 #include "core/scene/Main.h"
 
 namespace client::CG {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
 // An absent or empty time is 0; anything else must be a whole decimal number.
 float ReadSeconds(const pugi::xml_node& line, const char* attribute) {
   const std::string_view raw = line.attribute(attribute).as_string();
   if (raw.empty()) return 0.0f;
-  const std::string_view text = Trimmed(raw);
-  float value = 0.0f;
-  const char* begin = text.data();
-  if (!text.empty() && text.front() == '+') ++begin;
-  const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+  const std::optional<float> value = ConfigValueParse::Float(raw);
+  if (!value) {
     throw std::runtime_error("CgConfig: the \"" + std::string(attribute) + "\" value \"" + std::string(raw) + "\" of line " +
                              line.name() + " is not a number");
   }
-  return value;
+  return *value;
 }
 
 bool ReadMask(const pugi::xml_node& mask) {
-  std::string text(Trimmed(mask.attribute("mask").as_string()));
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (text == "true") return true;
-  if (text == "false") return false;
+  if (const std::optional<bool> shown = ConfigValueParse::Bool(mask.attribute("mask").as_string())) return *shown;
   throw std::runtime_error("CgConfig: the CGMask value \"" + std::string(mask.attribute("mask").as_string()) +
                            "\" is not a boolean");
 }
-
-// Clears the shared parser however the reading ends, so the next reader starts from nothing.
-struct ParserClearing {
-  ~ParserClearing() { Main::XMLParser.Clear(); }
-};
 
 }  // namespace
 
@@ -59,7 +41,7 @@ void CommonCgConfig::Reset() {
 }
 
 void CommonCgConfig::ParseSection(std::string_view cgName, std::string_view xmlText) {
-  ParserClearing clearing;
+  const XmlParserClearGuard clearing;
   try {
     std::string error;
     if (!Main::XMLParser.LoadXml(xmlText, error)) throw std::runtime_error(error);

@@ -1,61 +1,17 @@
 #include "sound/SoundConfigFiles.h"
 
-#include <cctype>
-#include <charconv>
 #include <exception>
-#include <limits>
 #include <optional>
 
 #include <pugixml.hpp>
 
 #include "core/NiloDebuger.h"
+#include "core/scene/ConfigValueParse.h"
 #include "core/scene/Main.h"
 
 namespace client {
 
 namespace {
-
-// The shared parser is left empty on every way out, so the next reader never sees this text.
-struct ParserClearGuard {
-  ~ParserClearGuard() { Main::XMLParser.Clear(); }
-};
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-// Decimal with an optional sign and surrounding blanks; the whole text must be the number.
-std::optional<std::int64_t> ParseInteger(std::string_view text) {
-  text = Trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-template <class T>
-std::optional<T> ParseAs(std::string_view text) {
-  const auto value = ParseInteger(text);
-  if (!value || *value < std::numeric_limits<T>::min() || *value > std::numeric_limits<T>::max()) return std::nullopt;
-  return static_cast<T>(*value);
-}
-
-std::optional<bool> ParseBool(std::string_view text) {
-  text = Trim(text);
-  auto equals = [text](std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(text[i])) != word[i]) return false;
-    }
-    return true;
-  };
-  if (equals("true")) return true;
-  if (equals("false")) return false;
-  return std::nullopt;
-}
 
 std::vector<CBankConfigEntry> ReadBanks(const pugi::xml_node& list) {
   std::vector<CBankConfigEntry> banks;
@@ -69,7 +25,7 @@ std::vector<CBankConfigEntry> ReadBanks(const pugi::xml_node& list) {
     CBankConfigEntry entry;
     entry.Name = name.value();
     entry.NavmeshName = bank.attribute("navmesh").value();
-    entry.Localized = ParseAs<std::int32_t>(bank.attribute("localize").value()).value_or(0) != 0;
+    entry.Localized = ConfigValueParse::Int32(bank.attribute("localize").value()).value_or(0) != 0;
     banks.push_back(std::move(entry));
   }
   return banks;
@@ -77,7 +33,7 @@ std::vector<CBankConfigEntry> ReadBanks(const pugi::xml_node& list) {
 
 // One "item"-shaped child: the first entry of a type wins, also across elements.
 void ReadItem(const pugi::xml_node& item, WwiseSoundConfigParams::AudioMap& map) {
-  const auto type = ParseAs<std::int32_t>(item.attribute("type").value());
+  const auto type = ConfigValueParse::Int32(item.attribute("type").value());
   const std::string_view wwise = item.attribute("wwise").value();
   if (!type || wwise.empty() || map.contains(*type)) return;
   map.emplace(*type, std::string(wwise));
@@ -88,7 +44,7 @@ void ReadBankElements(WwiseBankConfigParams& params, const pugi::xml_node& root)
     if (child.type() != pugi::node_element) continue;
     const std::string_view tag = child.name();
     if (tag == "AsyncLoad") {
-      if (const auto value = ParseBool(child.attribute("value").value())) params.UseAsyncLoad = *value;
+      if (const auto value = ConfigValueParse::Bool(child.attribute("value").value())) params.UseAsyncLoad = *value;
     } else if (tag == "AlwaysLoad") {
       params.AlwaysLoadingBankList = ReadBanks(child);
     } else if (tag == "NonMap") {
@@ -126,7 +82,7 @@ void WwiseBankConfigParams::DefaultValue() {
 }
 
 bool WwiseBankConfigParams::ParseFromXmlString(std::string_view content) {
-  const ParserClearGuard guard;
+  const XmlParserClearGuard guard;
   try {
     std::string error;
     if (!Main::XMLParser.LoadXml(content, error)) {
@@ -177,7 +133,7 @@ bool WwiseSoundConfigParams::ParseFromXmlString(std::string_view content) {
       {"Wolf", &P::Dic_FootStepAudioMap_Wolf},       {"BDragon", &P::Dic_FootStepAudioMap_BDragon},
   };
 
-  const ParserClearGuard guard;
+  const XmlParserClearGuard guard;
   try {
     std::string error;
     if (!Main::XMLParser.LoadXml(content, error)) {
@@ -206,12 +162,12 @@ bool WwiseSoundConfigParams::ParseFromXmlString(std::string_view content) {
       for (const UnsignedKey& key : kUnsigned) {
         if (key.tag != tag) continue;
         known = true;
-        if (const auto parsed = ParseAs<std::uint32_t>(value)) this->*key.field = *parsed;
+        if (const auto parsed = ConfigValueParse::UInt32(value)) this->*key.field = *parsed;
         else NiloDebuger::LogWarning(std::string(tag) + " Parse Error!");
       }
       for (const SignedKey& key : kSigned) {
         if (key.tag != tag || known) continue;
-        if (const auto parsed = ParseAs<std::int32_t>(value)) this->*key.field = *parsed;
+        if (const auto parsed = ConfigValueParse::Int32(value)) this->*key.field = *parsed;
         else NiloDebuger::LogWarning(std::string(tag) + " Parse Error!");
       }
     }

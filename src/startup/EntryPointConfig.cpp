@@ -13,7 +13,7 @@
 #include "core/NiloDebuger.h"
 #include "core/Util.h"
 #include "startup/CPlatformConfig.h"
-#include "startup/ConfigValueParse.h"
+#include "core/scene/ConfigValueParse.h"
 #include "startup/EntryPoint.h"
 #include "startup/StartupTrace.h"
 #include "engine/Engine.h"

@@ -5,7 +5,7 @@
 #include "core/NiloDebuger.h"
 #include "core/scene/EngineFuncWrap.h"
 #include "core/scene/Main.h"
-#include "startup/ConfigValueParse.h"
+#include "core/scene/ConfigValueParse.h"
 #include "startup/EntryPoint.h"
 #include "startup/StartupTrace.h"
 #include "engine/Transform.h"

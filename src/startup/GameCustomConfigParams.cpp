@@ -12,7 +12,7 @@
 #include "core/DeviceLogger.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
-#include "startup/ConfigValueParse.h"
+#include "core/scene/ConfigValueParse.h"
 
 namespace client {
 

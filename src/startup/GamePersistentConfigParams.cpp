@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/NiloDebuger.h"
-#include "startup/ConfigValueParse.h"
+#include "core/scene/ConfigValueParse.h"
 #include "engine/Engine.h"
 
 namespace client {

@@ -1,28 +1,19 @@
 #include "templates/TemplateFileParser.h"
 
 #include <bit>
-#include <cstring>
 
 #include "TemplateLog.h"
+#include "core/LittleEndian.h"
 
 namespace client {
 namespace {
-
-static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
-
-std::uint32_t LoadLittle32(std::string_view file, std::size_t offset) {
-  unsigned char raw[4];
-  std::memcpy(raw, file.data() + offset, 4);
-  return static_cast<std::uint32_t>(raw[0]) | (static_cast<std::uint32_t>(raw[1]) << 8) |
-         (static_cast<std::uint32_t>(raw[2]) << 16) | (static_cast<std::uint32_t>(raw[3]) << 24);
-}
 
 // Reads the 4-byte field at `offset` when the file still holds it.
 bool ReadField(std::string_view file, std::size_t offset, std::uint32_t& out) {
   if (file.size() < 4 || offset > file.size() - 4) {
     return false;
   }
-  out = LoadLittle32(file, offset);
+  out = LoadLittleEndian<std::uint32_t>(file.data() + offset);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "core/SCounters.h"
 #include "core/Util.h"
 #include "core/scene/CEngineUtil.h"
+#include "core/scene/ConfigValueParse.h"
 #include "engine/Log.h"
 #include "luadll/LuaDLL.h"
 #include "world/MapFileName.h"
@@ -32,12 +33,7 @@ float DistanceXZSquared(const glm::vec3& a, const glm::vec3& b) {
   return dx * dx + dz * dz;
 }
 
-std::string Trim(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
+std::string Trim(const std::string& text) { return std::string(ConfigValueParse::Trim(text)); }
 
 // Names from the scripts and the game data stay under the maps folder.
 bool CheckMapName(const std::string& name) {

@@ -1,13 +1,14 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include <pugixml.hpp>
 
 #include "core/NiloDebuger.h"
+#include "core/scene/ConfigValueParse.h"
 #include "core/scene/Main.h"
 #include "world/WeatherSystemConfig.h"
 #include "world/WeatherTimeConifg.h"
@@ -17,14 +18,6 @@ namespace client {
 namespace weathervalue {
 
 namespace {
-
-// The number readers of the files' authoring tool skip surrounding blanks.
-std::string_view Trimmed(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -51,28 +44,6 @@ constexpr std::array<NamedColor, 19> kNamedColors{{
 }};
 
 }  // namespace
-
-std::optional<int32_t> ParseInt(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
-std::optional<float> ParseFloat(std::string_view text) {
-  text = Trimmed(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  float value = 0.0f;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-bool ParseBool(std::string_view text) { return EqualsNoCase(Trimmed(text), "true"); }
 
 std::optional<LookColor> ParseColor(std::string_view text) {
   if (!text.empty() && text.front() == '#') {
@@ -114,14 +85,15 @@ namespace {
 
 using namespace weathervalue;
 
-// Readers of one attribute by the value syntax of the looks file.
+// Readers of one attribute by the value syntax of the looks file: a value that is absent or does
+// not read gives the kind's zero, so a misspelt switch is off rather than refused.
 struct Element {
   pugi::xml_node node;
 
   pugi::xml_attribute Attr(const char* name) const { return node.attribute(name); }
-  float Float(const char* name) const { return ParseFloat(Attr(name).value()).value_or(0.0f); }
-  int32_t Int(const char* name) const { return ParseInt(Attr(name).value()).value_or(0); }
-  bool Bool(const char* name) const { return ParseBool(Attr(name).value()); }
+  float Float(const char* name) const { return ConfigValueParse::Float(Attr(name).value()).value_or(0.0f); }
+  int32_t Int(const char* name) const { return ConfigValueParse::Int32(Attr(name).value()).value_or(0); }
+  bool Bool(const char* name) const { return ConfigValueParse::Bool(Attr(name).value()).value_or(false); }
   LookColor Color(const char* name) const { return ParseColor(Attr(name).value()).value_or(LookColor{0.0f}); }
   std::optional<std::string> Path(const char* name) const {
     const pugi::xml_attribute attr = Attr(name);
@@ -133,60 +105,138 @@ struct Element {
   }
 };
 
-void ReadLight(const Element& e, LightConfig& light, bool withShadow) {
-  light._LightColor = e.Color("LightColor");
-  light._Intensity = e.Float("Intensity");
-  light._BounceIntensity = e.Float("BounceIntensity");
-  light._RotationX = e.Float("RotationX");
-  light._RotationY = e.Float("RotationY");
-  light._RotationZ = e.Float("RotationZ");
-  if (!withShadow) return;
-  light._Strength = e.Float("Strength");
-  light._Bias = e.Float("Bias");
-  light._NormalBias = e.Float("NormalBias");
-  light._ShadowNearPlane = e.Float("ShadowNearPlane");
+// One attribute of a section and the field it fills, by the field's kind.
+template <class Owner>
+struct ValueRow {
+  const char* attribute;
+  std::variant<float Owner::*, int32_t Owner::*, bool Owner::*, LookColor Owner::*> member;
+};
+
+template <class Owner, std::size_t N>
+void ReadRows(const Element& e, Owner& owner, const std::array<ValueRow<Owner>, N>& rows) {
+  for (const ValueRow<Owner>& row : rows) {
+    std::visit(
+        [&](auto member) {
+          auto& field = owner.*member;
+          using Field = std::remove_reference_t<decltype(field)>;
+          if constexpr (std::is_same_v<Field, float>) {
+            field = e.Float(row.attribute);
+          } else if constexpr (std::is_same_v<Field, int32_t>) {
+            field = e.Int(row.attribute);
+          } else if constexpr (std::is_same_v<Field, bool>) {
+            field = e.Bool(row.attribute);
+          } else {
+            field = e.Color(row.attribute);
+          }
+        },
+        row.member);
+  }
 }
+
+using PE = PostEffectConfig;
+
+const std::array<ValueRow<SunConfig>, 4> kSunRows{{
+    {"SunColor", &SunConfig::_SunColor},
+    {"Intensity", &SunConfig::_Intensity},
+    {"AmbientColor", &SunConfig::_AmbientColor},
+    {"AmbientColorIntensity", &SunConfig::_AmbientColorIntensity},
+}};
+const std::array<ValueRow<LightConfig>, 6> kLightRows{{
+    {"LightColor", &LightConfig::_LightColor},
+    {"Intensity", &LightConfig::_Intensity},
+    {"BounceIntensity", &LightConfig::_BounceIntensity},
+    {"RotationX", &LightConfig::_RotationX},
+    {"RotationY", &LightConfig::_RotationY},
+    {"RotationZ", &LightConfig::_RotationZ},
+}};
+// Only the player's light casts shadows.
+const std::array<ValueRow<LightConfig>, 4> kShadowRows{{
+    {"Strength", &LightConfig::_Strength},
+    {"Bias", &LightConfig::_Bias},
+    {"NormalBias", &LightConfig::_NormalBias},
+    {"ShadowNearPlane", &LightConfig::_ShadowNearPlane},
+}};
+const std::array<ValueRow<EnvironmentConfig>, 4> kEnvironmentRows{{
+    {"EquatorColor", &EnvironmentConfig::_EquatorColor},
+    {"SkyColor", &EnvironmentConfig::_SkyColor},
+    {"GroundColor", &EnvironmentConfig::_GroundColor},
+    {"AmbientIntensity", &EnvironmentConfig::_AmbientIntensity},
+}};
+const std::array<ValueRow<FogConfig>, 5> kFogRows{{
+    {"FogColor", &FogConfig::_FogColor},
+    {"IsFogOn", &FogConfig::_IsFogOn},
+    {"FogMode", &FogConfig::_FogMode},
+    {"FogBeginDis", &FogConfig::_FogBeginDis},
+    {"FogEndDis", &FogConfig::_FogEndDis},
+}};
+const std::array<ValueRow<ShadowsMidtonesHighlightsConfig>, 4> kHighlightRows{{
+    {"Shadows", &ShadowsMidtonesHighlightsConfig::Shadows},
+    {"Midtones", &ShadowsMidtonesHighlightsConfig::Midtones},
+    {"Highlights", &ShadowsMidtonesHighlightsConfig::Highlights},
+    {"Amount", &ShadowsMidtonesHighlightsConfig::Amount},
+}};
+const std::array<ValueRow<BrightnessContrastGammaConfig>, 2> kGammaRows{{
+    {"Brightness", &BrightnessContrastGammaConfig::Brightness},
+    {"Contrast", &BrightnessContrastGammaConfig::Contrast},
+}};
+const std::array<ValueRow<PE::Fog>, 6> kPostFogRows{{
+    {"FogEnabled", &PE::Fog::_FogEnabled},
+    {"FogColor", &PE::Fog::_FogColor},
+    {"FogParamterX", &PE::Fog::_FogParamter0},
+    {"FogParamterY", &PE::Fog::_FogParamter1},
+    {"FogParamterZ", &PE::Fog::_FogParamter2},
+    {"FogParamterW", &PE::Fog::_FogParamter3},
+}};
+const std::array<ValueRow<PE::DOF>, 4> kDofRows{{
+    {"DOFEnabled", &PE::DOF::_DOFEnabled},
+    {"DOFParamterX", &PE::DOF::DOFParamter0},
+    {"DOFParamterY", &PE::DOF::DOFParamter1},
+    {"DOFParamterZ", &PE::DOF::DOFParamter2},
+}};
+const std::array<ValueRow<PE::HSV>, 4> kHsvRows{{
+    {"HSVEnabled", &PE::HSV::_HSVEnabled},
+    {"HSVParamterX", &PE::HSV::HsvParamter0},
+    {"HSVParamterY", &PE::HSV::HsvParamter1},
+    {"HSVParamterZ", &PE::HSV::HsvParamter2},
+}};
+const std::array<ValueRow<PE::BrightnessAndContrast>, 4> kBrightnessRows{{
+    {"BrightnessAndConstrastEnabled", &PE::BrightnessAndContrast::BrightnessAndConstrastEnabled},
+    {"BrightnessAndConstrastParamterX", &PE::BrightnessAndContrast::BrightnessAndConstrastParamter0},
+    {"BrightnessAndConstrastParamterY", &PE::BrightnessAndContrast::BrightnessAndConstrastParamter1},
+    {"BrightnessAndConstrastParamterZ", &PE::BrightnessAndContrast::BrightnessAndConstrastParamter2},
+}};
+// The bloom values sit on the post effect itself, not on its Bloom member.
+const std::array<ValueRow<PE>, 6> kBloomRows{{
+    {"WithFlicker", &PE::WithFlicker},
+    {"Threshold", &PE::Threshold},
+    {"Intensity", &PE::Intensity},
+    {"Radius", &PE::Radius},
+    {"Iteration", &PE::Iteration},
+    {"SoftKneeA", &PE::SoftKneeA},
+}};
+const std::array<ValueRow<PE::SpecialVision>, 4> kSpecialVisionRows{{
+    {"SpecialVisionEnabled", &PE::SpecialVision::SpecialVisionEnabled},
+    {"SpecialVisionColor", &PE::SpecialVision::SpecialVisionColor},
+    {"SpecialVisionParamterX", &PE::SpecialVision::SpecialVisionParamter0},
+    {"SpecialVisionParamterY", &PE::SpecialVision::SpecialVisionParamter1},
+}};
 
 void ReadPostEffect(pugi::xml_node section, PostEffectConfig& post) {
   for (const pugi::xml_node child : section.children()) {
     const Element e{child};
     const std::string_view tag = child.name();
     if (tag == "Fog") {
-      post._Fog._FogEnabled = e.Bool("FogEnabled");
-      post._Fog._FogColor = e.Color("FogColor");
-      post._Fog._FogParamter0 = e.Float("FogParamterX");
-      post._Fog._FogParamter1 = e.Float("FogParamterY");
-      post._Fog._FogParamter2 = e.Float("FogParamterZ");
-      post._Fog._FogParamter3 = e.Float("FogParamterW");
+      ReadRows(e, post._Fog, kPostFogRows);
     } else if (tag == "DOF") {
-      post._DOF._DOFEnabled = e.Bool("DOFEnabled");
-      post._DOF.DOFParamter0 = e.Float("DOFParamterX");
-      post._DOF.DOFParamter1 = e.Float("DOFParamterY");
-      post._DOF.DOFParamter2 = e.Float("DOFParamterZ");
+      ReadRows(e, post._DOF, kDofRows);
     } else if (tag == "HSV") {
-      post._HSV._HSVEnabled = e.Bool("HSVEnabled");
-      post._HSV.HsvParamter0 = e.Float("HSVParamterX");
-      post._HSV.HsvParamter1 = e.Float("HSVParamterY");
-      post._HSV.HsvParamter2 = e.Float("HSVParamterZ");
+      ReadRows(e, post._HSV, kHsvRows);
     } else if (tag == "BrightnessAndContrast") {
-      auto& bc = post._BrightnessAndContrast;
-      bc.BrightnessAndConstrastEnabled = e.Bool("BrightnessAndConstrastEnabled");
-      bc.BrightnessAndConstrastParamter0 = e.Float("BrightnessAndConstrastParamterX");
-      bc.BrightnessAndConstrastParamter1 = e.Float("BrightnessAndConstrastParamterY");
-      bc.BrightnessAndConstrastParamter2 = e.Float("BrightnessAndConstrastParamterZ");
+      ReadRows(e, post._BrightnessAndContrast, kBrightnessRows);
     } else if (tag == "Bloom") {
-      post.WithFlicker = e.Bool("WithFlicker");
-      post.Threshold = e.Float("Threshold");
-      post.Intensity = e.Float("Intensity");
-      post.Radius = e.Float("Radius");
-      post.Iteration = e.Int("Iteration");
-      post.SoftKneeA = e.Float("SoftKneeA");
+      ReadRows(e, post, kBloomRows);
     } else if (tag == "SpecialVision") {
-      auto& sv = post._SpecialVision;
-      sv.SpecialVisionEnabled = e.Bool("SpecialVisionEnabled");
-      sv.SpecialVisionColor = e.Color("SpecialVisionColor");
-      sv.SpecialVisionParamter0 = e.Float("SpecialVisionParamterX");
-      sv.SpecialVisionParamter1 = e.Float("SpecialVisionParamterY");
+      ReadRows(e, post._SpecialVision, kSpecialVisionRows);
     }
   }
 }
@@ -195,25 +245,16 @@ void ReadSection(pugi::xml_node section, WeatherData& look) {
   const Element e{section};
   const std::string_view tag = section.name();
   if (tag == "SunConfig") {
-    look._SunConfig._SunColor = e.Color("SunColor");
-    look._SunConfig._Intensity = e.Float("Intensity");
-    look._SunConfig._AmbientColor = e.Color("AmbientColor");
-    look._SunConfig._AmbientColorIntensity = e.Float("AmbientColorIntensity");
+    ReadRows(e, look._SunConfig, kSunRows);
   } else if (tag == "GlobalLightConfig") {
-    ReadLight(e, look._GlobalLightConfig, false);
+    ReadRows(e, look._GlobalLightConfig, kLightRows);
   } else if (tag == "PlayerLightConfig") {
-    ReadLight(e, look._PlayerLightConfig, true);
+    ReadRows(e, look._PlayerLightConfig, kLightRows);
+    ReadRows(e, look._PlayerLightConfig, kShadowRows);
   } else if (tag == "EnvConifg") {
-    look._EnvironmentConfig._EquatorColor = e.Color("EquatorColor");
-    look._EnvironmentConfig._SkyColor = e.Color("SkyColor");
-    look._EnvironmentConfig._GroundColor = e.Color("GroundColor");
-    look._EnvironmentConfig._AmbientIntensity = e.Float("AmbientIntensity");
+    ReadRows(e, look._EnvironmentConfig, kEnvironmentRows);
   } else if (tag == "FogConfig") {
-    look._FogConfig._FogColor = e.Color("FogColor");
-    look._FogConfig._IsFogOn = e.Bool("IsFogOn");
-    look._FogConfig._FogMode = e.Int("FogMode");
-    look._FogConfig._FogBeginDis = e.Float("FogBeginDis");
-    look._FogConfig._FogEndDis = e.Float("FogEndDis");
+    ReadRows(e, look._FogConfig, kFogRows);
   } else if (tag == "SkyBoxPath") {
     look._SkyBoxMatPath = e.Path("SkyBoxPath");
   } else if (tag == "SkyBoxPathEx") {
@@ -223,7 +264,7 @@ void ReadSection(pugi::xml_node section, WeatherData& look) {
   } else if (tag == "WwiseEvent") {
     look.WwiseEvent = e.Path("WwiseEvent");
   } else if (tag == "ShadowConfig") {
-    if (const auto value = ParseFloat(e.Attr("ShadowConfig").value())) look._ShadowConfig = *value;
+    if (const auto value = ConfigValueParse::Float(e.Attr("ShadowConfig").value())) look._ShadowConfig = *value;
   } else if (tag == "SkyConfig") {
     SkyConfig& sky = look._SkyConifg;
     sky._CubeMapPath = e.Path("CubeMapPath").value_or(std::string());
@@ -238,13 +279,9 @@ void ReadSection(pugi::xml_node section, WeatherData& look) {
     sky._WindNoise = e.Float("WindNoise");
     sky._LightmapFeedback = e.Float("LightmapFeedback");
   } else if (tag == "ShadowsMidtonesHighlightsConfig") {
-    look._HightLightConfig.Shadows = e.Color("Shadows");
-    look._HightLightConfig.Midtones = e.Color("Midtones");
-    look._HightLightConfig.Highlights = e.Color("Highlights");
-    look._HightLightConfig.Amount = e.Float("Amount");
+    ReadRows(e, look._HightLightConfig, kHighlightRows);
   } else if (tag == "BrightnessContrastGammaConfig") {
-    look._GammaConfig.Brightness = e.Float("Brightness");
-    look._GammaConfig.Contrast = e.Float("Contrast");
+    ReadRows(e, look._GammaConfig, kGammaRows);
   } else if (tag == "PostEffectConfig") {
     ReadPostEffect(section, look._PostEffectConfig);
   }
@@ -260,7 +297,7 @@ bool WeatherSystemConfig::ParseFromXmlString(std::string_view content) {
   }
   for (const pugi::xml_node element : Main::XMLParser.ToXml().children("WeatherData")) {
     WeatherData& look = WeatherDataList.emplace_back();
-    const auto guid = ParseInt(element.attribute("GUID").value());
+    const auto guid = ConfigValueParse::Int32(element.attribute("GUID").value());
     if (!guid) continue;
     look._DataGuid = *guid;
     for (const pugi::xml_node section : element.children()) ReadSection(section, look);
@@ -312,7 +349,7 @@ bool WeatherTimeConifg::ParseFromXmlString(std::string_view content) {
     };
     for (const auto& [name, target] : fields) {
       const pugi::xml_attribute attr = child.attribute(name);
-      const auto value = attr.empty() ? std::nullopt : ParseInt(attr.value());
+      const auto value = attr.empty() ? std::nullopt : ConfigValueParse::Int32(attr.value());
       if (value) {
         *target = *value;
       } else {

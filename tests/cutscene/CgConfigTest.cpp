@@ -62,6 +62,10 @@ TEST_F(CgConfigTest, AFaultEndsTheReadingAndKeepsWhatCameBefore) {
       {"<R><CG_A><CGMask mask=\"TrUe\"/><Dialogue><a/><a show=\"soon\"/><b/></Dialogue></CG_A></R>", 1, true,
        "\"show\" value \"soon\" of line a is not a number"},
       {"<R><CG_A><Dialogue><a close=\"2x\"/></Dialogue><CGMask mask=\"true\"/></CG_A></R>", 0, false, "\"close\" value \"2x\""},
+      // A line that never shows or never closes is no timing, nor are two signs one number.
+      {"<R><CG_A><Dialogue><a show=\"inf\"/></Dialogue></CG_A></R>", 0, false, "\"show\" value \"inf\" of line a is not a number"},
+      {"<R><CG_A><Dialogue><a close=\"nan\"/></Dialogue></CG_A></R>", 0, false, "\"close\" value \"nan\""},
+      {"<R><CG_A><Dialogue><a show=\"+-2\"/></Dialogue></CG_A></R>", 0, false, "\"show\" value \"+-2\""},
       {"<R><CG_A><Dialogue><a/></Dialogue><CGMask mask=\"yes\"/><Dialogue><b/></Dialogue></CG_A></R>", 1, false,
        "the CGMask value \"yes\" is not a boolean"},
       {"<R><CG_A><Dialogue><a/>", 0, false, ""},

@@ -85,6 +85,7 @@ TEST_F(SoundConfigTest, SoundConfigKeysItemsAndParseErrors) {
     <WwiseUIVolume value="-3"/>
     <WwiseSFXVolume value="abc"/>
     <WwiseDefaultPoolSize value="-8"/>
+    <WwiseLowerPoolSize value="+-3"/>
     <WwiseBGEffectSound value="Amb"/>
     <WeatherSound><item type="3" wwise="Rain_A"/><item type="x" wwise="Bad"/><item type="1" wwise=""/></WeatherSound>
     <WeatherSound><item type="3" wwise="Rain_B"/><item type="2" wwise="Night"/></WeatherSound>
@@ -97,6 +98,8 @@ TEST_F(SoundConfigTest, SoundConfigKeysItemsAndParseErrors) {
   EXPECT_EQ(config.WwiseSFXVolume, 1564184899u);
   EXPECT_FALSE(h.LogContains("WwiseSFXVolume Parse Error!"));
   EXPECT_EQ(config.WwiseDefaultPoolSize, -8);
+  // Two signs are a typo: the size stays as it was.
+  EXPECT_EQ(config.WwiseLowerPoolSize, 2048);
   EXPECT_EQ(config.WwiseBGEffectSound, "Amb");
   EXPECT_EQ(config.GetWeatherAudio(WeatherAudioType::Rain), "Rain_A");
   EXPECT_EQ(config.GetWeatherAudio(WeatherAudioType::Night), "Night");

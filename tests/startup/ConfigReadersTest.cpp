@@ -7,7 +7,6 @@
 
 #include "core/Util.h"
 #include "update/CertificateCheck.h"
-#include "startup/ConfigValueParse.h"
 #include "startup/GameCustomConfigParams.h"
 #include "nilo/Nilo.h"
 #include "startup/GamePersistentConfigParams.h"
@@ -99,18 +98,6 @@ TEST(GameCustomConfigParamsTest, MalformedXmlAnswersFalseAndKeepsWhatItHad) {
   params.DefaultValue();
   EXPECT_EQ(params.MaxProcessProtocol, 60);
   EXPECT_TRUE(params.DicAreaCost.empty());
-}
-
-TEST(ConfigValueParseTest, AcceptsOnlyWholeNumbers) {
-  EXPECT_EQ(ConfigValueParse::Int32(" +12 "), 12);
-  EXPECT_EQ(ConfigValueParse::Int32("-3"), -3);
-  for (const char* bad : {"", " ", "12a", "1.5", "+-1", "2147483648", "0x10"}) {
-    EXPECT_FALSE(ConfigValueParse::Int32(bad).has_value()) << bad;
-  }
-  EXPECT_EQ(ConfigValueParse::Int64("9000000000"), 9000000000LL);
-  EXPECT_FLOAT_EQ(*ConfigValueParse::Float("1e2"), 100.0f);
-  EXPECT_FALSE(ConfigValueParse::Float("nan").has_value());
-  EXPECT_FALSE(ConfigValueParse::Float("1,5").has_value());
 }
 
 class EntryPointConfigTest : public StartupTest {

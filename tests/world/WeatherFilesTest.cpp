@@ -7,6 +7,7 @@
 
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
+#include "core/scene/ConfigValueParse.h"
 #include "support/FrameHarness.h"
 #include "world/DynEffectCalculator.h"
 #include "world/WeatherSystemConfig.h"
@@ -54,15 +55,121 @@ TEST_F(WeatherFilesTest, ColoursNumbersAndSwitchesReadAsTheFilesWriteThem) {
       for (int i = 0; i < 4; ++i) EXPECT_NEAR((*parsed)[i], (*c.color)[i], 1e-6f) << c.text;
     }
   }
-  EXPECT_EQ(value::ParseInt(" 42 "), 42);
-  EXPECT_EQ(value::ParseInt("-7"), -7);
-  EXPECT_FALSE(value::ParseInt("8.5"));
-  EXPECT_FALSE(value::ParseInt("3000000000"));
-  EXPECT_FLOAT_EQ(*value::ParseFloat("-0.25"), -0.25f);
-  EXPECT_FALSE(value::ParseFloat("1.5x"));
-  EXPECT_FALSE(value::ParseFloat("nan"));
-  EXPECT_TRUE(value::ParseBool("TRUE"));
-  EXPECT_FALSE(value::ParseBool("yes"));
+  using client::ConfigValueParse;
+  EXPECT_EQ(ConfigValueParse::Int32(" 42 "), 42);
+  EXPECT_EQ(ConfigValueParse::Int32("-7"), -7);
+  EXPECT_FALSE(ConfigValueParse::Int32("8.5"));
+  EXPECT_FALSE(ConfigValueParse::Int32("3000000000"));
+  EXPECT_FLOAT_EQ(*ConfigValueParse::Float("-0.25"), -0.25f);
+  EXPECT_FALSE(ConfigValueParse::Float("1.5x"));
+  EXPECT_FALSE(ConfigValueParse::Float("nan"));
+  // The looks file's switches: anything but a "true" is off.
+  EXPECT_TRUE(ConfigValueParse::Bool("TRUE").value_or(false));
+  EXPECT_FALSE(ConfigValueParse::Bool("yes").value_or(false));
+}
+
+// Every attribute carries its own value, so an attribute read into a neighbour's field shows.
+TEST_F(WeatherFilesTest, LooksFileFillsEveryFieldFromItsOwnAttribute) {
+  WeatherSystemConfig config;
+  ASSERT_TRUE(config.ParseFromXmlString(R"(<Root><WeatherData GUID="9">
+    <SunConfig SunColor="#010000" Intensity="1" AmbientColor="#020000" AmbientColorIntensity="2"/>
+    <GlobalLightConfig LightColor="#030000" Intensity="3" BounceIntensity="4" RotationX="5" RotationY="6"
+      RotationZ="7" Strength="99"/>
+    <PlayerLightConfig LightColor="#040000" Intensity="8" BounceIntensity="9" RotationX="10" RotationY="11"
+      RotationZ="12" Strength="13" Bias="14" NormalBias="15" ShadowNearPlane="16"/>
+    <EnvConifg EquatorColor="#050000" SkyColor="#060000" GroundColor="#070000" AmbientIntensity="17"/>
+    <FogConfig FogColor="#080000" IsFogOn="true" FogMode="3" FogBeginDis="18" FogEndDis="19"/>
+    <ShadowsMidtonesHighlightsConfig Shadows="#090000" Midtones="#0A0000" Highlights="#0B0000" Amount="20"/>
+    <BrightnessContrastGammaConfig Brightness="21" Contrast="22"/>
+    <PostEffectConfig>
+      <Fog FogEnabled="true" FogColor="#0C0000" FogParamterX="23" FogParamterY="24" FogParamterZ="25"
+        FogParamterW="26"/>
+      <DOF DOFEnabled="true" DOFParamterX="27" DOFParamterY="28" DOFParamterZ="29"/>
+      <HSV HSVEnabled="true" HSVParamterX="30" HSVParamterY="31" HSVParamterZ="32"/>
+      <BrightnessAndContrast BrightnessAndConstrastEnabled="true" BrightnessAndConstrastParamterX="33"
+        BrightnessAndConstrastParamterY="34" BrightnessAndConstrastParamterZ="35"/>
+      <Bloom WithFlicker="true" Threshold="36" Intensity="37" Radius="38" Iteration="39" SoftKneeA="40"/>
+      <SpecialVision SpecialVisionEnabled="true" SpecialVisionColor="#0D0000" SpecialVisionParamterX="41"
+        SpecialVisionParamterY="42"/>
+    </PostEffectConfig>
+  </WeatherData></Root>)"));
+  const client::WeatherData* look = config.Find(9);
+  ASSERT_NE(look, nullptr);
+  const auto red = [](int value) { return glm::vec4(static_cast<float>(value) / 255.0f, 0.0f, 0.0f, 1.0f); };
+  const auto& post = look->_PostEffectConfig;
+  const std::pair<const char*, glm::vec4> colors[] = {
+      {"SunColor", look->_SunConfig._SunColor},
+      {"AmbientColor", look->_SunConfig._AmbientColor},
+      {"global LightColor", look->_GlobalLightConfig._LightColor},
+      {"player LightColor", look->_PlayerLightConfig._LightColor},
+      {"EquatorColor", look->_EnvironmentConfig._EquatorColor},
+      {"SkyColor", look->_EnvironmentConfig._SkyColor},
+      {"GroundColor", look->_EnvironmentConfig._GroundColor},
+      {"FogColor", look->_FogConfig._FogColor},
+      {"Shadows", look->_HightLightConfig.Shadows},
+      {"Midtones", look->_HightLightConfig.Midtones},
+      {"Highlights", look->_HightLightConfig.Highlights},
+      {"post FogColor", post._Fog._FogColor},
+      {"SpecialVisionColor", post._SpecialVision.SpecialVisionColor},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(colors)); ++i) {
+    EXPECT_EQ(colors[i].second, red(i + 1)) << colors[i].first;
+  }
+  const std::pair<const char*, float> numbers[] = {
+      {"Intensity", look->_SunConfig._Intensity},
+      {"AmbientColorIntensity", look->_SunConfig._AmbientColorIntensity},
+      {"global Intensity", look->_GlobalLightConfig._Intensity},
+      {"global BounceIntensity", look->_GlobalLightConfig._BounceIntensity},
+      {"global RotationX", look->_GlobalLightConfig._RotationX},
+      {"global RotationY", look->_GlobalLightConfig._RotationY},
+      {"global RotationZ", look->_GlobalLightConfig._RotationZ},
+      {"player Intensity", look->_PlayerLightConfig._Intensity},
+      {"player BounceIntensity", look->_PlayerLightConfig._BounceIntensity},
+      {"player RotationX", look->_PlayerLightConfig._RotationX},
+      {"player RotationY", look->_PlayerLightConfig._RotationY},
+      {"player RotationZ", look->_PlayerLightConfig._RotationZ},
+      {"Strength", look->_PlayerLightConfig._Strength},
+      {"Bias", look->_PlayerLightConfig._Bias},
+      {"NormalBias", look->_PlayerLightConfig._NormalBias},
+      {"ShadowNearPlane", look->_PlayerLightConfig._ShadowNearPlane},
+      {"AmbientIntensity", look->_EnvironmentConfig._AmbientIntensity},
+      {"FogBeginDis", look->_FogConfig._FogBeginDis},
+      {"FogEndDis", look->_FogConfig._FogEndDis},
+      {"Amount", look->_HightLightConfig.Amount},
+      {"Brightness", look->_GammaConfig.Brightness},
+      {"Contrast", look->_GammaConfig.Contrast},
+      {"FogParamterX", post._Fog._FogParamter0},
+      {"FogParamterY", post._Fog._FogParamter1},
+      {"FogParamterZ", post._Fog._FogParamter2},
+      {"FogParamterW", post._Fog._FogParamter3},
+      {"DOFParamterX", post._DOF.DOFParamter0},
+      {"DOFParamterY", post._DOF.DOFParamter1},
+      {"DOFParamterZ", post._DOF.DOFParamter2},
+      {"HSVParamterX", post._HSV.HsvParamter0},
+      {"HSVParamterY", post._HSV.HsvParamter1},
+      {"HSVParamterZ", post._HSV.HsvParamter2},
+      {"BrightnessAndConstrastParamterX", post._BrightnessAndContrast.BrightnessAndConstrastParamter0},
+      {"BrightnessAndConstrastParamterY", post._BrightnessAndContrast.BrightnessAndConstrastParamter1},
+      {"BrightnessAndConstrastParamterZ", post._BrightnessAndContrast.BrightnessAndConstrastParamter2},
+      {"Threshold", post.Threshold},
+      {"Intensity", post.Intensity},
+      {"Radius", post.Radius},
+      {"Iteration", static_cast<float>(post.Iteration)},
+      {"SoftKneeA", post.SoftKneeA},
+      {"SpecialVisionParamterX", post._SpecialVision.SpecialVisionParamter0},
+      {"SpecialVisionParamterY", post._SpecialVision.SpecialVisionParamter1},
+  };
+  for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i) {
+    EXPECT_FLOAT_EQ(numbers[i].second, static_cast<float>(i + 1)) << numbers[i].first;
+  }
+  // The global light casts no shadow: its shadow values are not read.
+  EXPECT_FLOAT_EQ(look->_GlobalLightConfig._Strength, 0.0f);
+  EXPECT_EQ(look->_FogConfig._FogMode, 3);
+  for (const bool on : {look->_FogConfig._IsFogOn, post._Fog._FogEnabled, post._DOF._DOFEnabled, post._HSV._HSVEnabled,
+                        post._BrightnessAndContrast.BrightnessAndConstrastEnabled, post.WithFlicker,
+                        post._SpecialVision.SpecialVisionEnabled}) {
+    EXPECT_TRUE(on);
+  }
 }
 
 TEST_F(WeatherFilesTest, LooksFileSectionsAbsentEmptyAndMalformed) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/NiloDebuger.h"
+#include "core/scene/ConfigValueParse.h"
 #include "engine/Engine.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/JavaBridge.h"
@@ -31,12 +32,6 @@ const char* Main() { return AndroidUtil::kMainActivityClass; }
 std::vector<std::string>& EmulatorPackageIds() {
   static std::vector<std::string> ids;
   return ids;
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
 }
 
 // The desktop build has no launcher; what it must really do, it does itself.
@@ -212,7 +207,7 @@ bool AndroidUtil::IsExternalStorageMounted() {
 }
 
 std::string AndroidUtil::GetSysVersion(std::string_view operatingSystem) {
-  return std::string(Trim(operatingSystem.substr(0, operatingSystem.find('/'))));
+  return std::string(ConfigValueParse::Trim(operatingSystem.substr(0, operatingSystem.find('/'))));
 }
 
 }  // namespace client

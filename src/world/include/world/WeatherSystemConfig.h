@@ -20,11 +20,9 @@ class WeatherSystemConfig {
   std::vector<WeatherData> WeatherDataList;
 };
 
-// The value syntax both weather files share; nothing when the text does not read.
+// The colour syntax of the looks file (numbers and switches read as every configuration value
+// does); nothing when the text does not read.
 namespace weathervalue {
-std::optional<int32_t> ParseInt(std::string_view text);
-std::optional<float> ParseFloat(std::string_view text);
-bool ParseBool(std::string_view text);
 std::optional<LookColor> ParseColor(std::string_view text);
 }  // namespace weathervalue
 
