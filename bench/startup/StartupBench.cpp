@@ -11,8 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ClientBoot.h"
-#include "startup/EntryPoint.h"
+#include "SampleBoot.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "RatioReporter.h"
@@ -23,46 +22,13 @@ namespace fs = std::filesystem;
 
 int framesToStart = 0;
 
-fs::path FreshRunDir() {
-  std::string pattern = (fs::temp_directory_path() / "startup-bench.XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  return pattern;
-}
-
 constexpr int kMostFrames = 2000;
 
 // One boot of the sample game up to "StartGame"; answers the frames it took, or -1 with the reason
 // on the standard error when it failed or ran out of frames first.
 int BootOnce(const fs::path& runDir) {
-  engine::EngineSettings settings;
-  engine::Engine engine(settings);
-  client::ClientBootSettings boot;
-  boot.dataDir = CLIENT_SAMPLE_DIR;
-  boot.runDir = runDir;
-  boot.skipUpdate = true;
-  std::string error;
-  if (!client::PrepareClientBoot(engine, boot, error)) {
-    std::fprintf(stderr, "the boot could not be prepared: %s\n", error.c_str());
-    return -1;
-  }
-  client::LoadFirstScene(engine);
-  const client::EntryPoint::StartupOutcome& outcome = client::EntryPoint::LastStartupOutcome();
-  int frames = 0;
-  while (!outcome.gameStarted && outcome.failure == client::EntryPoint::StartupFailure::None && frames < kMostFrames &&
-         engine.IsPlaying()) {
-    engine.Step();
-    ++frames;
-  }
-  const bool started = outcome.gameStarted;
-  if (!started) {
-    std::fprintf(stderr, "the sample game did not reach StartGame in %d frames%s%s\n", frames,
-                 outcome.step.empty() ? "" : ": ", outcome.step.c_str());
-  }
-  engine.Quit();
-  engine.Step();
-  engine.Shutdown();
-  client::EndClientBoot();
-  return started ? frames : -1;
+  bench::SampleBoot boot(runDir);
+  return boot.RunToStartGame(kMostFrames);
 }
 
 void BM_IdleFrames(benchmark::State& state) {
@@ -78,7 +44,7 @@ void BM_IdleFrames(benchmark::State& state) {
 void BM_BootToStartGame(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    const fs::path runDir = FreshRunDir();
+    const fs::path runDir = bench::FreshRunDir("startup-bench");
     state.ResumeTiming();
     const int frames = BootOnce(runDir);
     state.PauseTiming();
@@ -107,7 +73,7 @@ void PrintRatios(const bench::RatioReporter& report) {
 // One boot first, outside the measurement, to learn how many frames the chain takes.
 bool LearnFramesToStart() {
   engine::Log::SetEchoToStderr(false);
-  const fs::path runDir = FreshRunDir();
+  const fs::path runDir = bench::FreshRunDir("startup-bench");
   framesToStart = BootOnce(runDir);
   std::error_code error;
   fs::remove_all(runDir, error);

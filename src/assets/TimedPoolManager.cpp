@@ -10,9 +10,24 @@ void TimedPoolManager::Register(std::shared_ptr<ITimedPool> pool) {
 }
 
 void TimedPoolManager::LateTick(float deltaTime) {
-  // A pool's hooks may release a pool; walk a copy so the registration list can change.
-  const std::vector<std::shared_ptr<ITimedPool>> pools = _ListPool;
-  for (const auto& pool : pools) {
+  // A pool's hooks may release a pool; walk a copy so the registration list can change. The copy
+  // lives in a member whose room stays from frame to frame, so a frame allocates nothing for it; a
+  // tick reached from inside a hook (which would overwrite the walk under way) walks a copy of its own.
+  if (_Walking) {
+    const std::vector<std::shared_ptr<ITimedPool>> pools = _ListPool;
+    for (const auto& pool : pools) pool->Tick(deltaTime);
+    return;
+  }
+  _Walking = true;
+  _WalkPool = _ListPool;
+  struct Done {
+    TimedPoolManager& self;
+    ~Done() {
+      self._WalkPool.clear();
+      self._Walking = false;
+    }
+  } done{*this};
+  for (const auto& pool : _WalkPool) {
     pool->Tick(deltaTime);
   }
 }

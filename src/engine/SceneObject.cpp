@@ -196,10 +196,27 @@ std::vector<const SceneObject*> SceneObject::Tree(bool includeInactive) const {
 }
 
 Component* SceneObject::GetComponentInChildren(ComponentTypeId type, bool includeInactive) const {
-    for (const SceneObject* o : Tree(includeInactive)) {
-        if (Component* c = o->GetComponent(type)) return c;
+    // The scripts search for a component under an object every frame: the walk goes in Tree's
+    // order without building its list, on a stack that keeps its room between searches (taken
+    // out while in use, so a search never shares it with another).
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    static thread_local std::vector<const SceneObject*> room;
+    std::vector<const SceneObject*> stack = std::move(room);
+    stack.clear();
+    stack.push_back(this);
+    Component* found = nullptr;
+    while (!stack.empty() && found == nullptr) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        found = o->GetComponent(type);
+        for (size_t i = o->transform_->ChildCount(); found == nullptr && i-- > 0;) {
+            const SceneObject& child = o->transform_->GetChild(i)->GetSceneObject();
+            if (includeInactive || child.activeSelf_) stack.push_back(&child);
+        }
     }
-    return nullptr;
+    stack.clear();
+    if (stack.capacity() > room.capacity()) room = std::move(stack);
+    return found;
 }
 
 std::vector<Component*> SceneObject::GetComponentsInChildren(ComponentTypeId type, bool includeInactive) const {

@@ -305,6 +305,21 @@ std::string LuaScriptMgr::GetString(lua_State* L, int pos) {
   return std::move(*text);
 }
 
+std::string_view LuaScriptMgr::GetStringView(lua_State* L, int pos) {
+  std::size_t length = 0;
+  if (lua_type(L, pos) != LUA_TSTRING) {
+    // The text form takes the argument's own slot, so the stack keeps its height (the result
+    // checks count what a body pushes) and the text lives as long as the call.
+    const int at = Absolute(L, pos);
+    const std::string text = GetString(L, at);
+    lua_pushlstring(L, text.data(), text.size());
+    lua_replace(L, at);
+    pos = at;
+  }
+  const char* text = lua_tolstring(L, pos, &length);
+  return {text, length};
+}
+
 std::optional<LuaStringBuffer> LuaScriptMgr::GetStringBuffer(lua_State* L, int pos) {
   if (lua_isnil(L, pos)) {
     return std::nullopt;

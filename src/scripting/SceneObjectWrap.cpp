@@ -380,16 +380,16 @@ HostObject LuaClassOf<engine::SceneObject>::Wrap(engine::SceneObject* object) {
   return HostObject::Tracked(object, Type(), &EngineObjectAlive, object->SlotIndex(), object->SlotGeneration());
 }
 
-SceneObject* SceneObjectWrap::FindChild(SceneObject* self, const std::string& path) {
+SceneObject* SceneObjectWrap::FindChild(SceneObject* self, std::string_view path) {
   const Transform* current = &self->GetTransform();
-  if (path.find('/') == std::string::npos) {
+  if (path.find('/') == std::string_view::npos) {
     return ObjectOf(current->Find(path));
   }
   std::size_t start = 0;
   while (start < path.size()) {
     const std::size_t slash = path.find('/', start);
-    const std::size_t end = slash == std::string::npos ? path.size() : slash;
-    const std::string name = path.substr(start, end - start);
+    const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+    const std::string_view name = path.substr(start, end - start);
     const Transform* next = nullptr;
     for (std::size_t i = 0; i < current->ChildCount(); ++i) {
       const Transform* child = current->GetChild(i);
@@ -402,7 +402,7 @@ SceneObject* SceneObjectWrap::FindChild(SceneObject* self, const std::string& pa
       return nullptr;
     }
     current = next;
-    if (slash == std::string::npos) {
+    if (slash == std::string_view::npos) {
       break;
     }
     start = slash + 1;

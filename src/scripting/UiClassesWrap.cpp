@@ -77,7 +77,8 @@ float GetBarSize(ui::Scrollbar* s) { return s->Size(); }
 void SetBarSize(ui::Scrollbar* s, float v) { s->SetSize(v); }
 int GetSteps(ui::Scrollbar* s) { return s->NumberOfSteps(); }
 void SetSteps(ui::Scrollbar* s, int v) { s->SetNumberOfSteps(v); }
-std::string GetFieldText(ui::InputField* f) { return f->GetText(); }
+// The text is pushed straight from the widget: a script reading it every frame copies nothing.
+std::string_view GetFieldText(ui::InputField* f) { return f->GetText(); }
 void SetFieldText(ui::InputField* f, std::string v) { f->SetText(std::move(v)); }
 int GetCharacterLimit(ui::InputField* f) { return f->CharacterLimit(); }
 void SetCharacterLimit(ui::InputField* f, int v) { f->SetCharacterLimit(v); }
@@ -88,7 +89,7 @@ void ActivateInputField(ui::InputField* f) { f->ActivateInputField(); }
 void DeactivateInputField(ui::InputField* f) { f->DeactivateInputField(); }
 
 // Text
-std::string GetText(ui::Text* t) { return t->GetText(); }
+std::string_view GetText(ui::Text* t) { return t->GetText(); }
 void SetText(ui::Text* t, std::string v) { t->SetText(std::move(v)); }
 int GetFontSize(ui::Text* t) { return t->FontSize(); }
 void SetFontSize(ui::Text* t, int v) { t->SetFontSize(v); }

@@ -124,5 +124,32 @@ TEST(TimedPoolReentryTest, DeleteHooksMayPoolIntoTheSamePoolDuringATick) {
   TimedPoolManager::ClearInstance();
 }
 
+// The manager walks its pools from a list it keeps between frames; a hook that ticks the manager
+// again must not pull that list from under the walk in progress.
+TEST(TimedPoolReentryTest, AHookMayTickTheManagerAgainDuringATick) {
+  std::vector<std::string> deleted;
+  bool nested = false;
+  auto first = TimedPoolManager::Instance().GetEngineTimedPool<Item>(4, 1.0f, {}, [&](Item& item) {
+    deleted.push_back(*item);
+    if (!nested) {
+      nested = true;
+      TimedPoolManager::Instance().LateTick(2.0f);
+    }
+  });
+  auto second = TimedPoolManager::Instance().GetEngineTimedPool<Item>(4, 1.0f, {}, [&](Item& item) {
+    deleted.push_back(*item);
+  });
+  first->Pool(Make("a"));
+  second->Pool(Make("b"));
+  TimedPoolManager::Instance().LateTick(2.0f);
+  EXPECT_TRUE(nested);
+  EXPECT_EQ(deleted, (std::vector<std::string>{"a", "b"}));
+  // Both walks are over: the next frame ticks every pool once more.
+  second->Pool(Make("c"));
+  TimedPoolManager::Instance().LateTick(2.0f);
+  EXPECT_EQ(deleted, (std::vector<std::string>{"a", "b", "c"}));
+  TimedPoolManager::ClearInstance();
+}
+
 }  // namespace
 }  // namespace client

@@ -106,6 +106,7 @@ TEST_F(LuaConvertTest, GettersRaiseTheirExactTexts) {
       {"nil", [](lua_State* s) { LuaScriptMgr::GetNumber(s, 1); }, "number expected, got nil"},
       {"1", [](lua_State* s) { LuaScriptMgr::GetBoolean(s, 1); }, "boolean expected, got number"},
       {"nil", [](lua_State* s) { LuaScriptMgr::GetString(s, 1); }, "string expected, got nil"},
+      {"nil", [](lua_State* s) { LuaScriptMgr::GetStringView(s, 1); }, "string expected, got nil"},
       {"{}", [](lua_State* s) { LuaScriptMgr::GetLuaFunction(s, 1); }, "function expected, got table"},
       {"nil", [](lua_State* s) { LuaScriptMgr::GetNetObjectSelf(s, 1, "SceneObject"); }, "SceneObject expected, got nil"},
   };
@@ -370,6 +371,32 @@ TEST_F(LuaConvertTest, LuaStringFormsOfEachKind) {
     PushExpression(c.expression);
     EXPECT_EQ(LuaScriptMgr::GetLuaString(L, -1), c.text);
     lua_pop(L, 1);
+  }
+}
+
+// The view reader gives GetString's text of every kind, a Lua string where it lies (no copy), and
+// leaves the stack as high as it found it.
+TEST_F(LuaConvertTest, StringViewsReadGetStringsTextInPlace) {
+  const char* const expressions[] = {
+      "true", "12.5", "3.0", "'h\\0llo'", "'a string longer than any inline buffer'",
+      "setmetatable({}, { __tostring = function() return 'tbl' end })",
+  };
+  for (const char* expression : expressions) {
+    SCOPED_TRACE(expression);
+    PushExpression(expression);
+    lua_pushboolean(L, 1);  // above it, so the read goes by a relative position
+    const int top = lua_gettop(L);
+    const bool wasString = lua_type(L, -2) == LUA_TSTRING;
+    const std::string expected = LuaScriptMgr::GetString(L, -2);
+    const std::string_view view = LuaScriptMgr::GetStringView(L, -2);
+    EXPECT_EQ(view, expected);
+    EXPECT_EQ(lua_gettop(L), top);
+    EXPECT_EQ(lua_type(L, -2), LUA_TSTRING);
+    EXPECT_EQ(view.data(), lua_tostring(L, -2)) << "read where it lies";
+    if (wasString) {
+      EXPECT_EQ(LuaScriptMgr::GetString(L, -2), expected);
+    }
+    lua_pop(L, 2);
   }
 }
 

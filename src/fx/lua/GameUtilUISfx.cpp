@@ -25,7 +25,7 @@ void PreLoadUIFX(lua_State* L, const ModuleCall& call) {
 }
 
 void IsPlayingUISfx(lua_State* L, const ModuleCall& call) {
-  LuaDLL::lua_pushboolean(L, UISfxBehaviour::IsPlaying(call.String(1), call.Object(2), call.Object(3)));
+  LuaDLL::lua_pushboolean(L, UISfxBehaviour::IsPlaying(call.StringView(1), call.Object(2), call.Object(3)));
 }
 
 void PlayUISfx(lua_State* L, const ModuleCall& call) {

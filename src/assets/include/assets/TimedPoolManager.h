@@ -43,6 +43,8 @@ class TimedPoolManager : public Singleton<TimedPoolManager> {
   void Register(std::shared_ptr<ITimedPool> pool);
 
   std::vector<std::shared_ptr<ITimedPool>> _ListPool;
+  std::vector<std::shared_ptr<ITimedPool>> _WalkPool;
+  bool _Walking = false;
 };
 
 }  // namespace client

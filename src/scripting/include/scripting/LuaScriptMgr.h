@@ -201,6 +201,9 @@ class LuaScriptMgr : public Singleton<LuaScriptMgr> {
   static bool GetBoolean(lua_State* L, int pos);
   static std::optional<std::string> GetLuaString(lua_State* L, int pos);
   static std::string GetString(lua_State* L, int pos);
+  // GetString's text without a copy: a Lua string is read where it lies; another value's text form
+  // replaces it in its stack slot and is read there. Valid until the calling C function returns.
+  static std::string_view GetStringView(lua_State* L, int pos);
   static std::optional<LuaStringBuffer> GetStringBuffer(lua_State* L, int pos);
   static HostObject GetLuaObject(lua_State* L, int pos);
   // nil gives a null object; a dead userdata "<T> expected, got nil"; another class

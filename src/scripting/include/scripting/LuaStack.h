@@ -77,6 +77,14 @@ struct LuaStack<std::string> {
   static void Push(lua_State* L, const std::string& value) { LuaScriptMgr::Push(L, std::string_view(value)); }
 };
 
+// A string parameter a function only reads: no copy of a Lua string is made for the call.
+template <>
+struct LuaStack<std::string_view> {
+  static constexpr LuaType type = LuaTypes::String;
+  static std::string_view Read(lua_State* L, int pos) { return LuaScriptMgr::GetStringView(L, pos); }
+  static void Push(lua_State* L, std::string_view value) { LuaScriptMgr::Push(L, value); }
+};
+
 template <>
 struct LuaStack<std::optional<std::string>> {
   static constexpr LuaType type = LuaTypes::String;

@@ -3,6 +3,8 @@
 // The members are listed in src/scripting/BoundSurface.md.
 #pragma once
 
+#include <string_view>
+
 #include "engine/SceneObject.h"
 #include "scripting/HostObject.h"
 #include "scripting/LuaStack.h"
@@ -22,7 +24,7 @@ class SceneObjectWrap {
   static void Register(lua_State* L);
   // The path search of FindChild: "a/b" walks children by name; an empty name between two
   // separators matches nothing; a trailing separator is ignored.
-  static engine::SceneObject* FindChild(engine::SceneObject* self, const std::string& path);
+  static engine::SceneObject* FindChild(engine::SceneObject* self, std::string_view path);
 };
 
 }  // namespace client

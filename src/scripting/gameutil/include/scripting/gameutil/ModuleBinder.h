@@ -68,6 +68,8 @@ class ModuleCall {
   double Number(int pos) const { return luaL_checknumber(L_, pos); }
   bool Bool(int pos) const { return LuaScriptMgr::GetBoolean(L_, pos); }
   std::string String(int pos) const { return LuaScriptMgr::GetString(L_, pos); }
+  // String's text without a copy, valid for the rest of the call.
+  std::string_view StringView(int pos) const { return LuaScriptMgr::GetStringView(L_, pos); }
   // nil reads as nothing; other values as their text form.
   std::optional<std::string> OptString(int pos) const { return LuaScriptMgr::GetLuaString(L_, pos); }
   // The raw bytes of a Lua string, zero bytes included; nil reads as nothing.

@@ -1,0 +1,68 @@
+#include "SampleBoot.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
+
+#include "ClientBoot.h"
+#include "startup/EntryPoint.h"
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+fs::path FreshRunDir(const char* prefix) {
+    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+}
+
+SampleBoot::SampleBoot(const fs::path& runDir) {
+    engine::EngineSettings settings;
+    engine_ = std::make_unique<engine::Engine>(settings);
+    client::ClientBootSettings boot;
+    boot.dataDir = CLIENT_SAMPLE_DIR;
+    boot.runDir = runDir;
+    boot.skipUpdate = true;
+    std::string error;
+    prepared_ = client::PrepareClientBoot(*engine_, boot, error);
+    if (!prepared_) {
+        std::fprintf(stderr, "the boot could not be prepared: %s\n", error.c_str());
+        return;
+    }
+    client::LoadFirstScene(*engine_);
+}
+
+SampleBoot::~SampleBoot() {
+    if (prepared_) {
+        engine_->Quit();
+        engine_->Step();
+        engine_->Shutdown();
+    }
+    client::EndClientBoot();
+}
+
+bool SampleBoot::Step() {
+    if (!prepared_ || !engine_->IsPlaying()) return false;
+    engine_->Step();
+    ++frames_;
+    return true;
+}
+
+int SampleBoot::RunToStartGame(int mostFrames) {
+    if (!prepared_) return -1;
+    const client::EntryPoint::StartupOutcome& outcome = client::EntryPoint::LastStartupOutcome();
+    const int first = frames_;
+    while (!outcome.gameStarted && outcome.failure == client::EntryPoint::StartupFailure::None &&
+           frames_ - first < mostFrames && Step()) {
+    }
+    if (!outcome.gameStarted) {
+        std::fprintf(stderr, "the sample game did not reach StartGame in %d frames%s%s\n", frames_ - first,
+                     outcome.step.empty() ? "" : ": ", outcome.step.c_str());
+        return -1;
+    }
+    return frames_ - first;
+}
+
+}  // namespace bench
