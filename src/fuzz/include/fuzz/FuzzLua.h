@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace fuzz {
 
