@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "camera/cutscene/timeline/CurrentCutscene.h"
-#include "camera/cutscene/timeline/Cutscene.h"
+#include "timeline/CurrentCutscene.h"
+#include "timeline/Cutscene.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
 #include "cutscene/CGEntity.h"

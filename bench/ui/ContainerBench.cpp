@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "RatioReporter.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/containers/GNewListLoop.h"

@@ -11,7 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include "RatioReporter.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "core/scene/Main.h"
 #include "engine/physics/Camera.h"
 #include "engine/ui/Text.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "scripting/ComponentWrap.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaScriptMgr.h"

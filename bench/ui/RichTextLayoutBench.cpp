@@ -13,7 +13,7 @@
 
 #include "HeapPeak.h"
 #include "RatioReporter.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/UiFrameworkTypes.h"

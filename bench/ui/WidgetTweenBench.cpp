@@ -10,7 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "RatioReporter.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/UiFrameworkTypes.h"

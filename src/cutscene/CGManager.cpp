@@ -3,7 +3,7 @@
 #include <exception>
 #include <filesystem>
 
-#include "camera/cutscene/timeline/CurrentCutscene.h"
+#include "timeline/CurrentCutscene.h"
 #include "camera/input/InputManager.h"
 #include "core/CTimerList.h"
 #include "core/NiloDebuger.h"

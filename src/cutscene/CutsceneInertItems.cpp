@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "camera/cutscene/timeline/RevertInfo.h"
-#include "camera/cutscene/timeline/TimelineItem.h"
+#include "timeline/RevertInfo.h"
+#include "timeline/TimelineItem.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/FieldList.h"
 #include "engine/SceneObject.h"

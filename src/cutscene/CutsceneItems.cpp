@@ -1,6 +1,6 @@
 #include "cutscene/CutsceneItems.h"
 
-#include "camera/cutscene/timeline/Registration.h"
+#include "timeline/Registration.h"
 #include "cutscene/CGEntity.h"
 #include "cutscene/CGGlobal.h"
 #include "cutscene/CutsceneInertItems.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "camera/cutscene/timeline/Cutscene.h"
-#include "camera/cutscene/timeline/TimelineTrack.h"
-#include "camera/cutscene/timeline/TrackGroup.h"
+#include "timeline/Cutscene.h"
+#include "timeline/TimelineTrack.h"
+#include "timeline/TrackGroup.h"
 #include "core/NiloDebuger.h"
 #include "cutscene/CGGlobal.h"
 #include "cutscene/CGManager.h"

@@ -4,7 +4,7 @@
 #include "camera/input/GameUtilInput.h"
 #include "cutscene/GameUtilCutscene.h"
 #include "entity/GameUtilEntity.h"
-#include "entity/appearance/GameUtilAppearance.h"
+#include "appearance/GameUtilAppearance.h"
 #include "diagnostics/GameUtilDiagnostics.h"
 #include "fx/FxCacheWrap.h"
 #include "fx/GameUtilFx.h"

@@ -1,4 +1,4 @@
-#include "camera/companions/CameraBlackMask.h"
+#include "companions/CameraBlackMask.h"
 #include "core/Util.h"
 #include "startup/EntryPoint.h"
 #include "cutscene/CGManager.h"

@@ -17,7 +17,7 @@
 #include "engine/Engine.h"
 #include "entity/CLogicObjectMan.h"
 #include "entity/ObjectBehaviour.h"
-#include "entity/appearance/EntityEffectComponent.h"
+#include "appearance/EntityEffectComponent.h"
 #include "nilo/Nilo.h"
 #include "session/sdk/AndroidBridge.h"
 #include "session/sdk/LocalNotification.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "camera/CCamCtrlMan.h"
-#include "camera/companions/GTopPateCam.h"
+#include "companions/GTopPateCam.h"
 #include "engine/Engine.h"
 #include "engine/render/CameraRenderPass.h"
 #include "fx/FxServices.h"

@@ -2,8 +2,8 @@
 // cut-scene from an authored template, its start offset, its duration cut to the clip, its
 // warnings, and the end pose that stopping the cut-scene leaves.
 #include "CutsceneFixture.h"
-#include "camera/cutscene/timeline/TimelineTrack.h"
-#include "camera/cutscene/timeline/TrackGroup.h"
+#include "timeline/TimelineTrack.h"
+#include "timeline/TrackGroup.h"
 #include "engine/animation/Animation.h"
 
 namespace client::test {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "EntityFixture.h"
-#include "camera/cutscene/timeline/CurrentCutscene.h"
-#include "camera/cutscene/timeline/Cutscene.h"
+#include "timeline/CurrentCutscene.h"
+#include "timeline/Cutscene.h"
 #include "core/CTimerList.h"
 #include "core/scene/Main.h"
 #include "cutscene/CGGlobal.h"

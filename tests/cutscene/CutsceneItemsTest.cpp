@@ -1,8 +1,8 @@
 // The makers' timeline items: typing, dialogue text by type, the bubble's layout and hide, the
 // stop button under the escape key and taps, and the fades.
 #include "CutsceneFixture.h"
-#include "camera/cutscene/timeline/TimelineTrack.h"
-#include "camera/cutscene/timeline/TrackGroup.h"
+#include "timeline/TimelineTrack.h"
+#include "timeline/TrackGroup.h"
 #include "cutscene/CutsceneTextItems.h"
 #include "engine/Input.h"
 #include "engine/ScriptedInput.h"

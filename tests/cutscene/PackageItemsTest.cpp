@@ -6,9 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "CutsceneFixture.h"
-#include "camera/cutscene/timeline/DirectorRuntimeHelper.h"
-#include "camera/cutscene/timeline/TimelineTrack.h"
-#include "camera/cutscene/timeline/TrackGroup.h"
+#include "timeline/DirectorRuntimeHelper.h"
+#include "timeline/TimelineTrack.h"
+#include "timeline/TrackGroup.h"
 #include "cutscene/CutsceneInertItems.h"
 #include "cutscene/CutscenePackageItems.h"
 #include "cutscene/CutsceneTextItems.h"

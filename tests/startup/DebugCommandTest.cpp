@@ -177,7 +177,7 @@ TEST_F(DebugCommandTest, LogTimerDumpIsDroppedWithTheWarnings) {
 }  // namespace
 }  // namespace client::test
 
-#include "camera/companions/GTopPateCam.h"
+#include "companions/GTopPateCam.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/render/CameraRenderPass.h"
 #include "engine/render/MainCamera.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/Bars.h"
 

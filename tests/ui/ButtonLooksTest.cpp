@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/Log.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/ui/Image.h"

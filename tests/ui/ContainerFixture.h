@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
 #include "engine/ui/ScrollRect.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/physics/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTexture.h"

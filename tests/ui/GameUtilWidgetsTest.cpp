@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "PanelFixture.h"
-#include "camera/companions/ModelRotationComponent.h"
+#include "companions/ModelRotationComponent.h"
 #include "engine/bundles/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TransformTweens.h"

@@ -1,7 +1,7 @@
 // The tutorial masks: the "_Rect" values, the slide-in and its reset, and a mask over a button.
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "core/scene/Main.h"
 #include "ui/GButton.h"
 #include "ui/UIGuideMask.h"

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/Log.h"
 #include "ui/UiFrameworkTypes.h"
 #include "ui/widgets/Images.h"

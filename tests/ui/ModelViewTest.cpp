@@ -14,7 +14,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "assets/TimedPoolManager.h"
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"

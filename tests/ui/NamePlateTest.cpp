@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "core/scene/Main.h"
 #include "engine/physics/Camera.h"
 #include "ui/hud/CHUDFollowTarget.h"

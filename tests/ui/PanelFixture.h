@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "core/LogLevel.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"

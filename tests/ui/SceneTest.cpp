@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/animation/Animation.h"

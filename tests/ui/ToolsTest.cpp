@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/ui/LayoutGroup.h"
 #include "ui/GNewUITools.h"

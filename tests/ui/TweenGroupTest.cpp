@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/Log.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/bundles/Material.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "ui/GButton.h"
 #include "ui/GListItem.h"
 #include "ui/GRayCastRect.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/FieldList.h"
 #include "engine/SmallList.h"

@@ -9,7 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "RatioReporter.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "camera/cutscene/timeline/Registration.h"
+#include "timeline/Registration.h"
 #include "camera/shake/DoShake.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"

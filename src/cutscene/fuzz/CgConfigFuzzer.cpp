@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "cutscene/CommonCgConfig.h"
 #include "engine/Log.h"
 

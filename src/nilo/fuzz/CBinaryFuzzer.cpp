@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzLua.h"
+#include "fuzz/FuzzLua.h"
 #include "nilo/LuaApi.h"
 #include "nilo/LuaModules.h"
 

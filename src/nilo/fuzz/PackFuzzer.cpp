@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "nilo/PackFormat.h"
 #include "nilo/PackReader.h"
 #include "nilo/PackWriter.h"

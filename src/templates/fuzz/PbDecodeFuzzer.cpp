@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzLua.h"
-#include "FuzzSupport.h"
+#include "fuzz/FuzzLua.h"
+#include "fuzz/FuzzSupport.h"
 #include "nilo/LuaApi.h"
 #include "nilo/LuaModules.h"
 #include "nilo/LuaStateHelpers.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "templates/RecordCodec.h"
 #include "templates/RecordLayouts.h"
 #include "templates/TemplateFileParser.h"

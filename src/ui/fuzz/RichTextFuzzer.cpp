@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "ui/text/GTextMarkup.h"
 
 namespace {

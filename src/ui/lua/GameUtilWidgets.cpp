@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "camera/companions/ModelRotationComponent.h"
+#include "companions/ModelRotationComponent.h"
 #include "core/ListPool.h"
 #include "core/NiloDebuger.h"
 #include "engine/tween/TweenManager.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "update/FileIncList.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "update/TransferLimits.h"
 #include "update/VersionMan.h"
 

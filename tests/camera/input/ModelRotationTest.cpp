@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "InputFixture.h"
-#include "camera/companions/ModelRotationComponent.h"
+#include "companions/ModelRotationComponent.h"
 #include "engine/physics/CapsuleCollider.h"
 
 namespace inputtest {

@@ -7,7 +7,7 @@
 
 #include "camera/shake/CameraShaker.h"
 #include "camera/shake/DoShake.h"
-#include "camera/cutscene/timeline/TrackGroup.h"
+#include "timeline/TrackGroup.h"
 #include "core/scene/Main.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"

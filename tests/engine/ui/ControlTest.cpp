@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"

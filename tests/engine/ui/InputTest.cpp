@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/ScriptedInput.h"
 #include "engine/ui/InputScript.h"
 #include "support/FrameHarness.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/FieldList.h"
 #include "engine/ui/LayoutElement.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "UiFixture.h"
+#include "support/UiFixture.h"
 
 using engine::TouchPhase;
 using namespace engine::ui;

@@ -6,7 +6,7 @@
 
 #include "ModuleFixture.h"
 #include "entity/GameUtilEntity.h"
-#include "entity/appearance/GameUtilAppearance.h"
+#include "appearance/GameUtilAppearance.h"
 #include "ui/GameUtilFeedback.h"
 #include "ui/GameUtilUi.h"
 #include "ui/GameUtilWidgets.h"

@@ -9,8 +9,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "camera/cutscene/timeline/StoryreelShot.h"
-#include "camera/cutscene/timeline/TrackGroup.h"
+#include "timeline/StoryreelShot.h"
+#include "timeline/TrackGroup.h"
 #include "cutscene/CutsceneItems.h"
 #include "engine/Component.h"
 #include "engine/FieldList.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "camera/cutscene/timeline/Cutscene.h"
+#include "timeline/Cutscene.h"
 #include "core/scene/ComponentSingleton.h"
 #include "cutscene/CGGlobal.h"
 #include "cutscene/CGMask.h"

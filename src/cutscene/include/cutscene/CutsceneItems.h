@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "camera/cutscene/timeline/RevertInfo.h"
-#include "camera/cutscene/timeline/TimelineItem.h"
+#include "timeline/RevertInfo.h"
+#include "timeline/TimelineItem.h"
 #include "engine/FieldList.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"

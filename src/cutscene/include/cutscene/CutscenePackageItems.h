@@ -10,8 +10,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "camera/cutscene/timeline/RevertInfo.h"
-#include "camera/cutscene/timeline/TimelineItem.h"
+#include "timeline/RevertInfo.h"
+#include "timeline/TimelineItem.h"
 #include "engine/Component.h"
 #include "engine/FieldList.h"
 #include "engine/Handle.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "engine/bundles/AssetCodec.h"
 #include "engine/bundles/AssetKind.h"
 #include "engine/bundles/BundleFile.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "engine/Input.h"
 #include "engine/ui/InputScript.h"
 

@@ -6,8 +6,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "camera/cutscene/timeline/RevertInfo.h"
-#include "camera/cutscene/timeline/TimelineItem.h"
+#include "timeline/RevertInfo.h"
+#include "timeline/TimelineItem.h"
 #include "engine/FieldList.h"
 
 namespace client::Storyreel {
