@@ -3,7 +3,7 @@
 #include <lua.hpp>
 
 #include "core/ActiveLuaState.h"
-#include "core/NiloDebuger.h"
+#include "scripting/LuaCall.h"
 
 namespace client {
 
@@ -22,19 +22,8 @@ LuaSessionScript::LuaSessionScript(StateSource source) : source_(std::move(sourc
 void LuaSessionScript::CallGlobal(const char* name, const std::function<int(lua_State*)>& pushArguments) const {
   lua_State* const L = source_ ? source_() : nullptr;
   if (L == nullptr) return;
-  const int top = lua_gettop(L);
-  lua_getglobal(L, name);
-  if (lua_isnil(L, -1)) {
-    lua_settop(L, top);
-    return;
-  }
-  const int count = pushArguments(L);
-  if (lua_pcall(L, count, 0, 0) != 0) {
-    const char* const message = lua_tostring(L, -1);
-    // An empty text logs as the game's unknown error.
-    NiloDebuger::LogLuaError(message != nullptr ? message : "");
-  }
-  lua_settop(L, top);
+  // The session's notices run without the traceback handler: their log keeps the script's own text.
+  client::CallGlobal(L, name, pushArguments);
 }
 
 void LuaSessionScript::ProcessProtocol(const std::int32_t id, const std::span<const std::uint8_t> payload,
