@@ -137,18 +137,23 @@ void CTimerList::Clear() {
 
 void CTimerList::FireLua(Timer& timer, bool global) const {
   lua_State* const L = ActiveLuaState::Get();
-  const int top = LuaDLL::lua_gettop(L);
-  LuaDLL::lua_rawgeti(L, LUA_REGISTRYINDEX, timer.LuaCallbackRef);
-  const int handlerRef = ActiveLuaState::TracebackRef();
-  const bool ok = handlerRef != LUA_NOREF ? LuaDLL::lua_pcall(L, 0, 0, LUA_REGISTRYINDEX, handlerRef)
-                                          : LuaDLL::lua_pcall(L, 0, 0, 0) == 0;
-  if (!ok) {
-    const char* const text = LuaDLL::lua_isstring(L, -1) ? LuaDLL::lua_tostring(L, -1) : nullptr;
+  const auto logError = [&timer, global](const char* text) {
     NiloDebuger::LogErrorFormat("LuaScriptException: {0} at {1} Timer Id:{2}, ttl:{3}, once:{4}, debug:{5}",
                                 text != nullptr ? std::string_view(text) : std::string_view("Unknown Lua Error!"),
                                 global ? "Global" : "Object", timer.Id, timer.TTL, timer.IsOnce,
                                 timer.DebugInfo);
+  };
+  LuaDLL::lua_rawgeti(L, LUA_REGISTRYINDEX, timer.LuaCallbackRef);
+  if (const ActiveLuaState::ProtectedCall call = ActiveLuaState::Caller()) {
+    call(L, 0, logError);
+    return;
   }
+  // A state opened without the scripting layer (core's own use of a bare state).
+  const int top = LuaDLL::lua_gettop(L) - 1;
+  const int handlerRef = ActiveLuaState::TracebackRef();
+  const bool ok = handlerRef != LUA_NOREF ? LuaDLL::lua_pcall(L, 0, 0, LUA_REGISTRYINDEX, handlerRef)
+                                          : LuaDLL::lua_pcall(L, 0, 0, 0) == 0;
+  if (!ok) logError(LuaDLL::lua_isstring(L, -1) ? LuaDLL::lua_tostring(L, -1) : nullptr);
   LuaDLL::lua_settop(L, top);
 }
 

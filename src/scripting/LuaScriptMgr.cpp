@@ -176,6 +176,10 @@ LuaScriptMgr::LuaScriptMgr() {
   liveTranslator = &lua_->Translator();
   liveGeneration.store(lua_->Generation(), std::memory_order_release);
   ActiveLuaState::Set(L);
+  // The core services' calls (the timers) go through the same shape as every host call.
+  ActiveLuaState::SetCaller([](lua_State* state, int nArgs, const std::function<void(const char*)>& logError) {
+    return CallOnStack(state, nArgs, {LuaHandler::Registered, 0, nullptr}, logError);
+  });
 
   // The native modules, in the order the scripts expect; their results are not used.
   LuaDLL::setup_luastate(L);

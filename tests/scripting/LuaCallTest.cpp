@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "BridgeFixture.h"
+#include "core/ActiveLuaState.h"
+#include "core/CTimerList.h"
+#include "core/GameClock.h"
 #include "scripting/LuaCall.h"
 #include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
@@ -225,6 +228,57 @@ TEST_F(LuaCallTest, AThrowingResultReaderLeavesTheStack) {
                                   [](lua_State*, int) { throw std::runtime_error("the reader broke"); }}),
                std::runtime_error);
   EXPECT_EQ(lua_gettop(L), top);
+}
+
+// The core services' timers call through the same shape as the host: their own line, naming the
+// timer, under the owner's registered handler when it holds a function, and the stack as it was.
+TEST_F(LuaCallTest, TimersCallThroughTheShapeWithTheirOwnLineUnderTheRegisteredHandler) {
+  struct Case {
+    const char* handler;  // the registered handler's value, or null for none registered
+    const char* body;
+    std::string logged;  // the logged line up to the timer's id
+  };
+  const Case cases[] = {
+      {nullptr, "error('boom', 0)", "LuaScriptException: boom at Global Timer Id:"},
+      {"function(m) return 'handled: ' .. tostring(m) end", "error('boom', 0)",
+       "LuaScriptException: handled: boom at Global Timer Id:"},
+      {"42", "error('boom', 0)", "LuaScriptException: boom at Global Timer Id:"},
+      {nullptr, "error({})", "LuaScriptException: Unknown Lua Error! at Global Timer Id:"},
+      {"function(m) return m end", "error({})", "LuaScriptException: Unknown Lua Error! at Global Timer Id:"},
+  };
+  GameClock::SetSource([] { return 0.0; });
+  struct Restore {
+    ~Restore() {
+      ActiveLuaState::SetTracebackRef(LUA_NOREF);
+      GameClock::SetSource({});
+    }
+  } const restore;
+  CTimerList list;
+  lua_pushstring(L, "kept below");
+  const int top = lua_gettop(L);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    int handlerRef = LUA_NOREF;
+    if (c.handler != nullptr) {
+      ASSERT_EQ(luaL_loadstring(L, (std::string("return ") + c.handler).c_str()), 0);
+      ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+      handlerRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    ActiveLuaState::SetTracebackRef(handlerRef);
+    ASSERT_EQ(luaL_loadstring(L, c.body), 0);
+    const int id = list.AddTimer(0.0f, true, luaL_ref(L, LUA_REGISTRYINDEX), "pet");
+    logs.clear();
+    list.Tick(true);
+    ActiveLuaState::SetTracebackRef(LUA_NOREF);
+    if (handlerRef != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, handlerRef);
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string expected = c.logged + std::to_string(id) + ", ttl:";
+    EXPECT_EQ(logs.front().substr(0, expected.size()), expected) << logs.front();
+    EXPECT_NE(logs.front().find(", once:True, debug:pet"), std::string::npos) << logs.front();
+    EXPECT_EQ(lua_gettop(L), top);
+    EXPECT_STREQ(lua_tostring(L, -1), "kept below");
+  }
+  lua_settop(L, top - 1);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ enum class LuaHandler {
   None,
   // The scripts' traceback handler: the logged text also says where the scripts stood.
   TraceBack,
+  // The handler the state's owner registered for the core services (ActiveLuaState::TracebackRef);
+  // the call runs without one while none is registered or the reference holds no function.
+  Registered,
 };
 
 struct LuaCallShape {
@@ -31,6 +34,11 @@ struct LuaCallShape {
 // a control event looks its handler up by name each time, and holding a registry reference per
 // lookup would cost one for every click. False when the call failed.
 bool CallOnStack(lua_State* L, int nArgs, const LuaCallShape& shape = {});
+
+// For a caller whose failures log a line of its own (a timer names itself in it): it receives the
+// error's text, or null when the error value is not text, and nothing else is logged.
+using LuaErrorLog = std::function<void(const char* text)>;
+bool CallOnStack(lua_State* L, int nArgs, const LuaCallShape& shape, const LuaErrorLog& logError);
 
 // The global `name` with the arguments `pushArgs` pushes (it answers how many). A nil global is
 // skipped: false, nothing logged, nothing pushed.
