@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <type_traits>
 
 #include "engine/Routine.h"
 
@@ -31,12 +32,20 @@ struct NothingEachFrame {
 // The wait for a worker job, awaited by the routine that started it:
 //   co_await jobwait::Ended(job);
 // `job` is anything with IsRunning() and must outlive the wait. `eachFrame` runs before every
-// frame the routine yields while the job is still running. Nested, the wait costs no frame of
-// its own: the routine goes on in the frame in which the job is seen to end.
+// frame the routine yields while the job is still running; when it answers a bool, false ends the
+// wait there, with the job left running for the caller to settle. A watch that reports progress
+// paces itself with `spacingSeconds` of game time before each of those runs, so the work it
+// measures has moved on between two looks. Nested, the wait costs no frame of its own: the
+// routine goes on in the frame in which the job is seen to end.
 template <class Job, class EachFrame = NothingEachFrame>
-engine::Routine Ended(const Job& job, EachFrame eachFrame = {}) {
+engine::Routine Ended(const Job& job, EachFrame eachFrame = {}, float spacingSeconds = 0.0f) {
   while (!Settled([&job] { return !job.IsRunning(); })) {
-    eachFrame();
+    if (spacingSeconds > 0.0f) co_await engine::WaitForSeconds{spacingSeconds};
+    if constexpr (std::is_void_v<std::invoke_result_t<EachFrame&>>) {
+      eachFrame();
+    } else {
+      if (!eachFrame()) co_return;
+    }
     co_await engine::NextFrame{};
   }
 }

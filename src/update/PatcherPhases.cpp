@@ -779,33 +779,43 @@ engine::Routine Patcher::FetchPackByUrl(DownloadMan& downloadMan, std::string ur
   std::int64_t lastFinished = 0;
   std::int64_t lastTime = TickMs();
   downloadMan.UpdateDownloadSpeedKBS(0, 0);
-  while (!jobwait::Settled([&] { return !downloadMan.IsWorkerRunning(); })) {
-    co_await engine::WaitForSeconds{0.1f};
-    const std::int64_t now = TickMs();
-    const std::int64_t elapsed = now - lastTime;
-    lastTime = now;
-    DownloadTaskInfo info;
-    if (!downloadMan.FindTask(strMd5, info)) break;
-    if (DownloadTaskStatusExtension::HasError(info.status) || info.totalSize <= 0) {
-      co_await engine::WaitForSeconds{1.0f};
-      UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateState_DownloadingErrAutoRetry);
-      co_await engine::NextFrame{};
-      break;
-    }
-    downloadMan.UpdateDownloadSpeedKBS(info.finishedSize - lastFinished, static_cast<int>(elapsed));
-    lastFinished = info.finishedSize;
-    if (p.Screen != nullptr) {
-      const CUpdateInfo& record = UpdateInfoUtil::GetUpdateInfo();
-      p.Screen->SetFileDownloadInfo(record.curUpdateFileSize + info.finishedSize, record.totalUpdateFileSize,
-                                    downloadMan.GetDownloadSpeedKBS());
-    }
-    const float progress = static_cast<float>(info.finishedSize) / static_cast<float>(info.totalSize);
-    UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, progress);
-    if (progress < 1.0f) {
-      UpdateInfoUtil::SetDownStatusString(progress);
-    } else {
-      UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_CheckingExistPack);
-    }
+  struct Worker {
+    const DownloadMan& man;
+    bool IsRunning() const { return man.IsWorkerRunning(); }
+  } worker{downloadMan};
+  bool taskFailed = false;
+  co_await jobwait::Ended(
+      worker,
+      [&] {
+        const std::int64_t now = TickMs();
+        const std::int64_t elapsed = now - lastTime;
+        lastTime = now;
+        DownloadTaskInfo info;
+        if (!downloadMan.FindTask(strMd5, info)) return false;
+        if (DownloadTaskStatusExtension::HasError(info.status) || info.totalSize <= 0) {
+          taskFailed = true;
+          return false;
+        }
+        downloadMan.UpdateDownloadSpeedKBS(info.finishedSize - lastFinished, static_cast<int>(elapsed));
+        lastFinished = info.finishedSize;
+        if (p.Screen != nullptr) {
+          const CUpdateInfo& record = UpdateInfoUtil::GetUpdateInfo();
+          p.Screen->SetFileDownloadInfo(record.curUpdateFileSize + info.finishedSize, record.totalUpdateFileSize,
+                                        downloadMan.GetDownloadSpeedKBS());
+        }
+        const float progress = static_cast<float>(info.finishedSize) / static_cast<float>(info.totalSize);
+        UpdateInfoUtil::SetProgress(UPDATE_PROGRESS::File, progress);
+        if (progress < 1.0f) {
+          UpdateInfoUtil::SetDownStatusString(progress);
+        } else {
+          UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateStatus_CheckingExistPack);
+        }
+        return true;
+      },
+      0.1f);
+  if (taskFailed) {
+    co_await engine::WaitForSeconds{1.0f};
+    UpdateInfoUtil::SetStateString(UPDATE_STATE::UpdateState_DownloadingErrAutoRetry);
     co_await engine::NextFrame{};
   }
   downloadMan.WaitForWorkerEnd();
