@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "core/LittleEndian.h"
 #include "core/NiloDebuger.h"
+#include "engine/LittleEndian.h"
 
 namespace client {
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/LittleEndian.h"
+
 namespace nilo {
 
 namespace {
@@ -37,10 +39,14 @@ void AddLittleEndian(luaL_Buffer* b, std::uint64_t v, int size) {
   for (int i = 0; i < size; ++i) luaL_addchar(b, static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+// Every width a format letter has: 1, 2, 4 or 8 bytes.
 std::uint64_t ReadLittleEndian(const unsigned char* p, int size) {
-  std::uint64_t v = 0;
-  for (int i = 0; i < size; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-  return v;
+  switch (size) {
+    case 1: return client::LoadLittleEndian<std::uint8_t>(p);
+    case 2: return client::LoadLittleEndian<std::uint16_t>(p);
+    case 4: return client::LoadLittleEndian<std::uint32_t>(p);
+    default: return client::LoadLittleEndian<std::uint64_t>(p);
+  }
 }
 
 int Pack(lua_State* L) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "engine/LittleEndian.h"
+
 namespace nilo {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
@@ -29,14 +31,9 @@ void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void PutU64(std::vector<std::uint8_t>& out, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-std::uint16_t GetU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t GetU32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint64_t GetU64(const std::uint8_t* p) {
-  return static_cast<std::uint64_t>(GetU32(p)) | (static_cast<std::uint64_t>(GetU32(p + 4)) << 32);
-}
+std::uint16_t GetU16(const std::uint8_t* p) { return client::LoadLittleEndian<std::uint16_t>(p); }
+std::uint32_t GetU32(const std::uint8_t* p) { return client::LoadLittleEndian<std::uint32_t>(p); }
+std::uint64_t GetU64(const std::uint8_t* p) { return client::LoadLittleEndian<std::uint64_t>(p); }
 
 namespace {
 

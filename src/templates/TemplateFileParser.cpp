@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "TemplateLog.h"
-#include "core/LittleEndian.h"
+#include "engine/LittleEndian.h"
 
 namespace client {
 namespace {

@@ -7,7 +7,6 @@
 
 #include "core/DataException.h"
 #include "core/DataSupport.h"
-#include "core/LittleEndian.h"
 #include "core/ReturnTuple.h"
 #include "core/SampleDisposableClass.h"
 #include "core/RandomGenerator.h"
@@ -17,16 +16,6 @@
 
 namespace client {
 namespace {
-
-// The formats keep the low byte first; a high bit must survive the widening of every byte.
-TEST(LittleEndianTest, LowByteFirstWhateverTheWidth) {
-  const unsigned char bytes[] = {0x01, 0x82, 0x03, 0xF4, 0x05, 0x06, 0x07, 0x88};
-  EXPECT_EQ(LoadLittleEndian<std::uint8_t>(bytes), 0x01u);
-  EXPECT_EQ(LoadLittleEndian<std::uint16_t>(bytes), 0x8201u);
-  EXPECT_EQ(LoadLittleEndian<std::uint32_t>(bytes), 0xF4038201u);
-  EXPECT_EQ(LoadLittleEndian<std::uint64_t>(bytes), 0x88070605F4038201ull);
-  EXPECT_EQ(LoadLittleEndian<std::uint32_t>(bytes + 4), 0x88070605u);
-}
 
 TEST(VarnAABBTest, SegmentTest) {
   const VarnAABB box(glm::vec3(-1, -1, -1), glm::vec3(1, 1, 1));

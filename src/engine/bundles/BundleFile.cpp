@@ -7,6 +7,8 @@
 
 #include <zlib.h>
 
+#include "engine/LittleEndian.h"
+
 namespace engine {
 namespace {
 
@@ -44,21 +46,9 @@ class IndexReader {
 public:
     explicit IndexReader(std::string_view bytes) : bytes_(bytes) {}
     bool U8(uint8_t& v) { return Take(1, [&](const unsigned char* p) { v = p[0]; }); }
-    bool U16(uint16_t& v) {
-        return Take(2, [&](const unsigned char* p) { v = static_cast<uint16_t>(p[0] | (p[1] << 8)); });
-    }
-    bool U32(uint32_t& v) {
-        return Take(4, [&](const unsigned char* p) {
-            v = 0;
-            for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
-        });
-    }
-    bool U64(uint64_t& v) {
-        return Take(8, [&](const unsigned char* p) {
-            v = 0;
-            for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-        });
-    }
+    bool U16(uint16_t& v) { return Take(2, [&](const unsigned char* p) { v = client::LoadLittleEndian<uint16_t>(p); }); }
+    bool U32(uint32_t& v) { return Take(4, [&](const unsigned char* p) { v = client::LoadLittleEndian<uint32_t>(p); }); }
+    bool U64(uint64_t& v) { return Take(8, [&](const unsigned char* p) { v = client::LoadLittleEndian<uint64_t>(p); }); }
     bool String(std::string& v) {
         uint16_t length = 0;
         if (!U16(length) || bytes_.size() - at_ < length) return false;
@@ -79,11 +69,7 @@ private:
     size_t at_ = 0;
 };
 
-uint32_t ReadU32(const char* p) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(p[i]);
-    return v;
-}
+uint32_t ReadU32(const char* p) { return client::LoadLittleEndian<uint32_t>(p); }
 
 }  // namespace
 
