@@ -31,6 +31,23 @@ struct ArcRig {
     arc->SetData(&from.GetTransform(), &to.GetTransform());
   }
   Voltwire_Arc::LineRendererInfo& Layer(size_t i = 0) { return arc->arcs[i]; }
+  // Still sparks, 30 to the metre for the whole of a 5 s arc, copied from a template object; the
+  // template's own system is answered.
+  engine::ParticleSystem& SprayThirtyPerMetre() {
+    auto& particleTemplate = h.CreateObject("Sparks");
+    auto& templateSystem = particleTemplate.AddComponent<engine::ParticleSystem>();
+    templateSystem.Main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
+    templateSystem.Main().startSpeedMultiplier = 0.0f;
+    templateSystem.Emission().rateOverTime = 0.0f;
+    ParticleEmissionOptions options;
+    options.emit = true;
+    options.particleTemplate = &particleTemplate;
+    options.particlesPerMeter = 30.0f;
+    options.emissionDuringLifetime = engine::tween::AnimationCurve({{0, 1, 0, 0}});
+    Layer().emissionOptions = {options};
+    arc->lifetime = 5.0f;
+    return templateSystem;
+  }
   void Start() {
     arc->SetActive(true);
     h.Step(1);
@@ -156,19 +173,8 @@ TEST(Voltwire_Arc, AStretchedArcWavesAndSpraysOverItsPresentLength) {
   }
 
   ArcRig sprayed(10.0f);
-  auto& particleTemplate = sprayed.h.CreateObject("Sparks");
-  auto& templateSystem = particleTemplate.AddComponent<engine::ParticleSystem>();
-  templateSystem.Main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  templateSystem.Main().startSpeedMultiplier = 0.0f;
-  templateSystem.Main().startLifetimeMultiplier = 10.0f;
-  templateSystem.Emission().rateOverTime = 0.0f;
-  ParticleEmissionOptions options;
-  options.emit = true;
-  options.particleTemplate = &particleTemplate;
-  options.particlesPerMeter = 30.0f;
-  options.emissionDuringLifetime = engine::tween::AnimationCurve({{0, 1, 0, 0}});
-  sprayed.Layer().emissionOptions = {options};
-  sprayed.arc->lifetime = 5.0f;
+  // Sparks that outlive the two seconds counted.
+  sprayed.SprayThirtyPerMetre().Main().startLifetimeMultiplier = 10.0f;
   sprayed.Start();
   sprayed.h.Step(29);
   engine::ParticleSystem* emitter = sprayed.arc->LayerEmitter(0, 0);
@@ -183,18 +189,7 @@ TEST(Voltwire_Arc, AStretchedArcWavesAndSpraysOverItsPresentLength) {
 
 TEST(Voltwire_Arc, SpraysParticlesAlongTheArc) {
   ArcRig rig(10.0f);
-  auto& particleTemplate = rig.h.CreateObject("Sparks");
-  auto& templateSystem = particleTemplate.AddComponent<engine::ParticleSystem>();
-  templateSystem.Main().simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  templateSystem.Main().startSpeedMultiplier = 0.0f;
-  templateSystem.Emission().rateOverTime = 0.0f;
-  ParticleEmissionOptions options;
-  options.emit = true;
-  options.particleTemplate = &particleTemplate;
-  options.particlesPerMeter = 30.0f;
-  options.emissionDuringLifetime = engine::tween::AnimationCurve({{0, 1, 0, 0}});
-  rig.Layer().emissionOptions = {options};
-  rig.arc->lifetime = 5.0f;
+  const engine::ParticleSystem& templateSystem = rig.SprayThirtyPerMetre();
   rig.Start();
   rig.h.Step(29);
   engine::ParticleSystem* emitter = rig.arc->LayerEmitter(0, 0);
