@@ -3,8 +3,8 @@
 // on (timers, labels, weather, the field's blocks). The aim is that none of them allocates: the
 // report gives the allocations over the run ("allocs", "allocs_per_frame") and how many of the
 // frames made any ("frames_allocating"), and the run is an error when the game does not get that
-// far. It ends with the time of such a frame over a frame of an engine with one idle object,
-// measured in the same run.
+// far. What it measures is the count: no other program plays the same frames, so no time ratio
+// is claimed for them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,7 +14,6 @@
 #include "AllocationCounter.h"
 #include "RatioReporter.h"
 #include "SampleBoot.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace {
@@ -64,30 +63,12 @@ void BM_SteadyFrame(benchmark::State& state) {
     fs::remove_all(runDir, error);
 }
 
-// The baseline: as many frames of an engine with one idle object. It has an engine of its own, and
-// one engine at a time is what the scene allows, so it runs as a case of its own.
-void BM_IdleFrame(benchmark::State& state) {
-    engine::Engine engine;
-    engine.CreateObject("idle");
-    engine.Step();
-    for (auto _ : state) {
-        engine.Step();
-        benchmark::ClobberMemory();
-    }
-}
-
-BENCHMARK(BM_IdleFrame)->Iterations(kSteadyTo - kSteadyFrom)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SteadyFrame)->Iterations(kSteadyTo - kSteadyFrom)->Unit(benchmark::kMicrosecond);
-
-void PrintRatios(const bench::RatioReporter& report) {
-    bench::RatioReporter::PrintRatio("steady sample frame / idle frame", report.GetCpu("BM_SteadyFrame/iterations:1950"),
-                                     report.GetCpu("BM_IdleFrame/iterations:1950"));
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv, PrintRatios, [] {
+    return bench::RunWithRatios(argc, argv, [](const bench::RatioReporter&) {}, [] {
         engine::Log::SetEchoToStderr(false);
         return true;
     });
