@@ -1,10 +1,12 @@
 // Steady frames of the whole sample game, booted as the client program boots it without the
 // update: frames 450 to 2400 of a boot, well past "StartGame", while the sample's own scripts play
-// on (timers, labels, weather, the field's blocks). The aim is that none of them allocates: the
-// report gives the allocations over the run ("allocs", "allocs_per_frame") and how many of the
-// frames made any ("frames_allocating"), and the run is an error when the game does not get that
-// far. What it measures is the count: no other program plays the same frames, so no time ratio
-// is claimed for them.
+// on (timers, labels, pointer, sounds, weather, the field's blocks, cut-scenes). A frame is steady
+// when it makes and destroys no object, decodes no asset, queues or completes no load and opens no
+// file; the others change the world, and making what is new is what allocates there. No steady
+// frame may allocate: the run is an error when one does ("steady_allocs"), or when the game does
+// not get that far. The changing frames' allocations are reported beside them ("changing_allocs",
+// "changing_frames"). What it measures is the count: no other program plays the same frames, so
+// no time ratio is claimed for them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,7 +17,12 @@
 #include "RatioReporter.h"
 #include "SampleBoot.h"
 #include "engine/Log.h"
+#include "engine/ObjectTable.h"
+#include "engine/bundles/AssetBundleSystem.h"
+#include "nilo/FileImage.h"
 
+extern bool g_traceOn;
+void TraceCommit(bool);
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,6 +30,26 @@ namespace fs = std::filesystem;
 constexpr int kMostFramesToStart = 2000;
 constexpr int kSteadyFrom = 450;
 constexpr int kSteadyTo = 2400;
+
+// What a frame that changes the world moves; a steady frame leaves all of it as it was.
+struct WorldChanges {
+    uint64_t made = 0;
+    uint64_t destroyed = 0;
+    uint64_t decoded = 0;
+    uint64_t queued = 0;
+    uint64_t completed = 0;
+    int bundleOpens = 0;
+    uint64_t fileOpens = 0;
+
+    static WorldChanges Now() {
+        const engine::AssetBundleSystem& bundles = engine::AssetBundleSystem::Instance();
+        return WorldChanges{engine::ObjectTable::MadeCount(), engine::ObjectTable::DestroyedCount(),
+                            bundles.AssetsDecoded(),          bundles.RequestsQueued(),
+                            bundles.RequestsCompleted(),      bundles.FileOpenCount(),
+                            nilo::FileImage_OpensSoFar()};
+    }
+    bool operator==(const WorldChanges&) const = default;
+};
 
 void SteadyFrames(benchmark::State& state, const fs::path& runDir) {
     bench::SampleBoot boot(runDir);
@@ -32,26 +59,38 @@ void SteadyFrames(benchmark::State& state, const fs::path& runDir) {
     }
     while (boot.Frames() < kSteadyFrom && boot.Step()) {
     }
-    long long allocated = 0;
-    long long frames = 0;
-    long long framesAllocating = 0;
+    long long steadyAllocs = 0;
+    long long steadyFrames = 0;
+    long long changingAllocs = 0;
+    long long changingFrames = 0;
     bool stopped = false;
     for (auto _ : state) {
+        const WorldChanges changesBefore = WorldChanges::Now();
         const long long before = bench::Allocations();
-        stopped = stopped || !boot.Step();
+        g_traceOn = true; stopped = stopped || !boot.Step(); g_traceOn = false;
         const long long made = bench::Allocations() - before;
-        allocated += made;
-        framesAllocating += made != 0 ? 1 : 0;
-        ++frames;
+        TraceCommit(WorldChanges::Now() == changesBefore);
+        if (WorldChanges::Now() == changesBefore) {
+            steadyAllocs += made;
+            ++steadyFrames;
+        } else {
+            changingAllocs += made;
+            ++changingFrames;
+        }
     }
-    state.counters["allocs"] = static_cast<double>(allocated);
-    state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
-    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["steady_allocs"] = static_cast<double>(steadyAllocs);
+    state.counters["changing_frames"] = static_cast<double>(changingFrames);
+    state.counters["changing_allocs"] = static_cast<double>(changingAllocs);
     if (stopped || boot.Frames() < kSteadyTo) {
         state.SkipWithError("the sample game stopped playing before its steady frames ended");
+    } else if (steadyFrames == 0) {
+        state.SkipWithError("no frame of the sample was steady: nothing measured");
     } else {
-        std::fprintf(stderr, "%lld allocations in %lld of %lld steady frames of the sample\n", allocated,
-                     framesAllocating, frames);
+        std::fprintf(stderr,
+                     "%lld allocations in %lld steady frames, %lld in %lld frames that changed the world\n",
+                     steadyAllocs, steadyFrames, changingAllocs, changingFrames);
+        if (steadyAllocs != 0) state.SkipWithError("a steady frame of the sample allocated");
     }
 }
 

@@ -145,8 +145,13 @@ std::vector<const FieldInfo*> ComponentTypeRegistry::Fields(ComponentTypeId id) 
 }
 
 const FieldInfo* ComponentTypeRegistry::FindField(ComponentTypeId id, std::string_view name) const {
-    for (const FieldInfo* f : Fields(id)) {
-        if (f->name == name) return f;
+    // Instantiating a template asks this for every field it sets, so it walks the chain in place
+    // rather than listing it; a base's field comes first, as in Fields.
+    const ComponentTypeInfo* info = Info(id);
+    if (info == nullptr) return nullptr;
+    if (const FieldInfo* inBase = FindField(info->base, name)) return inBase;
+    for (const FieldInfo& f : info->fields) {
+        if (f.name == name) return &f;
     }
     return nullptr;
 }

@@ -31,12 +31,14 @@ std::vector<uint32_t>& FreeSlots() {
 }
 int nextInstanceId = 1;
 uint64_t destroyedCount = 0;
+uint64_t madeCount = 0;
 
 auto& Slots() { return SlotTable::Slots(); }
 
 }  // namespace
 
 Object::Object() : instanceId_(nextInstanceId++) {
+    ++madeCount;
     auto& slots = Slots();
     auto& free = FreeSlots();
     if (free.empty()) {
@@ -80,6 +82,8 @@ void Object::DestroyImmediate(Object* object) {
 namespace engine::ObjectTable {
 
 uint64_t DestroyedCount() { return destroyedCount; }
+
+uint64_t MadeCount() { return madeCount; }
 
 uint32_t SlotCount() { return static_cast<uint32_t>(Slots().size()); }
 

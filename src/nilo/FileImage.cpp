@@ -110,6 +110,11 @@ HandleTable& Handles() {
   return table;
 }
 
+std::uint64_t& OpensSoFar() {
+  static std::uint64_t opens = 0;
+  return opens;
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -232,6 +237,7 @@ FileImageHandle FileImage_Open(std::string_view path, bool /*textMode*/) {
   if (!source) return 0;
   std::unique_ptr<OpenFile> file = OpenSource(std::move(*source));
   if (!file) return 0;
+  ++OpensSoFar();
   return Handles().Add(std::move(file));
 }
 
@@ -280,6 +286,8 @@ std::int32_t FileImage_GetPos(FileImageHandle handle) {
 
 void FileImage_Close(FileImageHandle handle) { Handles().Remove(handle); }
 std::size_t FileImage_OpenCount() { return Handles().Count(); }
+
+std::uint64_t FileImage_OpensSoFar() { return OpensSoFar(); }
 void FileImage_CloseAll() { Handles().Clear(); }
 
 }  // namespace nilo

@@ -45,6 +45,7 @@ void AssetBundleSystem::Closed(const AssetBundle& bundle) {
 }
 
 void AssetBundleSystem::Track(const std::shared_ptr<Asset>& asset) {
+    ++assetsDecoded_;
     assets_.push_back(asset);
 }
 
@@ -77,6 +78,7 @@ void AssetBundleSystem::EnsureDriver() {
 
 void AssetBundleSystem::Enqueue(std::shared_ptr<AsyncOperation> operation, std::function<void()> finish) {
     EnsureDriver();
+    ++requestsQueued_;
     const int frame = Engine::Current() != nullptr ? Engine::Current()->GetTime().FrameCount() : 0;
     pending_.push_back(Pending{std::move(operation), frame + delayFrames_, frame, std::move(finish)});
 }
@@ -94,6 +96,7 @@ void AssetBundleSystem::Tick(int frame) {
         return true;
     });
     for (Pending& p : due) {
+        ++requestsCompleted_;
         p.finish();
         p.operation->Complete();
     }

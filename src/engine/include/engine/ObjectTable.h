@@ -24,6 +24,8 @@ void ForEachLive(Fn&& fn) {
 // an object found alive earlier is still alive: a caller may keep its pointer instead of asking
 // the table again.
 uint64_t DestroyedCount();
+// How many objects have been made so far, of every kind.
+uint64_t MadeCount();
 
 // A block of `count` instance ids that no object will take: for things the engine holds that are
 // not objects themselves (the nodes of a template) but must be told apart.

@@ -33,6 +33,8 @@ std::int32_t FileImage_GetPos(FileImageHandle handle);
 void FileImage_Close(FileImageHandle handle);
 // How many handles are open (the memory dump lists them).
 std::size_t FileImage_OpenCount();
+// How many opens have succeeded since start-up.
+std::uint64_t FileImage_OpensSoFar();
 // Closes every handle (NILO_Release).
 void FileImage_CloseAll();
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -42,6 +43,11 @@ public:
     size_t LoadedAssetCount() const { return assets_.size(); }
     // Bundle file opens started since the last Reset, synchronous and asynchronous.
     int FileOpenCount() const { return fileOpens_; }
+    // Since start-up, not reset: assets decoded from bundles, and requests queued and completed.
+    // A frame in which none of them moves loaded nothing.
+    uint64_t AssetsDecoded() const { return assetsDecoded_; }
+    uint64_t RequestsQueued() const { return requestsQueued_; }
+    uint64_t RequestsCompleted() const { return requestsCompleted_; }
 
     // Closes every bundle, forgets every request and asset: the engine is going away.
     void Reset();
@@ -68,6 +74,9 @@ private:
 
     int delayFrames_ = 1;
     int fileOpens_ = 0;
+    uint64_t assetsDecoded_ = 0;
+    uint64_t requestsQueued_ = 0;
+    uint64_t requestsCompleted_ = 0;
     std::vector<std::weak_ptr<AssetBundle>> open_;
     std::vector<std::shared_ptr<Asset>> assets_;
     std::vector<Pending> pending_;
