@@ -1,8 +1,8 @@
 // Steady frames of the whole sample game, booted as the client program boots it without the
 // update: frames 450 to 2400 of a boot, well past "StartGame", while the sample's own scripts play
 // on (timers, labels, pointer, sounds, weather, the field's blocks, cut-scenes). A frame is steady
-// when it makes and destroys no object, decodes no asset, queues or completes no load and opens no
-// file; the others change the world, and making what is new is what allocates there. No steady
+// when it makes and destroys no object, decodes no asset, queues no load, hands none over and opens
+// no file; the others change the world, and making what is new is what allocates there. No steady
 // frame may allocate: the run is an error when one does ("steady_allocs"), or when the game does
 // not get that far. The changing frames' allocations are reported beside them ("changing_allocs",
 // "changing_frames"). What it measures is the count: no other program plays the same frames, so
@@ -16,13 +16,12 @@
 #include "AllocationCounter.h"
 #include "RatioReporter.h"
 #include "SampleBoot.h"
+#include "assets/AssetBundleLoadOperation.h"
 #include "engine/Log.h"
 #include "engine/ObjectTable.h"
 #include "engine/bundles/AssetBundleSystem.h"
 #include "nilo/FileImage.h"
 
-extern bool g_traceOn;
-void TraceCommit(bool);
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,13 +39,16 @@ struct WorldChanges {
     uint64_t completed = 0;
     int bundleOpens = 0;
     uint64_t fileOpens = 0;
+    uint64_t loadsQueued = 0;
+    uint64_t loadsHandedOver = 0;
 
     static WorldChanges Now() {
         const engine::AssetBundleSystem& bundles = engine::AssetBundleSystem::Instance();
         return WorldChanges{engine::ObjectTable::MadeCount(), engine::ObjectTable::DestroyedCount(),
                             bundles.AssetsDecoded(),          bundles.RequestsQueued(),
                             bundles.RequestsCompleted(),      bundles.FileOpenCount(),
-                            nilo::FileImage_OpensSoFar()};
+                            nilo::FileImage_OpensSoFar(),     client::AssetBundleLoadOperation::QueuedSoFar(),
+                            client::AssetBundleLoadOperation::HandedOverSoFar()};
     }
     bool operator==(const WorldChanges&) const = default;
 };
@@ -67,9 +69,8 @@ void SteadyFrames(benchmark::State& state, const fs::path& runDir) {
     for (auto _ : state) {
         const WorldChanges changesBefore = WorldChanges::Now();
         const long long before = bench::Allocations();
-        g_traceOn = true; stopped = stopped || !boot.Step(); g_traceOn = false;
+        stopped = stopped || !boot.Step();
         const long long made = bench::Allocations() - before;
-        TraceCommit(WorldChanges::Now() == changesBefore);
         if (WorldChanges::Now() == changesBefore) {
             steadyAllocs += made;
             ++steadyFrames;

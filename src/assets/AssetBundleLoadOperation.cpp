@@ -25,12 +25,28 @@ void AssetBundleLoadOperation::Clear() {
   _InstantiateWhenLoaded = false;
 }
 
+namespace {
+struct Counts {
+  std::uint64_t queued = 0;
+  std::uint64_t handedOver = 0;
+};
+Counts& LoadCounts() {
+  static Counts counts;
+  return counts;
+}
+}  // namespace
+
+std::uint64_t AssetBundleLoadOperation::QueuedSoFar() { return LoadCounts().queued; }
+std::uint64_t AssetBundleLoadOperation::HandedOverSoFar() { return LoadCounts().handedOver; }
+void AssetBundleLoadOperation::CountQueued() { ++LoadCounts().queued; }
+
 void AssetBundleLoadOperation::DoCallback(engine::Object* obj) {
   if (!_Callback) {
     return;
   }
   const Callback callback = std::move(_Callback);
   _Callback = nullptr;
+  ++LoadCounts().handedOver;
   callback(obj);
 }
 

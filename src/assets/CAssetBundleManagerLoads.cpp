@@ -36,6 +36,7 @@ void RunCallback(AssetBundleLoadOperation& operation, engine::Object* object) {
 
 void CAssetBundleManager::AsyncLoadResource(std::string_view assetName, Callback onLoadFinish, bool needInstantiate,
                                             std::string_view defaultBundleName) {
+  AssetBundleLoadOperation::CountQueued();
   CAssetBundleManager* const self = Instance();
   std::string bundleName = self != nullptr ? self->GetBundleName(assetName).value_or(std::string()) : std::string();
   if (bundleName.empty()) {

@@ -47,6 +47,11 @@ class AssetBundleLoadOperation : public engine::CustomWait {
   // Clears the operation and puts it on the free list.
   static void Dispose(std::unique_ptr<AssetBundleLoadOperation> operation);
   static std::size_t FreeCount(LoadType type);
+  // Loads queued and loads handed to their callers since start-up: a frame in which neither
+  // moves took no load in and gave none out.
+  static std::uint64_t QueuedSoFar();
+  static std::uint64_t HandedOverSoFar();
+  static void CountQueued();
 
  protected:
   explicit AssetBundleLoadOperation(LoadType type) : _LoadType(type) {}
