@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/AddressSanitizer.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 
@@ -25,6 +26,96 @@ void ReportRoutineFailure(RoutineTask* task, std::exception_ptr error) {
     }
     Log::Exception("Routine failed: " + message);
     if (task != nullptr) task->failed = true;
+}
+
+namespace {
+
+// Frames are kept in classes of 64 bytes up to 4 KiB, at most 64 a class, per thread: a routine may
+// be made (its frame allocated) on any thread.
+constexpr std::size_t kFrameGranule = 64;
+constexpr std::size_t kFrameClasses = 64;
+constexpr std::size_t kFramesKeptPerClass = 64;
+
+class FramePool {
+public:
+    FramePool() = default;
+    FramePool(const FramePool&) = delete;
+    FramePool& operator=(const FramePool&) = delete;
+    ~FramePool() {
+        for (auto& list : free_) {
+            for (std::size_t i = 0; i < list.count; ++i) ::operator delete(list.frames[i]);
+        }
+    }
+    static std::size_t ClassOf(std::size_t size) { return (size + kFrameGranule - 1) / kFrameGranule - 1; }
+    void* Take(std::size_t size) {
+        const std::size_t cls = ClassOf(size);
+        if (cls < kFrameClasses && free_[cls].count > 0) return free_[cls].frames[--free_[cls].count];
+        return ::operator new(cls < kFrameClasses ? (cls + 1) * kFrameGranule : size);
+    }
+    void Give(void* frame, std::size_t size) noexcept {
+        const std::size_t cls = ClassOf(size);
+        if (cls < kFrameClasses && free_[cls].count < kFramesKeptPerClass) {
+            free_[cls].frames[free_[cls].count++] = frame;
+            return;
+        }
+        ::operator delete(frame);
+    }
+
+private:
+    struct List {
+        void* frames[kFramesKeptPerClass] = {};
+        std::size_t count = 0;
+    };
+    List free_[kFrameClasses];
+};
+
+#ifndef ENGINE_ADDRESS_SANITIZER
+// The pool goes with its thread; a frame freed after that (a routine held by a static object at
+// exit) goes straight back to the heap.
+thread_local FramePool* t_frames = nullptr;
+thread_local bool t_framesGone = false;
+struct FramePoolOwner {
+    ~FramePoolOwner() {
+        delete t_frames;
+        t_frames = nullptr;
+        t_framesGone = true;
+    }
+};
+thread_local FramePoolOwner t_framesOwner;
+
+FramePool* Frames() {
+    if (t_framesGone) return nullptr;
+    if (t_frames == nullptr) {
+        static_cast<void>(&t_framesOwner);
+        t_frames = new FramePool();
+    }
+    return t_frames;
+}
+#endif
+
+}  // namespace
+
+void* AllocateFrame(std::size_t size) {
+#ifdef ENGINE_ADDRESS_SANITIZER
+    // Kept frames would hide a use after the routine ended from the sanitizer.
+    return ::operator new(size);
+#else
+    FramePool* pool = Frames();
+    return pool != nullptr ? pool->Take(size) : ::operator new(size);
+#endif
+}
+
+void FreeFrame(void* frame, std::size_t size) noexcept {
+#ifdef ENGINE_ADDRESS_SANITIZER
+    (void)size;
+    ::operator delete(frame);
+#else
+    if (FramePool* pool = Frames()) {
+        pool->Give(frame, size);
+    } else {
+        ::operator delete(frame);
+    }
+#endif
 }
 
 }  // namespace detail
@@ -55,7 +146,13 @@ RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineId RoutineScheduler::Start(const Component* owner, Routine routine) {
     if (!routine.IsValid() || routine.IsDone()) return 0;
-    auto task = std::make_unique<detail::RoutineTask>();
+    std::unique_ptr<detail::RoutineTask> task;
+    if (freeTasks_.empty()) {
+        task = std::make_unique<detail::RoutineTask>();
+    } else {
+        task = std::move(freeTasks_.back());
+        freeTasks_.pop_back();
+    }
     task->scheduler = this;
     task->id = nextId_++;
     task->owner = owner;
@@ -182,7 +279,8 @@ void RoutineScheduler::Compact() {
     // A frame that is running cannot be destroyed; its task goes once the frame has suspended.
     // Ended tasks are moved out first, because destroying a frame can run code that starts or
     // stops routines.
-    std::vector<std::unique_ptr<detail::RoutineTask>> ended;
+    std::vector<std::unique_ptr<detail::RoutineTask>> ended = std::move(endedScratch_);
+    ended.clear();
     auto keep = tasks_.begin();
     for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
         const detail::RoutineTask& task = **it;
@@ -194,7 +292,14 @@ void RoutineScheduler::Compact() {
         }
     }
     tasks_.erase(keep, tasks_.end());
+    for (auto& task : ended) task->root = Routine();
+    constexpr size_t kTasksKept = 256;
+    for (auto& task : ended) {
+        *task = detail::RoutineTask{};
+        if (freeTasks_.size() < kTasksKept) freeTasks_.push_back(std::move(task));
+    }
     ended.clear();
+    if (ended.capacity() > endedScratch_.capacity()) endedScratch_ = std::move(ended);
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -187,6 +190,57 @@ TEST(Routine, AnExceptionEndsTheRoutineAndIsLogged) {
     EXPECT_FALSE(parentWentOn);
     EXPECT_TRUE(h.LogContains("Exception: Routine failed: boom"));
     EXPECT_EQ(h.Engine().GetRoutines().RunningCount(), 0u);
+}
+
+// Ended routines leave their tasks and frames to later ones: nothing of an ended routine (its
+// failure, its stop, its wait) may carry over, also when an ending frame starts a routine itself.
+TEST(Routine, RoutinesStartedAfterOthersEndedRunAfresh) {
+    support::FrameHarness h;
+    auto& host = h.CreateObject("Host").AddComponent<Host>();
+    Notes notes{h.Engine(), {}};
+    auto failing = []() -> engine::Routine {
+        co_await engine::WaitForSeconds{5.0f};
+        throw std::runtime_error("gone");
+    };
+    auto waiting = [](Notes& n, std::string label) -> engine::Routine {
+        n(label + "-begin");
+        co_await engine::WaitForSeconds{0.1f};
+        n(label + "-end");
+    };
+    struct StartsOnEnd {
+        Host* host;
+        std::function<void()> start;
+        ~StartsOnEnd() { start(); }
+    };
+    auto stopped = [&]() -> engine::Routine {
+        StartsOnEnd guard{&host, [&] { host.StartRoutine(waiting(notes, "fromEnd")); }};
+        for (;;) co_await engine::NextFrame{};
+    };
+    for (int round = 0; round < 3; ++round) {
+        notes.trace.clear();
+        const std::string label = "r" + std::to_string(round);
+        host.StartRoutine(failing());
+        const engine::RoutineId stop = host.StartRoutine(stopped());
+        h.Step();
+        host.StopRoutine(stop);
+        const engine::RoutineId fresh = host.StartRoutine(waiting(notes, label));
+        EXPECT_NE(fresh, 0u);
+        EXPECT_GT(fresh, stop);
+        h.Step(2);
+        EXPECT_TRUE(h.Engine().GetRoutines().IsRunning(fresh)) << "a fresh routine keeps its own wait";
+        h.Step();
+        const int frame = h.Engine().GetTime().FrameCount();
+        EXPECT_NE(std::find(notes.trace.begin(), notes.trace.end(), label + "-end@" + std::to_string(frame)),
+                  notes.trace.end())
+            << round;
+        EXPECT_NE(std::find_if(notes.trace.begin(), notes.trace.end(),
+                               [](const std::string& t) { return t.rfind("fromEnd-end", 0) == 0; }),
+                  notes.trace.end())
+            << "a routine started while a frame was destroyed runs to its end";
+        h.Step(160);
+        EXPECT_EQ(h.Engine().GetRoutines().RunningCount(), 0u);
+    }
+    EXPECT_TRUE(h.LogContains("Exception: Routine failed: gone"));
 }
 
 TEST(DelayedCalls, OnceRepeatingAndCancelled) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -43,6 +44,10 @@ struct RoutineTask;
 // Records the wait of the routine's innermost frame `frame`. Defined by the scheduler.
 void SuspendTask(RoutineTask& task, std::coroutine_handle<> frame, PendingWait wait);
 void ReportRoutineFailure(RoutineTask* task, std::exception_ptr error);
+// Storage for routine frames. Games start short routines all the time (an idle wait, a fade), so
+// freed frames are kept by size and given to the next routine of that size.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
 
 }  // namespace detail
 
@@ -72,6 +77,9 @@ public:
     struct promise_type {
         detail::RoutineTask* task = nullptr;
         Handle parent;
+
+        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }

@@ -65,6 +65,9 @@ private:
 
     const Time& time_;
     std::vector<std::unique_ptr<detail::RoutineTask>> tasks_;
+    // Ended tasks, cleared for the next Start, and the scratch list Compact moves them to.
+    std::vector<std::unique_ptr<detail::RoutineTask>> freeTasks_;
+    std::vector<std::unique_ptr<detail::RoutineTask>> endedScratch_;
     RoutineId nextId_ = 1;
     bool inEndPass_ = false;
     int passDepth_ = 0;
