@@ -741,7 +741,9 @@ void WwiseSoundMan::OnLoadingShow(bool show) { _IsLoadingShow = show; }
 void WwiseSoundMan::UpdateStaticObjectAudio() {
   const engine::Transform* host = Main::HostPalyer.Get();
   if (host == nullptr) return;
-  std::vector<const StaticObjectAudio*> sounds;
+  // Asked every frame: the list is kept so that it does not allocate again.
+  std::vector<const StaticObjectAudio*>& sounds = staticSounds_;
+  sounds.clear();
   if (staticAudioSource_) {
     sounds = staticAudioSource_();
   } else if (ScenesManager::HasInstance()) {
@@ -776,7 +778,7 @@ void WwiseSoundMan::UpdateWeatherAudio(WeatherAudioType type) {
 
 WeatherAudioType WwiseSoundMan::ChooseWeatherType(DynamicEffectType phase, const WeatherData* lerpTo,
                                                   const WeatherData* current) {
-  std::string path;
+  std::string_view path;
   if (lerpTo != nullptr && lerpTo->_SfxPath && !lerpTo->_SfxPath->empty()) path = *lerpTo->_SfxPath;
   else if (current != nullptr && current->_SfxPath) path = *current->_SfxPath;
   if (path.find("rain") != std::string::npos) return WeatherAudioType::Rain;

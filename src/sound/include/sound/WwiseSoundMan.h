@@ -328,6 +328,7 @@ class WwiseSoundMan final : public engine::Component,
   std::map<std::string, bool> bankToLoad_;
   std::vector<std::string> bankOrder_;
   StaticAudioSource staticAudioSource_;
+  std::vector<const StaticObjectAudio*> staticSounds_;
 };
 
 void RegisterSoundTypes();
