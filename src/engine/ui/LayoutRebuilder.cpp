@@ -110,6 +110,7 @@ struct Walk {
         uint32_t node = 0;
     };
     uint64_t version = 0;
+    uint64_t lastAsked = 0;  // the last of the walks' periods a pass asked for this one in
     std::vector<Node> nodes;  // nodes[0] is the root, when it is active
     std::vector<LayoutElementSource*> steps;
     std::vector<LayoutController*> controllers;
@@ -221,10 +222,10 @@ struct Walk {
 // The walks of an engine's layout roots. A pass holds its walk while it runs: a controller may
 // start another pass, which may make the walks again.
 // A change of the hierarchy leaves every walk stale, but the roots laid out before it are mostly
-// laid out after it too (a panel switched on under a canvas whose label ticks), so their walks are
-// made again in place, in the room they had. Only the walks of roots that no pass asked for since
-// the change before are given up, as those roots may be gone; a walk is only read once made again
-// for a live root, so a gone root's walk is never followed.
+// laid out after it too (a panel switched on under a canvas whose label ticks each second), so
+// their walks are made again in place, in the room they had. The walks of roots that no pass asked
+// for over the last changes are given up, as those roots may be gone; a walk is only read once
+// made again for a live root, so a gone root's walk is never followed.
 class Walks final : public EngineExtension {
 public:
     explicit Walks(Engine&) {}
@@ -232,21 +233,27 @@ public:
     std::shared_ptr<const Walk> For(RectTransform& root) {
         const uint64_t now = SceneObject::HierarchyVersion();
         if (version_ != now) {
-            std::erase_if(walks_, [this](const auto& entry) { return entry.second->version != version_; });
+            ++period_;
+            std::erase_if(walks_, [this](const auto& entry) { return entry.second->lastAsked + kKeptPeriods < period_; });
             version_ = now;
         }
         std::shared_ptr<Walk>& walk = walks_[&root];
-        if (walk != nullptr && walk->Current()) return walk;
-        if (walk == nullptr || walk.use_count() > 1) {
+        if (walk == nullptr || (!walk->Current() && walk.use_count() > 1)) {
             // None yet, or a pass still reads the stale one: the new one is made apart.
             walk = std::make_shared<Walk>();
+            walk->Build(root);
+        } else if (!walk->Current()) {
+            walk->Build(root);
         }
-        walk->Build(root);
+        walk->lastAsked = period_;
         return walk;
     }
 
 private:
+    // A period runs from one change of the hierarchy seen here to the next.
+    static constexpr uint64_t kKeptPeriods = 64;
     uint64_t version_ = 0;
+    uint64_t period_ = 0;
     std::unordered_map<const RectTransform*, std::shared_ptr<Walk>> walks_;
 };
 
