@@ -5,13 +5,21 @@
 //   over 100 and 1,000 ray-cast targets against a loop testing the point against as many
 //   rectangles.
 // After the usual report the program prints each as a ratio of its bare loop.
+// And the heap a HUD frame takes: a frame-rate label whose text changes every frame (its mesh
+// rebuilt, its panel laid out) while the mouse rests over a button of the panel (ray cast every
+// frame), on its own and with the hierarchy changed elsewhere every frame, so that the targets
+// and the layout walks are gathered again. Such frames must allocate nothing once warm
+// ("allocs_per_frame"); the run is an error when one does.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "AllocationCounter.h"
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +30,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/StandaloneInputModule.h"
+#include "engine/ui/Text.h"
 #include "RatioReporter.h"
 
 namespace {
@@ -259,10 +268,99 @@ void BM_BarePointInRect(benchmark::State& state) {
     }
 }
 
+// A HUD panel: a backdrop with a column (a layout group under a canvas group) holding a frame-rate
+// label with an outline and a row of buttons, the mouse resting over one of them (two hits).
+struct HudScene {
+    engine::Engine engine;
+    ui::Text* label = nullptr;
+    engine::SceneObject* hovered = nullptr;
+    glm::vec2 mouse{0.0f};
+    HudScene() {
+        engine.GetSystemInfo().screenWidth = 1280;
+        engine.GetSystemInfo().screenHeight = 720;
+        auto& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<ui::Canvas>();
+        canvas.AddComponent<ui::GraphicRaycaster>();
+        auto& panel = engine.CreateObject("Panel", &canvas.GetTransform());
+        auto& rect = ui::EnsureRectTransform(panel);
+        rect.SetSizeDelta({300.0f, 400.0f});
+        rect.SetPosition({200.0f, 400.0f, 0.0f});
+        panel.AddComponent<ui::Image>();
+        panel.AddComponent<ui::CanvasGroup>();
+        panel.AddComponent<ui::VerticalLayoutGroup>().SetSpacing(4.0f);
+        auto& labelObject = engine.CreateObject("Fps", &panel.GetTransform());
+        ui::EnsureRectTransform(labelObject);
+        label = &labelObject.AddComponent<ui::Text>();
+        labelObject.AddComponent<ui::Outline>();
+        for (int i = 0; i < 8; ++i) {
+            auto& button = engine.CreateObject("Button", &panel.GetTransform());
+            ui::EnsureRectTransform(button).SetSizeDelta({280.0f, 30.0f});
+            button.AddComponent<ui::LayoutElement>().SetPreferredHeight(30.0f);
+            button.AddComponent<ui::Image>();
+            if (i == 3) hovered = &button;
+        }
+        auto& system = engine.CreateObject("EventSystem");
+        system.AddComponent<ui::EventSystem>();
+        system.AddComponent<ui::StandaloneInputModule>();
+        engine.Step();
+        mouse = glm::vec2(ui::EnsureRectTransform(*hovered).Position());
+    }
+    // The label shows a new count, the mouse moves by a pixel and back, and the frame runs.
+    void Frame(int frame, bool hierarchyChanged) {
+        char digits[16] = "fps ";
+        const auto end = std::to_chars(digits + 4, digits + sizeof digits, 30 + frame % 31).ptr;
+        label->SetText(std::string(digits, end));
+        auto& next = engine.GetInput().Next();
+        next.mousePresent = true;
+        next.mousePosition = mouse + glm::vec2(static_cast<float>(frame % 2), 0.0f);
+        if (hierarchyChanged) engine::SceneObject::HierarchyChanged();
+        engine.Step();
+    }
+    // What the pointer lies over, through the same casts the input module makes.
+    const engine::SceneObject* UnderMouse() {
+        ui::EventSystem* system = ui::EventSystem::Current(engine);
+        ui::PointerEventData data(system);
+        data.position = mouse;
+        std::vector<ui::RaycastResult> results;
+        system->RaycastAll(data, results);
+        return results.empty() ? nullptr : results.front().gameObject.Get();
+    }
+};
+
+void BM_HudFrameHeap(benchmark::State& state) {
+    const bool hierarchyChanged = state.range(0) != 0;
+    HudScene scene;
+    // Warm: the first frames give every kept list and builder the room the frame needs.
+    constexpr int kWarmFrames = 64;
+    int frame = 0;
+    for (; frame < kWarmFrames; ++frame) scene.Frame(frame, hierarchyChanged);
+    if (scene.UnderMouse() != scene.hovered) {
+        state.SkipWithError("the mouse is not over the button the frame casts at");
+        return;
+    }
+    const size_t quads = scene.label->GetText().size();
+    // Two triangles a character, drawn five times: four outline copies and the text.
+    if (scene.label->LastMesh().vertices.size() != quads * 6 * 5) {
+        state.SkipWithError("the label's mesh is not its outlined text");
+        return;
+    }
+    long long frames = 0;
+    long long allocated = 0;
+    for (auto _ : state) {
+        const long long before = bench::Allocations();
+        scene.Frame(frame++, hierarchyChanged);
+        allocated += bench::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocated) / static_cast<double>(frames) : 0.0;
+    if (allocated != 0) state.SkipWithError("a warm HUD frame allocated");
+}
+
 BENCHMARK(BM_BareLayoutLoop);
 BENCHMARK(BM_LayoutPass);
 BENCHMARK(BM_BarePointInRect)->Arg(100)->Arg(1000);
 BENCHMARK(BM_PointerEvent)->Arg(100)->Arg(1000);
+BENCHMARK(BM_HudFrameHeap)->ArgName("hierarchy_changed")->Arg(0)->Arg(1);
 
 void PrintRatios(const bench::RatioReporter& report) {
     const auto print = [&](const char* what, const char* measured, const char* bare) {

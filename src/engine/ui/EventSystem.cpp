@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/ComponentCast.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -18,6 +19,28 @@ namespace {
 std::vector<EventSystem*>& EnabledSystems() {
     static std::vector<EventSystem*> systems;
     return systems;
+}
+
+// Sorts keeping equal elements in their order, through `scratch` (kept with its room by the
+// caller): the library's stable sort takes a buffer of its own on every call, and a pointer over a
+// button on a panel sorts its hits every frame. Merges of doubling runs, so the order is the one a
+// stable sort gives, in n log n.
+template <class T, class Less>
+void StableSort(std::vector<T>& items, std::vector<T>& scratch, Less less) {
+    const size_t n = items.size();
+    if (n < 2) return;
+    scratch.assign(items.begin(), items.end());
+    T* from = scratch.data();
+    T* to = items.data();
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t begin = 0; begin < n; begin += 2 * width) {
+            const size_t middle = std::min(begin + width, n);
+            const size_t end = std::min(begin + 2 * width, n);
+            std::merge(from + begin, from + middle, from + middle, from + end, to + begin, less);
+        }
+        std::swap(from, to);
+    }
+    if (from != items.data()) std::copy(from, from + n, items.data());
 }
 
 }  // namespace
@@ -101,7 +124,7 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
     GraphicRaycaster::Enabled(GetEngine(), raycasters_);
     for (GraphicRaycaster* r : raycasters_) r->Raycast(data, results);
     if (results.size() < 2) return;
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    StableSort(results, sortScratch_, [](const RaycastResult& a, const RaycastResult& b) {
         if (a.module != b.module) {
             const Camera* ca = a.module->EventCamera();
             const Camera* cb = b.module->EventCamera();

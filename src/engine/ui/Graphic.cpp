@@ -2,6 +2,8 @@
 #include "engine/ui/ComponentCast.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
@@ -78,12 +80,54 @@ void Graphic::Rebuild() {
     materialDirty_ = false;
 }
 
-void Graphic::UpdateGeometry() {
-    VertexHelper vh;
-    OnPopulateMesh(vh);
-    for (BaseMeshEffect* effect : GetSceneObject().GetComponents<BaseMeshEffect>()) {
-        if (effect->IsActiveAndEnabled()) effect->ModifyMesh(vh);
+namespace {
+
+// The builders meshes are made in, kept with their room: a label whose text changes every frame
+// would otherwise grow a fresh builder each time. A graphic may rebuild another from inside its
+// own rebuild (a text placing its emoji board), so there is one builder for each level of that.
+class ScratchBuilders {
+public:
+    class Lease {
+    public:
+        explicit Lease(ScratchBuilders& owner) : owner_(owner), helper_(owner.Take()) {}
+        ~Lease() { --owner_.depth_; }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        VertexHelper& Helper() { return helper_; }
+
+    private:
+        ScratchBuilders& owner_;
+        VertexHelper& helper_;
+    };
+
+    static ScratchBuilders& Instance() {
+        thread_local ScratchBuilders builders;
+        return builders;
     }
+
+private:
+    VertexHelper& Take() {
+        if (depth_ == helpers_.size()) helpers_.push_back(std::make_unique<VertexHelper>());
+        VertexHelper& helper = *helpers_[depth_++];
+        helper.Clear();
+        return helper;
+    }
+
+    std::vector<std::unique_ptr<VertexHelper>> helpers_;
+    size_t depth_ = 0;
+};
+
+}  // namespace
+
+void Graphic::UpdateGeometry() {
+    ScratchBuilders::Lease lease(ScratchBuilders::Instance());
+    VertexHelper& vh = lease.Helper();
+    OnPopulateMesh(vh);
+    GetSceneObject().ForEachComponent([&vh](Component* c) {
+        if (auto* effect = ComponentCast<BaseMeshEffect>(c); effect != nullptr && effect->IsActiveAndEnabled()) {
+            effect->ModifyMesh(vh);
+        }
+    });
     vh.FillMesh(mesh_);
     verticesDirty_ = false;
 }
@@ -136,28 +180,38 @@ bool Graphic::Raycast(const glm::vec2& screenPoint, const Camera* eventCamera) c
         return false;
     }
     // Filters on the object and every ancestor up to the first group that ignores its parents.
-    for (const SceneObject* o = &GetSceneObject(); o != nullptr; o = o->ParentObject()) {
+    // The components are visited in place (a pointer over a panel asks every frame); once one
+    // refuses, the rest are passed over unasked.
+    bool refused = false;
+    for (const SceneObject* o = &GetSceneObject(); o != nullptr && !refused; o = o->ParentObject()) {
         bool stop = false;
-        for (Component* c : o->Components()) {
+        o->ForEachComponent([&](Component* c) {
+            if (refused) return;
             if (const auto* group = ComponentCast<const CanvasGroup>(c)) {
-                if (!group->IsActiveAndEnabled()) continue;
-                if (!group->BlocksRaycasts()) return false;
+                if (!group->IsActiveAndEnabled()) return;
+                if (!group->BlocksRaycasts()) {
+                    refused = true;
+                    return;
+                }
                 stop = stop || group->IgnoreParentGroups();
             } else if (const auto* filter = ComponentCast<const RaycastFilter>(c); filter != nullptr && c->IsActiveAndEnabled()) {
-                if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+                refused = !filter->IsRaycastLocationValid(screenPoint, eventCamera);
             }
-        }
-        if (stop) {
+        });
+        if (stop && !refused) {
             // Masks above still clip; only the groups stop here.
-            for (const SceneObject* up = o->ParentObject(); up != nullptr; up = up->ParentObject()) {
-                for (const RectMask2D* mask : up->GetComponents<RectMask2D>()) {
-                    if (!mask->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
-                }
+            for (const SceneObject* up = o->ParentObject(); up != nullptr && !refused; up = up->ParentObject()) {
+                up->ForEachComponent([&](Component* c) {
+                    if (refused) return;
+                    if (const auto* mask = ComponentCast<const RectMask2D>(c)) {
+                        refused = !mask->IsRaycastLocationValid(screenPoint, eventCamera);
+                    }
+                });
             }
             break;
         }
     }
-    return true;
+    return !refused;
 }
 
 // ---- MaskableGraphic ----------------------------------------------------------------------------
@@ -179,17 +233,19 @@ bool MaskableGraphic::Raycast(const glm::vec2& screenPoint, const Camera* eventC
     if (!IsActiveAndEnabled()) return false;
     const RectTransform* rect = GetRectTransform();
     if (rect == nullptr || !RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera)) return false;
-    for (const SceneObject* o = &GetSceneObject(); o != nullptr; o = o->ParentObject()) {
-        for (Component* c : o->Components()) {
+    bool refused = false;
+    for (const SceneObject* o = &GetSceneObject(); o != nullptr && !refused; o = o->ParentObject()) {
+        o->ForEachComponent([&](Component* c) {
+            if (refused) return;
             if (const auto* group = ComponentCast<const CanvasGroup>(c)) {
-                if (group->IsActiveAndEnabled() && !group->BlocksRaycasts()) return false;
+                refused = group->IsActiveAndEnabled() && !group->BlocksRaycasts();
             } else if (const auto* filter = ComponentCast<const RaycastFilter>(c);
                        filter != nullptr && c->IsActiveAndEnabled() && ComponentCast<const RectMask2D>(c) == nullptr) {
-                if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+                refused = !filter->IsRaycastLocationValid(screenPoint, eventCamera);
             }
-        }
+        });
     }
-    return true;
+    return !refused;
 }
 
 // ---- mesh effects -------------------------------------------------------------------------------
@@ -223,12 +279,30 @@ void Shadow::AppendShadow(const std::vector<UIVertex>& in, std::vector<UIVertex>
     }
 }
 
+namespace {
+
+// The streams the shadows are made in, kept with their room between rebuilds: an outlined label
+// whose text changes every frame would otherwise copy its mesh into two fresh lists each time.
+// Nothing a shadow calls while it fills them rebuilds another mesh.
+struct ShadowStreams {
+    std::vector<UIVertex> stream;
+    std::vector<UIVertex> out;
+    static ShadowStreams& Instance() {
+        thread_local ShadowStreams streams;
+        return streams;
+    }
+};
+
+}  // namespace
+
 void Shadow::ModifyMesh(VertexHelper& vh) {
     if (!IsActiveAndEnabled()) return;
-    std::vector<UIVertex> stream;
+    ShadowStreams& scratch = ShadowStreams::Instance();
+    std::vector<UIVertex>& stream = scratch.stream;
     vh.GetUIVertexStream(stream);
     // The copy goes first so that it draws beneath the original.
-    std::vector<UIVertex> out;
+    std::vector<UIVertex>& out = scratch.out;
+    out.clear();
     out.reserve(stream.size() * 2);
     AppendShadow(stream, out, effectDistance_);
     out.insert(out.end(), stream.begin(), stream.end());
@@ -246,10 +320,12 @@ void Outline::RegisterType() {
 
 void Outline::ModifyMesh(VertexHelper& vh) {
     if (!IsActiveAndEnabled()) return;
-    std::vector<UIVertex> stream;
+    ShadowStreams& scratch = ShadowStreams::Instance();
+    std::vector<UIVertex>& stream = scratch.stream;
     vh.GetUIVertexStream(stream);
     const glm::vec2 d = EffectDistance();
-    std::vector<UIVertex> out;
+    std::vector<UIVertex>& out = scratch.out;
+    out.clear();
     out.reserve(stream.size() * 5);
     for (const glm::vec2 offset : {glm::vec2(d.x, d.y), glm::vec2(d.x, -d.y), glm::vec2(-d.x, d.y), glm::vec2(-d.x, -d.y)}) {
         AppendShadow(stream, out, offset);

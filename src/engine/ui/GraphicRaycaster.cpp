@@ -1,5 +1,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <limits>
 #include "engine/ui/ComponentCast.h"
 
@@ -25,7 +27,8 @@ std::vector<GraphicRaycaster*>& EnabledRaycasters() {
 // that canvas (and its own raycaster), so the walk does not enter it.
 // The walk goes down from an active object, so below the root an object is active exactly when
 // it is active itself.
-void CollectGraphics(const SceneObject& object, bool isRoot, std::vector<Graphic*>& out) {
+template <class Target>
+void CollectGraphics(const SceneObject& object, bool isRoot, std::vector<Target>& out) {
     if (isRoot ? !object.ActiveInHierarchy() : !object.ActiveSelf()) return;
     const size_t mark = out.size();
     bool nestedCanvas = false;
@@ -33,13 +36,13 @@ void CollectGraphics(const SceneObject& object, bool isRoot, std::vector<Graphic
     object.ForEachComponent([&](Component* c) {
         if (c == transform) return;
         if (auto* g = ComponentCast<Graphic>(c)) {
-            out.push_back(g);
+            out.push_back({g, g->GetRectTransform()});
         } else if (!isRoot && c->IsActiveAndEnabled() && ComponentCast<Canvas>(c) != nullptr) {
             nestedCanvas = true;
         }
     });
     if (nestedCanvas) {
-        out.resize(mark);
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(mark), out.end());
         return;
     }
     for (size_t i = 0; i < transform->ChildCount(); ++i) CollectGraphics(transform->GetChild(i)->GetSceneObject(), false, out);
@@ -66,11 +69,10 @@ void GraphicRaycaster::Enabled(const Engine& engine, std::vector<GraphicRaycaste
 
 std::vector<GraphicRaycaster::Target>& GraphicRaycaster::Targets() const {
     if (targetsVersion_ != SceneObject::HierarchyVersion()) {
-        std::vector<Graphic*> graphics;
-        CollectGraphics(GetSceneObject(), true, graphics);
+        // Gathered straight into the kept list: a canvas that switches a panel on or off is
+        // gathered again in that frame, and the list's room from before holds it.
         targets_.clear();
-        targets_.reserve(graphics.size());
-        for (Graphic* g : graphics) targets_.push_back({g, g->GetRectTransform()});
+        CollectGraphics(GetSceneObject(), true, targets_);
         boxes_.assign(targets_.size(), ScreenBox{});
         targetsVersion_ = SceneObject::HierarchyVersion();
         boxesComplete_ = false;
@@ -175,10 +177,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
         if (camera != nullptr) hit.distance = glm::length(t.Position() - camera->GetTransform().Position());
         hits.push_back(hit);
     }
-    // One hit needs no order (and the sort would take a buffer for it).
-    if (hits.size() > 1) {
-        std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
-    }
+    // The topmost first. The hits came in drawing order, each at a depth of its own, so the order
+    // by depth is theirs reversed (a sort would take a buffer every frame a pointer is over two).
+    std::reverse(hits.begin(), hits.end());
     for (RaycastResult& hit : hits) {
         hit.index = static_cast<int>(results.size());
         results.push_back(hit);

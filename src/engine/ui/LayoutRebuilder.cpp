@@ -1,7 +1,9 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +31,20 @@ bool IsGroup(const SceneObject& object) {
     bool group = false;
     ForEachActive<LayoutController>(object, [&](LayoutController* c) { group = group || c->ControlsChildren(); });
     return group;
+}
+
+// Puts the controllers that size their own object (fitters) before those that place children
+// (groups), each kind in its order. An object holds a few, so they are moved in place: the
+// library's stable partition takes a buffer on every call.
+template <class It>
+void FittersFirst(It first, It last) {
+    It fitters = first;
+    for (It it = first; it != last; ++it) {
+        if (!(*it)->ControlsChildren()) {
+            std::rotate(fitters, it, std::next(it));
+            ++fitters;
+        }
+    }
 }
 
 // The walks below go down from an active object, so a child is active exactly when it is
@@ -65,7 +81,7 @@ void LiveSetLayouts(RectTransform& rect, int axis, bool parentActive = false) {
         }
         return;
     }
-    std::stable_partition(controllers.begin(), controllers.end(), [](LayoutController* c) { return !c->ControlsChildren(); });
+    FittersFirst(controllers.begin(), controllers.end());
     for (LayoutController* c : controllers) {
         if (axis == 0) c->SetLayoutHorizontal();
         else c->SetLayoutVertical();
@@ -94,10 +110,14 @@ struct Walk {
         uint32_t node = 0;
     };
     uint64_t version = 0;
+    uint64_t lastAsked = 0;  // the last of the walks' periods a pass asked for this one in
     std::vector<Node> nodes;  // nodes[0] is the root, when it is active
     std::vector<LayoutElementSource*> steps;
     std::vector<LayoutController*> controllers;
     std::vector<Link> links;
+    // The links of the nodes still being added, each node's above its parent's: the children's
+    // links are gathered apart and appended after them, so each node's links stay together.
+    std::vector<Link> pending;
 
     // The node for `rect` and what it holds, or false (and nothing kept) when nothing under it
     // takes part.
@@ -112,22 +132,20 @@ struct Walk {
             if (s->HasCalculateSteps()) steps.push_back(s);
         }, true);
         ForEachActive<LayoutController>(rect.GetSceneObject(), [&](LayoutController* c) { controllers.push_back(c); }, true);
-        std::stable_partition(controllers.begin() + node.firstController, controllers.end(),
-                              [](LayoutController* c) { return !c->ControlsChildren(); });
+        FittersFirst(controllers.begin() + node.firstController, controllers.end());
         node.stepCount = static_cast<uint32_t>(steps.size()) - node.firstStep;
         node.controllerCount = static_cast<uint32_t>(controllers.size()) - node.firstController;
-        // The children's links are gathered apart and appended after them, so each node's links
-        // stay together.
-        std::vector<Link> own;
+        const size_t own = pending.size();
         for (size_t i = 0; i < rect.ChildCount(); ++i) {
             auto* child = ComponentCast<RectTransform>(rect.GetChild(i));
             if (child == nullptr || !child->GetSceneObject().ActiveSelf()) continue;
             const auto at = static_cast<uint32_t>(nodes.size());
-            if (Add(*child)) own.push_back({i, at});
+            if (Add(*child)) pending.push_back({i, at});
         }
         node.firstLink = static_cast<uint32_t>(links.size());
-        node.linkCount = static_cast<uint32_t>(own.size());
-        links.insert(links.end(), own.begin(), own.end());
+        node.linkCount = static_cast<uint32_t>(pending.size() - own);
+        links.insert(links.end(), pending.begin() + static_cast<std::ptrdiff_t>(own), pending.end());
+        pending.resize(own);
         if (node.stepCount == 0 && node.controllerCount == 0 && node.linkCount == 0 && index != 0) {
             nodes.pop_back();
             return false;
@@ -141,6 +159,7 @@ struct Walk {
         steps.clear();
         controllers.clear();
         links.clear();
+        pending.clear();
         version = SceneObject::HierarchyVersion();
         if (root.GetSceneObject().ActiveInHierarchy()) Add(root);
     }
@@ -200,28 +219,41 @@ struct Walk {
     }
 };
 
-// The walks of an engine's layout roots, all made at the current hierarchy version. A pass holds
-// its walk while it runs: a controller may start another pass, which may drop them all.
+// The walks of an engine's layout roots. A pass holds its walk while it runs: a controller may
+// start another pass, which may make the walks again.
+// A change of the hierarchy leaves every walk stale, but the roots laid out before it are mostly
+// laid out after it too (a panel switched on under a canvas whose label ticks each second), so
+// their walks are made again in place, in the room they had. The walks of roots that no pass asked
+// for over the last changes are given up, as those roots may be gone; a walk is only read once
+// made again for a live root, so a gone root's walk is never followed.
 class Walks final : public EngineExtension {
 public:
     explicit Walks(Engine&) {}
     static Walks& Of(Engine& engine) { return engine.Extension<Walks>(); }
     std::shared_ptr<const Walk> For(RectTransform& root) {
-        if (version_ != SceneObject::HierarchyVersion()) {
-            // Made at an older version, every walk is stale and some roots may be gone.
-            walks_.clear();
-            version_ = SceneObject::HierarchyVersion();
+        const uint64_t now = SceneObject::HierarchyVersion();
+        if (version_ != now) {
+            ++period_;
+            std::erase_if(walks_, [this](const auto& entry) { return entry.second->lastAsked + kKeptPeriods < period_; });
+            version_ = now;
         }
         std::shared_ptr<Walk>& walk = walks_[&root];
-        if (walk == nullptr) {
+        if (walk == nullptr || (!walk->Current() && walk.use_count() > 1)) {
+            // None yet, or a pass still reads the stale one: the new one is made apart.
             walk = std::make_shared<Walk>();
             walk->Build(root);
+        } else if (!walk->Current()) {
+            walk->Build(root);
         }
+        walk->lastAsked = period_;
         return walk;
     }
 
 private:
+    // A period runs from one change of the hierarchy seen here to the next.
+    static constexpr uint64_t kKeptPeriods = 64;
     uint64_t version_ = 0;
+    uint64_t period_ = 0;
     std::unordered_map<const RectTransform*, std::shared_ptr<Walk>> walks_;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <deque>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -33,9 +33,9 @@ struct Unit {
     bool italic : 1 = false;
 };
 
-// Grown in blocks: a text's units are only known once it is read, and a vector that doubles
-// would hold up to three times their room at its last growth.
-using Units = std::deque<Unit>;
+// Kept between layouts with their room (see Scratch below), and given the whole room a text can
+// need before it is read, so that a long text never holds the old and the doubled room at once.
+using Units = std::vector<Unit>;
 
 // UTF-16 code units of UTF-8 text; a byte that starts no character counts as one replacement.
 int Utf16Units(std::string_view text) {
@@ -57,8 +57,8 @@ bool IsWide(char32_t c) {
 
 // A tag's text as the tag table reads it: its ASCII as it is, any other character as '?'
 // (a character outside the basic plane as "?" and a NUL, one for each of its two code units).
-std::string Ascii(std::string_view bytes) {
-    std::string out;
+void Ascii(std::string_view bytes, std::string& out) {
+    out.clear();
     const auto* s = reinterpret_cast<const uint8_t*>(bytes.data());
     const int32_t length = static_cast<int32_t>(bytes.size());
     for (int32_t i = 0; i < length;) {
@@ -71,7 +71,6 @@ std::string Ascii(std::string_view bytes) {
             if (c >= 0 && U16_LENGTH(c) == 2) out.push_back('\0');
         }
     }
-    return out;
 }
 
 bool ParseColor(std::string_view value, glm::vec4& out) {
@@ -100,8 +99,12 @@ bool ParseColor(std::string_view value, glm::vec4& out) {
     return true;
 }
 
+// The first "name=" in the tag, found without building that text: tags are read on every layout.
 float Attribute(std::string_view tag, std::string_view name, float fallback) {
-    const size_t at = tag.find(std::string(name) + "=");
+    size_t at = tag.find(name);
+    while (at != std::string_view::npos && (at + name.size() >= tag.size() || tag[at + name.size()] != '=')) {
+        at = tag.find(name, at + 1);
+    }
     if (at == std::string_view::npos) return fallback;
     std::string_view v = tag.substr(at + name.size() + 1);
     if (!v.empty() && (v.front() == '"' || v.front() == '\'')) v.remove_prefix(1);
@@ -117,14 +120,65 @@ constexpr float kItalicSlant = 0.2f;
 
 float Slant(const Unit& u) { return u.italic ? u.boxHeight * kItalicSlant : 0.0f; }
 
-// Builds the laid-out units straight from the UTF-8 text: sizes, advances and tag marks, styles
-// applied as tags open and close. Colours go into `palette`, which the units index.
-Units Measure(std::string_view text, const TextGenerationSettings& s, float scale, std::vector<glm::vec4>& palette) {
+struct Line {
+    size_t begin = 0;
+    size_t end = 0;
+    float width = 0.0f;
+    float height = 0.0f;
+    float inset = 0.0f;  // from the line's start to where its alignment measures from
+};
+
+// What one layout works in, kept for the next: a label whose text changes every frame lays out
+// every frame, and would otherwise build all of these again each time. Only one layout runs at a
+// time (nothing it calls lays out text), so one set serves every generator of the thread. After a
+// layout far longer than a label's, the room is given back rather than kept for good.
+struct Scratch {
     Units units;
+    std::vector<Line> lines;
+    std::vector<glm::vec4> palette;
+    std::vector<float> sizes;
+    std::vector<uint32_t> colors;
+    std::string tag;
+
+    static Scratch& Instance() {
+        thread_local Scratch scratch;
+        return scratch;
+    }
+
+    // Room for every unit of `text` (never more units than UTF-16 code units), made at once.
+    void ReserveUnits(std::string_view text) {
+        units.clear();
+        if (units.capacity() >= text.size()) return;
+        const auto needed = static_cast<size_t>(Utf16Units(text));
+        if (units.capacity() >= needed) return;
+        Units().swap(units);
+        units.reserve(needed);
+    }
+
+    void TrimAfterLongText() {
+        constexpr size_t kKeptUnits = 16384;
+        if (units.capacity() > kKeptUnits) Units().swap(units);
+        if (lines.capacity() > kKeptUnits) std::vector<Line>().swap(lines);
+        if (palette.capacity() > kKeptUnits) std::vector<glm::vec4>().swap(palette);
+        if (sizes.capacity() > kKeptUnits) std::vector<float>().swap(sizes);
+        if (colors.capacity() > kKeptUnits) std::vector<uint32_t>().swap(colors);
+        if (tag.capacity() > kKeptUnits) std::string().swap(tag);
+    }
+};
+
+// Builds the laid-out units straight from the UTF-8 text into `scratch.units`: sizes, advances
+// and tag marks, styles applied as tags open and close. Colours go into `scratch.palette`, which
+// the units index.
+void Measure(std::string_view text, const TextGenerationSettings& s, float scale, Scratch& scratch) {
+    Units& units = scratch.units;
+    scratch.ReserveUnits(text);
     const float baseSize = static_cast<float>(s.fontSize) * scale;
-    std::vector<float> sizes{baseSize};
+    std::vector<float>& sizes = scratch.sizes;
+    sizes.assign(1, baseSize);
+    std::vector<glm::vec4>& palette = scratch.palette;
     palette.assign(1, s.color);
-    std::vector<uint32_t> colors{0};
+    std::vector<uint32_t>& colors = scratch.colors;
+    colors.assign(1, 0);
     // Counts, not flags: nested tags of one kind close one at a time; the widget's own style is
     // the floor no closing tag goes below.
     int bold = s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic ? 1 : 0;
@@ -142,7 +196,8 @@ Units Measure(std::string_view text, const TextGenerationSettings& s, float scal
             while (close < text.size() && text[close] != '>' && text[close] != '<' && text[close] != '\n') ++close;
             if (close < text.size() && text[close] == '>') {
                 const std::string_view inner = text.substr(static_cast<size_t>(at) + 1, close - static_cast<size_t>(at) - 1);
-                const std::string tag = Ascii(inner);
+                std::string& tag = scratch.tag;
+                Ascii(inner, tag);
                 bool known = true;
                 float reserve = 0.0f;
                 float quadSize = 0.0f;
@@ -223,16 +278,7 @@ Units Measure(std::string_view text, const TextGenerationSettings& s, float scal
             units.push_back(trail);
         }
     }
-    return units;
 }
-
-struct Line {
-    size_t begin = 0;
-    size_t end = 0;
-    float width = 0.0f;
-    float height = 0.0f;
-    float inset = 0.0f;  // from the line's start to where its alignment measures from
-};
 
 float WidthOf(const Units& units, size_t begin, size_t end) {
     float w = 0.0f;
@@ -248,8 +294,8 @@ float VisibleWidth(const Units& units, size_t begin, size_t end) {
     return WidthOf(units, begin, end);
 }
 
-std::vector<Line> BreakLines(const Units& units, float maxWidth) {
-    std::vector<Line> lines;
+void BreakLines(const Units& units, float maxWidth, std::vector<Line>& lines) {
+    lines.clear();
     size_t begin = 0;
     size_t lastBreak = 0;  // where a new line may start, 0 for none yet
     float width = 0.0f;
@@ -277,7 +323,6 @@ std::vector<Line> BreakLines(const Units& units, float maxWidth) {
         if (i + 1 < units.size() && units[i + 1].wide) lastBreak = std::max(lastBreak, i + 1);
     }
     lines.push_back({begin, units.size(), 0.0f, 0.0f});
-    return lines;
 }
 
 bool Drawn(const Unit& u) { return !u.space && !u.newline && u.advance > 0.0f && u.boxHeight > 0.0f; }
@@ -324,11 +369,14 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     lines_.clear();
     width_ = height_ = 0.0f;
     const float scale = s.scaleFactor > 0.0f ? s.scaleFactor : 1.0f;
-    std::vector<glm::vec4> palette;
-    const Units units = Measure(text, s, scale, palette);
+    Scratch& scratch = Scratch::Instance();
+    Measure(text, s, scale, scratch);
+    const Units& units = scratch.units;
+    const std::vector<glm::vec4>& palette = scratch.palette;
     const glm::vec2 extents = s.generationExtents * scale;
     const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && extents.x > 0.0f;
-    std::vector<Line> lines = BreakLines(units, wrap ? extents.x : 0.0f);
+    std::vector<Line>& lines = scratch.lines;
+    BreakLines(units, wrap ? extents.x : 0.0f, lines);
     const float lineEm = s.font ? s.font->LineHeight() : 1.2f;
     float total = 0.0f;
     for (Line& line : lines) {
@@ -389,6 +437,7 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     }
     width_ /= scale;
     height_ = laidHeight / scale;
+    scratch.TrimAfterLongText();
 }
 
 float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings) {

@@ -408,3 +408,47 @@ TEST(Graphic, CrossFadesFollowScaledOrUnscaledTime) {
     scaled.CrossFadeColor({0, 0, 1, 1}, 0.0f, false, false);
     EXPECT_EQ(scaled.CanvasRendererColor(), glm::vec4(0, 0, 1, 1));
 }
+
+namespace {
+
+// Rebuilds another graphic from inside its own mesh, as a text placing its emoji board does.
+class RebuildsAnotherWhileBuilt : public Image {
+public:
+    Graphic* inner = nullptr;
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override {
+        Image::OnPopulateMesh(vh);
+        if (inner == nullptr) return;
+        inner->SetVerticesDirty();
+        inner->Rebuild();
+    }
+};
+
+}  // namespace
+
+// The builders meshes are made in are kept between rebuilds; a rebuild inside another's (before
+// the outer one's effects run) must get a builder of its own, on every pass.
+TEST(Graphic, AMeshRebuiltInsideAnothersRebuildLeavesBothWhole) {
+    Fixture f;
+    auto& outer = f.Add<RebuildsAnotherWhileBuilt>("Outer", {10, 10});
+    outer.GetSceneObject().AddComponent<Shadow>();
+    auto& inner = f.Add<Image>("Inner", {30, 20});
+    inner.GetSceneObject().AddComponent<Outline>();
+    outer.Rebuild();
+    inner.Rebuild();
+    const UIMesh outerAlone = outer.LastMesh();
+    const UIMesh innerAlone = inner.LastMesh();
+    ASSERT_EQ(outerAlone.vertices.size(), 12u);
+    ASSERT_EQ(innerAlone.vertices.size(), 30u);
+    outer.inner = &inner;
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        outer.SetVerticesDirty();
+        outer.Rebuild();
+        EXPECT_EQ(outer.LastMesh().vertices, outerAlone.vertices);
+        EXPECT_EQ(outer.LastMesh().indices, outerAlone.indices);
+        EXPECT_EQ(inner.LastMesh().vertices, innerAlone.vertices);
+        EXPECT_EQ(inner.LastMesh().indices, innerAlone.indices);
+    }
+}

@@ -64,6 +64,38 @@ TEST(Layout, VerticalGroupStacksChildrenAndAFitterTakesItsPreferredHeight) {
     EXPECT_FLOAT_EQ(RectOf(panel).GetRect().height, 95.0f);
 }
 
+// The walks a pass keeps for its roots are made again after each change of the hierarchy, and
+// dropped for roots left alone long enough: a column that grows every frame and one that grows
+// now and then both stack and size every row they hold, through many changes.
+TEST(Layout, ColumnsGrownOftenAndRarelyStackEveryRow) {
+    UiScene ui;
+    std::vector<RectTransform*> columns[2];
+    engine::SceneObject* panels[2] = {};
+    for (int c = 0; c < 2; ++c) {
+        panels[c] = &ui.h.CreateObject(c == 0 ? "Often" : "Rarely", &ui.canvas->GetTransform());
+        EnsureRectTransform(*panels[c]).SetSizeDelta({100, 3000});
+        panels[c]->AddComponent<VerticalLayoutGroup>().SetChildForceExpandHeight(false);
+    }
+    for (int round = 0; round < 100; ++round) {
+        for (int c = 0; c < 2; ++c) {
+            if (c != 0 && round % 40 != 0) continue;
+            // A row that sizes itself: only a walk made after it came is sure to reach its fitter.
+            RectTransform& row = Child(ui, *panels[c], "Row", -1, 20);
+            row.SetSizeDelta({100, 5});
+            row.GetSceneObject().AddComponent<ContentSizeFitter>().SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+            columns[c].push_back(&row);
+        }
+        ui.h.Step();
+        for (int c = 0; c < 2; ++c) {
+            for (size_t k = 0; k < columns[c].size(); ++k) {
+                ASSERT_FLOAT_EQ(columns[c][k]->AnchoredPosition().y, -20.0f * static_cast<float>(k) - 10.0f)
+                    << "round " << round << " column " << c << " row " << k;
+                ASSERT_FLOAT_EQ(columns[c][k]->GetRect().height, 20.0f) << "round " << round << " column " << c << " row " << k;
+            }
+        }
+    }
+}
+
 TEST(Layout, HorizontalGroupSharesSurplusByFlexibleWeight) {
     UiScene ui;
     auto& row = ui.h.CreateObject("Row", &ui.canvas->GetTransform());

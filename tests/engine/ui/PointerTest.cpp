@@ -172,6 +172,35 @@ TEST(PointerPipeline, CanvasOrderDecidesOverlaps) {
     EXPECT_EQ(Count(ui.log, "High.click"), 0);
 }
 
+// Every hit under the point, over three canvases and a dozen overlapping boxes: the canvas drawn
+// last first, and in each canvas the box drawn last first; asked twice, as frames ask.
+TEST(PointerPipeline, OverlapsAcrossCanvasesComeTopmostFirst) {
+    UiScene ui;
+    auto& middle = ui.AddCanvas("Middle", 5);
+    auto& upper = ui.AddCanvas("Upper", 10);
+    const struct {
+        engine::SceneObject* canvas;
+        const char* prefix;
+        int boxes;
+    } stacks[] = {{ui.canvas, "A", 4}, {&upper, "B", 3}, {&middle, "C", 5}};
+    for (const auto& stack : stacks) {
+        for (int i = 1; i <= stack.boxes; ++i) {
+            ui.Box((stack.prefix + std::to_string(i)).c_str(), {640, 360}, {200, 200}, stack.canvas);
+        }
+    }
+    ui.h.Step();
+    const std::vector<std::string> expected = {"B3", "B2", "B1", "C5", "C4", "C3", "C2", "C1", "A4", "A3", "A2", "A1"};
+    for (int ask = 0; ask < 2; ++ask) {
+        PointerEventData data(ui.events);
+        data.position = {640, 360};
+        std::vector<RaycastResult> results;
+        ui.events->RaycastAll(data, results);
+        std::vector<std::string> names;
+        for (const RaycastResult& hit : results) names.push_back(hit.gameObject.Get()->Name());
+        EXPECT_EQ(names, expected) << "ask " << ask;
+    }
+}
+
 TEST(PointerPipeline, AThrowingHandlerDoesNotStopTheOthers) {
     UiScene ui;
     auto& box = ui.Box("Button", {640, 360}, {200, 100});

@@ -212,3 +212,30 @@ TEST(Text, ItalicLeansAndAlignByGeometryMeasuresWhatIsDrawn) {
         EXPECT_FLOAT_EQ(g.Vertices()[static_cast<size_t>(4 * c.glyph + c.vertex)].position.x, c.x);
     }
 }
+
+// One layout works in what the one before left: a text far longer than a label's, full of styles
+// left open, must leave nothing behind that changes the next layout.
+TEST(Text, ALayoutCarriesNothingIntoTheNext) {
+    const std::string label = "a<color=#00ff00ff>b</color><size=20>c</size> <quad name=emoji_12 size=10 width=2>d<i>e</i>";
+    const TextGenerationSettings boxed = Settings(14, {200, 50});
+    TextGenerator g;
+    g.Populate(label, boxed);
+    const std::vector<UIVertex> first = g.Vertices();
+    const std::vector<int> firstStarts = LineStarts(g);
+    ASSERT_EQ(g.CharacterCountVisible(), TextGenerator::Utf16Length(label));
+
+    std::string chat;
+    while (TextGenerator::Utf16Length(chat) < 40000) chat += "<b><i><color=red><size=30>word \xe4\xb8\xad <quad size=12>";
+    TextGenerationSettings open = Settings(14, {300, 0});
+    open.verticalOverflow = VerticalWrapMode::Overflow;
+    g.Populate(chat, open);
+    EXPECT_EQ(g.CharacterCountVisible(), TextGenerator::Utf16Length(chat));
+    EXPECT_GT(g.Lines().size(), 100u);
+
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        g.Populate(label, boxed);
+        EXPECT_EQ(g.Vertices(), first);
+        EXPECT_EQ(LineStarts(g), firstStarts);
+    }
+}

@@ -56,6 +56,7 @@ private:
     Event<>::Token token_ = 0;
     // Reused by every cast, which runs for each pointer of each frame.
     mutable std::vector<GraphicRaycaster*> raycasters_;
+    mutable std::vector<RaycastResult> sortScratch_;
 };
 
 }  // namespace engine::ui
