@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
+#include "core/CLogFile.h"
 #include "diagnostics/EngineMemoryDump.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -58,6 +60,43 @@ void BM_ObjectCensusFile(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(fs::file_size(file, error));
   fs::remove(file, error);
 }
+
+// A log line reaching the game log's debug cache, as the sound and script messages of every
+// frame do: once the cache's slots have been written, a line takes no new memory.
+void BM_LogLineCached(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("log-cache-bench-" + std::to_string(::getpid()));
+  client::CLogFileSettings settings;
+  settings.documentDirectory = dir;
+  settings.isToWriteLogFile = false;
+  settings.enableLogCache4Debug = true;
+  client::CLogFile::Init(settings);
+  const std::string lines[] = {"StandIn sound: post Play_Footstep_Stone on Player(Clone) at 12.5, 0, -3.25",
+                               "StandIn sound: stop all on WeatherAmbience, fading 0.5 s",
+                               "scene block parked: Block_Forest_03_Rocks"};
+  constexpr int kWarmUp = 3 * client::CLogFile::MaxCacheCount;
+  for (int i = 0; i < kWarmUp; ++i) {
+    client::CLogFile::LogCallback(lines[i % 3], {}, client::EngineLogKind::Log);
+  }
+  long long allocations = 0;
+  long long written = 0;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    client::CLogFile::LogCallback(lines[written % 3], {}, client::EngineLogKind::Log);
+    allocations += bench::Allocations() - before;
+    ++written;
+  }
+  const bool cached = client::CLogFile::GetGameLogs4Debug(2).find(lines[(written + 2) % 3]) != std::string::npos;
+  client::CLogFile::Release();
+  std::error_code error;
+  fs::remove_all(dir, error);
+  state.counters["allocs_per_line"] = written > 0 ? static_cast<double>(allocations) / static_cast<double>(written) : 0.0;
+  if (!cached) {
+    state.SkipWithError("the debug cache does not hold the latest line");
+  } else if (allocations > 0) {
+    state.SkipWithError("a log line allocated after the cache was warm");
+  }
+}
+BENCHMARK(BM_LogLineCached);
 
 BENCHMARK(BM_CensusTake)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectCensusFile)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,8 @@
 // turn and the same downward ground ray per entity on plain records, and the same loop without
 // the ray. After the usual report the program prints each size per entity as a ratio of the bare
 // loop, the cost at 10,000 as a ratio of the cost at 100 beside the bare loop's own growth, and the
-// allocations of a warm frame.
+// allocations of a warm frame. A last case sends the host's move through the scripts, and is an
+// error when a warm send allocates.
 //
 // The growth compares runs made at different moments, and at 10,000 entities a frame no longer
 // fits in the core's own cache, so the load other programs put on the shared cache moves that
@@ -32,6 +33,9 @@
 #include "entity/CLogicObjectMan.h"
 #include "entity/EntityTypes.h"
 #include "entity/ObjectBehaviour.h"
+#include "nilo/LuaApi.h"
+#include "scripting/LuaScriptMgr.h"
+#include "scripting/LuaStatic.h"
 
 namespace {
 
@@ -122,6 +126,48 @@ void BM_EntityFrame(benchmark::State& state) {
     SetPerEntity(state);
     registry.Cleanup();
 }
+
+// The host's move sent to the server through the scripts, as its walk does several times a
+// second: once the state is warm the send takes no memory of the host's.
+void BM_HostMoveSync(benchmark::State& state) {
+    client::LuaStatic::Load = [](std::string_view name) {
+        return client::LuaStatic::DefaultLoader(std::string(CLIENT_SAMPLE_LUA) + "/" + std::string(name));
+    };
+    client::LuaScriptMgr& mgr = client::LuaScriptMgr::Instance();
+    mgr.Start();
+    mgr.DoString("movesSent = 0 function SendProtocol_RoleMove(...) movesSent = movesSent + select('#', ...) end");
+    client::EntityServices::CurrentMapId = [] { return std::int32_t{7}; };
+    engine::Engine engine;
+    engine::SceneObject& host = engine.CreateObject("host");
+    auto& comp = host.AddComponent<client::ObjectBehaviour>();
+    comp.ObjType = client::OBJ_TYPE::HOSTPLAYER;
+    comp.NeedSyncPos = true;
+    const glm::vec3 dir(1.0f, 0.0f, 0.0f);
+    const glm::vec3 dest(10.0f, 0.0f, 0.0f);
+    constexpr int kWarmUp = 16;
+    for (int i = 0; i < kWarmUp; ++i) comp.SyncHostMoveInfo(dir, false, true, dest);
+    long long allocations = 0;
+    long long sent = 0;
+    for (auto _ : state) {
+        const long long before = bench::Allocations();
+        comp.SyncHostMoveInfo(dir, false, true, dest);
+        allocations += bench::Allocations() - before;
+        ++sent;
+    }
+    lua_State* L = mgr.GetL();
+    lua_getglobal(L, "movesSent");
+    const bool reached = lua_tonumber(L, -1) == 15.0 * static_cast<double>(kWarmUp + sent);
+    lua_pop(L, 1);
+    client::EntityServices::CurrentMapId = nullptr;
+    mgr.Destroy();
+    state.counters["allocs_per_send"] = sent > 0 ? static_cast<double>(allocations) / static_cast<double>(sent) : 0.0;
+    if (!reached) {
+        state.SkipWithError("the scripts did not get every move with its fifteen values");
+    } else if (allocations > 0) {
+        state.SkipWithError("a move sync allocated once warm");
+    }
+}
+BENCHMARK(BM_HostMoveSync);
 
 constexpr int kRepetitions = 5;
 BENCHMARK_TEMPLATE(BM_BareLoop, true)->Arg(100)->Arg(1000)->Arg(10000)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);

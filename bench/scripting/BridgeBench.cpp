@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "AllocationCounter.h"
 #include "nilo/LuaApi.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaStatic.h"
+#include "scripting/ObjectTranslator.h"
 #include "RatioReporter.h"
 
 namespace client {
@@ -166,6 +168,45 @@ void PushCachedObject(benchmark::State& state) {
   mgr.Destroy();
 }
 BENCHMARK(PushCachedObject);
+
+// What the scripts see every frame: an event the host raises with one number, and a host object
+// pushed to Lua for the first time and collected again. Once the translator has recycled its
+// first nodes, neither takes memory from the host's allocator.
+void EventsAndObjectPushes(benchmark::State& state) {
+  LuaScriptMgr& mgr = OpenState();
+  lua_State* L = mgr.GetL();
+  mgr.DoString("weatherSeen = 0 function ChangeCurrentWeather(kind) weatherSeen = weatherSeen + kind end");
+  Probe probe;
+  const HostObject object = HostObject::Of(&probe, kProbeClass);
+  const auto once = [&] {
+    mgr.CallLuaOnWeatherEventFunc(1);
+    LuaScriptMgr::PushObject(L, object);
+    lua_pop(L, 1);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+  };
+  constexpr int kWarmUp = 64;
+  for (int i = 0; i < kWarmUp; ++i) once();
+  long long allocations = 0;
+  long long rounds = 0;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    once();
+    allocations += bench::Allocations() - before;
+    ++rounds;
+  }
+  lua_getglobal(L, "weatherSeen");
+  const bool seen = lua_tonumber(L, -1) == static_cast<double>(kWarmUp + rounds);
+  lua_pop(L, 1);
+  const bool collected = ObjectTranslator::FromState(L) != nullptr && ObjectTranslator::FromState(L)->ObjectCount() == 0;
+  mgr.Destroy();
+  state.counters["allocs_per_round"] = rounds > 0 ? static_cast<double>(allocations) / static_cast<double>(rounds) : 0.0;
+  if (!seen || !collected) {
+    state.SkipWithError("the scripts missed an event or kept a pushed object");
+  } else if (allocations > 0) {
+    state.SkipWithError("an event or an object push allocated after the warm-up");
+  }
+}
+BENCHMARK(EventsAndObjectPushes);
 
 }  // namespace
 }  // namespace client

@@ -84,4 +84,41 @@ void BM_StreamingPassThatChangesNothing(benchmark::State& state) {
 }
 BENCHMARK(BM_StreamingPassThatChangesNothing)->Unit(benchmark::kMicrosecond);
 
+// The host walking to and fro along the edge of the blocks around it: each pass parks the blocks
+// it left behind and brings back the ones it returns to. Once every block of both places has been
+// loaded, a pass takes no memory: the parked blocks' entries are reused.
+void BM_ParkAndBringBack(benchmark::State& state) {
+  auto scene = MakeScene();
+  const glm::vec3 here(0, 0, 0);
+  const glm::vec3 there(20, 0, 0);
+  const auto parked = [&] {
+    int count = 0;
+    for (const client::CPositionSetting& s : scene->config->_BlockPositionList) count += scene->blocks.IsParked(s._BlockName);
+    return count;
+  };
+  for (int i = 0; i < 8; ++i) {
+    scene->blocks.Tick(i % 2 == 0 ? there : here);
+  }
+  const int parkedHere = parked();
+  scene->blocks.Tick(there);
+  const int parkedThere = parked();
+  scene->blocks.Tick(here);
+  long long allocations = 0;
+  long long passes = 0;
+  bool changed = false;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    changed |= scene->blocks.Tick(passes % 2 == 0 ? there : here);
+    allocations += bench::Allocations() - before;
+    ++passes;
+  }
+  state.counters["allocs_per_pass"] = passes > 0 ? static_cast<double>(allocations) / static_cast<double>(passes) : 0.0;
+  if (parkedHere == parkedThere || changed) {
+    state.SkipWithError("the walk does not only park and bring back blocks");
+  } else if (allocations > 0) {
+    state.SkipWithError("parking or bringing back a block allocated");
+  }
+}
+BENCHMARK(BM_ParkAndBringBack)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -1,7 +1,6 @@
 #include "core/CLogFile.h"
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "core/LineFile.h"
 #include "core/LineFileBudget.h"
 #include "core/NiloText.h"
+#include "core/RecentRing.h"
 #include "core/TimeText.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -29,7 +29,7 @@ constexpr const char* kLogDebugFormats[] = {
 };
 
 struct LogCacheItem {
-  int Type;
+  int Type = 0;
   std::string Content;
 };
 
@@ -42,7 +42,7 @@ struct State {
   bool isToWriteLogFile = false;
   LogLevel writeLogLevel = LogLevel::None;
   bool cacheEnabled = false;
-  std::deque<LogCacheItem> cache;
+  RecentRing<LogCacheItem, CLogFile::MaxCacheCount> cache;
   engine::Log::HandlerId handler = 0;
   LineFileBudget budget{CLogFile::MaxFileBytes};
 };
@@ -103,14 +103,12 @@ std::string_view FirstCharacters(std::string_view text, std::size_t count) {
 
 // Called with the lock held.
 void CacheLog4Debug(State& state, int kind, std::string_view text) {
-  while (static_cast<int>(state.cache.size()) >= CLogFile::MaxCacheCount) {
-    state.cache.pop_front();
-  }
   const int type = std::clamp(kind, 0, 5);
   const FormatArg arg(FirstCharacters(text, CLogFile::MaxCachedCharacters));
-  std::string content;
-  NiloText::AppendFormat(content, kLogDebugFormats[type], std::span<const FormatArg>(&arg, 1));
-  state.cache.push_back(LogCacheItem{type, std::move(content)});
+  LogCacheItem& item = state.cache.Push();
+  item.Type = type;
+  item.Content.clear();
+  NiloText::AppendFormat(item.Content, kLogDebugFormats[type], std::span<const FormatArg>(&arg, 1));
 }
 
 // Called with the lock held; answers why the file could not be made, for the device log, which is
@@ -240,11 +238,11 @@ std::string CLogFile::GetGameLogs4Debug(int kind) {
     }
   };
   std::string text;
-  for (const LogCacheItem& item : state.cache) {
+  state.cache.ForEach([&](const LogCacheItem& item) {
     if (selected(item.Type)) {
       text += item.Content;
     }
-  }
+  });
   return text;
 }
 

@@ -366,16 +366,20 @@ void NiloText::AppendFormat(std::string& out, std::string_view format, std::span
       i = close + 1;
       continue;
     }
-    std::string value;
-    AppendValue(value, args[index], valueFormat);
-    const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
-    const std::size_t length = CodePointCount(value);
-    if (alignment > 0 && length < width) {
-      out.append(width - length, ' ');
-    }
-    out += value;
-    if (alignment < 0 && length < width) {
-      out.append(width - length, ' ');
+    // The value goes straight into `out` and the padding is put beside it afterwards, so a log
+    // line formatted into a reused buffer needs no second string.
+    const std::size_t start = out.size();
+    AppendValue(out, args[index], valueFormat);
+    if (alignment != 0) {
+      const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
+      const std::size_t length = CodePointCount(std::string_view(out).substr(start));
+      if (length < width) {
+        if (alignment > 0) {
+          out.insert(start, width - length, ' ');
+        } else {
+          out.append(width - length, ' ');
+        }
+      }
     }
     i = close + 1;
   }

@@ -40,6 +40,12 @@ void FillDialogue(const std::string& id, Storyreel::DialogueType type, std::stri
 
 engine::ui::Text* FirstActiveText(engine::SceneObject& actor) { return actor.GetComponentInChildren<engine::ui::Text>(false); }
 
+// The typing shows a longer text only when a letter is added: the label is given a new text then,
+// and a frame that adds none leaves it as it is (as setting the same text would) and copies nothing.
+void ShowTyped(engine::ui::Text& label, std::string_view typed) {
+  if (label.GetText() != typed) label.SetText(std::string(typed));
+}
+
 }  // namespace
 
 size_t LetterCount(const std::string& text) {
@@ -50,7 +56,7 @@ size_t LetterCount(const std::string& text) {
   return letters;
 }
 
-std::string FirstLetters(const std::string& text, size_t count) {
+std::string_view FirstLetters(std::string_view text, size_t count) {
   size_t letters = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (IsContinuation(static_cast<unsigned char>(text[i]))) continue;
@@ -135,7 +141,7 @@ void TextBubbleEvent::DeclareFields(engine::FieldList<TextBubbleEvent>& fields) 
 
 void TextBubbleEvent::Show(size_t letters) {
   TextBubble* bubble = textBubble.Get();
-  if (engine::ui::Text* label = bubble != nullptr ? bubble->text.Get() : nullptr) label->SetText(FirstLetters(realTextValue, letters));
+  if (engine::ui::Text* label = bubble != nullptr ? bubble->text.Get() : nullptr) ShowTyped(*label, FirstLetters(realTextValue, letters));
 }
 
 void TextBubbleEvent::Trigger(engine::SceneObject&) {
@@ -194,7 +200,7 @@ void TextGenerationEvent::UpdateTime(engine::SceneObject& actor, float time, flo
   if (_TextComp.Get() == nullptr) Trigger(actor);
   const float fraction = duration > 0.0f ? time / duration : 1.0f;
   if (engine::ui::Text* label = _TextComp.Get()) {
-    label->SetText(FirstLetters(realTextValue, TypedLetters(LetterCount(realTextValue), fraction)));
+    ShowTyped(*label, FirstLetters(realTextValue, TypedLetters(LetterCount(realTextValue), fraction)));
   }
 }
 
@@ -220,7 +226,7 @@ void TextDegenerationEvent::Trigger(engine::SceneObject& actor) {
 
 void TextDegenerationEvent::UpdateTime(engine::SceneObject&, float time, float) {
   const float fraction = duration > 0.0f ? 1.0f - time / duration : 0.0f;
-  if (engine::ui::Text* label = text_.Get()) label->SetText(FirstLetters(textValue, TypedLetters(LetterCount(textValue), fraction)));
+  if (engine::ui::Text* label = text_.Get()) ShowTyped(*label, FirstLetters(textValue, TypedLetters(LetterCount(textValue), fraction)));
 }
 
 void TextDegenerationEvent::End(engine::SceneObject&) {

@@ -18,6 +18,8 @@ namespace {
 // The Control keys in the engine's key numbering.
 constexpr int kRightControl = 305;
 constexpr int kLeftControl = 306;
+// Bytes kept for each of the log page's lines: a kind and a sound or script message fit.
+constexpr std::size_t kLogLineRoom = 256;
 
 // Components counted on a page: on objects active in the hierarchy, and switched on themselves.
 template <class T>
@@ -48,6 +50,8 @@ void WorldObjectStatisticsPanel::DeclareFields(engine::FieldList<WorldObjectStat
 
 void WorldObjectStatisticsPanel::Awake() {
   GBase::Awake();
+  // Room for a usual line in every slot now, so a line logged later costs its frame nothing.
+  _LogItems.PrepareSlots([](std::string& slot) { slot.reserve(kLogLineRoom); });
   // The main thread's messages only: the queue is not guarded against the workers.
   logSubscription_ = engine::Log::Subscription(
       [this](const std::string& text, const std::string&, engine::LogType type) { KeepLogLine(text, type); },
@@ -57,8 +61,9 @@ void WorldObjectStatisticsPanel::Awake() {
 void WorldObjectStatisticsPanel::OnDestroy() { logSubscription_.Reset(); }
 
 void WorldObjectStatisticsPanel::KeepLogLine(const std::string& text, engine::LogType type) {
-  _LogItems.push_back(std::string("[") + engine::LogTypeName(type) + "] " + text);
-  while (_LogItems.size() > static_cast<std::size_t>(MaxMemLog)) _LogItems.pop_front();
+  std::string& line = _LogItems.Push();
+  line.clear();
+  line.append("[").append(engine::LogTypeName(type)).append("] ").append(text);
 }
 
 void WorldObjectStatisticsPanel::Start() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -52,8 +53,11 @@ template <class... Args>
 void CallGlobal(const char* name, const Args&... args) {
   lua_State* L = LiveState();
   if (L == nullptr) return;
-  client::CallGlobal(L, name, [&args...](lua_State* state) {
-    (PushArg(state, args), ...);
+  // One reference to the packed arguments fits in std::function's own storage; a reference per
+  // argument would not, and the move sync sends fifteen of them a few times a second.
+  const auto packed = std::forward_as_tuple(args...);
+  client::CallGlobal(L, name, [&packed](lua_State* state) {
+    std::apply([state](const auto&... arg) { (PushArg(state, arg), ...); }, packed);
     return static_cast<int>(sizeof...(Args));
   });
 }

@@ -652,13 +652,11 @@ std::int64_t TruncateInt64(double number) {
   return static_cast<std::int64_t>(number);
 }
 
-auto PushInts(std::initializer_list<int> values) {
-  const std::vector<int> list(values);
-  return [list](lua_State* L) {
-    for (const int value : list) {
-      lua_pushinteger(L, value);
-    }
-    return static_cast<int>(list.size());
+// Small enough for std::function to hold in place: an event fired each frame costs no memory.
+auto PushInt(int value) {
+  return [value](lua_State* L) {
+    lua_pushinteger(L, value);
+    return 1;
   };
 }
 
@@ -684,11 +682,11 @@ void LuaScriptMgr::SetGroundTapRecovery(std::function<void()> recovery) {
 }
 
 void LuaScriptMgr::CallLuaOnConnectionEventFunc(int code) {
-  CallNamed("OnConnectionEvent", 0, PushInts({code}), nullptr);
+  CallNamed("OnConnectionEvent", 0, PushInt(code), nullptr);
 }
 
 void LuaScriptMgr::CallLuaOnWeatherEventFunc(int weatherType) {
-  CallNamed("ChangeCurrentWeather", 0, PushInts({weatherType}), nullptr);
+  CallNamed("ChangeCurrentWeather", 0, PushInt(weatherType), nullptr);
 }
 
 void LuaScriptMgr::CallLuaOnWeatherEventFunc2(int type, int entityId, const glm::vec3& currentPosition,
@@ -730,11 +728,11 @@ int LuaScriptMgr::GetHostActiveEventCount() {
 void LuaScriptMgr::CallOnTraceBack() { CallNamed("OnTraceBack", 0, nullptr, nullptr); }
 
 void LuaScriptMgr::CallOnInputKeyCode(int keycode) {
-  CallNamed("OnInputKeyCode", 0, PushInts({keycode}), nullptr);
+  CallNamed("OnInputKeyCode", 0, PushInt(keycode), nullptr);
 }
 
 void LuaScriptMgr::CallOnDoubleInputKeyCode(int keycode) {
-  CallNamed("OnDoubleInputKeyCode", 0, PushInts({keycode}), nullptr);
+  CallNamed("OnDoubleInputKeyCode", 0, PushInt(keycode), nullptr);
 }
 
 void LuaScriptMgr::GetDesignWidthAndHeight(int& width, int& height) {
@@ -790,7 +788,7 @@ std::optional<std::string> LuaScriptMgr::GetResPath(std::string_view key) {
 
 std::optional<std::string> LuaScriptMgr::GetDebugLineInfo(int stack) {
   std::optional<std::string> info = std::string();
-  CallNamed("GetDebugLineInfo", 1, PushInts({stack}), [&info](lua_State* L) {
+  CallNamed("GetDebugLineInfo", 1, PushInt(stack), [&info](lua_State* L) {
     const char* text = lua_tostring(L, -1);
     info = text != nullptr ? std::optional<std::string>(text) : std::nullopt;
   });

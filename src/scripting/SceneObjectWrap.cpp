@@ -94,7 +94,7 @@ int PushComponents(lua_State* L) {
 glm::vec3 ReadPosition(const Transform& t) { return t.Position(); }
 glm::vec3 ReadForward(const Transform& t) { return t.Forward(); }
 
-SceneObject* Find(const std::string& name) {
+SceneObject* Find(std::string_view name) {
   engine::Engine* current = engine::Engine::Current();
   return current != nullptr ? current->GetSceneManager().FindObject(name) : nullptr;
 }

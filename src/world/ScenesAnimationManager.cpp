@@ -1,21 +1,33 @@
 #include "world/ScenesAnimationManager.h"
 
+#include <cstddef>
+
 #include "engine/animation/Animation.h"
 
 namespace client {
 namespace {
 
-void PlayLights(engine::SceneObject& object, bool forwards) {
-  for (engine::Animation* animation : object.GetComponentsInChildren<engine::Animation>(true)) {
-    engine::AnimationState* state = animation->GetState(ScenesAnimationManager::CLIP_NAME);
-    if (state == nullptr) continue;
-    if (forwards) {
-      state->speed = 1.0f;
-    } else {
-      state->time = state->length;
-      state->speed = -1.0f;
-    }
-    animation->Play(ScenesAnimationManager::CLIP_NAME);
+void PlayLight(engine::Animation& animation, bool forwards) {
+  engine::AnimationState* state = animation.GetState(ScenesAnimationManager::CLIP_NAME);
+  if (state == nullptr) return;
+  if (forwards) {
+    state->speed = 1.0f;
+  } else {
+    state->time = state->length;
+    state->speed = -1.0f;
+  }
+  animation.Play(ScenesAnimationManager::CLIP_NAME);
+}
+
+// Every animation on the block and under it, inactive ones too, in the engine's search order:
+// walked in place, since day and night turn every block's lights at once.
+void PlayLights(const engine::SceneObject& object, bool forwards) {
+  object.ForEachComponent([forwards](engine::Component* component) {
+    if (auto* animation = engine::ComponentCast<engine::Animation>(component)) PlayLight(*animation, forwards);
+  });
+  const engine::Transform& transform = object.GetTransform();
+  for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
+    PlayLights(transform.GetChild(i)->GetSceneObject(), forwards);
   }
 }
 

@@ -89,6 +89,7 @@ void ScenesBlocksManager::Clear() {
     }
     dic->clear();
   }
+  spareParkedNodes_.clear();
   _LightmapIdx2RefCountDic.clear();
   _CallBack = nullptr;
   _PreLoadBlockCounter = 0;
@@ -99,6 +100,11 @@ void ScenesBlocksManager::Clear() {
   reportedSlots_.clear();
   streamed_.clear();
   ++_CurSceneGuid;
+}
+
+void ScenesBlocksManager::LogBlock(std::string_view what, std::string_view name) {
+  blockLine_.assign(what).append(name);
+  NiloDebuger::Log(blockLine_);
 }
 
 bool ScenesBlocksManager::KnownSlot(int slot) {
@@ -137,7 +143,7 @@ void ScenesBlocksManager::Request(size_t index, bool counted) {
   if (index < streamed_.size()) streamed_[index] = Streamed::Loaded;
   RaiseSlots(setting._LightIndexArray);
   _LoadedPoints.insert(setting._BlockName);
-  NiloDebuger::Log("scene block requested: " + setting._BlockName);
+  LogBlock("scene block requested: ", setting._BlockName);
   SceneConfig* config = _Config.Get();
   if (config->BundleName.empty()) config->BundleName = BundleOfBlock(setting._BlockName);
   BlockRequest request{_CurSceneGuid, setting._BlockName, setting._EffectiveType, counted};
@@ -186,7 +192,7 @@ void ScenesBlocksManager::OnBlockLoaded(const BlockRequest& request, engine::Obj
     if (!request.name.empty()) _LoadedObjectDic.emplace(request.name, &instance);
     AddToSpecialObjectList(&instance);
   }
-  NiloDebuger::Log("scene block present: " + request.name);
+  LogBlock("scene block present: ", request.name);
   if (request.effectiveType == 1) ScenesAnimationManager::Instance().AddAnimaitonObj(request.name, &instance);
   if (request.counted) CountPreloadDone();
 }
@@ -222,16 +228,37 @@ void ScenesBlocksManager::Park(size_t index, engine::SceneObject& instance) {
   const std::string& name = _Config->_BlockPositionList[index]._BlockName;
   streamed_[index] = Streamed::Parked;
   instance.GetTransform().SetLocalPosition(FAR_POS);
-  _ObjectCacheDic.emplace(name, &instance);
-  NiloDebuger::Log("scene block parked: " + name);
+  AddParked(name, instance);
+  LogBlock("scene block parked: ", name);
+}
+
+void ScenesBlocksManager::AddParked(const std::string& name, engine::SceneObject& instance) {
+  if (spareParkedNodes_.empty()) {
+    _ObjectCacheDic.emplace(name, &instance);
+    return;
+  }
+  ParkedNode node = std::move(spareParkedNodes_.back());
+  spareParkedNodes_.pop_back();
+  node.key() = name;
+  node.mapped() = engine::Handle<engine::SceneObject>(&instance);
+  auto placed = _ObjectCacheDic.insert(std::move(node));
+  if (!placed.inserted) spareParkedNodes_.push_back(std::move(placed.node));
+}
+
+void ScenesBlocksManager::RemoveParked(ParkedMap::iterator parked) {
+  spareParkedNodes_.push_back(_ObjectCacheDic.extract(parked));
+}
+
+void ScenesBlocksManager::RemoveParked(const std::string& name) {
+  if (const auto parked = _ObjectCacheDic.find(name); parked != _ObjectCacheDic.end()) RemoveParked(parked);
 }
 
 void ScenesBlocksManager::BringBack(size_t index, engine::SceneObject& instance) {
   const CPositionSetting& setting = _Config->_BlockPositionList[index];
   streamed_[index] = Streamed::Loaded;
   instance.GetTransform().SetLocalPosition(setting._BlockPosition);
-  _ObjectCacheDic.erase(setting._BlockName);
-  NiloDebuger::Log("scene block back: " + setting._BlockName);
+  RemoveParked(setting._BlockName);
+  LogBlock("scene block back: ", setting._BlockName);
 }
 
 void ScenesBlocksManager::Destroy(size_t index) {
@@ -242,11 +269,11 @@ void ScenesBlocksManager::Destroy(size_t index) {
   _LoadedObjectDic.erase(name);
   RemoveFromSpecialObjectList(instance);
   ScenesAnimationManager::Instance().RemoveAnimationObj(name);
-  _ObjectCacheDic.erase(name);
+  RemoveParked(name);
   _LoadedPoints.erase(name);
   if (instance != nullptr) engine::Object::Destroy(instance);
   LowerSlots(setting._LightIndexArray);
-  NiloDebuger::Log("scene block destroyed: " + name);
+  LogBlock("scene block destroyed: ", name);
 }
 
 bool ScenesBlocksManager::Stream(const CPositionSetting& setting, size_t index, float d, int region,
@@ -269,7 +296,7 @@ bool ScenesBlocksManager::Stream(const CPositionSetting& setting, size_t index, 
         BringBack(index, *instance);
         return false;
       }
-      _ObjectCacheDic.erase(parked);
+      RemoveParked(parked);
     }
     streamed = Streamed::Loaded;
     return false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -22,7 +23,7 @@
 namespace client {
 
 // The first `count` letters (code points) of a UTF-8 text, and its letter count.
-std::string FirstLetters(const std::string& text, size_t count);
+std::string_view FirstLetters(std::string_view text, size_t count);
 size_t LetterCount(const std::string& text);
 // The letters shown after `fraction` of the typing: the nearest whole count, halves to even.
 size_t TypedLetters(size_t letters, float fraction);

@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
 
+#include "core/RecentRing.h"
 #include "engine/FieldList.h"
 #include "engine/Handle.h"
 #include "engine/Log.h"
@@ -59,7 +59,7 @@ class WorldObjectStatisticsPanel : public GBase {
   std::string _StrBuilder;
   std::string _WorldRootName = "World01(Clone)";
   // The engine's log messages of the main thread since the panel woke, "[Kind] text", oldest first.
-  std::deque<std::string> _LogItems;
+  RecentRing<std::string, MaxMemLog> _LogItems;
   std::vector<std::string> tex_info;
 
  protected:

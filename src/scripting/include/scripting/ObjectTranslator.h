@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -72,10 +73,14 @@ class ObjectTranslator {
   void PushClassMetatable(lua_State* L, const HostClass& type);
 
   LuaState& interpreter_;
-  std::unordered_map<int, HostObject> objects_;
+  // The index maps take and give back one node per push and collection; the pool keeps the freed
+  // nodes for the next pushes, so a steady frame that pushes and lets go of objects asks for none.
+  // Declared before the maps, which give their nodes back to it when they go.
+  std::pmr::unsynchronized_pool_resource nodePool_;
+  std::pmr::unordered_map<int, HostObject> objects_{&nodePool_};
   // A new object at a freed address has another generation or class than the entry.
   ObjectIndexMap objectsBackMap_;
-  std::unordered_map<int, HostArrayPtr> arrays_;
+  std::pmr::unordered_map<int, HostArrayPtr> arrays_{&nodePool_};
   std::unordered_set<const HostClass*> warnedTypes_;
   std::unordered_map<const HostClass*, int> typeMetaMap_;
   // From 1: the weak cache keeps its userdata in its array part, the cheapest lookups Lua has.

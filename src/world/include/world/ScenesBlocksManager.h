@@ -80,6 +80,11 @@ class ScenesBlocksManager {
   const std::vector<engine::LightmapData>& SceneLightmapDatas() const { return _SceneLightmapDatas; }
 
  private:
+  // "<what><block name>" to the game log.
+  void LogBlock(std::string_view what, std::string_view name);
+  void AddParked(const std::string& name, engine::SceneObject& instance);
+  void RemoveParked(std::unordered_map<std::string, engine::Handle<engine::SceneObject>>::iterator parked);
+  void RemoveParked(const std::string& name);
   struct BlockRequest {
     int sceneGuid;
     std::string name;
@@ -121,7 +126,12 @@ class ScenesBlocksManager {
   int _CurSceneGuid = 0;
   std::unordered_set<std::string> _LoadedPoints;
   std::unordered_map<std::string, engine::Handle<engine::SceneObject>> _LoadedObjectDic;
-  std::unordered_map<std::string, engine::Handle<engine::SceneObject>> _ObjectCacheDic;
+  using ParkedMap = std::unordered_map<std::string, engine::Handle<engine::SceneObject>>;
+  using ParkedNode = ParkedMap::node_type;
+  ParkedMap _ObjectCacheDic;
+  // The nodes of blocks brought back or destroyed, kept for the next ones parked: blocks are
+  // parked and brought back as the player walks along their edge, and each keeps its name's room.
+  std::vector<ParkedNode> spareParkedNodes_;
   bool _BeginFrameUpdate = false;
   std::function<void()> _CallBack;
   int _PreLoadBlockCounter = 0;
@@ -140,6 +150,8 @@ class ScenesBlocksManager {
   AssetLoader loader_;
   // Completions hold it weakly: a load that ends after the manager is gone finds it expired.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
+  // The streaming log line, reused: blocks are parked and brought back as the player walks.
+  std::string blockLine_;
 };
 
 }  // namespace client
