@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -56,31 +57,42 @@ void Log::Assert(bool condition, std::string_view text) {
 
 void Log::Write(LogType type, std::string_view condition, std::string_view stackTrace) {
     LogState& state = State();
-    std::vector<Entry> snapshot;
+    // What one dispatch needs, kept per thread so a line that fits the room of an earlier one is
+    // handed on without allocating. A dispatch never runs inside another on its thread.
+    struct Dispatch {
+        std::vector<Entry> snapshot;
+        std::string condition;
+        std::string stackTrace;
+    };
+    static thread_local Dispatch room;
     bool echo = false;
+    bool dispatch = false;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         echo = state.echo;
-        if (!dispatching) snapshot = state.handlers;
+        dispatch = !dispatching && !state.handlers.empty();
+        if (dispatch) room.snapshot.assign(state.handlers.begin(), state.handlers.end());
     }
     if (echo) {
         std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(condition.size()),
                      condition.data());
     }
-    if (snapshot.empty()) return;
+    if (!dispatch) return;
     // A handler that logs would otherwise call itself without end.
     dispatching = true;
-    const std::string conditionText(condition);
-    const std::string stackText(stackTrace);
+    room.condition.assign(condition);
+    room.stackTrace.assign(stackTrace);
     const std::thread::id self = std::this_thread::get_id();
-    for (const Entry& entry : snapshot) {
+    for (const Entry& entry : room.snapshot) {
         if (entry.thread != std::thread::id() && entry.thread != self) continue;
         try {
-            (*entry.handler)(conditionText, stackText, type);
+            (*entry.handler)(room.condition, room.stackTrace, type);
         } catch (...) {
             // A failing handler must not stop the others nor reach the caller.
         }
     }
+    // A handler that left keeps no share of itself here.
+    room.snapshot.clear();
     dispatching = false;
 }
 
