@@ -32,6 +32,25 @@ LogState& State() {
 
 thread_local bool dispatching = false;
 
+// What one dispatch needs, kept per thread so a line that fits the room of an earlier one is
+// handed on without allocating. A dispatch never runs inside another on its thread.
+thread_local bool dispatchGone = false;
+struct Dispatch {
+    std::vector<Entry> snapshot;
+    std::string condition;
+    std::string stackTrace;
+};
+struct KeptRoom {
+    Dispatch dispatch;
+    ~KeptRoom() { dispatchGone = true; }
+};
+
+Dispatch* KeptDispatch() {
+    if (dispatchGone) return nullptr;
+    static thread_local KeptRoom room;
+    return &room.dispatch;
+}
+
 }  // namespace
 
 const char* LogTypeName(LogType type) {
@@ -57,14 +76,11 @@ void Log::Assert(bool condition, std::string_view text) {
 
 void Log::Write(LogType type, std::string_view condition, std::string_view stackTrace) {
     LogState& state = State();
-    // What one dispatch needs, kept per thread so a line that fits the room of an earlier one is
-    // handed on without allocating. A dispatch never runs inside another on its thread.
-    struct Dispatch {
-        std::vector<Entry> snapshot;
-        std::string condition;
-        std::string stackTrace;
-    };
-    static thread_local Dispatch room;
+    // A thread that logs after its own room went (a static object destroyed late) uses one of
+    // its own for the line.
+    Dispatch* kept = KeptDispatch();
+    Dispatch spare;
+    Dispatch& room = kept != nullptr ? *kept : spare;
     bool echo = false;
     bool dispatch = false;
     {

@@ -41,9 +41,12 @@ std::size_t SettleLive(std::vector<StandInSoundEngine::LiveEvent>& live, const K
 }  // namespace
 
 std::string& StandInSoundEngine::CallLines::Next() {
-  if (slots_.empty()) slots_.reserve(kCapacity);
+  if (slots_.empty()) {
+    // All the room at the first call, so the calls of a running game never make any.
+    slots_.resize(kCapacity);
+    for (std::string& slot : slots_) slot.reserve(kLineRoom);
+  }
   const std::size_t at = (first_ + size_) % kCapacity;
-  if (at == slots_.size()) slots_.emplace_back();
   if (size_ == kCapacity) {
     first_ = (first_ + 1) % kCapacity;
   } else {

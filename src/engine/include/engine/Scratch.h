@@ -22,7 +22,9 @@ public:
     Scratch() : items_(Take()) {}
     ~Scratch() {
         items_.clear();
-        Stock().push_back(std::move(items_));
+        // A thread's stock goes at its exit; a walk after that (a static object destroyed late)
+        // keeps its vector to itself.
+        if (Stock* stock = TheStock()) stock->lent.push_back(std::move(items_));
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
@@ -31,15 +33,22 @@ public:
     std::vector<T>* operator->() { return &items_; }
 
 private:
-    static std::vector<std::vector<T>>& Stock() {
-        static thread_local std::vector<std::vector<T>> stock;
-        return stock;
+    struct Stock {
+        std::vector<std::vector<T>> lent;
+        ~Stock() { gone = true; }
+    };
+    static inline thread_local bool gone = false;
+
+    static Stock* TheStock() {
+        if (gone) return nullptr;
+        static thread_local Stock stock;
+        return &stock;
     }
     static std::vector<T> Take() {
-        std::vector<std::vector<T>>& stock = Stock();
-        if (stock.empty()) return {};
-        std::vector<T> items = std::move(stock.back());
-        stock.pop_back();
+        Stock* stock = TheStock();
+        if (stock == nullptr || stock->lent.empty()) return {};
+        std::vector<T> items = std::move(stock->lent.back());
+        stock->lent.pop_back();
         return items;
     }
 

@@ -86,10 +86,13 @@ class StandInSoundEngine : public ISoundEngine {
 
   // The latest calls, oldest first, as lines ("PostEvent Fx_Hit on 7 -> 3"). A game that runs for
   // hours makes calls without end: only the last kCapacity are kept, and their lines are written
-  // over in place, so a call recorded once the ring is round allocates nothing.
+  // over in place, so a call recorded allocates nothing (unless its line is longer than any
+  // written in its place before).
   class CallLines {
    public:
     static constexpr std::size_t kCapacity = 512;
+    // Room made for each line up front: a call's line is its name, an event's and an object id.
+    static constexpr std::size_t kLineRoom = 96;
 
     class Iterator {
      public:
