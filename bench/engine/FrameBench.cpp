@@ -3,6 +3,12 @@
 // the same number of heap objects, both measured in this run. After the usual report the program
 // prints each frame as a ratio of the plain loop of the same size, and of the frame at 1,000
 // components (the per-component cost should stay flat as the scene grows).
+//
+// Beside them, the frame at 1,000 components whose scripts also do what game scripts do every
+// frame on simple state changes: a subtree switched off and on, a text message sent, a search
+// for components under an object, a look-up by path, a line logged to a joined handler, a
+// repeating delayed call and an animation event. Reported as a ratio of the plain frame of the
+// same size, with the allocations it makes per frame: none once warmed up, or the run is an error.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,8 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "AllocationCounter.h"
 #include "RatioReporter.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/animation/Animation.h"
 
 namespace {
 
@@ -61,8 +70,79 @@ void BM_EngineFrame(benchmark::State& state) {
     SetPerComponent(state);
 }
 
+// Hears the subtree's switches and the messages.
+class Listener : public engine::Component {
+public:
+    long heard = 0;
+    void OnMessage(std::string_view method, std::string_view text) override {
+        heard += static_cast<long>(method.size() + text.size());
+    }
+
+protected:
+    void OnEnable() override { ++heard; }
+    void OnDisable() override { ++heard; }
+};
+
+class Changer : public engine::Component {
+public:
+    engine::SceneObject* subtree = nullptr;
+    engine::SceneObject* listener = nullptr;
+    long found = 0;
+
+protected:
+    void Start() override {
+        InvokeRepeating("tick", 0.0f, 1.0f / 30.0f, [this] { ++found; });
+    }
+    void Update() override {
+        subtree->SetActive(!subtree->ActiveSelf());
+        listener->SendMessage("OnHitFrame", "a text longer than a short string's own room");
+        GetSceneObject().ForEachComponentInChildren<Listener>(true, [this](Listener* l) { found += l->heard; });
+        found += GetSceneObject().GetComponentInChildren<engine::Animation>() != nullptr ? 1 : 0;
+        found += GetEngine().GetSceneManager().FindObject("Changes/Subtree/Leaf3") != nullptr ? 1 : 0;
+        engine::Log::Info("a line logged every frame, longer than a short string's own room");
+        benchmark::DoNotOptimize(found);
+    }
+};
+
+void BM_EngineFrameOfStateChanges(benchmark::State& state) {
+    engine::Engine engine;
+    for (int64_t i = 0; i < state.range(0); ++i) engine.CreateObject("ticker").AddComponent<Ticker>();
+    auto& root = engine.CreateObject("Changes");
+    auto& changer = root.AddComponent<Changer>();
+    changer.subtree = &engine.CreateObject("Subtree", &root.GetTransform());
+    for (int i = 0; i < 8; ++i) {
+        engine.CreateObject("Leaf" + std::to_string(i), &changer.subtree->GetTransform()).AddComponent<Listener>();
+    }
+    changer.listener = &engine.CreateObject("Listener", &root.GetTransform());
+    changer.listener->AddComponent<Listener>();
+    auto& animation = changer.listener->AddComponent<engine::Animation>();
+    // Three events on a looping clip of a tenth of a second: every frame of the fixed step
+    // (a thirtieth) crosses one.
+    engine::AnimationState& clip = animation.AddClip("walk", 0.1f, engine::WrapMode::Loop);
+    for (const float at : {0.01f, 0.045f, 0.08f}) clip.events.push_back({at, "OnFootstep", "the left foot, on the stone of the square"});
+    animation.Play("walk");
+    long logged = 0;
+    const engine::Log::Subscription handler(
+        [&logged](const std::string& condition, const std::string&, engine::LogType) { logged += static_cast<long>(condition.size()); });
+    // The first two seconds make the room the later frames reuse (some frames cross two events).
+    for (int i = 0; i < 60; ++i) engine.Step();
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = bench::Allocations();
+        engine.Step();
+        allocations += bench::Allocations() - before;
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(logged);
+    SetPerComponent(state);
+    state.counters["allocs_per_frame"] =
+        state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0;
+    if (allocations > 0) state.SkipWithError("a frame of simple state changes allocated");
+}
+
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_EngineFrameOfStateChanges)->Arg(1000);
 
 void PrintRatios(const bench::RatioReporter& report) {
     const double small = report.PerItem("BM_EngineFrame/1000");
@@ -74,6 +154,8 @@ void PrintRatios(const bench::RatioReporter& report) {
                         size, frame, frame / plain, frame / small);
         }
     }
+    bench::RatioReporter::PrintRatio("frame of state changes over the plain frame at 1000",
+                                     report.Get("BM_EngineFrameOfStateChanges/1000"), report.Get("BM_EngineFrame/1000"));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // A steady frame of a scene of 1,000 and of 10,000 objects (four cameras among them, drawn by the
-// camera pass) whose scripts look up two objects by name and the main camera every frame, as the
-// sample's do. Against it, the same frame of the same scene whose script holds those three from
+// camera pass) whose scripts look up two objects by name, one by its path from a root, and the
+// main camera every frame, as the sample's do. Against it, the same frame of the same scene whose script holds those three from
 // its first frame on and reads them through handles: what the look-ups would cost if they were
 // free. Both engines step in turn in each iteration. Reported: "ratio", the searching frame over
-// the holding one (it should not grow with the scene), and the allocations each frame makes (none
-// once the scene is steady).
+// the holding one (it should not grow with the scene), and the allocations each frame makes: none
+// once the scene is steady, or the run is an error.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,6 +22,7 @@ namespace {
 struct Found {
     engine::Handle<engine::SceneObject> ui;
     engine::Handle<engine::SceneObject> canvas;
+    engine::Handle<engine::SceneObject> item;
     engine::Handle<engine::Camera> main;
 };
 
@@ -35,12 +36,14 @@ protected:
         if (holds && found.ui.Get() != nullptr) {
             benchmark::DoNotOptimize(found.ui.Get());
             benchmark::DoNotOptimize(found.canvas.Get());
+            benchmark::DoNotOptimize(found.item.Get());
             benchmark::DoNotOptimize(found.main.Get());
             return;
         }
         const engine::SceneManager& scenes = GetEngine().GetSceneManager();
         found.ui = scenes.FindObject("UICamera");
         found.canvas = scenes.FindObject("UIRootCanvas");
+        found.item = scenes.FindObject("Group4/Item7");
         found.main = engine::FindMainCamera(GetEngine());
         benchmark::DoNotOptimize(found.main.Get());
     }
@@ -84,6 +87,7 @@ void BM_SteadyFrameWithLookups(benchmark::State& state) {
     engine::CameraRenderPass::Uninstall(holding, holdingPass);
     state.counters["allocs_per_frame"] =
         state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0;
+    if (allocations > 0) state.SkipWithError("a steady frame of look-ups allocated");
 }
 BENCHMARK(BM_SteadyFrameWithLookups)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

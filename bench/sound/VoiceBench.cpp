@@ -2,11 +2,19 @@
 // voice stopped and the event posted on it), against the sound engine's own stop and post of the
 // same event on one fixed object. Reported as "vs_raw_post", the ratio of the two in the same run,
 // with the allocations of the requests.
+//
+// Beside it, a sound's round trip on the stand-in engine while it records its calls (as every
+// client process does): a switch set, an event posted, ended by the late step with its
+// notification, and the object stopped, each call kept in the call log and logged to a joined
+// handler. Against the same calls unrecorded, reported as "ratio", with the allocations of the
+// recorded side: none once the call log has gone round, or the run is an error.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
+#include "engine/Log.h"
 #include "platform/SoundEngine.h"
 #include "sound/CWwiseBankMan.h"
 #include "sound/WwiseSoundMan.h"
@@ -65,5 +73,52 @@ void BM_EffectRequestFullPool(benchmark::State& state) {
   sound.SetFileReader({});
 }
 BENCHMARK(BM_EffectRequestFullPool)->Unit(benchmark::kNanosecond);
+
+void EndOfEvent(void* cookie, std::uint32_t, platform::AkPlayingID) { ++*static_cast<long*>(cookie); }
+
+void BM_RecordedSoundRoundTrip(benchmark::State& state) {
+  platform::StandInSoundEngine recorded, unrecorded;
+  unrecorded.SetRecording(false);
+  double now = 0;
+  long ended = 0;
+  long logged = 0;
+  for (platform::StandInSoundEngine* sound : {&recorded, &unrecorded}) {
+    sound->SetClock([&now] { return now; });
+    // A bank in memory sits on a 16-byte boundary.
+    alignas(16) static const char kBank[] = R"({"events": {"Fx_Footstep_Stone_Heavy": {"duration": 0.25}}})";
+    platform::AkBankID id = 0;
+    if (sound->LoadBankMemory(kBank, sizeof kBank - 1, id) != platform::AkResult::Success) {
+      state.SkipWithError("the stand-in refused the bank");
+      return;
+    }
+  }
+  const engine::Log::Subscription handler(
+      [&logged](const std::string& condition, const std::string&, engine::LogType) { logged += static_cast<long>(condition.size()); });
+  const auto roundTrip = [&](platform::StandInSoundEngine& sound) {
+    constexpr platform::AkGameObjectID kObject = 123456789;
+    sound.SetSwitch("Material", "Stone", kObject);
+    sound.PostEvent("Fx_Footstep_Stone_Heavy", kObject, platform::AK_EndOfEvent, EndOfEvent, &ended);
+    now += 0.5;
+    sound.RenderAudio();
+    sound.PostEvent("Fx_Footstep_Stone_Heavy", kObject, 0, nullptr, nullptr);
+    sound.StopAll(kObject);
+  };
+  // Round the call log twice, so every line of it has been written once.
+  for (std::size_t i = 0; i < 2 * platform::StandInSoundEngine::CallLines::kCapacity; ++i) roundTrip(recorded);
+  long long allocations = 0;
+  bench::TimeSideBySide(
+      state, 1.0, "unrecorded", "recorded", [&] { roundTrip(unrecorded); },
+      [&] {
+        const long long before = bench::Allocations();
+        roundTrip(recorded);
+        allocations += bench::Allocations() - before;
+      });
+  benchmark::DoNotOptimize(logged);
+  state.counters["allocs_per_round_trip"] =
+      state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0;
+  if (ended == 0) state.SkipWithError("no event ended");
+  if (allocations > 0) state.SkipWithError("a recorded sound round trip allocated");
+}
+BENCHMARK(BM_RecordedSoundRoundTrip)->Unit(benchmark::kNanosecond);
 
 }  // namespace

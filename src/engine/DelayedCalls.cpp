@@ -41,15 +41,16 @@ void DelayedCalls::RunDue() {
             continue;
         }
         if (calls_[i].addedFrame >= time_.FrameCount() || calls_[i].due > time_.GameTimeExact()) continue;
-        // The call may add calls (and so move the list): take what is needed first.
-        std::function<void()> call = calls_[i].call;
+        // The call may add calls (and so move the list), but nothing leaves the list before the
+        // pass ends: the function is lent out while it runs and the call keeps its index.
+        std::function<void()> call = std::move(calls_[i].call);
         if (calls_[i].rate > 0.0) {
             calls_[i].due += calls_[i].rate;
         } else {
             calls_[i].cancelled = true;
         }
-        const std::string name = calls_[i].name;
-        CallGuardedAs([&name] { return "delayed call " + name; }, call);
+        CallGuardedAs([this, i] { return "delayed call " + calls_[i].name; }, call);
+        calls_[i].call = std::move(call);
     }
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
 }

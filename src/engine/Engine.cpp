@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/SceneObject.h"
+#include "engine/Scratch.h"
 #include "engine/Transform.h"
 #include "HookGuard.h"
 #include "engine/ComponentTypeRegistry.h"
@@ -234,16 +235,16 @@ void Engine::DestroyObjectNow(SceneObject& object) {
     object.destroying_ = true;
 
     // Pre-order: the object's components go first, then each child's subtree.
-    std::vector<Handle<Component>> components;
-    for (const auto& c : object.components_) components.emplace_back(c.get());
-    for (const auto& handle : components) {
+    Scratch<Handle<Component>> components;
+    for (const auto& c : object.components_) components->emplace_back(c.get());
+    for (const auto& handle : *components) {
         Component* c = handle.Get();
         if (c == nullptr || c->destroying_ || c->enableCalled_ == false) continue;
         c->enableCalled_ = false;
         RemoveTicking(*c);
         Hook(*c, "OnDisable", [&] { c->OnDisable(); });
     }
-    for (const auto& handle : components) {
+    for (const auto& handle : *components) {
         Component* c = handle.Get();
         if (c == nullptr || c->destroying_) continue;
         c->destroying_ = true;
@@ -253,11 +254,11 @@ void Engine::DestroyObjectNow(SceneObject& object) {
         delayedCalls_->CancelAll(*c);
         RemoveTicking(*c);
     }
-    std::vector<Handle<SceneObject>> children;
+    Scratch<Handle<SceneObject>> children;
     for (size_t i = 0; i < object.transform_->ChildCount(); ++i) {
-        children.emplace_back(&object.transform_->GetChild(i)->GetSceneObject());
+        children->emplace_back(&object.transform_->GetChild(i)->GetSceneObject());
     }
-    for (const auto& child : children) {
+    for (const auto& child : *children) {
         if (SceneObject* c = child.Get()) DestroyObjectNow(*c);
     }
 

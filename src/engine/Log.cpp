@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,25 @@ LogState& State() {
 
 thread_local bool dispatching = false;
 
+// What one dispatch needs, kept per thread so a line that fits the room of an earlier one is
+// handed on without allocating. A dispatch never runs inside another on its thread.
+thread_local bool dispatchGone = false;
+struct Dispatch {
+    std::vector<Entry> snapshot;
+    std::string condition;
+    std::string stackTrace;
+};
+struct KeptRoom {
+    Dispatch dispatch;
+    ~KeptRoom() { dispatchGone = true; }
+};
+
+Dispatch* KeptDispatch() {
+    if (dispatchGone) return nullptr;
+    static thread_local KeptRoom room;
+    return &room.dispatch;
+}
+
 }  // namespace
 
 const char* LogTypeName(LogType type) {
@@ -56,31 +76,39 @@ void Log::Assert(bool condition, std::string_view text) {
 
 void Log::Write(LogType type, std::string_view condition, std::string_view stackTrace) {
     LogState& state = State();
-    std::vector<Entry> snapshot;
+    // A thread that logs after its own room went (a static object destroyed late) uses one of
+    // its own for the line.
+    Dispatch* kept = KeptDispatch();
+    Dispatch spare;
+    Dispatch& room = kept != nullptr ? *kept : spare;
     bool echo = false;
+    bool dispatch = false;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         echo = state.echo;
-        if (!dispatching) snapshot = state.handlers;
+        dispatch = !dispatching && !state.handlers.empty();
+        if (dispatch) room.snapshot.assign(state.handlers.begin(), state.handlers.end());
     }
     if (echo) {
         std::fprintf(stderr, "[%s] %.*s\n", LogTypeName(type), static_cast<int>(condition.size()),
                      condition.data());
     }
-    if (snapshot.empty()) return;
+    if (!dispatch) return;
     // A handler that logs would otherwise call itself without end.
     dispatching = true;
-    const std::string conditionText(condition);
-    const std::string stackText(stackTrace);
+    room.condition.assign(condition);
+    room.stackTrace.assign(stackTrace);
     const std::thread::id self = std::this_thread::get_id();
-    for (const Entry& entry : snapshot) {
+    for (const Entry& entry : room.snapshot) {
         if (entry.thread != std::thread::id() && entry.thread != self) continue;
         try {
-            (*entry.handler)(conditionText, stackText, type);
+            (*entry.handler)(room.condition, room.stackTrace, type);
         } catch (...) {
             // A failing handler must not stop the others nor reach the caller.
         }
     }
+    // A handler that left keeps no share of itself here.
+    room.snapshot.clear();
     dispatching = false;
 }
 

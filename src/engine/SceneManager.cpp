@@ -205,15 +205,20 @@ SceneObject* SceneManager::FindObject(std::string_view nameOrPath) const {
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (Scene* scene : SearchOrder()) {
-        for (SceneObject* root : scene->roots_) {
+    const auto search = [&](const Scene& scene) -> SceneObject* {
+        for (SceneObject* root : scene.roots_) {
             if (root->Name() != rootName || !root->ActiveSelf()) continue;
             if (rest.find_first_not_of('/') == std::string_view::npos) return root;
             Transform* found = root->GetTransform().Find(rest);
             if (found != nullptr && found->GetSceneObject().ActiveInHierarchy()) return &found->GetSceneObject();
         }
+        return nullptr;
+    };
+    // The search order without a list of it: the loaded scenes, then the kept one.
+    for (const auto& scene : scenes_) {
+        if (SceneObject* found = search(*scene)) return found;
     }
-    return nullptr;
+    return search(*keptScene_);
 }
 
 Component* SceneManager::FindFirstComponent(ComponentTypeId type, bool includeInactive) const {

@@ -65,24 +65,28 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::OnHierarchyActivationChanged(bool nowActive) {
-    // Objects under an inactive child keep their state, so they are left out.
-    std::vector<Handle<SceneObject>> affected;
-    std::vector<const SceneObject*> stack{this};
-    while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        affected.emplace_back(const_cast<SceneObject*>(o));
-        for (size_t i = o->transform_->ChildCount(); i-- > 0;) {
-            const SceneObject& child = o->transform_->GetChild(i)->GetSceneObject();
-            if (child.activeSelf_) stack.push_back(&child);
+    // Objects under an inactive child keep their state, so they are left out. Gathered first, as
+    // handles: a callback may change the hierarchy or destroy what comes after it.
+    Scratch<Handle<SceneObject>> affected;
+    {
+        Scratch<const SceneObject*> stack;
+        stack->push_back(this);
+        while (!stack->empty()) {
+            const SceneObject* o = stack->back();
+            stack->pop_back();
+            affected->emplace_back(const_cast<SceneObject*>(o));
+            for (size_t i = o->transform_->ChildCount(); i-- > 0;) {
+                const SceneObject& child = o->transform_->GetChild(i)->GetSceneObject();
+                if (child.activeSelf_) stack->push_back(&child);
+            }
         }
     }
-    for (const auto& handle : affected) {
+    for (const auto& handle : *affected) {
         SceneObject* o = handle.Get();
         if (o == nullptr || o->destroying_) continue;
-        std::vector<Handle<Component>> components;
-        for (const auto& c : o->components_) components.emplace_back(c.get());
-        for (const auto& ch : components) {
+        Scratch<Handle<Component>> components;
+        for (const auto& c : o->components_) components->emplace_back(c.get());
+        for (const auto& ch : *components) {
             Component* c = ch.Get();
             if (c == nullptr || c->destroying_) continue;
             // A callback may have switched the object back already.
@@ -179,51 +183,27 @@ std::vector<Component*> SceneObject::GetComponents(ComponentTypeId type) const {
     return found;
 }
 
-std::vector<const SceneObject*> SceneObject::Tree(bool includeInactive) const {
-    std::vector<const SceneObject*> out;
-    if (!includeInactive && !ActiveInHierarchy()) return out;
-    std::vector<const SceneObject*> stack{this};
-    while (!stack.empty()) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        out.push_back(o);
-        for (size_t i = o->transform_->ChildCount(); i-- > 0;) {
-            const SceneObject& child = o->transform_->GetChild(i)->GetSceneObject();
-            if (includeInactive || child.activeSelf_) stack.push_back(&child);
-        }
-    }
-    return out;
+size_t SceneObject::ChildCount() const { return transform_->ChildCount(); }
+
+const SceneObject& SceneObject::Child(size_t index) const { return transform_->GetChild(index)->GetSceneObject(); }
+
+bool SceneObject::IsOfType(const Component& component, ComponentTypeId type) {
+    return ComponentTypeRegistry::Instance().DerivesFrom(component.TypeId(), type);
 }
 
 Component* SceneObject::GetComponentInChildren(ComponentTypeId type, bool includeInactive) const {
-    // The scripts search for a component under an object every frame: the walk goes in Tree's
-    // order without building its list, on a stack that keeps its room between searches (taken
-    // out while in use, so a search never shares it with another).
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    static thread_local std::vector<const SceneObject*> room;
-    std::vector<const SceneObject*> stack = std::move(room);
-    stack.clear();
-    stack.push_back(this);
+    // The scripts search for a component under an object every frame.
     Component* found = nullptr;
-    while (!stack.empty() && found == nullptr) {
-        const SceneObject* o = stack.back();
-        stack.pop_back();
-        found = o->GetComponent(type);
-        for (size_t i = o->transform_->ChildCount(); found == nullptr && i-- > 0;) {
-            const SceneObject& child = o->transform_->GetChild(i)->GetSceneObject();
-            if (includeInactive || child.activeSelf_) stack.push_back(&child);
-        }
-    }
-    stack.clear();
-    if (stack.capacity() > room.capacity()) room = std::move(stack);
+    VisitTree(includeInactive, [&](const SceneObject& o) {
+        found = o.GetComponent(type);
+        return found == nullptr;
+    });
     return found;
 }
 
 std::vector<Component*> SceneObject::GetComponentsInChildren(ComponentTypeId type, bool includeInactive) const {
     std::vector<Component*> found;
-    for (const SceneObject* o : Tree(includeInactive)) {
-        for (Component* c : o->GetComponents(type)) found.push_back(c);
-    }
+    ForEachComponentInChildren(type, includeInactive, [&](Component* c) { found.push_back(c); });
     return found;
 }
 
@@ -246,9 +226,10 @@ std::vector<Component*> SceneObject::Components() const {
 
 void SceneObject::SendMessage(std::string_view method, std::string_view text) {
     if (!ActiveInHierarchy() || destroying_) return;
-    std::vector<Handle<Component>> targets;
-    for (const auto& c : components_) targets.emplace_back(c.get());
-    for (const auto& handle : targets) {
+    // Handles taken first: a component's answer may add or destroy components.
+    Scratch<Handle<Component>> targets;
+    for (const auto& c : components_) targets->emplace_back(c.get());
+    for (const auto& handle : *targets) {
         Component* c = handle.Get();
         if (c != nullptr && c->awoken_ && !c->destroying_) {
             CallGuardedAs([c] { return ComponentTypeRegistry::Instance().Name(c->TypeId()) + ".OnMessage"; },

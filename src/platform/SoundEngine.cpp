@@ -1,14 +1,61 @@
 #include "platform/SoundEngine.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Scratch.h"
 
 namespace platform {
+
+namespace {
+
+void AppendNumber(std::string& out, std::uint64_t value) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, written.ptr);
+}
+
+// Moves the events `keep` holds to the front, in their order, and the others behind them, by
+// swapping, so no name is copied; answers how many were kept. `drop` hears of each other event
+// in list order, before it moves.
+template <class Keep, class Drop>
+std::size_t SettleLive(std::vector<StandInSoundEngine::LiveEvent>& live, const Keep& keep, const Drop& drop) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (!keep(live[i])) {
+      drop(live[i]);
+      continue;
+    }
+    if (kept != i) std::swap(live[kept], live[i]);
+    ++kept;
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::string& StandInSoundEngine::CallLines::Next() {
+  if (slots_.empty()) {
+    // All the room at the first call, so the calls of a running game never make any.
+    slots_.resize(kCapacity);
+    for (std::string& slot : slots_) slot.reserve(kLineRoom);
+  }
+  const std::size_t at = (first_ + size_) % kCapacity;
+  if (size_ == kCapacity) {
+    first_ = (first_ + 1) % kCapacity;
+  } else {
+    ++size_;
+  }
+  std::string& line = slots_[at];
+  line.clear();
+  return line;
+}
 
 StandInSoundEngine& SoundEngineStandIn() {
   static StandInSoundEngine engine;
@@ -56,11 +103,36 @@ double StandInSoundEngine::Now() const {
   return current != nullptr ? current->GetTime().GameTimeExact() : 0.0;
 }
 
-void StandInSoundEngine::Record(std::string line, bool toLog) {
+std::string& StandInSoundEngine::BeginRecord() { return log_.Next(); }
+
+void StandInSoundEngine::EndRecord(bool toLog) {
+  if (!toLog) return;
   // Nothing is heard here, so the log is where the game's sounds show.
-  if (toLog) engine::Log::Info("SoundEngine " + line);
-  log_.push_back(std::move(line));
+  logLine_.assign("SoundEngine ");
+  logLine_.append(log_.back());
+  engine::Log::Info(logLine_);
 }
+
+void StandInSoundEngine::Record(std::string_view line, bool toLog) {
+  BeginRecord().assign(line);
+  EndRecord(toLog);
+}
+
+StandInSoundEngine::LiveEvent StandInSoundEngine::TakeSpare() {
+  if (spare_.empty()) return {};
+  LiveEvent event = std::move(spare_.back());
+  spare_.pop_back();
+  event.playingId = 0;
+  event.eventName.clear();
+  event.object = 0;
+  event.endTime = 0.0;
+  event.loop = false;
+  event.callback = nullptr;
+  event.cookie = nullptr;
+  return event;
+}
+
+void StandInSoundEngine::KeepSpare(LiveEvent&& event) { spare_.push_back(std::move(event)); }
 
 const StandInSoundEngine::EventInfo* StandInSoundEngine::FindEvent(std::string_view name) const {
   for (const auto& [id, bank] : banks_) {
@@ -74,13 +146,19 @@ AkPlayingID StandInSoundEngine::PostEvent(std::string_view eventName, AkGameObje
   const EventInfo* info = FindEvent(eventName);
   if (failPost_ || info == nullptr) {
     failPost_ = false;
-    if (recording_) Record("PostEvent " + std::string(eventName) + " on " + std::to_string(object) + " refused", true);
+    if (recording_) {
+      std::string& line = BeginRecord();
+      line.append("PostEvent ").append(eventName).append(" on ");
+      AppendNumber(line, object);
+      line.append(" refused");
+      EndRecord(true);
+    }
     return AK_INVALID_PLAYING_ID;
   }
-  LiveEvent live;
+  LiveEvent live = TakeSpare();
   live.playingId = nextPlaying_++;
   if (nextPlaying_ == AK_INVALID_PLAYING_ID) nextPlaying_ = 1;
-  live.eventName = std::string(eventName);
+  live.eventName.assign(eventName);
   live.object = object;
   live.loop = info->loop;
   live.endTime = Now() + info->duration;
@@ -88,27 +166,64 @@ AkPlayingID StandInSoundEngine::PostEvent(std::string_view eventName, AkGameObje
     live.callback = callback;
     live.cookie = cookie;
   }
-  if (recording_) Record("PostEvent " + live.eventName + " on " + std::to_string(object) + " -> " + std::to_string(live.playingId), true);
-  live_.push_back(live);
-  return live.playingId;
+  const AkPlayingID playingId = live.playingId;
+  if (recording_) {
+    std::string& line = BeginRecord();
+    line.append("PostEvent ").append(eventName).append(" on ");
+    AppendNumber(line, object);
+    line.append(" -> ");
+    AppendNumber(line, playingId);
+    EndRecord(true);
+  }
+  live_.push_back(std::move(live));
+  // Every event that ends or stops goes to the spares, so they never outnumber the most events
+  // live at once: their list grows with the live one, never in a frame of its own.
+  if (spare_.capacity() < live_.capacity()) spare_.reserve(live_.capacity());
+  return playingId;
 }
 
 void StandInSoundEngine::SetSwitch(std::string_view group, std::string_view state, AkGameObjectID object) {
-  switches_[object][std::string(group)] = std::string(state);
-  if (recording_) Record("SetSwitch " + std::string(group) + "/" + std::string(state) + " on " + std::to_string(object), false);
+  auto& states = switches_[object];
+  if (const auto held = states.find(group); held != states.end()) {
+    held->second.assign(state);
+  } else {
+    states.emplace(std::string(group), std::string(state));
+  }
+  if (recording_) {
+    std::string& line = BeginRecord();
+    line.append("SetSwitch ").append(group).append("/").append(state).append(" on ");
+    AppendNumber(line, object);
+    EndRecord(false);
+  }
 }
 
 void StandInSoundEngine::StopAll(AkGameObjectID object) {
   // A stopped event sends no notification: its caller has already let go of the voice.
-  const auto stopped = std::remove_if(live_.begin(), live_.end(), [object](const LiveEvent& e) { return e.object == object; });
-  const bool any = stopped != live_.end();
-  live_.erase(stopped, live_.end());
-  if (recording_) Record("StopAll " + std::to_string(object), any);
+  const std::size_t kept = SettleLive(
+      live_, [object](const LiveEvent& e) { return e.object != object; }, [](const LiveEvent&) {});
+  const bool any = kept != live_.size();
+  for (std::size_t i = kept; i < live_.size(); ++i) KeepSpare(std::move(live_[i]));
+  live_.resize(kept);
+  if (recording_) {
+    std::string& line = BeginRecord();
+    line.append("StopAll ");
+    AppendNumber(line, object);
+    EndRecord(any);
+  }
 }
 
 void StandInSoundEngine::SetRTPCValue(AkRtpcID id, float value) {
   rtpcs_[id] = value;
-  if (recording_) Record("SetRTPCValue " + std::to_string(id) + " " + std::to_string(value), false);
+  if (recording_) {
+    // The figure as printf's %f writes it, six places after the point.
+    char figure[64];
+    const int length = std::snprintf(figure, sizeof figure, "%f", static_cast<double>(value));
+    std::string& line = BeginRecord();
+    line.append("SetRTPCValue ");
+    AppendNumber(line, id);
+    line.append(" ").append(figure, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof figure) - 1)));
+    EndRecord(false);
+  }
 }
 
 void StandInSoundEngine::SetCurrentLanguage(std::string_view language) {
@@ -177,13 +292,19 @@ AkResult StandInSoundEngine::UnloadBank(AkBankID bankId, const void* /*image*/) 
 
 void StandInSoundEngine::RenderAudio() {
   const double now = Now();
-  std::vector<LiveEvent> ended;
-  const auto done = std::stable_partition(live_.begin(), live_.end(),
-                                          [now](const LiveEvent& e) { return e.loop || e.endTime > now; });
-  ended.assign(done, live_.end());
-  live_.erase(done, live_.end());
+  struct Ended {
+    AkEventCallback callback;
+    void* cookie;
+    AkPlayingID playingId;
+  };
+  engine::Scratch<Ended> ended;
+  const std::size_t kept = SettleLive(
+      live_, [now](const LiveEvent& e) { return e.loop || e.endTime > now; },
+      [&ended](const LiveEvent& e) { ended->push_back({e.callback, e.cookie, e.playingId}); });
+  for (std::size_t i = kept; i < live_.size(); ++i) KeepSpare(std::move(live_[i]));
+  live_.resize(kept);
   // Callbacks may post again, so they run after the live list is settled.
-  for (const LiveEvent& e : ended) {
+  for (const Ended& e : *ended) {
     if (e.callback != nullptr) e.callback(e.cookie, AK_EndOfEvent, e.playingId);
   }
 }
@@ -222,6 +343,7 @@ void StandInSoundEngine::Reset() {
   rtpcs_.clear();
   language_ = "English(US)";
   log_.clear();
+  spare_.clear();
   failPost_ = failLoad_ = failUnload_ = false;
   recording_ = true;
 }

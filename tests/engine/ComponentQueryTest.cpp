@@ -91,3 +91,56 @@ TEST(ComponentQueries, ATypeUsedBeforeItsRegistrationTakesItsNameThen) {
     EXPECT_NE(registry.Create(id), nullptr);
     EXPECT_EQ(object.GetComponent(registry.Find("LateRegistered")), &early);
 }
+
+// Root (Label)
+//   A (Circle, Label)
+//     A1 (inactive; Label, Circle)
+//   B (Shape)
+//     B1 (Label)
+TEST(ComponentQueries, InChildrenDepthFirstInComponentOrderEvenInsideAnotherSearch) {
+    const Registered types;
+    support::FrameHarness h;
+    auto& root = h.CreateObject("Root");
+    auto& a = h.CreateObject("A", &root.GetTransform());
+    auto& a1 = h.CreateObject("A1", &a.GetTransform());
+    auto& b = h.CreateObject("B", &root.GetTransform());
+    auto& b1 = h.CreateObject("B1", &b.GetTransform());
+    engine::Component* rootLabel = &root.AddComponent<Label>();
+    engine::Component* aCircle = &a.AddComponent<Circle>();
+    engine::Component* aLabel = &a.AddComponent<Label>();
+    engine::Component* a1Label = &a1.AddComponent<Label>();
+    engine::Component* a1Circle = &a1.AddComponent<Circle>();
+    a1.SetActive(false);
+    engine::Component* bShape = &b.AddComponent<Shape>();
+    engine::Component* b1Label = &b1.AddComponent<Label>();
+
+    using List = std::vector<engine::Component*>;
+    const struct {
+        engine::ComponentTypeId type;
+        bool includeInactive;
+        List expected;
+    } cases[] = {
+        {types.label, false, {rootLabel, aLabel, b1Label}},
+        {types.label, true, {rootLabel, aLabel, a1Label, b1Label}},
+        {types.shape, false, {aCircle, bShape}},
+        {types.shape, true, {aCircle, a1Circle, bShape}},
+        {types.circle, true, {aCircle, a1Circle}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(root.GetComponentsInChildren(c.type, c.includeInactive), c.expected) << c.includeInactive;
+        List visited;
+        // Each visit searches another subtree: the inner walk has its own room.
+        List inner;
+        root.ForEachComponentInChildren(c.type, c.includeInactive, [&](engine::Component* found) {
+            visited.push_back(found);
+            for (Label* l : a.GetComponentsInChildren<Label>(true)) inner.push_back(l);
+        });
+        EXPECT_EQ(visited, c.expected) << c.includeInactive;
+        EXPECT_EQ(inner.size(), 2 * c.expected.size());
+    }
+    std::vector<Label*> labels;
+    root.ForEachComponentInChildren<Label>(false, [&](Label* l) { labels.push_back(l); });
+    EXPECT_EQ(labels, (std::vector<Label*>{static_cast<Label*>(rootLabel), static_cast<Label*>(aLabel),
+                                           static_cast<Label*>(b1Label)}));
+    EXPECT_TRUE(a1.GetComponentsInChildren<Label>().empty()) << "an inactive object finds nothing by default";
+}

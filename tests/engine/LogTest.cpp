@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Log.h"
@@ -113,4 +116,20 @@ TEST(Event, HandlersMayLeaveWhileRaised) {
     EXPECT_EQ(seen, (std::vector<int>{1}));
     event.Raise(2);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 102}));
+}
+
+TEST(Log, AHandlerThatLeftIsLetGoAfterTheLineItHeard) {
+    // The handler's own state is shared with the test: once it has left, nothing else holds it.
+    const auto heard = std::make_shared<std::vector<std::string>>();
+    const auto id = engine::Log::AddHandler([heard](const std::string& c, const std::string&, engine::LogType) {
+        heard->push_back(c);
+    });
+    const std::string longLine(200, 'x');
+    engine::Log::Info(longLine);
+    engine::Log::Info("short");
+    EXPECT_EQ(*heard, (std::vector<std::string>{longLine, "short"})) << "a shorter line after a long one is whole";
+    EXPECT_TRUE(engine::Log::RemoveHandler(id));
+    EXPECT_EQ(heard.use_count(), 1);
+    engine::Log::Info("unheard");
+    EXPECT_EQ(heard->size(), 2u);
 }

@@ -261,3 +261,20 @@ TEST(DelayedCalls, OnceRepeatingAndCancelled) {
     EXPECT_EQ(notes.trace.size(), 4u) << "calls of a destroyed component are dropped";
     EXPECT_EQ(h.Engine().GetDelayedCalls().Count(), 0u);
 }
+
+TEST(DelayedCalls, ARepeatingCallThatAddsCallsOrThrowsKeepsRepeating) {
+    support::FrameHarness h;
+    auto& host = h.CreateObject("Host").AddComponent<Host>();
+    Notes notes{h.Engine(), {}};
+    constexpr int kAdded = 64;
+    host.InvokeRepeating("grow", 0.0f, 0.2f, [&] {
+        notes("grow");
+        // Enough new calls that the list moves while this one runs.
+        for (int i = 0; i < kAdded; ++i) host.Invoke("later", 100.0f, [] {});
+        if (notes.trace.size() == 2) throw std::runtime_error("second run");
+    });
+    h.Step(13);
+    EXPECT_EQ(notes.trace, (Trace{"grow@1", "grow@6", "grow@12"}));
+    EXPECT_TRUE(h.LogContains("Exception: delayed call grow: second run"));
+    EXPECT_EQ(h.Engine().GetDelayedCalls().Count(), 1u + 3u * kAdded);
+}

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/Scratch.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -267,20 +268,38 @@ void Animation::FireEvents(const AnimationState& state, float before) {
     if (after <= before) return;
     const WrapMode wraps = EffectiveWrapMode(state);
     const bool loops = (wraps == WrapMode::Loop || wraps == WrapMode::PingPong) && state.length > 0.0f;
-    // Gathered first (method and text copied): a handler may change the states.
-    std::vector<std::pair<std::string, std::string>> due;
+    // Gathered first, method and text copied: a handler may change the states. The copies go
+    // one after another into a lent buffer of characters, so a frame's footfalls allocate nothing.
+    struct Due {
+        size_t at, methodLength, textLength;
+    };
+    Scratch<char> chars;
+    Scratch<Due> due;
+    // Room for every event once from the first crossing on, so a frame that crosses more of them
+    // than any before does not grow the buffers then.
+    size_t length = 0;
+    for (const AnimationState::Event& event : state.events) length += event.functionName.size() + event.stringParameter.size();
+    chars->reserve(length);
+    due->reserve(state.events.size());
+    const auto add = [&](const AnimationState::Event& event) {
+        due->push_back({chars->size(), event.functionName.size(), event.stringParameter.size()});
+        chars->insert(chars->end(), event.functionName.begin(), event.functionName.end());
+        chars->insert(chars->end(), event.stringParameter.begin(), event.stringParameter.end());
+    };
     for (const AnimationState::Event& event : state.events) {
         if (!loops) {
-            if (event.time > before && event.time <= after) due.emplace_back(event.functionName, event.stringParameter);
+            if (event.time > before && event.time <= after) add(event);
             continue;
         }
         // A looping clip's time keeps growing: the event recurs once per length.
         const long first = static_cast<long>(std::floor((before - event.time) / state.length)) + 1;
-        for (long k = std::max(first, 0L); event.time + static_cast<float>(k) * state.length <= after; ++k) {
-            due.emplace_back(event.functionName, event.stringParameter);
-        }
+        for (long k = std::max(first, 0L); event.time + static_cast<float>(k) * state.length <= after; ++k) add(event);
     }
-    for (const auto& [method, text] : due) GetSceneObject().SendMessage(method, text);
+    for (const Due& d : *due) {
+        const std::string_view method(chars->data() + d.at, d.methodLength);
+        const std::string_view text(chars->data() + d.at + d.methodLength, d.textLength);
+        GetSceneObject().SendMessage(method, text);
+    }
 }
 
 void Animation::Update() {

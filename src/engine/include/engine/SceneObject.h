@@ -88,6 +88,13 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     std::vector<Component*> GetComponentsInChildren(ComponentTypeId type, bool includeInactive = false) const;
+    // Calls `fn` with each component GetComponentsInChildren would give, in the same order,
+    // without gathering them: for searches run every frame. `fn` must leave the hierarchy as it
+    // is (no object made, moved, activated or destroyed, no component added or removed).
+    template <class T, class Fn>
+    void ForEachComponentInChildren(bool includeInactive, Fn&& fn) const;
+    template <class Fn>
+    void ForEachComponentInChildren(ComponentTypeId type, bool includeInactive, Fn&& fn) const;
     // Searches this object and then its ancestors.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
@@ -134,8 +141,17 @@ private:
 
     SceneObject(Engine& engine, std::string name);
 
-    // This object and its descendants in depth-first pre-order (active ones only unless asked).
-    std::vector<const SceneObject*> Tree(bool includeInactive) const;
+    // Calls `visit(const SceneObject&)` for this object and its descendants in depth-first
+    // pre-order (active ones only unless asked) until it answers false; answers whether the walk
+    // ran to its end. The visit must leave the hierarchy as it is.
+    template <class Visit>
+    bool VisitTree(bool includeInactive, Visit&& visit) const;
+    // The objects of the transform's children, for walks in this header (where the transform's
+    // class may not be complete yet).
+    size_t ChildCount() const;
+    const SceneObject& Child(size_t index) const;
+    // Whether the component is of the registered type or derives from it.
+    static bool IsOfType(const Component& component, ComponentTypeId type);
     void OnHierarchyActivationChanged(bool nowActive);
     // Recomputes the kept activity of this object and its subtree from the own states.
     void RefreshActiveInHierarchy();
@@ -161,7 +177,25 @@ private:
 }  // namespace engine
 
 #include "engine/ComponentCast.h"
+#include "engine/Scratch.h"
 #include "engine/Transform.h"
+
+template <class Visit>
+bool engine::SceneObject::VisitTree(bool includeInactive, Visit&& visit) const {
+    if (!includeInactive && !ActiveInHierarchy()) return true;
+    Scratch<const SceneObject*> stack;
+    stack->push_back(this);
+    while (!stack->empty()) {
+        const SceneObject* o = stack->back();
+        stack->pop_back();
+        if (!visit(*o)) return false;
+        for (size_t i = o->ChildCount(); i-- > 0;) {
+            const SceneObject& child = o->Child(i);
+            if (includeInactive || child.activeSelf_) stack->push_back(&child);
+        }
+    }
+    return true;
+}
 
 template <class Fn>
 void engine::SceneObject::ForEachComponent(Fn&& fn) const {
@@ -193,18 +227,38 @@ std::vector<T*> engine::SceneObject::GetComponents() const {
 
 template <class T>
 T* engine::SceneObject::GetComponentInChildren(bool includeInactive) const {
-    for (const SceneObject* o : Tree(includeInactive)) {
-        if (T* t = o->GetComponent<T>()) return t;
-    }
-    return nullptr;
+    T* found = nullptr;
+    VisitTree(includeInactive, [&](const SceneObject& o) {
+        found = o.GetComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T, class Fn>
+void engine::SceneObject::ForEachComponentInChildren(bool includeInactive, Fn&& fn) const {
+    VisitTree(includeInactive, [&](const SceneObject& o) {
+        o.ForEachComponent([&](Component* c) {
+            if (T* t = ComponentCast<T>(c)) fn(t);
+        });
+        return true;
+    });
+}
+
+template <class Fn>
+void engine::SceneObject::ForEachComponentInChildren(ComponentTypeId type, bool includeInactive, Fn&& fn) const {
+    VisitTree(includeInactive, [&](const SceneObject& o) {
+        o.ForEachComponent([&](Component* c) {
+            if (IsOfType(*c, type)) fn(c);
+        });
+        return true;
+    });
 }
 
 template <class T>
 std::vector<T*> engine::SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
-    for (const SceneObject* o : Tree(includeInactive)) {
-        for (T* t : o->GetComponents<T>()) found.push_back(t);
-    }
+    ForEachComponentInChildren<T>(includeInactive, [&](T* t) { found.push_back(t); });
     return found;
 }
 

@@ -5,8 +5,10 @@
 // long each lasts, and every call is recorded so the callers' behaviour can be checked.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,6 +84,65 @@ class StandInSoundEngine : public ISoundEngine {
     void* cookie = nullptr;
   };
 
+  // The latest calls, oldest first, as lines ("PostEvent Fx_Hit on 7 -> 3"). A game that runs for
+  // hours makes calls without end: only the last kCapacity are kept, and their lines are written
+  // over in place, so a call recorded allocates nothing (unless its line is longer than any
+  // written in its place before).
+  class CallLines {
+   public:
+    static constexpr std::size_t kCapacity = 512;
+    // Room made for each line up front: a call's line is its name, an event's and an object id.
+    static constexpr std::size_t kLineRoom = 96;
+
+    class Iterator {
+     public:
+      using iterator_category = std::forward_iterator_tag;
+      using value_type = std::string;
+      using difference_type = std::ptrdiff_t;
+      using pointer = const std::string*;
+      using reference = const std::string&;
+      Iterator() = default;
+      Iterator(const CallLines* lines, std::size_t index) : lines_(lines), index_(index) {}
+      reference operator*() const { return (*lines_)[index_]; }
+      pointer operator->() const { return &(*lines_)[index_]; }
+      Iterator& operator++() {
+        ++index_;
+        return *this;
+      }
+      Iterator operator++(int) {
+        Iterator old = *this;
+        ++index_;
+        return old;
+      }
+      bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+     private:
+      const CallLines* lines_ = nullptr;
+      std::size_t index_ = 0;
+    };
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // `i` counts from the oldest line kept.
+    const std::string& operator[](std::size_t i) const { return slots_[(first_ + i) % kCapacity]; }
+    const std::string& back() const { return (*this)[size_ - 1]; }
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size_); }
+
+    // The line after the newest, emptied for writing; the oldest goes when the ring is full.
+    std::string& Next();
+    // Lines are forgotten; their room stays.
+    void clear() {
+      first_ = 0;
+      size_ = 0;
+    }
+
+   private:
+    std::vector<std::string> slots_;
+    std::size_t first_ = 0;
+    std::size_t size_ = 0;
+  };
+
   // Bank files are read through `reader` (the packed files); `clock` is the game time in seconds.
   using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
   void SetFileReader(FileReader reader) { reader_ = std::move(reader); }
@@ -107,7 +168,7 @@ class StandInSoundEngine : public ISoundEngine {
   // The state set on an object for a switch group, "" when none.
   std::string SwitchOf(AkGameObjectID object, std::string_view group) const;
   std::optional<float> Rtpc(AkRtpcID id) const;
-  const std::vector<std::string>& CallLog() const { return log_; }
+  const CallLines& CallLog() const { return log_; }
   void ClearCallLog() { log_.clear(); }
   // Off: nothing is logged or kept in the call log (a benchmark's millions of posts).
   void SetRecording(bool on) { recording_ = on; }
@@ -124,7 +185,13 @@ class StandInSoundEngine : public ISoundEngine {
  private:
   const EventInfo* FindEvent(std::string_view name) const;
   double Now() const;
-  void Record(std::string line, bool toLog);
+  // Starts the next call line; End finishes it and logs it when asked.
+  std::string& BeginRecord();
+  void EndRecord(bool toLog);
+  void Record(std::string_view line, bool toLog);
+  // A live event's room, taken from those that ended before (their names keep their room).
+  LiveEvent TakeSpare();
+  void KeepSpare(LiveEvent&& event);
 
   FileReader reader_;
   std::function<double()> clock_;
@@ -133,7 +200,9 @@ class StandInSoundEngine : public ISoundEngine {
   std::map<AkGameObjectID, std::map<std::string, std::string, std::less<>>> switches_;
   std::map<AkRtpcID, float> rtpcs_;
   std::string language_ = "English(US)";
-  std::vector<std::string> log_;
+  CallLines log_;
+  std::string logLine_;  // the newest call line as logged
+  std::vector<LiveEvent> spare_;
   AkBankID nextBank_ = 1;
   AkPlayingID nextPlaying_ = 1;
   bool failPost_ = false, failLoad_ = false, failUnload_ = false;
