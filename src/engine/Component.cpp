@@ -138,12 +138,12 @@ void Component::StopRoutine(RoutineId id) { GetEngine().GetRoutines().Stop(id); 
 
 void Component::StopAllRoutines() { GetEngine().GetRoutines().StopAllOf(this); }
 
-void Component::Invoke(std::string name, float delay, std::function<void()> call) {
-    GetEngine().GetDelayedCalls().Add(*this, std::move(name), delay, 0.0f, std::move(call));
+void Component::Invoke(std::string_view name, float delay, std::function<void()> call) {
+    GetEngine().GetDelayedCalls().Add(*this, name, delay, 0.0f, std::move(call));
 }
 
-void Component::InvokeRepeating(std::string name, float delay, float rate, std::function<void()> call) {
-    GetEngine().GetDelayedCalls().Add(*this, std::move(name), delay, rate, std::move(call));
+void Component::InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> call) {
+    GetEngine().GetDelayedCalls().Add(*this, name, delay, rate, std::move(call));
 }
 
 void Component::CancelInvoke(std::string_view name) { GetEngine().GetDelayedCalls().Cancel(*this, name); }

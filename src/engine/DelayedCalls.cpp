@@ -8,9 +8,15 @@
 
 namespace engine {
 
-void DelayedCalls::Add(Component& owner, std::string name, float delay, float rate, std::function<void()> call) {
+void DelayedCalls::Add(Component& owner, std::string_view name, float delay, float rate, std::function<void()> call) {
     if (!call) return;
-    calls_.push_back(Call{nextId_++, Handle<Component>(&owner), &owner, std::move(name),
+    std::string kept;
+    if (!spareNames_.empty()) {
+        kept = std::move(spareNames_.back());
+        spareNames_.pop_back();
+    }
+    kept.assign(name);
+    calls_.push_back(Call{nextId_++, Handle<Component>(&owner), &owner, std::move(kept),
                           time_.GameTimeExact() + std::max(0.0f, delay), rate, time_.FrameCount(), std::move(call)});
 }
 
@@ -52,7 +58,16 @@ void DelayedCalls::RunDue() {
         CallGuardedAs([this, i] { return "delayed call " + calls_[i].name; }, call);
         calls_[i].call = std::move(call);
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
+    auto keep = calls_.begin();
+    for (auto it = calls_.begin(); it != calls_.end(); ++it) {
+        if (!it->cancelled) {
+            if (keep != it) *keep = std::move(*it);
+            ++keep;
+        } else if (spareNames_.size() < kSpareNames) {
+            spareNames_.push_back(std::move(it->name));
+        }
+    }
+    calls_.erase(keep, calls_.end());
 }
 
 }  // namespace engine

@@ -200,7 +200,7 @@ void AnimationUnit::QueueRecord(std::string_view aniname, float fade_time) {
     delay -= fade_time;
   }
   CancelInvoke(kRecordQueued);
-  Invoke(std::string(kRecordQueued), delay, [this] {
+  Invoke(kRecordQueued, delay, [this] {
     _CurPlayingAnimation[0] = _ToRecordAnimation;
     _ToRecordAnimation.clear();
   });
@@ -304,7 +304,7 @@ void AnimationUnit::PlayUnloadWeaponAni(bool backward) {
   _IsUWAnimationInLerp = false;
   CancelInvoke(kStartUnloadWeaponFade);
   if (!backward) {
-    Invoke(std::string(kStartUnloadWeaponFade), state->length - UNLOAD_WEAPON_PARAM_TIME,
+    Invoke(kStartUnloadWeaponFade, state->length - UNLOAD_WEAPON_PARAM_TIME,
            [this] { _IsUWAnimationInLerp = true; });
   }
 }
@@ -435,7 +435,7 @@ float AnimationUnit::BluntCurSkillAnimation(float bluntTime, bool correctWhenEnd
     _CorrectBluntSpeed = (left + bluntTime) / left;
   }
   CancelInvoke(kEndBlunt);
-  Invoke(std::string(kEndBlunt), bluntTime, [this] {
+  Invoke(kEndBlunt, bluntTime, [this] {
     engine::Animation* owner = Player();
     if (AnimationState* paused = owner != nullptr ? owner->GetState(_BluntAniState) : nullptr) {
       paused->speed = _CorrectBluntSpeed;

@@ -97,9 +97,9 @@ void CombatStateChangeBehaviour::ChangeState(bool changeImmediatelly, bool is2Co
   if (is2Combat) _IsChangingNow = true;
   unit->PlayUnloadWeaponAni(is2Combat);
 
-  Invoke(std::string(kChangeWeaponSize), scaleChangeTime, [this] { ChangeWeaponSize(); });
-  Invoke(std::string(kChangeWeaponHangPoint), hangPointChangeTime, [this] { ChangeWeaponHangPoint(); });
-  Invoke(std::string(kResetChangingFlag), _AnimationLength, [this] { _IsChangingNow = false; });
+  Invoke(kChangeWeaponSize, scaleChangeTime, [this] { ChangeWeaponSize(); });
+  Invoke(kChangeWeaponHangPoint, hangPointChangeTime, [this] { ChangeWeaponHangPoint(); });
+  Invoke(kResetChangingFlag, _AnimationLength, [this] { _IsChangingNow = false; });
 }
 
 void CombatStateChangeBehaviour::FindWeapons() {

@@ -262,6 +262,34 @@ TEST(DelayedCalls, OnceRepeatingAndCancelled) {
     EXPECT_EQ(h.Engine().GetDelayedCalls().Count(), 0u);
 }
 
+// Names of ended calls are reused for later ones: a later call answers to its own name only.
+TEST(DelayedCalls, ACallAddedAfterOthersEndedAnswersToItsOwnNameOnly) {
+    support::FrameHarness h;
+    auto& host = h.CreateObject("Host").AddComponent<Host>();
+    Notes notes{h.Engine(), {}};
+    const std::string longName = "ChangeWeaponHangPointAfterTheFade";
+    for (int round = 0; round < 3; ++round) {
+        host.Invoke(longName, 0.0f, [&] { notes("long"); });
+        host.Invoke("short", 0.0f, [&] { notes("short"); });
+        h.Step(2);
+        EXPECT_FALSE(host.IsInvoking(longName));
+        host.Invoke("b", 0.1f, [&] { notes("b"); });
+        host.Invoke(std::string_view(longName).substr(0, 6), 0.1f, [&] { notes("prefix"); });
+        EXPECT_TRUE(host.IsInvoking("b"));
+        EXPECT_TRUE(host.IsInvoking("Change"));
+        EXPECT_FALSE(host.IsInvoking(longName));
+        host.CancelInvoke(longName);
+        host.CancelInvoke("short");
+        EXPECT_TRUE(host.IsInvoking("b")) << "a cancel by another name leaves the call";
+        host.CancelInvoke("Change");
+        h.Step(5);
+    }
+    EXPECT_EQ(notes.trace.size(), 9u);
+    EXPECT_EQ(std::count(notes.trace.begin(), notes.trace.end(), std::string("b@") + std::to_string(h.Engine().GetTime().FrameCount() - 2)), 1);
+    EXPECT_EQ(std::count_if(notes.trace.begin(), notes.trace.end(), [](const std::string& t) { return t.rfind("prefix", 0) == 0; }), 0);
+    EXPECT_EQ(h.Engine().GetDelayedCalls().Count(), 0u);
+}
+
 TEST(DelayedCalls, ARepeatingCallThatAddsCallsOrThrowsKeepsRepeating) {
     support::FrameHarness h;
     auto& host = h.CreateObject("Host").AddComponent<Host>();

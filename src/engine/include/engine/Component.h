@@ -53,8 +53,8 @@ public:
     void StopAllRoutines();
 
     // Delayed calls by name, in scaled game time; a repeating call with a rate of 0 or less runs once.
-    void Invoke(std::string name, float delay, std::function<void()> call);
-    void InvokeRepeating(std::string name, float delay, float rate, std::function<void()> call);
+    void Invoke(std::string_view name, float delay, std::function<void()> call);
+    void InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> call);
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;

@@ -4,6 +4,7 @@
 // the class graph comparing type names, which made those passes cost microseconds per widget.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <typeinfo>
@@ -38,7 +39,9 @@ T* ComponentCast(std::conditional_t<std::is_const_v<T>, const Component*, Compon
     if (id >= 0) {
         thread_local std::vector<Known> byId;
         const auto index = static_cast<std::size_t>(id);
-        if (index >= byId.size()) byId.resize(index + 1);
+        // Room for every type the client registers before its first frame, so a type first met
+        // later does not grow the table then.
+        if (index >= byId.size()) byId.resize(std::max<std::size_t>({index + 1, byId.size() * 2, 256}));
         if (!byId[index].asked) byId[index] = learn();
         return step(byId[index]);
     }

@@ -16,9 +16,9 @@ class Time;
 
 class DelayedCalls {
 public:
-    explicit DelayedCalls(const Time& time) : time_(time) {}
+    explicit DelayedCalls(const Time& time) : time_(time) { spareNames_.reserve(kSpareNames); }
 
-    void Add(Component& owner, std::string name, float delay, float rate, std::function<void()> call);
+    void Add(Component& owner, std::string_view name, float delay, float rate, std::function<void()> call);
     void Cancel(const Component& owner, std::string_view name);
     void CancelAll(const Component& owner);
     bool IsPending(const Component& owner, std::string_view name) const;
@@ -42,6 +42,10 @@ private:
     };
     const Time& time_;
     std::vector<Call> calls_;
+    // The names of ended calls, kept with their room for the next calls: components invoke the
+    // same few names over and over.
+    static constexpr size_t kSpareNames = 64;
+    std::vector<std::string> spareNames_;
     uint64_t nextId_ = 1;
 };
 
