@@ -366,12 +366,16 @@ int TextGenerator::Utf16Length(std::string_view text) { return Utf16Units(text);
 
 namespace {
 
-// Room for `size` entries in a generator's kept list (cleared, so nothing moves), grown at least
-// twofold: a text typed out a letter a frame lays out a little longer every time, and a text's
-// first layout makes its room at once instead of doubling its way up to it.
+// Room for `size` entries in a generator's kept list (cleared, so nothing moves): a text's first
+// layout makes its room at once instead of doubling its way up to it; a text typed out a letter a
+// frame lays out a little longer every time, and its room grows at least twofold, skipping the
+// smallest steps.
 template <typename T>
 void ReserveGrowing(std::vector<T>& list, size_t size) {
-    if (size > list.capacity()) list.reserve(std::max(size, list.capacity() * 2));
+    constexpr size_t kRegrownRoom = 64;
+    const size_t room = list.capacity();
+    if (size <= room) return;
+    list.reserve(room == 0 ? size : std::max({size, room * 2, kRegrownRoom}));
 }
 
 }  // namespace

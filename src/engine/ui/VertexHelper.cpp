@@ -15,13 +15,16 @@ constexpr size_t kKeptRoom = 4096;
 
 // Room for `size` entries in the kept `list` (cleared first, so nothing is moved). A copy
 // assignment would give a list that outgrows its room exactly the new size, so a text typed out a
-// letter a frame would move its mesh every frame; the room grows at least twofold instead.
+// letter a frame would move its mesh every frame; the room grows at least twofold instead. The
+// first room is the exact need (most graphics never change size); a list that outgrows it is
+// likely a text being typed, and skips the smallest steps.
+constexpr size_t kRegrownRoom = 64;
 template <typename T>
 void GrowRoom(std::vector<T>& list, size_t size) {
     const size_t room = list.capacity();
     if (size <= room) return;
     list.clear();
-    list.reserve(std::max(size, room * 2));
+    list.reserve(room == 0 ? size : std::max({size, room * 2, kRegrownRoom}));
 }
 
 // As GrowRoom, and a graphic's mesh that needs far less than it holds gives the room back once it
