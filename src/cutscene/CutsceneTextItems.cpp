@@ -40,11 +40,9 @@ void FillDialogue(const std::string& id, Storyreel::DialogueType type, std::stri
 
 engine::ui::Text* FirstActiveText(engine::SceneObject& actor) { return actor.GetComponentInChildren<engine::ui::Text>(false); }
 
-// The typing shows a longer text only when a letter is added: the label is given a new text then,
-// and a frame that adds none leaves it as it is (as setting the same text would) and copies nothing.
-void ShowTyped(engine::ui::Text& label, std::string_view typed) {
-  if (label.GetText() != typed) label.SetText(std::string(typed));
-}
+// The typing shows a longer text only when a letter is added: the label takes the typed part
+// straight from the whole text, and a frame that adds none leaves it as it is and copies nothing.
+void ShowTyped(engine::ui::Text& label, std::string_view typed) { label.SetText(typed); }
 
 }  // namespace
 

@@ -90,7 +90,7 @@ void DeactivateInputField(ui::InputField* f) { f->DeactivateInputField(); }
 
 // Text
 std::string_view GetText(ui::Text* t) { return t->GetText(); }
-void SetText(ui::Text* t, std::string v) { t->SetText(std::move(v)); }
+void SetText(ui::Text* t, std::string_view v) { t->SetText(v); }
 int GetFontSize(ui::Text* t) { return t->FontSize(); }
 void SetFontSize(ui::Text* t, int v) { t->SetFontSize(v); }
 int GetAlignment(ui::Text* t) { return static_cast<int>(t->Alignment()); }

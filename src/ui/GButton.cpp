@@ -35,9 +35,9 @@ std::string GButton::text() {
   return label != nullptr ? label->GetText() : std::string();
 }
 
-void GButton::set_text(std::string value) {
+void GButton::set_text(std::string_view value) {
   (void)text();
-  if (ui::Text* label = _Text.Get()) label->SetText(std::move(value));
+  if (ui::Text* label = _Text.Get()) label->SetText(value);
 }
 
 void GButton::TransToNormalWithoutCall() {

@@ -10,13 +10,19 @@
 // frame), on its own and with the hierarchy changed elsewhere every frame, so that the targets
 // and the layout walks are gathered again. Such frames must allocate nothing once warm
 // ("allocs_per_frame"); the run is an error when one does.
+// And the heap a text typed out a letter a frame takes (a cut-scene subtitle), outlined or not:
+// each run makes a fresh label and types 64 or 512 letters into it, one frame each. Its text, its
+// layout and its mesh must grow their room by doubling, so the whole typing may allocate a few
+// times for each doubling of the text ("allocs_per_typing"), never once a letter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <charconv>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -309,7 +315,7 @@ struct HudScene {
     void Frame(int frame, bool hierarchyChanged) {
         char digits[16] = "fps ";
         const auto end = std::to_chars(digits + 4, digits + sizeof digits, 30 + frame % 31).ptr;
-        label->SetText(std::string(digits, end));
+        label->SetText(std::string_view(digits, static_cast<size_t>(end - digits)));
         auto& next = engine.GetInput().Next();
         next.mousePresent = true;
         next.mousePosition = mouse + glm::vec2(static_cast<float>(frame % 2), 0.0f);
@@ -356,11 +362,93 @@ void BM_HudFrameHeap(benchmark::State& state) {
     if (allocated != 0) state.SkipWithError("a warm HUD frame allocated");
 }
 
+// A canvas that a fresh label is typed into, one letter a frame.
+struct TypingScene {
+    engine::Engine engine;
+    engine::SceneObject* canvas = nullptr;
+    std::string whole;
+    explicit TypingScene(int letters) {
+        engine.GetSystemInfo().screenWidth = 1280;
+        engine.GetSystemInfo().screenHeight = 720;
+        canvas = &engine.CreateObject("Canvas");
+        canvas->AddComponent<ui::Canvas>();
+        static constexpr std::string_view kLine = "the letters come one by one ";
+        while (whole.size() < static_cast<size_t>(letters)) whole += kLine;
+        whole.resize(static_cast<size_t>(letters));
+        engine.Step();
+    }
+    // A label with nothing in it yet, through its first frame.
+    ui::Text& MakeLabel(bool outlined) {
+        auto& object = engine.CreateObject("Subtitle", &canvas->GetTransform());
+        ui::EnsureRectTransform(object).SetSizeDelta({600.0f, 400.0f});
+        auto& label = object.AddComponent<ui::Text>();
+        label.SetVerticalOverflow(ui::VerticalWrapMode::Overflow);
+        if (outlined) object.AddComponent<ui::Outline>();
+        engine.Step();
+        return label;
+    }
+    // The label shows one letter more every frame until it shows the whole text.
+    void Type(ui::Text& label) {
+        for (size_t typed = 1; typed <= whole.size(); ++typed) {
+            label.SetText(std::string_view(whole).substr(0, typed));
+            engine.Step();
+        }
+    }
+};
+
+void BM_GrowingTextHeap(benchmark::State& state) {
+    const int letters = static_cast<int>(state.range(0));
+    const bool outlined = state.range(1) != 0;
+    TypingScene scene(letters);
+    // Warm: one typing gives the builders every label shares the room of the longest mesh.
+    {
+        ui::Text& warm = scene.MakeLabel(outlined);
+        scene.Type(warm);
+        engine::Object::DestroyImmediate(&warm.GetSceneObject());
+    }
+    // What grows with the text: the text, the layout's vertices and lines, the mesh's vertices and
+    // indices. Each may move once for every doubling, and a couple of times more getting started.
+    constexpr long long kGrowingLists = 5;
+    const long long doublings = std::bit_width(static_cast<unsigned>(letters));
+    const long long allowed = kGrowingLists * (doublings + 2);
+    // Four vertices a letter; outlined, two triangles a letter drawn five times.
+    const size_t perLetter = outlined ? 6 * 5 : 4;
+    long long runs = 0;
+    long long allocated = 0;
+    long long worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::Text& label = scene.MakeLabel(outlined);
+        state.ResumeTiming();
+        const long long before = bench::Allocations();
+        scene.Type(label);
+        const long long made = bench::Allocations() - before;
+        state.PauseTiming();
+        if (label.LastMesh().vertices.size() != scene.whole.size() * perLetter) {
+            state.SkipWithError("the label's mesh is not its whole text");
+            return;
+        }
+        engine::Object::DestroyImmediate(&label.GetSceneObject());
+        state.ResumeTiming();
+        allocated += made;
+        worst = std::max(worst, made);
+        ++runs;
+    }
+    state.counters["allocs_per_typing"] = runs > 0 ? static_cast<double>(allocated) / static_cast<double>(runs) : 0.0;
+    state.counters["allowed"] = static_cast<double>(allowed);
+    if (worst > allowed) {
+        state.SkipWithError(("typing " + std::to_string(letters) + " letters allocated " + std::to_string(worst) +
+                             " times, more than " + std::to_string(allowed))
+                                .c_str());
+    }
+}
+
 BENCHMARK(BM_BareLayoutLoop);
 BENCHMARK(BM_LayoutPass);
 BENCHMARK(BM_BarePointInRect)->Arg(100)->Arg(1000);
 BENCHMARK(BM_PointerEvent)->Arg(100)->Arg(1000);
 BENCHMARK(BM_HudFrameHeap)->ArgName("hierarchy_changed")->Arg(0)->Arg(1);
+BENCHMARK(BM_GrowingTextHeap)->ArgNames({"letters", "outlined"})->ArgsProduct({{64, 512}, {0, 1}});
 
 void PrintRatios(const bench::RatioReporter& report) {
     const auto print = [&](const char* what, const char* measured, const char* bare) {

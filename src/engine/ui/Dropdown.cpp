@@ -103,7 +103,7 @@ void Dropdown::Set(int v, bool notify) {
 
 void Dropdown::RefreshShownValue() {
     const OptionData* shown = value_ >= 0 && value_ < static_cast<int>(options_.size()) ? &options_[static_cast<size_t>(value_)] : nullptr;
-    if (Text* caption = captionText_.Get()) caption->SetText(shown != nullptr ? shown->text : "");
+    if (Text* caption = captionText_.Get()) caption->SetText(shown != nullptr ? std::string_view(shown->text) : std::string_view());
     if (Image* image = captionImage_.Get()) {
         image->SetSprite(shown != nullptr ? shown->image : nullptr);
         image->SetEnabled(shown != nullptr && shown->image != nullptr);

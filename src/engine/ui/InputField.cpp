@@ -28,6 +28,19 @@ std::vector<char32_t> CodePoints(const std::string& text) {
     return out;
 }
 
+// As many as CodePoints gives, without listing them.
+size_t CodePointCount(const std::string& text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    size_t count = 0;
+    for (int32_t i = 0; i < length; ++count) {
+        UChar32 c = 0;
+        U8_NEXT(s, i, length, c);
+        (void)c;
+    }
+    return count;
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
     uint8_t buffer[4];
     int32_t length = 0;
@@ -119,7 +132,10 @@ void InputField::Set(std::string text, bool notify) {
 void InputField::UpdateLabel() {
     if (Text* label = textComponent_.Get()) {
         if (contentType_ == ContentType::Password || contentType_ == ContentType::Pin) {
-            label->SetText(std::string(CodePoints(text_).size(), '*'));
+            // One mask for every field: a password typed a letter a frame would make a fresh one each.
+            thread_local std::string masked;
+            masked.assign(CodePointCount(text_), '*');
+            label->SetText(masked);
         } else {
             label->SetText(text_);
         }

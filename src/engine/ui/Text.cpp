@@ -39,9 +39,11 @@ void Text::Changed() {
     SetLayoutDirty();
 }
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
+    // Compared before anything is copied: a label given the text it shows every frame costs
+    // nothing, and a new text goes into the room the old one leaves.
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     Changed();
 }
 void Text::SetFont(std::shared_ptr<const Font> font) {

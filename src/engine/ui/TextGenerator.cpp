@@ -364,6 +364,22 @@ float TextGenerator::AdvanceEm(const Font* font, char32_t codePoint) {
 
 int TextGenerator::Utf16Length(std::string_view text) { return Utf16Units(text); }
 
+namespace {
+
+// Room for `size` entries in a generator's kept list (cleared, so nothing moves): a text's first
+// layout makes its room at once instead of doubling its way up to it; a text typed out a letter a
+// frame lays out a little longer every time, and its room grows at least twofold, skipping the
+// smallest steps.
+template <typename T>
+void ReserveGrowing(std::vector<T>& list, size_t size) {
+    constexpr size_t kRegrownRoom = 64;
+    const size_t room = list.capacity();
+    if (size <= room) return;
+    list.reserve(room == 0 ? size : std::max({size, room * 2, kRegrownRoom}));
+}
+
+}  // namespace
+
 void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& s) {
     vertices_.clear();
     lines_.clear();
@@ -393,6 +409,12 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         }
         total += line.height;
         width_ = std::max(width_, line.width);
+    }
+    ReserveGrowing(lines_, lines.size());
+    if (emitVertices_) {
+        size_t codeUnits = 0;
+        for (const Unit& u : units) codeUnits += u.count;
+        ReserveGrowing(vertices_, 4 * codeUnits);
     }
     const glm::vec2 rectMin = -s.pivot * extents;
     const float rectTop = rectMin.y + extents.y;

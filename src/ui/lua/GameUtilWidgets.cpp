@@ -219,7 +219,7 @@ void SetText(lua_State*, const ModuleCall& call) {
     GameUtilWrap::TraceBack();
     return;
   }
-  text->SetText(call.String(2));
+  text->SetText(call.StringView(2));
 }
 
 void SetTextAndChangeLayout(lua_State*, const ModuleCall& call) {
@@ -233,7 +233,7 @@ void SetTextAndChangeLayout(lua_State*, const ModuleCall& call) {
     NiloDebuger::LogWarning("SetTextAndChangeLayout: param 1 must have text component");
     return;
   }
-  text->SetText(call.String(2));
+  text->SetText(call.StringView(2));
   const float max = call.Float(3);
   auto* layout = object->GetComponent<ui::LayoutElement>();
   if (max <= 0.0f || layout == nullptr) return;

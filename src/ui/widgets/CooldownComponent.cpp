@@ -1,7 +1,9 @@
 #include "ui/widgets/CooldownComponent.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
@@ -45,7 +47,9 @@ void CooldownComponent::Update() {
   const int whole = static_cast<int>(std::ceil(r));
   if (whole != _LastSeceond) {
     _LastSeceond = whole;
-    label->SetText(std::to_string(whole));
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+    label->SetText(std::string_view(digits, static_cast<size_t>(end - digits)));
   }
 }
 

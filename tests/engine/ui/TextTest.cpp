@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -238,4 +242,52 @@ TEST(Text, ALayoutCarriesNothingIntoTheNext) {
         EXPECT_EQ(g.Vertices(), first);
         EXPECT_EQ(LineStarts(g), firstStarts);
     }
+}
+
+// A text typed out a letter at a time keeps its mesh in place for most letters (it would otherwise
+// move it every frame), the mesh always being the one a fresh label builds for the same text; and a
+// mesh far smaller than the one before gives the room back.
+TEST(Text, ATypedTextMovesItsMeshRarelyAndAShrunkOneGivesItsRoomBack) {
+    support::FrameHarness h;
+    auto& canvas = h.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    const auto makeLabel = [&](const char* name) -> Text& {
+        auto& object = h.CreateObject(name, &canvas.GetTransform());
+        EnsureRectTransform(object).SetSizeDelta({300, 100});
+        auto& text = object.AddComponent<Text>();
+        text.SetVerticalOverflow(VerticalWrapMode::Overflow);
+        return text;
+    };
+    Text& typed = makeLabel("Typed");
+    Text& fresh = makeLabel("Fresh");
+    std::string whole;
+    while (whole.size() < 300) whole += "one letter a frame ";
+    whole.resize(300);
+    int moves = 0;
+    const UIVertex* last = nullptr;
+    for (size_t letters = 1; letters <= whole.size(); ++letters) {
+        typed.SetText(std::string_view(whole).substr(0, letters));
+        typed.Rebuild();
+        if (typed.LastMesh().vertices.data() != last) ++moves;
+        last = typed.LastMesh().vertices.data();
+        if (letters % 37 == 0 || letters == whole.size()) {
+            SCOPED_TRACE(letters);
+            fresh.SetText(typed.GetText());
+            fresh.Rebuild();
+            EXPECT_EQ(typed.LastMesh().vertices, fresh.LastMesh().vertices);
+            EXPECT_EQ(typed.LastMesh().indices, fresh.LastMesh().indices);
+        }
+    }
+    EXPECT_LE(moves, 12);  // 4 to 1,200 vertices, doubling
+
+    std::string chat;
+    while (chat.size() < 4000) chat += "a long line of chat ";
+    typed.SetText(chat);
+    typed.Rebuild();
+    ASSERT_EQ(typed.LastMesh().vertices.size(), 4 * chat.size());
+    typed.SetText("ok");
+    typed.Rebuild();
+    EXPECT_EQ(typed.LastMesh().vertices.size(), 8u);
+    EXPECT_LT(typed.LastMesh().vertices.capacity(), 1000u);
+    EXPECT_LT(typed.LastMesh().indices.capacity(), 1000u);
 }

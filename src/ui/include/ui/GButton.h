@@ -36,7 +36,7 @@ class GButton : public engine::ui::Selectable, public engine::ui::PointerClickHa
   engine::Transform& Trans() const { return GetTransform(); }
   engine::ui::RectTransform& RectTrans() const;
   std::string text();
-  void set_text(std::string value);
+  void set_text(std::string_view value);
   bool IsPointerOverThis() const { return IsActiveAndEnabled() && IsInteractable() && _isEnterred; }
   void TransToNormalWithoutCall();
   void TransToSelectedWithoutCall();

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include "engine/bundles/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -16,7 +17,7 @@ public:
     Text() { RegisterType(); }
 
     const std::string& GetText() const { return text_; }
-    virtual void SetText(std::string text);
+    virtual void SetText(std::string_view text);
     const std::shared_ptr<const Font>& GetFont() const { return font_; }
     void SetFont(std::shared_ptr<const Font> font);
     int FontSize() const { return fontSize_; }
