@@ -179,11 +179,12 @@ void CTimerList::FinishTick() {
     _List.push_back(std::move(timer));
   }
   _TempList.clear();
-  std::vector<std::int32_t> removals;
-  removals.swap(_TempDelList);
-  for (const std::int32_t id : removals) {
+  // Out of the tick RemoveTimer erases at once and never adds to the pending list, so the list is
+  // walked in place and keeps its room for the next tick.
+  for (const std::int32_t id : _TempDelList) {
     RemoveTimer(id);
   }
+  _TempDelList.clear();
 }
 
 void CTimerList::Tick(bool global) {
