@@ -99,6 +99,11 @@ void CTimerList::RemoveTimer(std::int32_t id) {
   }
 }
 
+void CTimerList::ReservePending(std::size_t count) {
+  _TempList.reserve(count);
+  _TempDelList.reserve(count);
+}
+
 void CTimerList::ResetTimer(std::int32_t id) {
   for (const TimerHandle& timer : _List) {
     if (timer->Id == id) {
