@@ -155,14 +155,14 @@ void AnimationUnit::RestrictToWaist(std::string_view aniname) {
   if (waist == nullptr || player == nullptr) {
     return;
   }
-  const auto restrict = [player, waist](std::string_view name) {
+  const auto restrictToWaist = [player, waist](std::string_view name) {
     AnimationState* state = player->GetState(name);
     if (state != nullptr && state->enabled) {
       state->AddMixingTransform(*waist, true);
     }
   };
-  restrict(aniname);
-  restrict(CloneNameOf(aniname));
+  restrictToWaist(aniname);
+  restrictToWaist(CloneNameOf(aniname));
 }
 
 void AnimationUnit::ResetForPlay(AnimationState& state, bool clampForever) const {

@@ -40,11 +40,6 @@ class RecycledBlockAllocator {
     ::operator delete(block);
   }
 
-  template <class U>
-  bool operator==(const RecycledBlockAllocator<U>&) const noexcept {
-    return true;
-  }
-
  private:
   static constexpr std::size_t kKept = 64;
 
@@ -58,5 +53,11 @@ class RecycledBlockAllocator {
     return *kept;
   }
 };
+
+// Every instance draws on the same kept blocks.
+template <class T, class U>
+bool operator==(const RecycledBlockAllocator<T>&, const RecycledBlockAllocator<U>&) noexcept {
+  return true;
+}
 
 }  // namespace client
