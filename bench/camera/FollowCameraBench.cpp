@@ -1,7 +1,8 @@
 // One late tick of the camera manager with the follow camera behind a moving host, a wall and
 // the ground, against the same sphere cast, two ground casts and view arithmetic done directly on
 // the physics world. Both run at 10 and at 10,000 colliders, so a cost that grows with the world
-// faster than the casts themselves shows as a widening ratio.
+// faster than the casts themselves shows as a widening ratio. A last case takes the game camera
+// back from a fight lock, as every switch to it does, and is an error when that allocates once warm.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "AllocationCounter.h"
 #include "camera/CCamCtrlMan.h"
 #include "core/scene/CEngineUtil.h"
 #include "core/scene/Main.h"
@@ -95,6 +97,35 @@ void BM_RawCastsBaseline(benchmark::State& state) {
   }
 }
 
+// A fight lock on the follow camera and the switch back to the game camera, which sets the modes
+// of the lock priorities again.
+void BM_GameCameraSwitch(benchmark::State& state) {
+  World world(10);
+  client::CPlayerFollowCam& follow = *World::man().GetGameCamCtrl();
+  constexpr int kFightPriority = client::CPlayerFollowCam::kNormalPriority + 10;
+  const auto lockAndSwitch = [&follow] {
+    follow.SetCamParams(true, kFightPriority);
+    World::man().SetCurCamCtrl(client::CCamCtrlMan::GAME, true);
+  };
+  for (int i = 0; i < 4; ++i) lockAndSwitch();
+  long long allocations = 0;
+  long long switches = 0;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    lockAndSwitch();
+    allocations += bench::Allocations() - before;
+    ++switches;
+  }
+  state.counters["allocs_per_switch"] =
+      switches > 0 ? static_cast<double>(allocations) / static_cast<double>(switches) : 0.0;
+  if (World::man().GetCurCamCtrlMode() != client::CCamCtrlMan::GAME) {
+    state.SkipWithError("the switch did not leave the game camera in charge");
+  } else if (allocations > 0) {
+    state.SkipWithError("a switch back to the game camera allocated once warm");
+  }
+}
+
+BENCHMARK(BM_GameCameraSwitch);
 BENCHMARK(BM_RawCastsBaseline)->Arg(10)->Arg(10000);
 BENCHMARK(BM_ManagerLateTick)->Arg(10)->Arg(10000);
 

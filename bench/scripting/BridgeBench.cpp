@@ -208,5 +208,41 @@ void EventsAndObjectPushes(benchmark::State& state) {
 }
 BENCHMARK(EventsAndObjectPushes);
 
+// A script handing the host a function to call back once (a camera move's completion, say): the
+// host takes it off the stack, calls it and drops it. Once warm the record it holds the function
+// by takes no memory from the host's allocator.
+void FunctionHandedToHost(benchmark::State& state) {
+  LuaScriptMgr& mgr = OpenState();
+  lua_State* L = mgr.GetL();
+  mgr.DoString("completions = 0 function OnMoved() completions = completions + 1 end");
+  const auto once = [L] {
+    lua_getglobal(L, "OnMoved");
+    std::shared_ptr<LuaFunction> function = LuaScriptMgr::GetLuaFunction(L, -1);
+    lua_pop(L, 1);
+    if (function != nullptr) function->Call();
+  };
+  constexpr int kWarmUp = 16;
+  for (int i = 0; i < kWarmUp; ++i) once();
+  long long allocations = 0;
+  long long rounds = 0;
+  for (auto _ : state) {
+    const long long before = bench::Allocations();
+    once();
+    allocations += bench::Allocations() - before;
+    ++rounds;
+  }
+  lua_getglobal(L, "completions");
+  const bool called = lua_tonumber(L, -1) == static_cast<double>(kWarmUp + rounds);
+  lua_pop(L, 1);
+  mgr.Destroy();
+  state.counters["allocs_per_round"] = rounds > 0 ? static_cast<double>(allocations) / static_cast<double>(rounds) : 0.0;
+  if (!called) {
+    state.SkipWithError("the host did not call every function it was handed");
+  } else if (allocations > 0) {
+    state.SkipWithError("a function handed to the host allocated after the warm-up");
+  }
+}
+BENCHMARK(FunctionHandedToHost);
+
 }  // namespace
 }  // namespace client

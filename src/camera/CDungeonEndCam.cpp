@@ -44,19 +44,25 @@ void CDungeonEndCam::SetCameraLocation(engine::SceneObject* target, int type, Ca
     engine::tween::DoFieldOfView(*tweens, *camera, _EndFOV, CAMERA_IN_DURATION);
   }
   engine::tween::DoRotate(*tweens, *rig, endAngles, CAMERA_IN_DURATION).SetEase(engine::tween::Ease::OutCirc);
+  _MoveDone = std::move(callback);
   engine::tween::DoMove(*tweens, *rig, destination, CAMERA_IN_DURATION)
       .SetEase(engine::tween::Ease::OutCirc)
-      .OnComplete([this, callback = std::move(callback)] {
+      .OnComplete([this] {
         CameraDepthOfField::EnableDepthOfField(true, DOF_DISTANCE, DOF_RANGE, DOF_BOKEH);
         // Settled before the scripts hear of it, so a callback that ends the shot ends it for good.
         _CurStage = LOOKING_AT;
-        if (callback) callback();
+        CameraMoveCallback done = std::move(_MoveDone);
+        _MoveDone = nullptr;
+        if (done) done();
       });
 }
 
 void CDungeonEndCam::StopStage() {
   if (_CurStage == NONE) return;
-  if (_CurStage == MOVING_NEAR) camerarig::KillFlights(_CameraTrans.Get(), _MainCamera.Get());
+  if (_CurStage == MOVING_NEAR) {
+    camerarig::KillFlights(_CameraTrans.Get(), _MainCamera.Get());
+    _MoveDone = nullptr;
+  }
   if (engine::Camera* camera = _MainCamera.Get()) camera->SetFieldOfView(_OriginalFOV);
   _CurStage = NONE;
 }

@@ -44,6 +44,7 @@ CPlayerFollowCam::CPlayerFollowCam() {
   _YawDegDest = _YawDeg = config.DefaultYawDegDest;
   _DistOffset = _DistOffsetDest = config.CamDefaultOffsetDist;
   _CurMaxDistOffset = config.CamMaxOffsetDist;
+  _LockConfigs.reserve(4);
 }
 
 const PlayerFollowCameraConfig& CPlayerFollowCam::Config() const { return CCamCtrlMan::FollowConfig(); }
@@ -110,25 +111,37 @@ void CPlayerFollowCam::SetCameraCtrlMode(int mode, bool bChangeYaw, bool bChange
   SetToDefaultCamera(bChangeYaw, bChangePitch, bChangeDist, isImmediately);
 }
 
+void CPlayerFollowCam::SetLockConfig(int priority, int mode) {
+  for (auto& [lockPriority, lockMode] : _LockConfigs) {
+    if (lockPriority == priority) {
+      lockMode = mode;
+      return;
+    }
+  }
+  _LockConfigs.emplace_back(priority, mode);
+}
+
 void CPlayerFollowCam::SetCamParams(bool is_locked, int priority) {
   _IsLockCurState = is_locked;
-  _LockConfigs[priority] = _DestCamCtrlMode;
+  SetLockConfig(priority, _DestCamCtrlMode);
   if (priority < _CamLockPriority) return;
   _CamLockPriority = priority;
   _CamCtrlMode = _DestCamCtrlMode;
   if (is_locked) return;
   _CamLockPriority = kNormalPriority;
-  if (const auto normal = _LockConfigs.find(kNormalPriority); normal != _LockConfigs.end()) {
+  const auto normal = std::find_if(_LockConfigs.begin(), _LockConfigs.end(),
+                                   [](const std::pair<int, int>& config) { return config.first == kNormalPriority; });
+  if (normal != _LockConfigs.end()) {
     _CamCtrlMode = normal->second;
   } else {
     _CamCtrlMode = _DestCamCtrlMode;
-    _LockConfigs[kNormalPriority] = _DestCamCtrlMode;
+    _LockConfigs.emplace_back(kNormalPriority, _DestCamCtrlMode);
   }
 }
 
 void CPlayerFollowCam::ResetCameraMode() {
   _LockConfigs.clear();
-  _LockConfigs[kNormalPriority] = _DestCamCtrlMode;
+  _LockConfigs.emplace_back(kNormalPriority, _DestCamCtrlMode);
   _CamCtrlMode = _DestCamCtrlMode;
   _CamLockPriority = kNormalPriority;
 }

@@ -41,7 +41,7 @@ float MoveTowards(float current, float target, float maxStep) {
 
 CUIExteriorCam::~CUIExteriorCam() {
   // A flight of a dropped controller must not call back into it.
-  if (_CurStage == MOVING_NEAR || _CurStage == MOVING_FAR) camerarig::KillFlights(_CameraTrans.Get(), nullptr);
+  if (_CurStage == MOVING_NEAR || _CurStage == MOVING_FAR) StopFlights(_CameraTrans.Get());
 }
 
 engine::Transform* CUIExteriorCam::HostPlayerModel() {
@@ -103,24 +103,25 @@ void CUIExteriorCam::SetCameraLocation(int type, CameraMoveCallback callback) {
     }
     // A second fly-in changes nothing; its callback is dropped uncalled.
     if (_CurStage == MOVING_NEAR) return;
-    if (_CurStage == MOVING_FAR) camerarig::KillFlights(rig, nullptr);
+    if (_CurStage == MOVING_FAR) StopFlights(rig);
     Approach(std::move(callback));
   } else if (type == 2) {
     if (_CurStage == MOVING_FAR || rig == nullptr || tweens == nullptr) return;
-    if (_CurStage == MOVING_NEAR) camerarig::KillFlights(rig, nullptr);
+    if (_CurStage == MOVING_NEAR) StopFlights(rig);
     const CPlayerFollowCam& game = *CCamCtrlMan::Instance().GetGameCamCtrl();
     _CurTargetPos = HostPos() + glm::vec3(0.0f, game.GetHeightOffsetByDistOffset(game.DistOffsetDest()), 0.0f);
     const glm::vec3 destination = GetCamPosAfterCollionFix(game.GetCamCurPos());
     _CurStage = MOVING_FAR;
+    _MoveDone = std::move(callback);
     engine::tween::DoMove(*tweens, *rig, destination, CAMERA_OUT_DURATION)
         .SetEase(engine::tween::Ease::OutCirc)
         .OnUpdate([this] {
           UpdateHostPlayerIsNeedHide();
           if (engine::Transform* cameraRig = _CameraTrans.Get()) cameraRig->LookAt(_CurTargetPos, kUp);
         })
-        .OnComplete([this, callback = std::move(callback)] {
+        .OnComplete([this] {
           _CurStage = NONE;
-          if (callback) callback();
+          CallMoveDone();
         });
   }
 }
@@ -130,7 +131,7 @@ void CUIExteriorCam::MoveCamToDest() {
     NiloDebuger::LogError(kNoHostError);
     return;
   }
-  if (_CurStage == MOVING_NEAR || _CurStage == MOVING_FAR) camerarig::KillFlights(_CameraTrans.Get(), nullptr);
+  if (_CurStage == MOVING_NEAR || _CurStage == MOVING_FAR) StopFlights(_CameraTrans.Get());
   Approach({});
 }
 
@@ -142,20 +143,32 @@ void CUIExteriorCam::Approach(CameraMoveCallback callback) {
   SetDegAndDistance(_Params.x, _Params.y, _Params.z, _Params.w);
   _CurTargetPos = HostPos() + glm::vec3(0.0f, _HeightOffset, 0.0f);
   const glm::vec3 destination = GetCamPosAfterCollionFix(_CurTargetPos - _RealDir * _DistOffset);
+  _MoveDone = std::move(callback);
   engine::tween::DoMove(*tweens, *rig, destination, CAMERA_IN_DURATION)
       .SetEase(engine::tween::Ease::OutCirc)
       .OnUpdate([this] {
         UpdateHostPlayerIsNeedHide();
         if (engine::Transform* cameraRig = _CameraTrans.Get()) cameraRig->LookAt(_CurTargetPos, kUp);
       })
-      .OnComplete([this, callback = std::move(callback)] {
+      .OnComplete([this] {
         _CurHeightOffset = _CurTargetPos.y - HostPos().y;
         if (const engine::Transform* cameraRig = _CameraTrans.Get()) _RealPos = cameraRig->Position();
         _CamTraceResult = CameraTraceResult::NoHit;
         // Settled before the scripts hear of it, so a callback may already adjust the orbit.
         _CurStage = LOOKING_AT;
-        if (callback) callback();
+        CallMoveDone();
       });
+}
+
+void CUIExteriorCam::StopFlights(engine::Transform* rig) {
+  camerarig::KillFlights(rig, nullptr);
+  _MoveDone = nullptr;
+}
+
+void CUIExteriorCam::CallMoveDone() {
+  CameraMoveCallback done = std::move(_MoveDone);
+  _MoveDone = nullptr;
+  if (done) done();
 }
 
 bool CUIExteriorCam::CollisionFix() {
@@ -227,7 +240,7 @@ void CUIExteriorCam::OnDisable() {
   inputField.Reset();
   // A stopped flight settles at NONE, so the next fly-in is not taken for one still under way.
   if (_CurStage == MOVING_NEAR || _CurStage == MOVING_FAR) {
-    camerarig::KillFlights(_CameraTrans.Get(), nullptr);
+    StopFlights(_CameraTrans.Get());
     _CurStage = NONE;
   }
 }

@@ -94,6 +94,13 @@ void CNpcDialogueCam::StopTweens() {
   if (tweens == nullptr) return;
   if (engine::Transform* rig = _CameraTrans.Get()) tweens->Kill(engine::ObjectRef(rig));
   if (engine::Camera* camera = _MainCamera.Get()) tweens->Kill(engine::ObjectRef(camera));
+  _MoveDone = nullptr;
+}
+
+void CNpcDialogueCam::CallMoveDone() {
+  CameraMoveCallback done = std::move(_MoveDone);
+  _MoveDone = nullptr;
+  if (done) done();
 }
 
 void CNpcDialogueCam::GetHangPoint(engine::SceneObject* target, engine::Transform*& pos,
@@ -174,16 +181,17 @@ void CNpcDialogueCam::MoveIn(CameraMoveCallback callback) {
 
   const engine::Handle<engine::Transform> rigHandle(&rig);
   const engine::Handle<engine::Transform> lookHandle(lookAt);
+  _MoveDone = std::move(callback);
   engine::tween::DoMove(*tweens, rig, pos->Position(), CAMERA_IN_DURATION)
       .SetEase(engine::tween::Ease::OutCirc)
       .OnUpdate([rigHandle, lookHandle] {
         if (rigHandle && lookHandle) rigHandle->LookAt(*lookHandle);
       })
-      .OnComplete([this, callback = std::move(callback)] {
+      .OnComplete([this] {
         CameraDepthOfField::EnableDepthOfField(true, DOF_DISTANCE, DOF_RANGE, DOF_BOKEH);
         if (engine::Camera* cam = _MainCamera.Get()) cam->SetNearClipPlane(CAMERA_CULL_NEAR_IN);
         _CurStage = LOOKING_AT;
-        if (callback) callback();
+        CallMoveDone();
       });
   if (camera != nullptr) engine::tween::DoFieldOfView(*tweens, *camera, CAMERA_IN_FOV, CAMERA_IN_DURATION);
 }
@@ -196,11 +204,12 @@ void CNpcDialogueCam::MoveBack(CameraMoveCallback callback) {
   if (_CurStage == MOVING_NEAR) StopTweens();
   _CurStage = MOVING_FAR;
   engine::Transform& rig = *_CameraTrans.Get();
-  auto done = [this, callback = std::move(callback)] {
+  _MoveDone = std::move(callback);
+  auto done = [this] {
     CameraDepthOfField::EnableDepthOfField(false, DOF_DISTANCE, DOF_RANGE, DOF_BOKEH);
     if (engine::Camera* cam = _MainCamera.Get()) cam->SetNearClipPlane(CAMERA_CULL_NEAR_OUT);
     _CurStage = NONE;
-    if (callback) callback();
+    CallMoveDone();
   };
   if (!_HasOrigin) {
     // Nothing to go back to: the rig and the view stay, but the move still ends as a move back
@@ -212,11 +221,12 @@ void CNpcDialogueCam::MoveBack(CameraMoveCallback callback) {
     return;
   }
   const engine::Handle<engine::Transform> rigHandle(&rig);
-  const glm::vec3 lookAt = _OriginLookAtPos;
+  // The way back looks at the origin's point, which only a new glide in (stopping this one first)
+  // sets again: read where it is kept, the update needs no heap block.
   engine::tween::DoMove(*tweens, rig, _OriginPos, CAMERA_OUT_DURATION)
       .SetEase(engine::tween::Ease::OutCirc)
-      .OnUpdate([rigHandle, lookAt] {
-        if (rigHandle) rigHandle->LookAt(lookAt, {0.0f, 1.0f, 0.0f});
+      .OnUpdate([this, rigHandle] {
+        if (rigHandle) rigHandle->LookAt(_OriginLookAtPos, {0.0f, 1.0f, 0.0f});
       })
       .OnComplete(std::move(done));
   if (engine::Camera* camera = _MainCamera.Get()) {

@@ -99,6 +99,11 @@ void CTimerList::RemoveTimer(std::int32_t id) {
   }
 }
 
+void CTimerList::ReservePending(std::size_t count) {
+  _TempList.reserve(count);
+  _TempDelList.reserve(count);
+}
+
 void CTimerList::ResetTimer(std::int32_t id) {
   for (const TimerHandle& timer : _List) {
     if (timer->Id == id) {
@@ -179,11 +184,12 @@ void CTimerList::FinishTick() {
     _List.push_back(std::move(timer));
   }
   _TempList.clear();
-  std::vector<std::int32_t> removals;
-  removals.swap(_TempDelList);
-  for (const std::int32_t id : removals) {
+  // Out of the tick RemoveTimer erases at once and never adds to the pending list, so the list is
+  // walked in place and keeps its room for the next tick.
+  for (const std::int32_t id : _TempDelList) {
     RemoveTimer(id);
   }
+  _TempDelList.clear();
 }
 
 void CTimerList::Tick(bool global) {

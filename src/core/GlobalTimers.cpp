@@ -4,6 +4,18 @@
 
 namespace client {
 
+namespace {
+
+// The scripts add and remove a handful of timers from inside timer callbacks.
+constexpr std::size_t kPendingRoom = 16;
+
+}  // namespace
+
+GlobalTimers::GlobalTimers() {
+  TimerList.ReservePending(kPendingRoom);
+  LateTimerList.ReservePending(kPendingRoom);
+}
+
 std::int32_t GlobalTimers::AddTimer(float ttl, bool once, int cb, std::string_view debugInfo, bool bLateUpdate) {
   CTimerList& list = bLateUpdate ? LateTimerList : TimerList;
   return list.AddTimer(ttl, once, cb, debugInfo);

@@ -222,6 +222,7 @@ void CGManager::ClearDialogueTimers() {
     for (const int32_t id : _DialogueTimerList) timers->RemoveTimer(id);
   }
   _DialogueTimerList.clear();
+  _TimedLineCount = 0;
 }
 
 void CGManager::PlayVideoInFrame() {
@@ -277,22 +278,32 @@ void CGManager::OnVideoStarted() {
   if (timers == nullptr) return;
   engine::Handle<CGManager> self(this);
   for (const auto& [id, line] : _CgXmlConfig.Dialogues) {
-    if (line.ShowTime >= 0.0f) {
-      _DialogueTimerList.push_back(timers->AddTimer(line.ShowTime, true, [self, line = line] {
+    const bool shows = line.ShowTime >= 0.0f;
+    const bool hides = std::abs(line.HideTime) >= 1e-5f;
+    if (!shows && !hides) continue;
+    const uint32_t slot = _TimedLineCount++;
+    if (slot == _TimedLines.size()) _TimedLines.emplace_back();
+    TimedLine& timed = _TimedLines[slot];
+    timed.Id.assign(id);
+    timed.Name.assign(line.Name);
+    timed.Content.assign(line.Content);
+    if (shows) {
+      _DialogueTimerList.push_back(timers->AddTimer(line.ShowTime, true, [self, slot] {
         CGManager* manager = self.Get();
         if (manager == nullptr) return;
+        const TimedLine& shown = manager->_TimedLines[slot];
         if (engine::SceneObject* root = manager->_DialogueRoot.Get(); root != nullptr && !root->ActiveSelf()) root->SetActive(true);
-        if (engine::ui::Text* name = manager->_DialogueNameText.Get()) name->SetText(line.Name);
-        if (engine::ui::Text* content = manager->_DialogueContentText.Get()) content->SetText(line.Content);
-        NiloDebuger::LogFormat("CG subtitle shown: {0}{1}", line.Name, line.Content);
+        if (engine::ui::Text* name = manager->_DialogueNameText.Get()) name->SetText(shown.Name);
+        if (engine::ui::Text* content = manager->_DialogueContentText.Get()) content->SetText(shown.Content);
+        NiloDebuger::LogFormat("CG subtitle shown: {0}{1}", shown.Name, shown.Content);
       }));
     }
-    if (std::abs(line.HideTime) >= 1e-5f) {
-      _DialogueTimerList.push_back(timers->AddTimer(line.HideTime, true, [self, id = id] {
+    if (hides) {
+      _DialogueTimerList.push_back(timers->AddTimer(line.HideTime, true, [self, slot] {
         CGManager* manager = self.Get();
         if (manager == nullptr) return;
         if (engine::SceneObject* root = manager->_DialogueRoot.Get(); root != nullptr && root->ActiveSelf()) root->SetActive(false);
-        NiloDebuger::LogFormat("CG subtitle hidden: {0}", id);
+        NiloDebuger::LogFormat("CG subtitle hidden: {0}", manager->_TimedLines[slot].Id);
       }));
     }
   }

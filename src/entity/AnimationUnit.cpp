@@ -42,6 +42,13 @@ std::string AnimationUnit::GetCloneAnimationName(std::string_view aniname) {
   return std::string(aniname) + "_clone";
 }
 
+std::string_view AnimationUnit::CloneNameOf(std::string_view aniname) {
+  // Asked on every play and playing check: the name is built in a buffer the unit keeps.
+  _CloneNameScratch.assign(aniname);
+  _CloneNameScratch.append("_clone");
+  return _CloneNameScratch;
+}
+
 engine::Animation* AnimationUnit::Player() const {
   if (_AnimatorComponent.Get() != nullptr) {
     return nullptr;
@@ -50,6 +57,8 @@ engine::Animation* AnimationUnit::Player() const {
 }
 
 void AnimationUnit::Awake() {
+  // Room for the clip names of the models, taken with the unit rather than on a first play.
+  _CloneNameScratch.reserve(64);
   engine::SceneObject& model = GetSceneObject();
   _AnimatorComponent = model.GetComponent<engine::Animator>();
   _AnimationComponent = model.GetComponent<engine::Animation>();
@@ -126,7 +135,7 @@ bool AnimationUnit::IsPlaying(std::string_view aniName, std::optional<std::strin
   if (player == nullptr || aniName.empty()) {
     return false;
   }
-  const std::string clone = cloneAniName ? std::string(*cloneAniName) : GetCloneAnimationName(aniName);
+  const std::string_view clone = cloneAniName ? *cloneAniName : CloneNameOf(aniName);
   const bool recorded = _CurPlayingAnimation[0] == aniName || _CurPlayingAnimation[1] == aniName;
   if (recorded && (player->IsPlaying(aniName) || player->IsPlaying(clone))) {
     return true;
@@ -146,12 +155,14 @@ void AnimationUnit::RestrictToWaist(std::string_view aniname) {
   if (waist == nullptr || player == nullptr) {
     return;
   }
-  for (const std::string& name : {std::string(aniname), GetCloneAnimationName(aniname)}) {
+  const auto restrictToWaist = [player, waist](std::string_view name) {
     AnimationState* state = player->GetState(name);
     if (state != nullptr && state->enabled) {
       state->AddMixingTransform(*waist, true);
     }
-  }
+  };
+  restrictToWaist(aniname);
+  restrictToWaist(CloneNameOf(aniname));
 }
 
 void AnimationUnit::ResetForPlay(AnimationState& state, bool clampForever) const {
@@ -165,7 +176,7 @@ void AnimationUnit::ResetForPlay(AnimationState& state, bool clampForever) const
 }
 
 bool AnimationUnit::CanCrossFadeTo(const AnimationState& next, float fade_time) {
-  const std::string current = GetCurAnimNameAtLayer(0);
+  const std::string_view current = CurAnimNameAtLayer(0);
   const AnimationState* currentState = current.empty() ? nullptr : Player()->GetState(current);
   if (currentState != nullptr) {
     if (Loops(*currentState) && Loops(next)) {
@@ -180,7 +191,7 @@ bool AnimationUnit::CanCrossFadeTo(const AnimationState& next, float fade_time) 
 
 void AnimationUnit::Record(std::string_view aniname) {
   CancelInvoke(kRecordQueued);
-  _CurPlayingAnimation[0] = std::string(aniname);
+  _CurPlayingAnimation[0].assign(aniname);
   _ToRecordAnimation.clear();
 }
 
@@ -237,7 +248,7 @@ void AnimationUnit::PlayAnimation(std::string_view aniname, float fade_time, boo
     QueueRecord(aniname, fade_time);
     return;
   }
-  std::string recorded(aniname);
+  std::string_view recorded = aniname;
   // Asked of the unit, not the engine: a clip whose clone really plays is playing, and comes back
   // with the short fade.
   if (!IsPlaying(aniname, std::nullopt)) {
@@ -247,7 +258,7 @@ void AnimationUnit::PlayAnimation(std::string_view aniname, float fade_time, boo
     player->CrossFade(aniname, 0.2f);
   } else {
     // It really plays: fade into its clone, so the clip restarts without a jump.
-    const std::string clone = GetCloneAnimationName(aniname);
+    const std::string_view clone = CloneNameOf(aniname);
     if (AnimationState* cloneState = player->GetState(clone)) {
       ResetForPlay(*cloneState, clampForever);
       player->CrossFade(clone, 0.2f);
@@ -292,7 +303,7 @@ void AnimationUnit::PlayUnloadWeaponAni(bool backward) {
   state->weight = 1.0f;
   state->time = backward ? state->length : 0.0f;
   state->speed = backward ? -1.0f : 1.0f;
-  const std::string current = GetCurAnimNameAtLayer(0);
+  const std::string_view current = CurAnimNameAtLayer(0);
   if (!current.empty() && current != NORMAL_STAND && current != BATTLE_STAND) {
     state->AddMixingTransform(*waist, true);
   } else {
@@ -300,7 +311,7 @@ void AnimationUnit::PlayUnloadWeaponAni(bool backward) {
   }
   player->Play(UNLOAD_WEAPON);
   state->weight = 1.0f;
-  _CurPlayingAnimation[1] = std::string(UNLOAD_WEAPON);
+  _CurPlayingAnimation[1].assign(UNLOAD_WEAPON);
   _IsUWAnimationInLerp = false;
   CancelInvoke(kStartUnloadWeaponFade);
   if (!backward) {
@@ -451,17 +462,19 @@ float AnimationUnit::GetAniLength(std::string_view aniName) {
   return state != nullptr ? state->length : 0.0f;
 }
 
-std::string AnimationUnit::GetCurAnimNameAtLayer(int layer) {
+std::string AnimationUnit::GetCurAnimNameAtLayer(int layer) { return std::string(CurAnimNameAtLayer(layer)); }
+
+std::string_view AnimationUnit::CurAnimNameAtLayer(int layer) const {
   const engine::Animation* player = Player();
   if (player == nullptr || (layer != 0 && layer != 1)) {
-    return "";
+    return {};
   }
   const std::string& name = _CurPlayingAnimation[static_cast<size_t>(layer)];
-  return !name.empty() && player->IsPlaying(name) ? name : "";
+  return !name.empty() && player->IsPlaying(name) ? std::string_view(name) : std::string_view();
 }
 
 AnimationState* AnimationUnit::GetCurAnimationStateAtLayer(int layer) {
-  const std::string name = GetCurAnimNameAtLayer(layer);
+  const std::string_view name = CurAnimNameAtLayer(layer);
   return name.empty() ? nullptr : GetAnimationStateByName(name, false);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "RecycledBlockAllocator.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaApi.h"
 #include "luadll/LuaDLL.h"
@@ -530,12 +531,12 @@ void LuaScriptMgr::SetQuaternionFromLua(lua_State* L, int pos, glm::quat& value)
 
 std::shared_ptr<LuaFunction> LuaScriptMgr::ToLuaFunction(lua_State* L, int pos) {
   lua_pushvalue(L, pos);
-  return std::make_shared<LuaFunction>(luaL_ref(L, LUA_REGISTRYINDEX), L);
+  return std::allocate_shared<LuaFunction>(RecycledBlockAllocator<LuaFunction>(), luaL_ref(L, LUA_REGISTRYINDEX), L);
 }
 
 std::shared_ptr<LuaTable> LuaScriptMgr::ToLuaTable(lua_State* L, int pos) {
   lua_pushvalue(L, pos);
-  return std::make_shared<LuaTable>(luaL_ref(L, LUA_REGISTRYINDEX), L);
+  return std::allocate_shared<LuaTable>(RecycledBlockAllocator<LuaTable>(), luaL_ref(L, LUA_REGISTRYINDEX), L);
 }
 
 std::shared_ptr<LuaFunction> LuaScriptMgr::GetFunction(lua_State* L, int pos) {
@@ -543,7 +544,7 @@ std::shared_ptr<LuaFunction> LuaScriptMgr::GetFunction(lua_State* L, int pos) {
     return nullptr;
   }
   lua_pushvalue(L, pos);
-  return std::make_shared<LuaFunction>(luaL_ref(L, LUA_REGISTRYINDEX), L);
+  return std::allocate_shared<LuaFunction>(RecycledBlockAllocator<LuaFunction>(), luaL_ref(L, LUA_REGISTRYINDEX), L);
 }
 
 std::shared_ptr<LuaFunction> LuaScriptMgr::GetLuaFunction(lua_State* L, int pos) {
@@ -558,7 +559,7 @@ std::shared_ptr<LuaTable> LuaScriptMgr::GetTable(lua_State* L, int pos) {
     return nullptr;
   }
   lua_pushvalue(L, pos);
-  return std::make_shared<LuaTable>(luaL_ref(L, LUA_REGISTRYINDEX), L);
+  return std::allocate_shared<LuaTable>(RecycledBlockAllocator<LuaTable>(), luaL_ref(L, LUA_REGISTRYINDEX), L);
 }
 
 std::shared_ptr<LuaTable> LuaScriptMgr::GetLuaTable(lua_State* L, int pos) {

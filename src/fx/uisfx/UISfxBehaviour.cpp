@@ -54,7 +54,6 @@ void UISfxBehaviour::ResetStatics() {
   _AllCreatedList.clear();
   _PrefabCache.clear();
   CheckTime = 0.0f;
-  FxList2Delete.clear();
 }
 
 // ---- Statics ----
@@ -177,17 +176,17 @@ void UISfxBehaviour::CheckPrefabCache(float dt) {
   CheckTime -= dt;
   if (CheckTime >= 0.0f) return;
   CheckTime = CHK_ITVL;
-  FxList2Delete.clear();
-  for (auto& [path, data] : _PrefabCache) {
+  // Erased in place: collecting the expired paths first would copy each one every check.
+  for (auto it = _PrefabCache.begin(); it != _PrefabCache.end();) {
+    PrefabCacheData& data = it->second;
     if (data.LifeTime < CHK_ITVL) {
       data.Obj.reset();
-      FxList2Delete.push_back(path);
+      it = _PrefabCache.erase(it);
     } else {
       data.LifeTime -= CHK_ITVL;
+      ++it;
     }
   }
-  for (const std::string& path : FxList2Delete) _PrefabCache.erase(path);
-  FxList2Delete.clear();
 }
 
 // ---- One effect ----

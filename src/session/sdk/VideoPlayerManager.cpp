@@ -35,7 +35,8 @@ void ClearTexture(engine::RenderTexture* texture) {
   if (texture != nullptr) texture->Fill(kTransparent);
 }
 
-std::string FileName(const std::string& url) { return std::filesystem::path(url).filename().string(); }
+// What follows the last '/', as a path's file name reads on this host; a view into `url`.
+std::string_view FileName(std::string_view url) { return url.substr(url.find_last_of('/') + 1); }
 
 // One-shot: the callback is forgotten before it runs, so it may start the next video.
 void RunOnce(std::function<void()>& callback) {
@@ -237,14 +238,16 @@ void VideoPlayerManager::OnPrepared() {
   if (player == nullptr) return;
   char length[32];
   std::snprintf(length, sizeof(length), "%.2f", player->Length());
-  engine::Log::Info("VideoPlayerManager prepared " + FileName(url_) + ", " + length + " s");
+  logLine_.assign("VideoPlayerManager prepared ").append(FileName(url_)).append(", ").append(length).append(" s");
+  engine::Log::Info(logLine_);
   player->Play();
   RunOnce(_OnStartCallback);
   if (_IsPauseOnFirstFrame) player->Pause();
 }
 
 void VideoPlayerManager::OnStarted() {
-  engine::Log::Info("VideoPlayerManager playing " + FileName(url_));
+  logLine_.assign("VideoPlayerManager playing ").append(FileName(url_));
+  engine::Log::Info(logLine_);
   if (Main::Main3DCamera.Get() != nullptr) Main::EnableMainCamera(false, Main::VideoPlaying);
 }
 
@@ -254,8 +257,12 @@ void VideoPlayerManager::OnLoopPoint() {
   // The end callback fires at a looping video's first end too, but the picture goes on: the log
   // must not read as if the video had stopped.
   if (!endLogged_) {
-    engine::Log::Info(looping ? "VideoPlayerManager " + FileName(url_) + " reached its end and loops: it plays on from the start"
-                              : "VideoPlayerManager ended " + FileName(url_));
+    if (looping) {
+      logLine_.assign("VideoPlayerManager ").append(FileName(url_)).append(" reached its end and loops: it plays on from the start");
+    } else {
+      logLine_.assign("VideoPlayerManager ended ").append(FileName(url_));
+    }
+    engine::Log::Info(logLine_);
   }
   endLogged_ = true;
   if (!looping) OnVideoStop();

@@ -43,6 +43,9 @@ class CDungeonEndCam : public HaldenCamCtrl {
   float _OriginalFOV = 60.0f;
   float _EndFOV = 60.0f;
   MoveStage _CurStage = NONE;
+  // The callback of the flight under way, held here rather than in the flight's own completion so
+  // that the completion stays small enough to need no heap block; it goes when the flight is stopped.
+  CameraMoveCallback _MoveDone;
 };
 
 }  // namespace client

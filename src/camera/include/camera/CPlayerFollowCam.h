@@ -4,7 +4,8 @@
 #pragma once
 
 #include <functional>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -77,6 +78,7 @@ class CPlayerFollowCam : public HaldenCamCtrl {
   static inline std::function<std::function<void()>(const char*)> FindLuaGlobal;
 
  private:
+  void SetLockConfig(int priority, int mode);
   const PlayerFollowCameraConfig& Config() const;
   void ReleaseFightLock();
   void UpdateForwardDeg(const glm::vec3& v);
@@ -124,7 +126,9 @@ class CPlayerFollowCam : public HaldenCamCtrl {
   bool _HasOwnDistOffset = false;
   int _CamLockPriority = -1;
   bool _IsLockCurState = false;
-  std::map<int, int> _LockConfigs;
+  // The mode each lock priority asked for. A flat list that keeps its room: the few priorities are
+  // set again on every camera switch.
+  std::vector<std::pair<int, int>> _LockConfigs;
   bool _IsSkillRecover = false;
   glm::vec3 _SkillRecoverDir{0.0f, 0.0f, 1.0f};
   bool _IsChangeLockTarget = false;

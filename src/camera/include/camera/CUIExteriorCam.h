@@ -70,6 +70,9 @@ class CUIExteriorCam : public HaldenCamCtrl {
  private:
   void ApplyDirAndUp();
   void Approach(CameraMoveCallback callback);
+  // Stops the flight of the rig, and with it the flight's callback, uncalled.
+  void StopFlights(engine::Transform* rig);
+  void CallMoveDone();
   void UpdateHostPlayerIsNeedHide();
   glm::vec3 GetCamPosAfterCollionFix(const glm::vec3& wanted) const;
   bool CollisionFix();
@@ -91,6 +94,9 @@ class CUIExteriorCam : public HaldenCamCtrl {
   engine::Handle<engine::ui::InputField> _Dist_InputField;
   engine::Handle<engine::ui::InputField> _Height_InputField;
   engine::Handle<engine::SceneObject> inputField;
+  // The callback of the flight under way, held here rather than in the flight's own completion so
+  // that the completion stays small enough to need no heap block; it goes when the flight is stopped.
+  CameraMoveCallback _MoveDone;
 };
 
 }  // namespace client

@@ -67,6 +67,8 @@ class CNpcDialogueCam : public HaldenCamCtrl {
   void MoveIn(CameraMoveCallback callback);
   void MoveBack(CameraMoveCallback callback);
   void StopTweens();
+  // Hands the scripts' callback of the glide that just ended its one call.
+  void CallMoveDone();
 
   engine::Handle<engine::SceneObject> _Target;
   engine::Handle<engine::Transform> _NpcCamPos;
@@ -80,6 +82,9 @@ class CNpcDialogueCam : public HaldenCamCtrl {
   // stands there replaces the stopped one and keeps its way back to the game view.
   bool _GlideInStopped = false;
   glm::vec3 _StoppedAt{0.0f};
+  // The callback of the glide under way, held here rather than in the glide's own completion so
+  // that the completion stays small enough to need no heap block; it goes when the glide is stopped.
+  CameraMoveCallback _MoveDone;
 };
 
 class CNpcSceneDialogCam : public HaldenCamCtrl {

@@ -6,6 +6,7 @@
 // resolution.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -43,6 +44,9 @@ class CTimerList {
   std::int32_t AddTimer(float ttl, bool bOnce, std::function<void()> cb);
   void RemoveTimer(std::int32_t id);
   void ResetTimer(std::int32_t id);
+  // Room for `count` additions and removals made while the list ticks, for a list that lives as
+  // long as the client: its ticks then never grow the pending lists.
+  void ReservePending(std::size_t count);
 
   // Fires the due timers. `global` only picks "Global" or "Object" for the error text. A host
   // callback that throws ends the walk and passes the exception on, with the list settled and

@@ -13,6 +13,8 @@ namespace client {
 
 class GlobalTimers {
  public:
+  GlobalTimers();
+
   // A Lua timer: takes over the registry reference `cb`.
   std::int32_t AddTimer(float ttl, bool once, int cb, std::string_view debugInfo, bool bLateUpdate);
   // A host timer.

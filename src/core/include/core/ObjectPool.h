@@ -10,12 +10,14 @@
 // A pool takes no lock: one that several threads use is guarded by its owner.
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/ObjectPoolDiagnostics.h"
 #include "core/PooledObject.h"
@@ -121,8 +123,40 @@ class ObjectPool {
     }
   }
 
+  // The waiting objects, oldest first, in a ring that grows only when it is full. Objects are taken
+  // and given back all the time; a queue that walks through its storage (as a deque does) would
+  // take and free a block every few dozen of them.
+  class Waiting {
+   public:
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    std::unique_ptr<T>& front() { return slots_[head_]; }
+    void pop_front() {
+      slots_[head_].reset();
+      head_ = (head_ + 1) % slots_.size();
+      --count_;
+    }
+    void push_back(std::unique_ptr<T> object) {
+      if (count_ == slots_.size()) Grow();
+      slots_[(head_ + count_) % slots_.size()] = std::move(object);
+      ++count_;
+    }
+
+   private:
+    void Grow() {
+      std::vector<std::unique_ptr<T>> grown(slots_.empty() ? 4 : slots_.size() * 2);
+      for (std::size_t i = 0; i < count_; ++i) grown[i] = std::move(slots_[(head_ + i) % slots_.size()]);
+      slots_ = std::move(grown);
+      head_ = 0;
+    }
+
+    std::vector<std::unique_ptr<T>> slots_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+  };
+
   struct Core {
-    std::deque<std::unique_ptr<T>> queue;
+    Waiting queue;
     int minimum = 0;
     int maximum = 1;
     Factory factory;

@@ -88,6 +88,17 @@ class CGManager final : public engine::Component, public ComponentSingleton<CGMa
   engine::Handle<engine::ui::Text> _DialogueNameText;
   engine::Handle<engine::ui::Text> _DialogueContentText;
   std::vector<int32_t> _DialogueTimerList;
+  // The lines the dialogue timers show, copied when the video starts so that a later request
+  // cannot change a pending subtitle. The timers name a line by its place here, which keeps their
+  // callbacks small enough to be stored without a heap block; the entries are reused from video to
+  // video and the first _TimedLineCount are live.
+  struct TimedLine {
+    std::string Id;
+    std::string Name;
+    std::string Content;
+  };
+  std::vector<TimedLine> _TimedLines;
+  uint32_t _TimedLineCount = 0;
   CGMask _CGMask;
   // Tokens of the handlers on the current cut-scene's events (0 when not subscribed).
   uint64_t startedToken_ = 0;

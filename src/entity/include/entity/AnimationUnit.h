@@ -94,6 +94,10 @@ class AnimationUnit : public engine::Component, public IRecyclable {
   void Record(std::string_view aniname);
   void QueueRecord(std::string_view aniname, float fade_time);
   void RestrictToWaist(std::string_view aniname);
+  // The clone's name, valid until the next call.
+  std::string_view CloneNameOf(std::string_view aniname);
+  // The clip recorded at a layer while the player still plays it; a view of the record.
+  std::string_view CurAnimNameAtLayer(int layer) const;
 
   engine::Handle<engine::Animator> _AnimatorComponent;
   engine::Handle<engine::Animation> _AnimationComponent;
@@ -109,6 +113,7 @@ class AnimationUnit : public engine::Component, public IRecyclable {
   bool _IsUWAnimationInLerp = false;
   std::string _CurPartialSkillAniName;
   std::string _BluntAniState;
+  std::string _CloneNameScratch;
   float _CorrectBluntSpeed = 1.0f;
 };
 

@@ -112,7 +112,6 @@ class UISfxBehaviour final : public engine::Component {
   static inline std::vector<engine::Handle<UISfxBehaviour>> _AllCreatedList;
   static inline std::map<std::string, PrefabCacheData, std::less<>> _PrefabCache;
   static inline float CheckTime = 0.0f;
-  static inline std::vector<std::string> FxList2Delete;
 };
 
 }  // namespace client

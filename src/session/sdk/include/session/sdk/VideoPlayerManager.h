@@ -93,6 +93,7 @@ class VideoPlayerManager final : public engine::Component,
   std::function<void()> _OnEndCallback;
   std::string url_;
   bool endLogged_ = false;  // a looping video logs its first end only
+  std::string logLine_;     // the log lines are put together here, in room kept between videos
 };
 
 }  // namespace client
