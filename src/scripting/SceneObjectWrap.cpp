@@ -136,9 +136,9 @@ bool GetActiveSelf(SceneObject* s) { return s->ActiveSelf(); }
 bool GetActiveInHierarchy(SceneObject* s) { return s->ActiveInHierarchy(); }
 bool GetIsStatic(SceneObject* s) { return s->IsStatic(); }
 void SetIsStatic(SceneObject* s, bool value) { s->SetStatic(value); }
-std::string GetTag(SceneObject* s) { return s->Tag(); }
+const std::string& GetTag(SceneObject* s) { return s->Tag(); }
 void SetTag(SceneObject* s, std::string tag) { s->SetTag(std::move(tag)); }
-std::string GetName(SceneObject* s) { return s->Name(); }
+const std::string& GetName(SceneObject* s) { return s->Name(); }
 void SetName(SceneObject* s, std::string name) { s->SetName(std::move(name)); }
 SceneObject* GetGameObject(SceneObject* s) { return s; }
 

@@ -226,7 +226,8 @@ void RegisterSoundTypes() {
 
 // ---- The manager ----
 
-WwiseSoundMan::WwiseSoundMan() = default;
+// The static sounds near the player are listed every frame; their list gets its room here.
+WwiseSoundMan::WwiseSoundMan() { staticSounds_.reserve(64); }
 
 WwiseSoundMan::~WwiseSoundMan() = default;
 
