@@ -107,20 +107,11 @@ void BM_GameCameraSwitch(benchmark::State& state) {
     follow.SetCamParams(true, kFightPriority);
     World::man().SetCurCamCtrl(client::CCamCtrlMan::GAME, true);
   };
-  for (int i = 0; i < 4; ++i) lockAndSwitch();
-  long long allocations = 0;
-  long long switches = 0;
-  for (auto _ : state) {
-    const long long before = bench::Allocations();
-    lockAndSwitch();
-    allocations += bench::Allocations() - before;
-    ++switches;
-  }
-  state.counters["allocs_per_switch"] =
-      switches > 0 ? static_cast<double>(allocations) / static_cast<double>(switches) : 0.0;
+  const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, 4, lockAndSwitch);
+  state.counters["allocs_per_switch"] = counted.PerRound();
   if (World::man().GetCurCamCtrlMode() != client::CCamCtrlMan::GAME) {
     state.SkipWithError("the switch did not leave the game camera in charge");
-  } else if (allocations > 0) {
+  } else if (counted.allocations > 0) {
     state.SkipWithError("a switch back to the game camera allocated once warm");
   }
 }

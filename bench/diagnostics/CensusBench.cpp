@@ -74,25 +74,19 @@ void BM_LogLineCached(benchmark::State& state) {
                                "StandIn sound: stop all on WeatherAmbience, fading 0.5 s",
                                "scene block parked: Block_Forest_03_Rocks"};
   constexpr int kWarmUp = 3 * client::CLogFile::MaxCacheCount;
-  for (int i = 0; i < kWarmUp; ++i) {
-    client::CLogFile::LogCallback(lines[i % 3], {}, client::EngineLogKind::Log);
-  }
-  long long allocations = 0;
   long long written = 0;
-  for (auto _ : state) {
-    const long long before = bench::Allocations();
+  const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, kWarmUp, [&] {
     client::CLogFile::LogCallback(lines[written % 3], {}, client::EngineLogKind::Log);
-    allocations += bench::Allocations() - before;
     ++written;
-  }
+  });
   const bool cached = client::CLogFile::GetGameLogs4Debug(2).find(lines[(written + 2) % 3]) != std::string::npos;
   client::CLogFile::Release();
   std::error_code error;
   fs::remove_all(dir, error);
-  state.counters["allocs_per_line"] = written > 0 ? static_cast<double>(allocations) / static_cast<double>(written) : 0.0;
+  state.counters["allocs_per_line"] = counted.PerRound();
   if (!cached) {
     state.SkipWithError("the debug cache does not hold the latest line");
-  } else if (allocations > 0) {
+  } else if (counted.allocations > 0) {
     state.SkipWithError("a log line allocated after the cache was warm");
   }
 }

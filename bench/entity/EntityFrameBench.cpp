@@ -145,25 +145,18 @@ void BM_HostMoveSync(benchmark::State& state) {
     const glm::vec3 dir(1.0f, 0.0f, 0.0f);
     const glm::vec3 dest(10.0f, 0.0f, 0.0f);
     constexpr int kWarmUp = 16;
-    for (int i = 0; i < kWarmUp; ++i) comp.SyncHostMoveInfo(dir, false, true, dest);
-    long long allocations = 0;
-    long long sent = 0;
-    for (auto _ : state) {
-        const long long before = bench::Allocations();
-        comp.SyncHostMoveInfo(dir, false, true, dest);
-        allocations += bench::Allocations() - before;
-        ++sent;
-    }
+    const bench::AllocationRounds counted =
+        bench::CountAfterWarmUp(state, kWarmUp, [&] { comp.SyncHostMoveInfo(dir, false, true, dest); });
     lua_State* L = mgr.GetL();
     lua_getglobal(L, "movesSent");
-    const bool reached = lua_tonumber(L, -1) == 15.0 * static_cast<double>(kWarmUp + sent);
+    const bool reached = lua_tonumber(L, -1) == 15.0 * static_cast<double>(kWarmUp + counted.rounds);
     lua_pop(L, 1);
     client::EntityServices::CurrentMapId = nullptr;
     mgr.Destroy();
-    state.counters["allocs_per_send"] = sent > 0 ? static_cast<double>(allocations) / static_cast<double>(sent) : 0.0;
+    state.counters["allocs_per_send"] = counted.PerRound();
     if (!reached) {
         state.SkipWithError("the scripts did not get every move with its fifteen values");
-    } else if (allocations > 0) {
+    } else if (counted.allocations > 0) {
         state.SkipWithError("a move sync allocated once warm");
     }
 }

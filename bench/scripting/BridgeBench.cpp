@@ -185,24 +185,16 @@ void EventsAndObjectPushes(benchmark::State& state) {
     lua_gc(L, LUA_GCCOLLECT, 0);
   };
   constexpr int kWarmUp = 64;
-  for (int i = 0; i < kWarmUp; ++i) once();
-  long long allocations = 0;
-  long long rounds = 0;
-  for (auto _ : state) {
-    const long long before = bench::Allocations();
-    once();
-    allocations += bench::Allocations() - before;
-    ++rounds;
-  }
+  const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, kWarmUp, once);
   lua_getglobal(L, "weatherSeen");
-  const bool seen = lua_tonumber(L, -1) == static_cast<double>(kWarmUp + rounds);
+  const bool seen = lua_tonumber(L, -1) == static_cast<double>(kWarmUp + counted.rounds);
   lua_pop(L, 1);
   const bool collected = ObjectTranslator::FromState(L) != nullptr && ObjectTranslator::FromState(L)->ObjectCount() == 0;
   mgr.Destroy();
-  state.counters["allocs_per_round"] = rounds > 0 ? static_cast<double>(allocations) / static_cast<double>(rounds) : 0.0;
+  state.counters["allocs_per_round"] = counted.PerRound();
   if (!seen || !collected) {
     state.SkipWithError("the scripts missed an event or kept a pushed object");
-  } else if (allocations > 0) {
+  } else if (counted.allocations > 0) {
     state.SkipWithError("an event or an object push allocated after the warm-up");
   }
 }
@@ -222,23 +214,15 @@ void FunctionHandedToHost(benchmark::State& state) {
     if (function != nullptr) function->Call();
   };
   constexpr int kWarmUp = 16;
-  for (int i = 0; i < kWarmUp; ++i) once();
-  long long allocations = 0;
-  long long rounds = 0;
-  for (auto _ : state) {
-    const long long before = bench::Allocations();
-    once();
-    allocations += bench::Allocations() - before;
-    ++rounds;
-  }
+  const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, kWarmUp, once);
   lua_getglobal(L, "completions");
-  const bool called = lua_tonumber(L, -1) == static_cast<double>(kWarmUp + rounds);
+  const bool called = lua_tonumber(L, -1) == static_cast<double>(kWarmUp + counted.rounds);
   lua_pop(L, 1);
   mgr.Destroy();
-  state.counters["allocs_per_round"] = rounds > 0 ? static_cast<double>(allocations) / static_cast<double>(rounds) : 0.0;
+  state.counters["allocs_per_round"] = counted.PerRound();
   if (!called) {
     state.SkipWithError("the host did not call every function it was handed");
-  } else if (allocations > 0) {
+  } else if (counted.allocations > 0) {
     state.SkipWithError("a function handed to the host allocated after the warm-up");
   }
 }
