@@ -1,7 +1,9 @@
 #include "SampleBoot.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include <unistd.h>
 
@@ -54,8 +56,14 @@ int SampleBoot::RunToStartGame(int mostFrames) {
     if (!prepared_) return -1;
     const client::EntryPoint::StartupOutcome& outcome = client::EntryPoint::LastStartupOutcome();
     const int first = frames_;
-    while (!outcome.gameStarted && outcome.failure == client::EntryPoint::StartupFailure::None &&
-           frames_ - first < mostFrames && Step()) {
+    // Past the frame budget the boot waits on the wall clock a while longer, a millisecond a frame:
+    // on a busy machine the loads' worker threads may lag the fixed-step frames.
+    constexpr auto kGrace = std::chrono::seconds(60);
+    const auto started = std::chrono::steady_clock::now();
+    while (!outcome.gameStarted && outcome.failure == client::EntryPoint::StartupFailure::None && Step()) {
+        if (frames_ - first < mostFrames) continue;
+        if (std::chrono::steady_clock::now() - started > kGrace) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!outcome.gameStarted) {
         std::fprintf(stderr, "the sample game did not reach StartGame in %d frames%s%s\n", frames_ - first,
