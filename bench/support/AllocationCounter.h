@@ -23,7 +23,7 @@ template <class State, class Once>
 AllocationRounds CountAfterWarmUp(State& state, int warmUp, Once&& once) {
     for (int i = 0; i < warmUp; ++i) once();
     AllocationRounds counted;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const long long before = Allocations();
         once();
         counted.allocations += Allocations() - before;
