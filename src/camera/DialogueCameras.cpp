@@ -34,26 +34,6 @@ engine::Transform* FallbackPoint(engine::SceneObject& target, const char* name) 
   return &engine->CreateObject(name, &parent).GetTransform();
 }
 
-// The first T on the target or under it, in the order of the engine's search among the objects
-// active in the hierarchy, found by walking the children in place: the dialogue camera asks for
-// three components each time it moves in, and a list of the whole model is not needed for that.
-template <class T>
-T* FirstUnder(const engine::SceneObject& object) {
-  if (T* found = object.GetComponent<T>()) return found;
-  const engine::Transform& transform = object.GetTransform();
-  for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-    const engine::SceneObject& child = transform.GetChild(i)->GetSceneObject();
-    if (!child.ActiveSelf()) continue;
-    if (T* found = FirstUnder<T>(child)) return found;
-  }
-  return nullptr;
-}
-
-template <class T>
-T* FirstInChildren(const engine::SceneObject& target) {
-  return target.ActiveInHierarchy() ? FirstUnder<T>(target) : nullptr;
-}
-
 }  // namespace
 
 // ---- NpcCameraPosInfo ----
@@ -107,8 +87,8 @@ void CNpcDialogueCam::GetHangPoint(engine::SceneObject* target, engine::Transfor
                                    engine::Transform*& lookAt) const {
   if (target == nullptr) return;
   std::int32_t set = 0;
-  const auto* animation = FirstInChildren<engine::Animation>(*target);
-  const auto* info = FirstInChildren<NpcCameraPosInfo>(*target);
+  const auto* animation = target->GetComponentInChildren<engine::Animation>();
+  const auto* info = target->GetComponentInChildren<NpcCameraPosInfo>();
   if (animation != nullptr && info != nullptr) {
     for (const NpcCameraPosInfo::CamInfo& entry : info->AnimList) {
       if (animation->IsPlaying(entry.AnimName)) {
@@ -117,7 +97,7 @@ void CNpcDialogueCam::GetHangPoint(engine::SceneObject* target, engine::Transfor
       }
     }
   }
-  const auto* holder = FirstInChildren<HangPointHolder>(*target);
+  const auto* holder = target->GetComponentInChildren<HangPointHolder>();
   if (holder == nullptr) return;
   auto point = [holder](HangPointHolder::HangPointType type) -> engine::Transform* {
     engine::SceneObject* object = holder->GetHangPoint(type);

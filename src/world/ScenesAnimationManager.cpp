@@ -1,7 +1,5 @@
 #include "world/ScenesAnimationManager.h"
 
-#include <cstddef>
-
 #include "engine/animation/Animation.h"
 
 namespace client {
@@ -19,16 +17,11 @@ void PlayLight(engine::Animation& animation, bool forwards) {
   animation.Play(ScenesAnimationManager::CLIP_NAME);
 }
 
-// Every animation on the block and under it, inactive ones too, in the engine's search order:
-// walked in place, since day and night turn every block's lights at once.
+// Every animation on the block and under it, inactive ones too: walked in place, since day and
+// night turn every block's lights at once.
 void PlayLights(const engine::SceneObject& object, bool forwards) {
-  object.ForEachComponent([forwards](engine::Component* component) {
-    if (auto* animation = engine::ComponentCast<engine::Animation>(component)) PlayLight(*animation, forwards);
-  });
-  const engine::Transform& transform = object.GetTransform();
-  for (std::size_t i = 0; i < transform.ChildCount(); ++i) {
-    PlayLights(transform.GetChild(i)->GetSceneObject(), forwards);
-  }
+  object.ForEachComponentInChildren<engine::Animation>(
+      true, [forwards](engine::Animation* animation) { PlayLight(*animation, forwards); });
 }
 
 }  // namespace
