@@ -7,8 +7,9 @@
 // Beside them, the frame at 1,000 components whose scripts also do what game scripts do every
 // frame on simple state changes: a subtree switched off and on, a text message sent, a search
 // for components under an object, a look-up by path, a line logged to a joined handler, a
-// repeating delayed call and an animation event. Reported as a ratio of the plain frame of the
-// same size, with the allocations it makes per frame: none once warmed up, or the run is an error.
+// repeating delayed call and an animation event. It counts the allocations it makes per frame
+// ("allocs_per_frame"): none once warmed up, or the run is an error. No time ratio is claimed for
+// it, as no other frame here does that work.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -125,19 +126,11 @@ void BM_EngineFrameOfStateChanges(benchmark::State& state) {
     const engine::Log::Subscription handler(
         [&logged](const std::string& condition, const std::string&, engine::LogType) { logged += static_cast<long>(condition.size()); });
     // The first two seconds make the room the later frames reuse (some frames cross two events).
-    for (int i = 0; i < 60; ++i) engine.Step();
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = bench::Allocations();
-        engine.Step();
-        allocations += bench::Allocations() - before;
-        benchmark::ClobberMemory();
-    }
+    const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, 60, [&engine] { engine.Step(); });
     benchmark::DoNotOptimize(logged);
     SetPerComponent(state);
-    state.counters["allocs_per_frame"] =
-        state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0;
-    if (allocations > 0) state.SkipWithError("a frame of simple state changes allocated");
+    state.counters["allocs_per_frame"] = counted.PerRound();
+    if (counted.allocations > 0) state.SkipWithError("a frame of simple state changes allocated");
 }
 
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
@@ -154,8 +147,6 @@ void PrintRatios(const bench::RatioReporter& report) {
                         size, frame, frame / plain, frame / small);
         }
     }
-    bench::RatioReporter::PrintRatio("frame of state changes over the plain frame at 1000",
-                                     report.Get("BM_EngineFrameOfStateChanges/1000"), report.Get("BM_EngineFrame/1000"));
 }
 
 }  // namespace

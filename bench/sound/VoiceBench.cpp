@@ -6,14 +6,14 @@
 // Beside it, a sound's round trip on the stand-in engine while it records its calls (as every
 // client process does): a switch set, an event posted, ended by the late step with its
 // notification, and the object stopped, each call kept in the call log and logged to a joined
-// handler. Against the same calls unrecorded, reported as "ratio", with the allocations of the
-// recorded side: none once the call log has gone round, or the run is an error.
+// handler. What it counts is the allocations of a round trip ("allocs_per_round_trip"): none once
+// the call log has gone round, or the run is an error. No time ratio is claimed for it: without
+// recording the stand-in would not do the same work.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "AllocationCounter.h"
-#include "RatioReporter.h"
 #include "engine/Log.h"
 #include "platform/SoundEngine.h"
 #include "sound/CWwiseBankMan.h"
@@ -77,20 +77,17 @@ BENCHMARK(BM_EffectRequestFullPool)->Unit(benchmark::kNanosecond);
 void EndOfEvent(void* cookie, std::uint32_t, platform::AkPlayingID) { ++*static_cast<long*>(cookie); }
 
 void BM_RecordedSoundRoundTrip(benchmark::State& state) {
-  platform::StandInSoundEngine recorded, unrecorded;
-  unrecorded.SetRecording(false);
+  platform::StandInSoundEngine recorded;
   double now = 0;
   long ended = 0;
   long logged = 0;
-  for (platform::StandInSoundEngine* sound : {&recorded, &unrecorded}) {
-    sound->SetClock([&now] { return now; });
-    // A bank in memory sits on a 16-byte boundary.
-    alignas(16) static const char kBank[] = R"({"events": {"Fx_Footstep_Stone_Heavy": {"duration": 0.25}}})";
-    platform::AkBankID id = 0;
-    if (sound->LoadBankMemory(kBank, sizeof kBank - 1, id) != platform::AkResult::Success) {
-      state.SkipWithError("the stand-in refused the bank");
-      return;
-    }
+  recorded.SetClock([&now] { return now; });
+  // A bank in memory sits on a 16-byte boundary.
+  alignas(16) static const char kBank[] = R"({"events": {"Fx_Footstep_Stone_Heavy": {"duration": 0.25}}})";
+  platform::AkBankID id = 0;
+  if (recorded.LoadBankMemory(kBank, sizeof kBank - 1, id) != platform::AkResult::Success) {
+    state.SkipWithError("the stand-in refused the bank");
+    return;
   }
   const engine::Log::Subscription handler(
       [&logged](const std::string& condition, const std::string&, engine::LogType) { logged += static_cast<long>(condition.size()); });
@@ -104,20 +101,15 @@ void BM_RecordedSoundRoundTrip(benchmark::State& state) {
     sound.StopAll(kObject);
   };
   // Round the call log twice, so every line of it has been written once.
-  for (std::size_t i = 0; i < 2 * platform::StandInSoundEngine::CallLines::kCapacity; ++i) roundTrip(recorded);
-  long long allocations = 0;
-  bench::TimeSideBySide(
-      state, 1.0, "unrecorded", "recorded", [&] { roundTrip(unrecorded); },
-      [&] {
-        const long long before = bench::Allocations();
-        roundTrip(recorded);
-        allocations += bench::Allocations() - before;
-      });
+  constexpr int kWarmUp = 2 * static_cast<int>(platform::StandInSoundEngine::CallLines::kCapacity);
+  const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, kWarmUp, [&] { roundTrip(recorded); });
   benchmark::DoNotOptimize(logged);
-  state.counters["allocs_per_round_trip"] =
-      state.iterations() > 0 ? static_cast<double>(allocations) / static_cast<double>(state.iterations()) : 0;
-  if (ended == 0) state.SkipWithError("no event ended");
-  if (allocations > 0) state.SkipWithError("a recorded sound round trip allocated");
+  state.counters["allocs_per_round_trip"] = counted.PerRound();
+  if (ended == 0) {
+    state.SkipWithError("no event ended");
+  } else if (counted.allocations > 0) {
+    state.SkipWithError("a recorded sound round trip allocated");
+  }
 }
 BENCHMARK(BM_RecordedSoundRoundTrip)->Unit(benchmark::kNanosecond);
 
