@@ -24,18 +24,34 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 float Now(const engine::Component& component) { return component.GetEngine().GetTime().TimeSinceStart(); }
 
+const CG::Dialogue* DialogueLine(const std::string& id) {
+  return CGManager::HasInstance() ? CGManager::Instance()->GetDialogueById(id) : nullptr;
+}
+
 // The dialogue text an item shows for its id; an id without a line leaves `shown` as it was.
+// The whole line is put together in `shown` itself, so a name and content take no other room.
 void FillDialogue(const std::string& id, Storyreel::DialogueType type, std::string& shown) {
-  if (!CGManager::HasInstance()) return;
-  const CG::Dialogue* line = CGManager::Instance()->GetDialogueById(id);
+  const CG::Dialogue* line = DialogueLine(id);
   if (line == nullptr) return;
   switch (type) {
-    case Storyreel::DialogueType::Name: shown = line->Name; return;
-    case Storyreel::DialogueType::Content: shown = line->Content; return;
-    case Storyreel::DialogueType::All: shown = line->Name + line->Content; return;
+    case Storyreel::DialogueType::Name: shown.assign(line->Name); return;
+    case Storyreel::DialogueType::Content: shown.assign(line->Content); return;
+    case Storyreel::DialogueType::All: shown.assign(line->Name).append(line->Content); return;
   }
   shown.clear();
   NiloDebuger::LogError("Error dialogueType!!!");
+}
+
+// Gives `shown` the room of the line FillDialogue will put there, while the cut-scene is being
+// built: the line is typed in a frame of the cut-scene, and the text keeps its room from then on.
+void ReserveDialogue(const std::string& id, Storyreel::DialogueType type, std::string& shown) {
+  const CG::Dialogue* line = DialogueLine(id);
+  if (line == nullptr) return;
+  switch (type) {
+    case Storyreel::DialogueType::Name: shown.reserve(line->Name.size()); return;
+    case Storyreel::DialogueType::Content: shown.reserve(line->Content.size()); return;
+    case Storyreel::DialogueType::All: shown.reserve(line->Name.size() + line->Content.size()); return;
+  }
 }
 
 engine::ui::Text* FirstActiveText(engine::SceneObject& actor) { return actor.GetComponentInChildren<engine::ui::Text>(false); }
@@ -137,6 +153,9 @@ void TextBubbleEvent::DeclareFields(engine::FieldList<TextBubbleEvent>& fields) 
   Helpers::RevertModes::DeclareFields(fields);
 }
 
+void TextBubbleEvent::Awake() { ReserveDialogue(textValue, dialogueType, realTextValue); }
+void TextBubbleEvent::Initialize() { ReserveDialogue(textValue, dialogueType, realTextValue); }
+
 void TextBubbleEvent::Show(size_t letters) {
   TextBubble* bubble = textBubble.Get();
   if (engine::ui::Text* label = bubble != nullptr ? bubble->text.Get() : nullptr) ShowTyped(*label, FirstLetters(realTextValue, letters));
@@ -183,6 +202,9 @@ void TextGenerationEvent::DeclareFields(engine::FieldList<TextGenerationEvent>& 
       .Add("initialTextValue", &TextGenerationEvent::initialTextValue);
   Helpers::RevertModes::DeclareFields(fields);
 }
+
+void TextGenerationEvent::Awake() { ReserveDialogue(textValue, dialogueType, realTextValue); }
+void TextGenerationEvent::Initialize() { ReserveDialogue(textValue, dialogueType, realTextValue); }
 
 void TextGenerationEvent::Trigger(engine::SceneObject& actor) {
   FillDialogue(textValue, dialogueType, realTextValue);
@@ -250,20 +272,23 @@ void SetStopEvent::Awake() {
 }
 
 void SetStopEvent::ListenTo(engine::SceneObject& object, bool stop) {
+  // Only Trigger listens, to two buttons, after letting go of the ones before.
+  if (listeningCount_ == listening_.size()) return;
   engine::Handle<SetStopEvent> self(this);
   auto handler = [self, stop] {
     if (SetStopEvent* item = self.Get()) stop ? item->StopClick() : item->JumpClick();
   };
   if (auto* button = object.GetComponent<engine::ui::Button>()) {
-    listening_.push_back({&object, button->OnClick().AddListener(handler), true});
+    listening_[listeningCount_++] = {&object, button->OnClick().AddListener(handler), true};
   } else if (auto* gbutton = object.GetComponent<GButton>()) {
     gbutton->OnClick = [handler](engine::SceneObject*) { handler(); };
-    listening_.push_back({&object, 0, false});
+    listening_[listeningCount_++] = {&object, 0, false};
   }
 }
 
 void SetStopEvent::RemoveListeners() {
-  for (const Listening& entry : listening_) {
+  for (size_t i = 0; i < listeningCount_; ++i) {
+    const Listening& entry = listening_[i];
     engine::SceneObject* object = entry.object.Get();
     if (object == nullptr) continue;
     if (entry.toolkit) {
@@ -272,7 +297,8 @@ void SetStopEvent::RemoveListeners() {
       gbutton->OnClick = nullptr;
     }
   }
-  listening_.clear();
+  listening_ = {};
+  listeningCount_ = 0;
 }
 
 void SetStopEvent::Trigger(engine::SceneObject& actor) {

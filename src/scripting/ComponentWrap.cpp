@@ -1,8 +1,8 @@
 #include "scripting/ComponentWrap.h"
 
 #include <deque>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/SceneObject.h"
@@ -28,10 +28,13 @@ std::deque<MadeClass>& MadeClasses() {
   static std::deque<MadeClass> classes;
   return classes;
 }
-std::map<engine::ComponentTypeId, const HostClass*>& ClassCache() {
-  static std::map<engine::ComponentTypeId, const HostClass*> cache;
+// The descriptor of each registered type by its id, null until first asked for.
+std::vector<const HostClass*>& ClassCache() {
+  static std::vector<const HostClass*> cache;
   return cache;
 }
+// Types registered after the scripts start (met on first use) take their places in this room.
+constexpr size_t kLateTypeRoom = 64;
 
 std::string GetName(Component* c) { return c->Name(); }
 SceneObject* GetGameObject(Component* c) { return &c->GetSceneObject(); }
@@ -74,11 +77,14 @@ const HostClass& LuaClassOf<engine::Component>::Type() { return BoundClasses::Ge
 const HostClass& LuaClassOf<engine::Transform>::Type() { return BoundClasses::Get("Transform"); }
 
 const HostClass& ComponentWrap::ClassOf(engine::ComponentTypeId type) {
-  const auto cached = ClassCache().find(type);
-  if (cached != ClassCache().end()) {
-    return *cached->second;
-  }
   const ComponentTypeRegistry& registry = ComponentTypeRegistry::Instance();
+  // An id the registry never gave names no type: it crosses as a plain component.
+  if (type < 0 || static_cast<size_t>(type) >= registry.Count()) return BoundClasses::Get("Component");
+  std::vector<const HostClass*>& cache = ClassCache();
+  const auto slot = static_cast<size_t>(type);
+  if (slot < cache.size() && cache[slot] != nullptr) {
+    return *cache[slot];
+  }
   const std::string& name = registry.Name(type);
   const HostClass* found = name.empty() ? &BoundClasses::Get("Component") : BoundClasses::Find(name);
   if (found == nullptr) {
@@ -91,8 +97,19 @@ const HostClass& ComponentWrap::ClassOf(engine::ComponentTypeId type) {
     made.type = HostClass{made.luaName, made.qualifiedName, &baseClass};
     found = &made.type;
   }
-  ClassCache()[type] = found;
+  if (slot >= cache.size()) cache.resize(registry.Count());
+  cache[slot] = found;
   return *found;
+}
+
+void ComponentWrap::DescribeRegisteredTypes() {
+  const ComponentTypeRegistry& registry = ComponentTypeRegistry::Instance();
+  ClassCache().reserve(registry.Count() + kLateTypeRoom);
+  for (engine::ComponentTypeId type = 0; static_cast<size_t>(type) < registry.Count(); ++type) {
+    // A type registered on first use may still be registered under its own name and base.
+    const engine::ComponentTypeInfo* info = registry.Info(type);
+    if (info != nullptr && !info->automatic) ClassOf(type);
+  }
 }
 
 engine::ComponentTypeId ComponentWrap::TypeOf(const HostClass& type) {
@@ -110,6 +127,7 @@ HostObject ComponentWrap::Wrap(engine::Component* component) {
 }
 
 void ComponentWrap::Register(lua_State* L) {
+  DescribeRegisteredTypes();
   LuaScriptMgr::RegisterLib(L, "Object", BoundClasses::Get("Object"), kObjectMethods, {}, nullptr);
   const HostClass& component = BoundClasses::Get("Component");
   LuaScriptMgr::RegisterLib(L, "Component", component, kComponentMethods, kComponentFields, component.base);

@@ -1,5 +1,7 @@
 #include "scripting/ObjectTranslator.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,11 +10,16 @@
 #include "nilo/LuaApi.h"
 #include "luadll/LuaDLL.h"
 #include "nilo/LuaStateHelpers.h"
+#include "scripting/BoundClasses.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/LuaState.h"
 
 namespace client {
 namespace {
+
+// Classes without a binding of their own (engine types the bindings do not name) that the
+// scripts may meet besides the bound ones.
+constexpr std::size_t kUnboundClassRoom = 64;
 
 // Compiled while "luanet" is the globals table: its free names resolve there.
 const char* const kFallbackIndex = R"lua(
@@ -129,6 +136,7 @@ const std::unordered_map<std::string, std::string>& ObjectTranslator::ClassPaths
 }
 
 ObjectTranslator::ObjectTranslator(LuaState& interpreter, lua_State* L) : interpreter_(interpreter) {
+  typeMetas_.reserve(BoundClasses::All().size() + kUnboundClassRoom);
   const int top = lua_gettop(L);
   // The weak cache: index -> userdata, dropped once Lua holds the userdata nowhere else.
   lua_newtable(L);
@@ -355,10 +363,13 @@ void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
 }
 
 void ObjectTranslator::PushNewObject(lua_State* L, const HostObject& object, int index) {
-  auto found = typeMetaMap_.find(object.type);
-  if (found == typeMetaMap_.end()) {
+  const auto byClass = [](const std::pair<const HostClass*, int>& entry, const HostClass* type) {
+    return std::less<const HostClass*>{}(entry.first, type);
+  };
+  auto found = std::lower_bound(typeMetas_.begin(), typeMetas_.end(), object.type, byClass);
+  if (found == typeMetas_.end() || found->first != object.type) {
     PushClassMetatable(L, *object.type);
-    found = typeMetaMap_.emplace(object.type, luaL_ref(L, LUA_REGISTRYINDEX)).first;
+    found = typeMetas_.insert(found, {object.type, luaL_ref(L, LUA_REGISTRYINDEX)});
   }
   LuaDLL::tolua_pushnewudata(L, found->second, weakTableRef_, index);
 }
@@ -375,11 +386,11 @@ HostObject ObjectTranslator::GetRawNetObject(lua_State* L, int pos) const {
 void ObjectTranslator::Destroy() {
   lua_State* L = interpreter_.L();
   if (L != nullptr) {
-    for (const auto& [type, reference] : typeMetaMap_) {
+    for (const auto& [type, reference] : typeMetas_) {
       luaL_unref(L, LUA_REGISTRYINDEX, reference);
     }
   }
-  typeMetaMap_.clear();
+  typeMetas_.clear();
   objects_.clear();
   arrays_.clear();
   objectsBackMap_.Clear();

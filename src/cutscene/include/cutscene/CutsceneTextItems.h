@@ -2,6 +2,8 @@
 // jump buttons, the fades, and the show, hide and particle events of actors.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -91,7 +93,11 @@ class TextBubbleEvent : public StoryreelActorAction, public Helpers::RevertModes
   bool TicksEachFrame() const override { return false; }
   // Records nothing: what it changes is its own text or its listeners.
   void CacheState(std::vector<Helpers::RevertInfo>&) override {}
+  void Initialize() override;
   static void DeclareFields(engine::FieldList<TextBubbleEvent>& fields);
+
+ protected:
+  void Awake() override;
 
  private:
   void Show(size_t letters);
@@ -113,7 +119,11 @@ class TextGenerationEvent : public StoryreelActorAction, public Helpers::RevertM
   bool TicksEachFrame() const override { return false; }
   // Records nothing: what it changes is its own text or its listeners.
   void CacheState(std::vector<Helpers::RevertInfo>&) override {}
+  void Initialize() override;
   static void DeclareFields(engine::FieldList<TextGenerationEvent>& fields);
+
+ protected:
+  void Awake() override;
 };
 
 class TextDegenerationEvent : public StoryreelActorAction, public Helpers::RevertModes {
@@ -166,7 +176,10 @@ class SetStopEvent : public StoryreelActorAction, public Helpers::RevertModes {
     uint64_t token = 0;
     bool toolkit = false;
   };
-  std::vector<Listening> listening_;
+  // The jump button (the actor) and the stop button: a trigger lets go of the last ones first,
+  // so two records always do and none comes from the heap in the frame that listens.
+  std::array<Listening, 2> listening_{};
+  size_t listeningCount_ = 0;
 };
 
 // A button that jumps the cut-scene to `setRunTime`.

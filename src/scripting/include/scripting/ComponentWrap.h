@@ -23,8 +23,12 @@ class ComponentWrap {
   static HostObject Wrap(engine::Component* component);
   static bool Alive(std::uint32_t slot, std::uint32_t generation);
 
-  // Registers "Object", "Component" and "Transform".
+  // Registers "Object", "Component" and "Transform", and makes the descriptors of the types
+  // registered so far, so that a component first handed to the scripts in a frame finds its own.
   static void Register(lua_State* L);
+
+ private:
+  static void DescribeRegisteredTypes();
 };
 
 template <>

@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "scripting/HostArray.h"
 #include "scripting/HostObject.h"
@@ -82,7 +84,10 @@ class ObjectTranslator {
   ObjectIndexMap objectsBackMap_;
   std::pmr::unordered_map<int, HostArrayPtr> arrays_{&nodePool_};
   std::unordered_set<const HostClass*> warnedTypes_;
-  std::unordered_map<const HostClass*, int> typeMetaMap_;
+  // Each class's metatable reference, ordered by class. Room for every bound class and some
+  // more is made with the translator, so the first object of a class pushed in a frame adds its
+  // entry without the heap.
+  std::vector<std::pair<const HostClass*, int>> typeMetas_;
   // From 1: the weak cache keeps its userdata in its array part, the cheapest lookups Lua has.
   int nextObj_ = 1;
   int weakTableRef_ = -1;
