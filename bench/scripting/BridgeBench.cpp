@@ -2,10 +2,16 @@
 // after the other in every iteration, and reports both and their ratio (bridge / raw).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AllocationCounter.h"
+#include "engine/ComponentTypeRegistry.h"
 #include "nilo/LuaApi.h"
+#include "scripting/BoundClasses.h"
+#include "scripting/ComponentWrap.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaGlue.h"
 #include "scripting/LuaScriptMgr.h"
@@ -227,6 +233,80 @@ void FunctionHandedToHost(benchmark::State& state) {
   }
 }
 BENCHMARK(FunctionHandedToHost);
+
+// The first object of a class pushed to Lua: a script asking for a component it has not held
+// before in a timer, say. The translator keeps each class's metatable, and it makes the room for
+// them when it is built, so a class first met in a frame takes none from the host's allocator.
+constexpr int kFirstPushWarmUp = 4;
+constexpr int kFirstPushRounds = 32;
+
+void FirstObjectOfEachClass(benchmark::State& state) {
+  LuaScriptMgr& mgr = OpenState();
+  lua_State* L = mgr.GetL();
+  // Classes of their own (each a distinct descriptor) sharing a bound base and one metatable key,
+  // as the engine types the bindings do not name do.
+  std::vector<HostClass> classes(kFirstPushWarmUp + kFirstPushRounds,
+                                 HostClass{"Probe", "bench.Fresh", &BoundClasses::Get("Component")});
+  Probe probe;
+  size_t next = 0;
+  bool pushed = true;
+  const auto once = [&] {
+    if (next == classes.size()) return;
+    LuaScriptMgr::PushObject(L, HostObject::Of(&probe, classes[next++]));
+    pushed = pushed && lua_isuserdata(L, -1);
+    lua_pop(L, 1);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+  };
+  const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, kFirstPushWarmUp, once);
+  const bool collected = ObjectTranslator::FromState(L) != nullptr && ObjectTranslator::FromState(L)->ObjectCount() == 0;
+  mgr.Destroy();
+  state.counters["allocs_per_round"] = counted.PerRound();
+  if (!pushed || !collected || next != classes.size()) {
+    state.SkipWithError("an object of a new class was not pushed, or was kept");
+  } else if (counted.allocations > 0) {
+    state.SkipWithError("the first object of a class allocated");
+  }
+}
+BENCHMARK(FirstObjectOfEachClass)->Iterations(kFirstPushRounds);
+
+// Component types the scripts have not met, registered before the scripts start as the client's
+// own types are.
+template <int N>
+struct UnboundPart : engine::Component {};
+
+template <int... N>
+std::vector<engine::ComponentTypeId> RegisterUnboundParts(std::integer_sequence<int, N...>) {
+  return {engine::ComponentTypeRegistry::Instance().Register<UnboundPart<N>>("BenchUnboundPart" + std::to_string(N))...};
+}
+
+// The descriptor of a component type first handed to the scripts: made for every registered type
+// when the scripts start, so a type first met in a frame finds its own.
+void FirstComponentOfEachType(benchmark::State& state) {
+  const std::vector<engine::ComponentTypeId> types =
+      RegisterUnboundParts(std::make_integer_sequence<int, kFirstPushWarmUp + kFirstPushRounds>{});
+  LuaScriptMgr& mgr = OpenState();
+  BindRoutine bind = mgr.Bind();
+  while (bind.MoveNext()) {
+  }
+  size_t next = 0;
+  bool described = true;
+  const auto once = [&] {
+    if (next == types.size()) return;
+    const engine::ComponentTypeId type = types[next++];
+    const HostClass& found = ComponentWrap::ClassOf(type);
+    described = described && found.luaName == engine::ComponentTypeRegistry::Instance().Name(type) &&
+                found.IsClassOf(&BoundClasses::Get("Component"));
+  };
+  const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, kFirstPushWarmUp, once);
+  mgr.Destroy();
+  state.counters["allocs_per_round"] = counted.PerRound();
+  if (!described || next != types.size()) {
+    state.SkipWithError("a registered type did not cross with a descriptor of its own name");
+  } else if (counted.allocations > 0) {
+    state.SkipWithError("the first descriptor asked for a type allocated");
+  }
+}
+BENCHMARK(FirstComponentOfEachType)->Iterations(kFirstPushRounds);
 
 }  // namespace
 }  // namespace client
