@@ -7,11 +7,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "timeline/CurrentCutscene.h"
 #include "timeline/Cutscene.h"
+#include "timeline/TimelineTrack.h"
+#include "timeline/TrackGroup.h"
 #include "core/NiloDebuger.h"
 #include "core/scene/Main.h"
 #include "cutscene/CGEntity.h"
@@ -19,6 +24,7 @@
 #include "cutscene/CGManager.h"
 #include "cutscene/CutsceneItems.h"
 #include "cutscene/CutsceneServices.h"
+#include "cutscene/CutsceneTextItems.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/bundles/TemplateAsset.h"
 #include "engine/physics/Camera.h"
@@ -26,6 +32,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "support/FrameHarness.h"
+#include "ui/GButton.h"
 
 namespace {
 
@@ -196,6 +203,88 @@ void BM_CutsceneStart(benchmark::State& state) {
   state.counters["manager_ns"] = managerNs / iterations;
   state.counters["ratio"] = directNs > 0.0 ? managerNs / directNs : 0.0;
 }
+
+// A cut-scene whose jump button (its actor) types two dialogue lines longer than a short text
+// holds in place, one as name and content together, and listens to its jump and stop buttons.
+// The buttons are the game's own: a toolkit button keeps its listeners in a list of its own,
+// which makes its room the first time it is listened to.
+std::shared_ptr<engine::TemplateAsset> BuildTextItems(support::FrameHarness& harness) {
+  engine::SceneObject& root = harness.CreateObject("CG_Bench");
+  root.AddComponent<CGGlobal>().cameraType = CGGlobal::CameraType::CGCamera;
+  auto& reel = harness.CreateObject("Timeline", &root.GetTransform()).AddComponent<Cutscene>();
+  reel.SetDuration(60.0f);
+  engine::SceneObject& jump = harness.CreateObject("Jump", &root.GetTransform());
+  jump.AddComponent<client::GButton>();
+  engine::SceneObject& stop = harness.CreateObject("Stop", &root.GetTransform());
+  stop.AddComponent<client::GButton>();
+  stop.SetActive(false);
+  auto& group = harness.CreateObject("JumpGroup", &reel.GetTransform()).AddComponent<client::Storyreel::ActorTrackGroup>();
+  group.SetActor(&jump.GetTransform());
+  auto& track = harness.CreateObject("Items", &group.GetTransform()).AddComponent<client::Storyreel::ActorItemTrack>();
+  auto& stopItem = harness.CreateObject("StopItem", &track.GetTransform()).AddComponent<client::Storyreel::SetStopEvent>();
+  stopItem.StopButton = &stop;
+  stopItem.duration = 30.0f;
+  auto& bubble = harness.CreateObject("Bubble", &track.GetTransform()).AddComponent<client::Storyreel::TextBubbleEvent>();
+  bubble.textValue = "Line1";
+  bubble.dialogueType = client::Storyreel::DialogueType::All;
+  bubble.duration = 1.0f;
+  auto& typing = harness.CreateObject("Typing", &track.GetTransform()).AddComponent<client::Storyreel::TextGenerationEvent>();
+  typing.textValue = "Line2";
+  typing.dialogueType = client::Storyreel::DialogueType::Content;
+  typing.duration = 1.0f;
+  return TakeTemplate(root, "CG_Bench");
+}
+
+// The frames of a cut-scene's start in which its text and stop items trigger: what they keep (the
+// dialogue lines, the button records) has its room from when the cut-scene was made, so those
+// frames take nothing from the heap for them. The play through the manager and the stop are
+// not counted.
+void BM_TextAndStopItemsTrigger(benchmark::State& state) {
+  client::GButton::RegisterType();
+  Scene scene(false);
+  // The dialogue lines come from the configuration file written beside the scene.
+  CutsceneServices::Current().readFile = [](const std::string& path) -> std::optional<std::string> {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  scene.cutsceneAsset = BuildTextItems(scene.harness);
+  constexpr int kFrames = 12;
+  bool typed = true;
+  bool listened = true;
+  const auto once = [&] {
+    scene.manager->PlayCG(kPath, 10, nullptr, false);
+    Cutscene* played = scene.manager->CurCutscene();
+    const long long before = bench::Allocations();
+    for (int i = 0; i < kFrames; ++i) scene.harness.Step();
+    const long long made = bench::Allocations() - before;
+    engine::Transform* items = played != nullptr ? played->GetTransform().Find("JumpGroup/Items") : nullptr;
+    const auto* bubble = items != nullptr ? items->GetSceneObject().GetComponentInChildren<client::Storyreel::TextBubbleEvent>(false) : nullptr;
+    typed = typed && bubble != nullptr && bubble->realTextValue == "Speaker1: A line of the cut-scene, number 1.";
+    const CGGlobal* global = scene.manager->CurCGGlobal();
+    engine::Transform* jump = global != nullptr ? global->GetTransform().Find("Jump") : nullptr;
+    const auto* button = jump != nullptr ? jump->GetSceneObject().GetComponent<client::GButton>() : nullptr;
+    listened = listened && button != nullptr && button->OnClick != nullptr;
+    if (played != nullptr) played->Stop();
+    scene.harness.Step();
+    return made;
+  };
+  // The first plays meet each item type for the first time.
+  for (int i = 0; i < 2; ++i) once();
+  bench::AllocationRounds counted;
+  for ([[maybe_unused]] auto _ : state) {
+    counted.allocations += once();
+    ++counted.rounds;
+  }
+  const long long triggered = counted.allocations;
+  state.counters["allocs_per_round"] = counted.PerRound();
+  if (!typed || !listened) {
+    state.SkipWithError("the bubble item did not take its dialogue line, or the stop item did not listen");
+  } else if (triggered > 0) {
+    state.SkipWithError("the frames in which the text and stop items trigger allocated");
+  }
+}
+BENCHMARK(BM_TextAndStopItemsTrigger)->Unit(benchmark::kMicrosecond);
 
 // Arguments: actor placeholders, mask off or on. The aim is a ratio of at most 1.2.
 BENCHMARK(BM_CutsceneStart)->ArgNames({"actors", "mask"})->Args({0, 0})->Args({20, 0})->Args({0, 1})->Args({20, 1})
