@@ -165,6 +165,29 @@ TEST_F(ItemsTest, TapOnTheStopButtonStopsAtOnce) {
   EXPECT_EQ(Calls(), "start true,finish true");
 }
 
+TEST_F(ItemsTest, EachTriggerListensOnceToTheJumpAndStopButtonsAndAStopLetsGoOfBoth) {
+  engine::SceneObject& jump = harness.CreateObject("Jump");
+  auto& jumpButton = jump.AddComponent<engine::ui::Button>();
+  engine::SceneObject& stop = harness.CreateObject("Stop");
+  auto& stopButton = stop.AddComponent<engine::ui::Button>();
+  stop.SetActive(false);
+  auto& item = harness.CreateObject("StopItem").AddComponent<Storyreel::SetStopEvent>();
+  item.StopButton = &stop;
+  for (int trigger = 1; trigger <= 3; ++trigger) {
+    item.Trigger(jump);
+    EXPECT_EQ(jumpButton.OnClick().ListenerCount(), 1) << "trigger " << trigger;
+    EXPECT_EQ(stopButton.OnClick().ListenerCount(), 1) << "trigger " << trigger;
+  }
+  jumpButton.OnClick().Invoke();
+  EXPECT_TRUE(stop.ActiveSelf()) << "a tap on the jump button shows the stop button";
+  stopButton.OnClick().Invoke();
+  EXPECT_EQ(jumpButton.OnClick().ListenerCount(), 0);
+  EXPECT_EQ(stopButton.OnClick().ListenerCount(), 0);
+  item.Trigger(jump);
+  EXPECT_EQ(jumpButton.OnClick().ListenerCount(), 1) << "a trigger after the stop listens again";
+  EXPECT_EQ(stopButton.OnClick().ListenerCount(), 1);
+}
+
 TEST_F(ItemsTest, EscapeDoesNothingToUnskippableOrGameCameraCutscenes) {
   for (const bool dontSkip : {true, false}) {
     SCOPED_TRACE(dontSkip ? "not skippable" : "game camera");
