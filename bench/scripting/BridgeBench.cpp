@@ -243,10 +243,10 @@ constexpr int kFirstPushRounds = 32;
 void FirstObjectOfEachClass(benchmark::State& state) {
   LuaScriptMgr& mgr = OpenState();
   lua_State* L = mgr.GetL();
-  // Classes of their own (each a distinct descriptor) sharing a bound base and one metatable key,
-  // as the engine types the bindings do not name do.
+  // Classes of their own (each a distinct descriptor) sharing a bound base and one metatable key
+  // longer than a short text holds in place, as the engine types the bindings do not name do.
   std::vector<HostClass> classes(kFirstPushWarmUp + kFirstPushRounds,
-                                 HostClass{"Probe", "bench.Fresh", &BoundClasses::Get("Component")});
+                                 HostClass{"Probe", "bench.FreshlyMetProbe", &BoundClasses::Get("Component")});
   Probe probe;
   size_t next = 0;
   bool pushed = true;

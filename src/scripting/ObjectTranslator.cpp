@@ -1,8 +1,10 @@
 #include "scripting/ObjectTranslator.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Log.h"
@@ -16,6 +18,30 @@
 
 namespace client {
 namespace {
+
+// A class's metatable key as the C string the registry lookups take. Keys are short names, so
+// the first push of a class looks its metatable up without a copy on the heap.
+class MetatableKey {
+ public:
+  explicit MetatableKey(std::string_view name) {
+    if (name.size() < inline_.size()) {
+      name.copy(inline_.data(), name.size());
+      inline_[name.size()] = '\0';
+      text_ = inline_.data();
+    } else {
+      long_.assign(name);
+      text_ = long_.c_str();
+    }
+  }
+  MetatableKey(const MetatableKey&) = delete;
+  MetatableKey& operator=(const MetatableKey&) = delete;
+  const char* c_str() const { return text_; }
+
+ private:
+  std::array<char, 128> inline_;
+  std::string long_;
+  const char* text_ = nullptr;
+};
 
 // Classes without a binding of their own (engine types the bindings do not name) that the
 // scripts may meet besides the bound ones.
@@ -309,7 +335,7 @@ bool ObjectTranslator::SetValueObject(lua_State* L, int pos, const HostObject& v
 }
 
 void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
-  const std::string key(type.qualifiedName);
+  const MetatableKey key(type.qualifiedName);
   luaL_getmetatable(L, key.c_str());
   if (!lua_isnil(L, -1)) {
     return;
@@ -318,7 +344,7 @@ void ObjectTranslator::PushClassMetatable(lua_State* L, const HostClass& type) {
   // A class without members of its own whose base is bound gets an empty class metatable on
   // that base, so the inherited members work.
   for (const HostClass* base = type.base; base != nullptr; base = base->base) {
-    const std::string baseKey(base->qualifiedName);
+    const MetatableKey baseKey(base->qualifiedName);
     luaL_getmetatable(L, baseKey.c_str());
     if (lua_isnil(L, -1)) {
       lua_pop(L, 1);
