@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +130,16 @@ struct Scene {
     };
     services.syncLoadAsset = [this](std::string_view, std::string_view) -> std::shared_ptr<engine::Asset> { return actorAsset; };
     services.resPath = [this] { return resDir.string(); };
+    // The packed-resource reader does not reach the run directory; the configuration is read
+    // from the file written there, as the client reads its own from disk.
+    services.readFile = [](const std::string& path) -> std::optional<std::string> {
+      std::ifstream in(path, std::ios::binary | std::ios::ate);
+      if (!in) return std::nullopt;
+      std::string text(static_cast<size_t>(in.tellg()), '\0');
+      in.seekg(0);
+      if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return std::nullopt;
+      return text;
+    };
     CGManager::InstallSeams();
     manager = CGManager::Instance();
   }
@@ -189,6 +198,11 @@ void BM_CutsceneStart(benchmark::State& state) {
       state.SkipWithError("the manager's cut-scene did not start");
       break;
     }
+    // The mask comes only from the configuration: without it the masked runs would time less.
+    if (mask && scene.manager->Mask().Instance() == nullptr) {
+      state.SkipWithError("the configuration was not read: the masked cut-scene started without its mask");
+      break;
+    }
     played->Stop();
     if (mask) scene.CompleteMaskFades();
     scene.harness.Step();
@@ -241,13 +255,8 @@ std::shared_ptr<engine::TemplateAsset> BuildTextItems(support::FrameHarness& har
 // not counted.
 void BM_TextAndStopItemsTrigger(benchmark::State& state) {
   client::GButton::RegisterType();
-  Scene scene(false);
   // The dialogue lines come from the configuration file written beside the scene.
-  CutsceneServices::Current().readFile = [](const std::string& path) -> std::optional<std::string> {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
+  Scene scene(false);
   scene.cutsceneAsset = BuildTextItems(scene.harness);
   constexpr int kFrames = 12;
   bool typed = true;
