@@ -14,6 +14,10 @@
 // each run makes a fresh label and types 64 or 512 letters into it, one frame each. Its text, its
 // layout and its mesh must grow their room by doubling, so the whole typing may allocate a few
 // times for each doubling of the text ("allocs_per_typing"), never once a letter.
+// And the heap a screen's texts take the first time they are shown: a panel (a column holding a
+// name and a subtitle line) made inactive, as a screen's prefab is, and then either shown with its
+// texts set in one frame, or shown first and its line typed into it a letter a frame. Once the
+// panel is made, neither may allocate ("allocs_per_showing").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -443,12 +447,98 @@ void BM_GrowingTextHeap(benchmark::State& state) {
     }
 }
 
+// A canvas that panels of a name and a subtitle line are made in, inactive, to be shown later.
+struct FirstShowScene {
+    // A subtitle line: such lines are held to about 42 characters.
+    static constexpr std::string_view kLine = "Long ago the river had no bridge at all.";
+    static constexpr std::string_view kName = "Narrator: ";
+    engine::Engine engine;
+    engine::SceneObject* canvas = nullptr;
+    struct Panel {
+        engine::SceneObject* object = nullptr;
+        ui::Text* name = nullptr;
+        ui::Text* line = nullptr;
+    };
+    FirstShowScene() {
+        engine.GetSystemInfo().screenWidth = 1280;
+        engine.GetSystemInfo().screenHeight = 720;
+        canvas = &engine.CreateObject("Canvas");
+        canvas->AddComponent<ui::Canvas>();
+        engine.Step();
+    }
+    // The panel and its texts, empty, through the frame that makes them.
+    Panel MakeHidden() {
+        Panel p;
+        p.object = &engine.CreateObject("Dialogue", &canvas->GetTransform());
+        ui::EnsureRectTransform(*p.object).SetSizeDelta({600.0f, 200.0f});
+        p.object->AddComponent<ui::Image>();
+        p.object->AddComponent<ui::VerticalLayoutGroup>().SetSpacing(4.0f);
+        for (ui::Text** text : {&p.name, &p.line}) {
+            auto& child = engine.CreateObject("Text", &p.object->GetTransform());
+            ui::EnsureRectTransform(child).SetSizeDelta({580.0f, 40.0f});
+            *text = &child.AddComponent<ui::Text>();
+        }
+        p.object->SetActive(false);
+        engine.Step();
+        return p;
+    }
+    void Show(const Panel& p) {
+        p.object->SetActive(true);
+        p.name->SetText(kName);
+        p.line->SetText(kLine);
+        engine.Step();
+    }
+    void ShowTyping(const Panel& p) {
+        p.object->SetActive(true);
+        p.name->SetText(kName);
+        for (size_t typed = 1; typed <= kLine.size(); ++typed) {
+            p.line->SetText(kLine.substr(0, typed));
+            engine.Step();
+        }
+    }
+};
+
+void BM_FirstShownTextHeap(benchmark::State& state) {
+    const bool typed = state.range(0) != 0;
+    FirstShowScene scene;
+    const auto show = [&](const FirstShowScene::Panel& p) { typed ? scene.ShowTyping(p) : scene.Show(p); };
+    // Warm: the engine's own lists get the room of a shown panel.
+    {
+        const FirstShowScene::Panel warm = scene.MakeHidden();
+        show(warm);
+        engine::Object::DestroyImmediate(warm.object);
+    }
+    long long showings = 0;
+    long long allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const FirstShowScene::Panel panel = scene.MakeHidden();
+        state.ResumeTiming();
+        const long long before = bench::Allocations();
+        show(panel);
+        allocated += bench::Allocations() - before;
+        state.PauseTiming();
+        if (panel.line->LastMesh().vertices.size() != 4 * FirstShowScene::kLine.size() ||
+            panel.name->LastMesh().vertices.size() != 4 * FirstShowScene::kName.size()) {
+            state.SkipWithError("the panel's texts are not in their meshes");
+            return;
+        }
+        engine::Object::DestroyImmediate(panel.object);
+        state.ResumeTiming();
+        ++showings;
+    }
+    state.counters["allocs_per_showing"] =
+        showings > 0 ? static_cast<double>(allocated) / static_cast<double>(showings) : 0.0;
+    if (allocated != 0) state.SkipWithError("showing a panel's texts for the first time allocated");
+}
+
 BENCHMARK(BM_BareLayoutLoop);
 BENCHMARK(BM_LayoutPass);
 BENCHMARK(BM_BarePointInRect)->Arg(100)->Arg(1000);
 BENCHMARK(BM_PointerEvent)->Arg(100)->Arg(1000);
 BENCHMARK(BM_HudFrameHeap)->ArgName("hierarchy_changed")->Arg(0)->Arg(1);
 BENCHMARK(BM_GrowingTextHeap)->ArgNames({"letters", "outlined"})->ArgsProduct({{64, 512}, {0, 1}});
+BENCHMARK(BM_FirstShownTextHeap)->ArgName("typed")->Arg(0)->Arg(1);
 
 void PrintRatios(const bench::RatioReporter& report) {
     const auto print = [&](const char* what, const char* measured, const char* bare) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ObjectTable.h"
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
@@ -31,6 +33,12 @@ void CanvasUpdateRegistry::MarkGraphic(Graphic& graphic) {
 void CanvasUpdateRegistry::PerformUpdate() {
     if (updating_) return;
     updating_ = true;
+    // A new object may be a layout root that a later frame shows first (a panel made inactive): the
+    // room for its first layout is made now, in a frame that makes objects.
+    if (const uint64_t made = ObjectTable::MadeCount(); made != madeSeen_) {
+        madeSeen_ = made;
+        LayoutRebuilder::MakeRoomForNewRoots(engine_);
+    }
     // A layout pass can mark more roots (a fitter resizing a parent); they run in the same pass.
     for (size_t i = 0; i < layouts_.size(); ++i) {
         const Handle<RectTransform> handle = layouts_[i];

@@ -107,7 +107,13 @@ public:
 
 private:
     VertexHelper& Take() {
-        if (depth_ == helpers_.size()) helpers_.push_back(std::make_unique<VertexHelper>());
+        if (depth_ == helpers_.size()) {
+            helpers_.push_back(std::make_unique<VertexHelper>());
+            // Every mesh of the thread is made in these: room for a long paragraph of text from
+            // the start, rather than a step up each time a text longer than any before appears.
+            constexpr size_t kStartingQuads = 256;
+            helpers_.back()->Reserve(4 * kStartingQuads, 6 * kStartingQuads);
+        }
         VertexHelper& helper = *helpers_[depth_++];
         helper.Clear();
         return helper;

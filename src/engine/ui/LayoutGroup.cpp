@@ -26,6 +26,16 @@ inline LayoutGroup::Sizes LayoutGroup::ElementSizes(const LayoutElement& e, int 
     return s;
 }
 
+LayoutGroup::LayoutGroup() {
+    candidates_.reserve(kTypicalChildren);
+    elements_.reserve(kTypicalChildren);
+    // A child often holds two sources: a graphic and a layout element.
+    sources_.reserve(2 * kTypicalChildren);
+    staleCandidates_.reserve(kTypicalChildren);
+    childCandidates_.reserve(kTypicalChildren);
+    children_.reserve(kTypicalChildren);
+}
+
 void LayoutGroup::GatherCandidates(const RectTransform& rect) {
     candidates_.clear();
     elements_.clear();

@@ -70,18 +70,47 @@ void LiveCalculateInputs(RectTransform& rect, int axis, bool parentActive = fals
         true);
 }
 
+// The active controllers of one object, fitters first. An object holds a few, so they are gathered
+// in place; only one holding more than that takes the heap.
+class ObjectControllers {
+public:
+    explicit ObjectControllers(const SceneObject& object) {
+        ForEachActive<LayoutController>(object, [this](LayoutController* c) { Add(c); }, true);
+        FittersFirst(begin(), end());
+    }
+    ObjectControllers(const ObjectControllers&) = delete;
+    ObjectControllers& operator=(const ObjectControllers&) = delete;
+    LayoutController** begin() { return more_.empty() ? few_ : more_.data(); }
+    LayoutController** end() { return begin() + count_; }
+    bool empty() const { return count_ == 0; }
+
+private:
+    void Add(LayoutController* c) {
+        if (count_ < kFew) {
+            few_[count_++] = c;
+            return;
+        }
+        if (more_.empty()) more_.assign(few_, few_ + kFew);
+        more_.push_back(c);
+        ++count_;
+    }
+
+    static constexpr size_t kFew = 8;
+    LayoutController* few_[kFew] = {};
+    std::vector<LayoutController*> more_;
+    size_t count_ = 0;
+};
+
 void LiveSetLayouts(RectTransform& rect, int axis, bool parentActive = false) {
     if (!ActiveBelow(rect, parentActive)) return;
     // Fitters size the object before the groups place the children inside it.
-    std::vector<LayoutController*> controllers;
-    ForEachActive<LayoutController>(rect.GetSceneObject(), [&](LayoutController* c) { controllers.push_back(c); }, true);
+    ObjectControllers controllers(rect.GetSceneObject());
     if (controllers.empty()) {
         for (size_t i = 0; i < rect.ChildCount(); ++i) {
             if (auto* child = ComponentCast<RectTransform>(rect.GetChild(i))) LiveSetLayouts(*child, axis, true);
         }
         return;
     }
-    FittersFirst(controllers.begin(), controllers.end());
     for (LayoutController* c : controllers) {
         if (axis == 0) c->SetLayoutHorizontal();
         else c->SetLayoutVertical();
@@ -118,6 +147,16 @@ struct Walk {
     // The links of the nodes still being added, each node's above its parent's: the children's
     // links are gathered apart and appended after them, so each node's links stay together.
     std::vector<Link> pending;
+
+    Walk() = default;
+    // With room for a panel of `room` objects that take part, made before it is first laid out.
+    explicit Walk(size_t room) {
+        nodes.reserve(room);
+        steps.reserve(room);
+        controllers.reserve(room);
+        links.reserve(room);
+        pending.reserve(room);
+    }
 
     // The node for `rect` and what it holds, or false (and nothing kept) when nothing under it
     // takes part.
@@ -226,36 +265,102 @@ struct Walk {
 // their walks are made again in place, in the room they had. The walks of roots that no pass asked
 // for over the last changes are given up, as those roots may be gone; a walk is only read once
 // made again for a live root, so a gone root's walk is never followed.
+// A panel kept inactive until it is first shown is a root no pass has seen: its walk, with the
+// entry and the room that go with it, is taken from a few made ahead, while objects are being made,
+// and a given-up walk goes back among them with its room.
 class Walks final : public EngineExtension {
 public:
-    explicit Walks(Engine&) {}
+    explicit Walks(Engine&) {
+        walks_.reserve(kRoomForRoots);
+        spares_.reserve(kSpareWalks);
+        MakeSpares();
+    }
     static Walks& Of(Engine& engine) { return engine.Extension<Walks>(); }
     std::shared_ptr<const Walk> For(RectTransform& root) {
         const uint64_t now = SceneObject::HierarchyVersion();
         if (version_ != now) {
             ++period_;
-            std::erase_if(walks_, [this](const auto& entry) { return entry.second->lastAsked + kKeptPeriods < period_; });
+            GiveUpUnasked();
             version_ = now;
         }
-        std::shared_ptr<Walk>& walk = walks_[&root];
-        if (walk == nullptr || (!walk->Current() && walk.use_count() > 1)) {
-            // None yet, or a pass still reads the stale one: the new one is made apart.
-            walk = std::make_shared<Walk>();
-            walk->Build(root);
-        } else if (!walk->Current()) {
+        auto found = walks_.find(&root);
+        if (found == walks_.end()) {
+            found = Adopt(root);
+        } else if (!found->second->Current()) {
+            std::shared_ptr<Walk>& walk = found->second;
+            // A pass still reads the stale one: the new one is made apart.
+            if (walk.use_count() > 1) walk = std::make_shared<Walk>();
             walk->Build(root);
         }
-        walk->lastAsked = period_;
-        return walk;
+        found->second->lastAsked = period_;
+        return found->second;
+    }
+
+    void MakeSpares() {
+        while (spares_.size() < kSpareWalks) {
+            maker_.emplace(nullptr, std::make_shared<Walk>(kWalkRoom));
+            spares_.push_back(maker_.extract(maker_.begin()));
+        }
     }
 
 private:
+    using Map = std::unordered_map<const RectTransform*, std::shared_ptr<Walk>>;
+
+    // The entry of a root laid out for the first time, its walk made.
+    Map::iterator Adopt(RectTransform& root) {
+        Map::iterator entry;
+        if (spares_.empty()) {
+            entry = walks_.emplace(&root, std::make_shared<Walk>()).first;
+        } else {
+            Map::node_type spare = std::move(spares_.back());
+            spares_.pop_back();
+            spare.key() = &root;
+            entry = walks_.insert(std::move(spare)).position;
+        }
+        entry->second->Build(root);
+        return entry;
+    }
+
+    void GiveUpUnasked() {
+        for (auto it = walks_.begin(); it != walks_.end();) {
+            if (it->second->lastAsked + kKeptPeriods >= period_) {
+                ++it;
+                continue;
+            }
+            const auto next = std::next(it);
+            if (spares_.size() < kSpareWalks && it->second.use_count() == 1) {
+                spares_.push_back(walks_.extract(it));
+            } else {
+                walks_.erase(it);
+            }
+            it = next;
+        }
+    }
+
     // A period runs from one change of the hierarchy seen here to the next.
     static constexpr uint64_t kKeptPeriods = 64;
+    // Roots with children worth a walk: the panels, windows and lists of a game's screens.
+    static constexpr size_t kRoomForRoots = 256;
+    static constexpr size_t kSpareWalks = 16;
+    static constexpr size_t kWalkRoom = 8;
     uint64_t version_ = 0;
     uint64_t period_ = 0;
-    std::unordered_map<const RectTransform*, std::shared_ptr<Walk>> walks_;
+    Map walks_;
+    std::vector<Map::node_type> spares_;
+    // Where the spare entries are made, one at a time.
+    Map maker_;
 };
+
+// Most layout roots are a single object, a label or an image marked when it changes: what a walk
+// of it keeps is no less than what it visits, so it is laid out live and keeps nothing.
+void RebuildAlone(RectTransform& root) {
+    for (const int axis : {0, 1}) {
+        ++sizesEpoch;
+        if (!root.GetSceneObject().ActiveInHierarchy()) return;
+        LiveCalculateInputs(root, axis);
+        LiveSetLayouts(root, axis);
+    }
+}
 
 using LayoutUtility::Combination;
 
@@ -280,6 +385,10 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     Walks& walks = Walks::Of(root.GetEngine());
+    if (root.ChildCount() == 0) {
+        RebuildAlone(root);
+        return;
+    }
     for (const int axis : {0, 1}) {
         ++sizesEpoch;
         // Taken for each step: the one before may have changed the hierarchy.
@@ -295,7 +404,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
     }
 }
 
-
+void LayoutRebuilder::MakeRoomForNewRoots(Engine& engine) { Walks::Of(engine).MakeSpares(); }
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
     return Combined(rect, axis == 0 ? &LayoutElementSource::MinWidth : &LayoutElementSource::MinHeight, 0.0f);

@@ -9,6 +9,24 @@
 
 namespace engine::ui {
 
+namespace {
+
+// Most labels show a line or less, and a subtitle line is held to about 42 characters: a label
+// has room for such a line from the start, so the first text it shows, or a line typed into it a
+// letter a frame, needs none made in the frame that shows it.
+constexpr size_t kTypicalLine = 48;
+constexpr size_t kTypicalLines = 4;
+
+}  // namespace
+
+Text::Text() {
+    RegisterType();
+    text_.reserve(kTypicalLine);
+    ReserveMesh(4 * kTypicalLine, 6 * kTypicalLine);
+    generator_.ReserveLines(kTypicalLines);
+    measure_.ReserveLines(kTypicalLines);
+}
+
 void Text::RegisterType() {
     static const bool registered = [] {
         MaskableGraphic::RegisterType();
@@ -44,7 +62,15 @@ void Text::SetText(std::string_view text) {
     // nothing, and a new text goes into the room the old one leaves.
     if (text == text_) return;
     text_.assign(text);
+    ReserveMeshFor(text_);
     Changed();
+}
+
+void Text::ReserveMeshFor(std::string_view text) {
+    // A text has no more UTF-16 code units than bytes: most texts are told to fit by their size.
+    if (4 * text.size() <= LastMesh().vertices.capacity()) return;
+    const auto units = static_cast<size_t>(TextGenerator::Utf16Length(text));
+    ReserveMesh(4 * units, 6 * units);
 }
 void Text::SetFont(std::shared_ptr<const Font> font) {
     font_ = std::move(font);
@@ -110,21 +136,10 @@ TextGenerationSettings Text::GetGenerationSettings(const glm::vec2& extents) con
 void Text::OnPopulateMesh(VertexHelper& vh) {
     vh.Clear();
     const Rect r = GetPixelAdjustedRect();
-    TextGenerationSettings s = GetGenerationSettings(r.Size());
-    generator_.Populate(TextToGenerate(), s);
-    const auto& verts = generator_.Vertices();
+    const TextGenerationSettings s = GetGenerationSettings(r.Size());
     // The generator lays out around the pivot; the rectangle may sit off it.
     const glm::vec3 offset(r.x + s.pivot.x * r.width, r.y + s.pivot.y * r.height, 0.0f);
-    for (size_t q = 0; q + 3 < verts.size(); q += 4) {
-        const int start = vh.CurrentVertCount();
-        for (size_t k = 0; k < 4; ++k) {
-            UIVertex v = verts[q + k];
-            v.position += offset;
-            vh.AddVert(v);
-        }
-        vh.AddTriangle(start, start + 1, start + 2);
-        vh.AddTriangle(start + 2, start + 3, start);
-    }
+    generator_.Populate(TextToGenerate(), s, vh, offset);
 }
 
 float Text::PreferredWidth() const {

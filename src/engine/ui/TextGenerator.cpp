@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -380,8 +381,34 @@ void ReserveGrowing(std::vector<T>& list, size_t size) {
 
 }  // namespace
 
-void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& s) {
+void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
+    out_ = nullptr;
+    Layout(text, settings);
+}
+
+void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings, VertexHelper& out,
+                             const glm::vec3& offset) {
     vertices_.clear();
+    out_ = &out;
+    outOffset_ = offset;
+    Layout(text, settings);
+    out_ = nullptr;
+}
+
+void TextGenerator::Emit(const UIVertex (&quad)[4]) {
+    ++quads_;
+    if (out_ == nullptr) {
+        vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
+        return;
+    }
+    UIVertex moved[4] = {quad[0], quad[1], quad[2], quad[3]};
+    for (UIVertex& v : moved) v.position += outOffset_;
+    out_->AddUIVertexQuad(moved);
+}
+
+void TextGenerator::Layout(std::string_view text, const TextGenerationSettings& s) {
+    vertices_.clear();
+    quads_ = 0;
     lines_.clear();
     width_ = height_ = 0.0f;
     const float scale = s.scaleFactor > 0.0f ? s.scaleFactor : 1.0f;
@@ -414,7 +441,11 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     if (emitVertices_) {
         size_t codeUnits = 0;
         for (const Unit& u : units) codeUnits += u.count;
-        ReserveGrowing(vertices_, 4 * codeUnits);
+        if (out_ != nullptr) {
+            out_->Reserve(4 * codeUnits, 6 * codeUnits);
+        } else {
+            ReserveGrowing(vertices_, 4 * codeUnits);
+        }
     }
     const glm::vec2 rectMin = -s.pivot * extents;
     const float rectTop = rectMin.y + extents.y;
@@ -443,15 +474,18 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             UIVertex v;
             v.color = palette[u.color];
             if (emitVertices_) {
-                for (const glm::vec3& p : {tl, tr, br, bl}) {
-                    v.position = (empty ? caret : p) / scale;
-                    vertices_.push_back(v);
-                }
+                UIVertex quad[4] = {v, v, v, v};
+                const glm::vec3 corners[4] = {tl, tr, br, bl};
+                for (size_t k = 0; k < 4; ++k) quad[k].position = (empty ? caret : corners[k]) / scale;
+                Emit(quad);
             }
             x += u.advance;
             // The rest of a tag's characters sit at the caret after it.
             v.position = glm::vec3(x, caret.y, 0.0f) / scale;
-            if (emitVertices_) vertices_.insert(vertices_.end(), 4 * (static_cast<size_t>(u.count) - 1), v);
+            if (emitVertices_) {
+                const UIVertex rest[4] = {v, v, v, v};
+                for (uint32_t k = 1; k < u.count; ++k) Emit(rest);
+            }
             codeUnit += static_cast<int>(u.count);
         }
         laidHeight += line.height;

@@ -27,6 +27,15 @@ void GrowRoom(std::vector<T>& list, size_t size) {
     list.reserve(room == 0 ? size : std::max({size, room * 2, kRegrownRoom}));
 }
 
+// Room for `size` entries in `list`, its content kept. Grown at least twofold: a label typed out a
+// letter a frame asks for a little more every time.
+template <typename T>
+void MoreRoom(std::vector<T>& list, size_t size) {
+    const size_t room = list.capacity();
+    if (size <= room) return;
+    list.reserve(std::max(size, room * 2));
+}
+
 // As GrowRoom, and a graphic's mesh that needs far less than it holds gives the room back once it
 // is large (down to twice the need, so a text that grows back a little does not move again at once).
 template <typename T>
@@ -41,6 +50,16 @@ void FitKeptRoom(std::vector<T>& list, size_t size) {
 }
 
 }  // namespace
+
+void UIMesh::Reserve(size_t vertexCount, size_t indexCount) {
+    MoreRoom(vertices, vertexCount);
+    MoreRoom(indices, indexCount);
+}
+
+void VertexHelper::Reserve(size_t vertexCount, size_t indexCount) {
+    MoreRoom(vertices_, vertices_.size() + vertexCount);
+    MoreRoom(indices_, indices_.size() + indexCount);
+}
 
 void VertexHelper::Clear() {
     vertices_.clear();

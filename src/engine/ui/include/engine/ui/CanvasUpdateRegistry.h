@@ -39,6 +39,8 @@ private:
     // Bumped whenever `graphics_` is handed to a pass; a graphic marked with the current value is
     // already listed. Starts above the graphics' 0.
     uint64_t pass_ = 1;
+    // The objects made by the last pass, so a pass knows whether the frame made any.
+    uint64_t madeSeen_ = 0;
     bool updating_ = false;
 };
 

@@ -62,6 +62,9 @@ public:
 
 protected:
     virtual void OnPopulateMesh(VertexHelper& vh);
+    // Room for the mesh before it is built, so that the first build of a graphic shown only later
+    // does not make it then.
+    void ReserveMesh(size_t vertexCount, size_t indexCount) { mesh_.Reserve(vertexCount, indexCount); }
     void OnEnable() override { SetAllDirty(); }
     void OnDisable() override { SetAllDirty(); }
     void Update() override;

@@ -25,6 +25,7 @@ struct RectOffset {
 
 class LayoutGroup : public UIBehaviour, public LayoutElementSource, public LayoutController {
 public:
+    LayoutGroup();
     const RectOffset& Padding() const { return padding_; }
     void SetPadding(const RectOffset& p) { padding_ = p; SetDirty(); }
     TextAnchor ChildAlignment() const { return childAlignment_; }
@@ -45,6 +46,10 @@ public:
     void ElementChanged(const LayoutElement& element);
 
 protected:
+    // The children of a typical panel, row or list page: the lists a group keeps of them have this
+    // room from the start, so the first layout of a group shown only later makes none of it.
+    static constexpr size_t kTypicalChildren = 8;
+
     void OnEnable() override { SetDirty(); }
     void OnDisable() override { SetDirty(); }
     void OnRectTransformDimensionsChange() override { SetDirty(); }
@@ -128,6 +133,7 @@ private:
 // A row (horizontal) or a column (vertical) of children with spacing between them.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    HorizontalOrVerticalLayoutGroup() { read_.reserve(kTypicalChildren); }
     float Spacing() const { return spacing_; }
     void SetSpacing(float s) { spacing_ = s; SetDirty(); }
     bool ChildForceExpandWidth() const { return forceExpand_[0]; }

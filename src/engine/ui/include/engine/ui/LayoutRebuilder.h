@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace engine {
+class Engine;
+}
+
 namespace engine::ui {
 
 class RectTransform;
@@ -43,6 +47,8 @@ namespace LayoutRebuilder {
 void MarkLayoutForRebuild(RectTransform& rect);
 // Lays out the subtree under `root` now.
 void ForceRebuildLayoutImmediate(RectTransform& root);
+// Makes the room the first layout of roots not yet seen takes (after some were laid out).
+void MakeRoomForNewRoots(Engine& engine);
 // Moves whenever reported sizes may have changed: at every mark for rebuild (each source marks
 // when a size of its changes) and at the start of every size-report step of a pass. Sizes read in
 // a step may be used again while it stands and the hierarchy is unchanged.

@@ -14,7 +14,7 @@ namespace engine::ui {
 
 class Text : public MaskableGraphic, public LayoutElementSource {
 public:
-    Text() { RegisterType(); }
+    Text();
 
     const std::string& GetText() const { return text_; }
     virtual void SetText(std::string_view text);
@@ -40,7 +40,7 @@ public:
     float PixelsPerUnit() const;
 
     TextGenerationSettings GetGenerationSettings(const glm::vec2& extents) const;
-    // The last layout (lines, vertex count).
+    // The last layout (lines, vertex count); its vertices went straight into the mesh.
     const TextGenerator& CachedTextGenerator() const { return generator_; }
 
     float PreferredWidth() const override;
@@ -57,6 +57,9 @@ protected:
     void Changed();
 
 private:
+    // Room in the mesh for every code unit of the text, made when the text is set.
+    void ReserveMeshFor(std::string_view text);
+
     std::string text_;
     std::shared_ptr<const Font> font_;
     int fontSize_ = 14;

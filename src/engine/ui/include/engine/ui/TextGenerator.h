@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include "engine/bundles/Font.h"
 #include "engine/ui/VertexHelper.h"
@@ -50,10 +51,17 @@ class TextGenerator {
 public:
     // Lays out `text` (UTF-8); vertices in the rectangle's local space (pivot at the origin).
     void Populate(std::string_view text, const TextGenerationSettings& settings);
+    // The same layout, each quad moved by `offset` and added to `out` with its two triangles
+    // (0, 1, 2) and (2, 3, 0); the generator keeps the lines but no vertices of its own. A label
+    // builds its mesh this way: a copy of every vertex kept beside the mesh would double its room.
+    void Populate(std::string_view text, const TextGenerationSettings& settings, VertexHelper& out, const glm::vec3& offset);
+    // The vertices of the last layout made by the first form.
     const std::vector<UIVertex>& Vertices() const { return vertices_; }
     const std::vector<TextLineInfo>& Lines() const { return lines_; }
+    // Room for this many lines before the first layout.
+    void ReserveLines(size_t lines) { lines_.reserve(lines); }
     // Characters (UTF-16 code units) that got vertices.
-    int CharacterCountVisible() const { return static_cast<int>(vertices_.size() / 4); }
+    int CharacterCountVisible() const { return quads_; }
     float LaidOutWidth() const { return width_; }
     float LaidOutHeight() const { return height_; }
 
@@ -66,7 +74,14 @@ public:
     static int Utf16Length(std::string_view text);
 
 private:
+    void Layout(std::string_view text, const TextGenerationSettings& settings);
+    // Each quad of the layout, to `out_` when a builder takes them, else to `vertices_`.
+    void Emit(const UIVertex (&quad)[4]);
+
     std::vector<UIVertex> vertices_;
+    VertexHelper* out_ = nullptr;
+    glm::vec3 outOffset_{0.0f};
+    int quads_ = 0;
     std::vector<TextLineInfo> lines_;
     float width_ = 0.0f;
     float height_ = 0.0f;

@@ -2,6 +2,7 @@
 // coordinate sets) and triangles by vertex index. Mesh modifiers read it back as a triangle-list
 // stream (three vertices per triangle), change that, and write it back.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 #include <glm/vec2.hpp>
@@ -22,11 +23,15 @@ struct UIVertex {
 struct UIMesh {
     std::vector<UIVertex> vertices;
     std::vector<int> indices;
+    // Room for a mesh of this size, made before it is filled; the content stays.
+    void Reserve(size_t vertexCount, size_t indexCount);
 };
 
 class VertexHelper {
 public:
     void Clear();
+    // Room for this many more vertices and indices, made at once.
+    void Reserve(size_t vertexCount, size_t indexCount);
     int CurrentVertCount() const { return static_cast<int>(vertices_.size()); }
     int CurrentIndexCount() const { return static_cast<int>(indices_.size()); }
     void AddVert(const glm::vec3& position, const glm::vec4& color, const glm::vec2& uv0, const glm::vec2& uv1 = {});
