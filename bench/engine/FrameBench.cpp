@@ -9,7 +9,8 @@
 // for components under an object, a look-up by path, a line logged to a joined handler, a
 // repeating delayed call and an animation event. It counts the allocations it makes per frame
 // ("allocs_per_frame"): none once warmed up, or the run is an error. No time ratio is claimed for
-// it, as no other frame here does that work.
+// it, as no other frame here does that work. A last case counts what a frame allocates for things
+// it does for the first time on a scene made earlier (see BM_FirstUsesInALaterFrame).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -133,9 +134,54 @@ void BM_EngineFrameOfStateChanges(benchmark::State& state) {
     if (counted.allocations > 0) state.SkipWithError("a frame of simple state changes allocated");
 }
 
+// What a frame does for the first time long after the scene was made: an object made switched
+// off is switched on, so that its component starts ticking, and a component invokes a name longer
+// than a short string's own room. The room for both is made with the scene, so each round counts
+// the allocations of that frame alone on a scene of its own ("allocs_per_first_use"): any is an
+// error. The scene's 1,024 tickers fill the ticking lists to their room exactly; a first round,
+// not counted, makes what the process shares between engines.
+void BM_FirstUsesInALaterFrame(benchmark::State& state) {
+    long long allocations = 0;
+    long long rounds = 0;
+    long ticks = 0;
+    const auto round = [&ticks](long long* counted) {
+        engine::Engine engine;
+        for (int i = 0; i < 1023; ++i) engine.CreateObject("ticker").AddComponent<Ticker>();
+        engine::SceneObject& later = engine.CreateObject("later");
+        later.SetActive(false);
+        Ticker& sleeper = later.AddComponent<Ticker>();
+        Ticker& caller = engine.CreateObject("caller").AddComponent<Ticker>();
+        // Earlier timed calls of short names, as every game's frames have made.
+        for (const char* name : {"a", "b", "c", "d"}) caller.Invoke(name, 0.0f, [&ticks] { ++ticks; });
+        for (int i = 0; i < 3; ++i) engine.Step();
+        const long long before = bench::Allocations();
+        later.SetActive(true);
+        caller.Invoke("ChangeWeaponHangPoint", 0.0f, [&ticks] { ++ticks; });
+        engine.Step();
+        engine.Step();
+        if (counted != nullptr) *counted += bench::Allocations() - before;
+        ticks += sleeper.ticks;
+    };
+    round(nullptr);
+    ticks = 0;
+    for (auto _ : state) {
+        round(&allocations);
+        ++rounds;
+    }
+    benchmark::DoNotOptimize(ticks);
+    state.counters["allocs_per_first_use"] = rounds > 0 ? static_cast<double>(allocations) / static_cast<double>(rounds) : 0.0;
+    // Per round: the four short calls, the long one and the switched-on ticker's two frames.
+    if (ticks != 7 * rounds) {
+        state.SkipWithError("the switched-on component or the delayed calls did not run");
+    } else if (allocations > 0) {
+        state.SkipWithError("a first use in a later frame allocated");
+    }
+}
+
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_EngineFrameOfStateChanges)->Arg(1000);
+BENCHMARK(BM_FirstUsesInALaterFrame)->Iterations(20);
 
 void PrintRatios(const bench::RatioReporter& report) {
     const double small = report.PerItem("BM_EngineFrame/1000");

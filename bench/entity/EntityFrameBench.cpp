@@ -4,7 +4,8 @@
 // the ray. After the usual report the program prints each size per entity as a ratio of the bare
 // loop, the cost at 10,000 as a ratio of the cost at 100 beside the bare loop's own growth, and the
 // allocations of a warm frame. A last case sends the host's move through the scripts, and is an
-// error when a warm send allocates.
+// error when a warm send allocates. The cases after it count what an entity allocates when it
+// does something for the first time in a frame long after it was made.
 //
 // The growth compares runs made at different moments, and at 10,000 entities a frame no longer
 // fits in the core's own cache, so the load other programs put on the shared cache moves that
@@ -27,9 +28,17 @@
 #include "RatioReporter.h"
 #include "core/scene/CEngineUtil.h"
 #include "engine/Engine.h"
+#include "engine/Routine.h"
+#include "engine/Wait.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/animation/Animation.h"
+#include "entity/AnimationInfo.h"
+#include "entity/AnimationUnit.h"
 #include "entity/Behaviors.h"
+#include "entity/CombatStateChangeBehaviour.h"
+#include "entity/HangPointHolder.h"
+#include "entity/NpcStandBehaviour.h"
 #include "entity/CLogicObjectMan.h"
 #include "entity/EntityTypes.h"
 #include "entity/ObjectBehaviour.h"
@@ -161,6 +170,140 @@ void BM_HostMoveSync(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HostMoveSync);
+
+// What an entity does for the first time long after it was made, each round on a scene of its
+// own: its behaviours end, a hero draws its weapons (timed steps of long names, the weapons
+// moved to the hand points) and an NPC starts idling with stand loops of a new length. The room
+// for all of it is made with the entity, so the counted part of a round allocates nothing
+// ("allocs_per_round"), or the run is an error. The engine of a round has run timed calls and
+// routines before, as every game's has, and a first round, not counted, makes what the process
+// shares between engines.
+class FirstUses {
+public:
+    // `round(count)` builds its scene and hands the part to count to `count`, which answers
+    // whether the entity did what it was asked.
+    template <class Round>
+    void Run(benchmark::State& state, const char* what, Round&& round) {
+        round([](auto&& act) { (void)act(); });
+        bool reached = true;
+        for (auto _ : state) {
+            round([&](auto&& act) {
+                const long long before = bench::Allocations();
+                reached = act() && reached;
+                allocations_ += bench::Allocations() - before;
+            });
+            ++rounds_;
+        }
+        state.counters["allocs_per_round"] =
+            rounds_ > 0 ? static_cast<double>(allocations_) / static_cast<double>(rounds_) : 0.0;
+        if (!reached) {
+            state.SkipWithError("the entity did not do what the round asked of it");
+        } else if (allocations_ > 0) {
+            state.SkipWithError(what);
+        }
+    }
+
+private:
+    long long allocations_ = 0;
+    long long rounds_ = 0;
+};
+
+// Earlier timed calls and a routine of the engine, ended before the round counts.
+class EarlierWork : public engine::Component {
+public:
+    void Run() {
+        for (const char* name : {"a", "b", "c", "d"}) Invoke(name, 0.0f, [] {});
+        (void)StartRoutine(Wait());
+    }
+
+private:
+    engine::Routine Wait() { co_await engine::WaitForSeconds{0.01f}; }
+};
+
+void StepFrames(engine::Engine& engine, int frames) {
+    for (int i = 0; i < frames; ++i) engine.Step();
+}
+
+void BM_BehavioursEndInALaterFrame(benchmark::State& state) {
+    client::EntityTypes::Register();
+    constexpr client::BehaviorType kKinds[] = {client::BehaviorType::Move, client::BehaviorType::Turn,
+                                               client::BehaviorType::Follow, client::BehaviorType::Dash};
+    FirstUses().Run(state, "ending or restarting a behaviour allocated", [&](auto&& count) {
+        engine::Engine engine;
+        auto& comp = engine.CreateObject("monster").AddComponent<client::ObjectBehaviour>();
+        comp.ObjType = client::OBJ_TYPE::MONSTER;
+        for (const client::BehaviorType kind : kKinds) comp.AddBehavior(kind);
+        engine.Step();
+        count([&] {
+            for (const client::BehaviorType kind : kKinds) comp.RemoveBehavior(kind);
+            comp.AddBehavior(client::BehaviorType::Turn);
+            return comp.ActiveBehaviorCount() == 1 && comp.InactiveBehaviorCount() == 3;
+        });
+    });
+}
+
+engine::SceneObject& ChildOf(engine::Engine& engine, engine::SceneObject& parent, const char* name) {
+    return engine.CreateObject(name, &parent.GetTransform());
+}
+
+void BM_WeaponsDrawnInALaterFrame(benchmark::State& state) {
+    client::EntityTypes::Register();
+    FirstUses().Run(state, "drawing the weapons allocated", [&](auto&& count) {
+        engine::Engine engine;
+        engine.SetFixedStep(kStep);
+        engine.CreateObject("earlier").AddComponent<EarlierWork>().Run();
+        engine::SceneObject& hero = engine.CreateObject("hero");
+        auto& player = hero.AddComponent<engine::Animation>();
+        for (const char* clip : {"stand_c", "stand_battle_c"}) player.AddClip(clip, 2.0f, engine::WrapMode::Loop);
+        player.AddClip("battle_end_c", 1.0f);
+        auto& holder = hero.AddComponent<client::HangPointHolder>();
+        holder.HangPoint_WeaponLeft = &ChildOf(engine, hero, "HangPoint_WeaponLeft");
+        holder.HangPoint_WeaponRight = &ChildOf(engine, hero, "HangPoint_WeaponRight");
+        holder.HangPoint_WeaponBack1 = &ChildOf(engine, hero, "HangPoint_WeaponBack1");
+        holder.HangPoint_WeaponBack2 = &ChildOf(engine, hero, "HangPoint_WeaponBack2");
+        engine::SceneObject& sword = ChildOf(engine, *holder.HangPoint_WeaponBack1.Get(), "sword");
+        engine::SceneObject& shield = ChildOf(engine, *holder.HangPoint_WeaponBack2.Get(), "shield");
+        auto& unit = hero.AddComponent<client::AnimationUnit>();
+        unit.PlayAnimation("stand_c", 0.0f, false, -1.0f, false, 1.0f);
+        auto& combat = hero.AddComponent<client::CombatStateChangeBehaviour>();
+        StepFrames(engine, 3);
+        count([&] {
+            combat.ChangeState(false, true, 0.1f, 0.2f);
+            StepFrames(engine, 45);
+            return sword.GetTransform().Parent() == &holder.HangPoint_WeaponLeft.Get()->GetTransform() &&
+                   shield.GetTransform().Parent() == &holder.HangPoint_WeaponRight.Get()->GetTransform() &&
+                   !combat.IsChangingNow();
+        });
+    });
+}
+
+void BM_IdleStartsInALaterFrame(benchmark::State& state) {
+    client::EntityTypes::Register();
+    int round = 0;
+    FirstUses().Run(state, "starting to idle allocated", [&](auto&& count) {
+        engine::Engine engine;
+        engine.SetFixedStep(kStep);
+        engine.CreateObject("earlier").AddComponent<EarlierWork>().Run();
+        engine::SceneObject& npc = engine.CreateObject("smith");
+        auto& clips = npc.AddComponent<engine::Animation>();
+        // A stand clip of a length no earlier round had: its loops are waits not seen before.
+        clips.AddClip("stand_c", 1.0f + 0.01f * static_cast<float>(++round), engine::WrapMode::Loop);
+        clips.AddClip("idle_look", 0.6f);
+        npc.AddComponent<client::AnimationInfo>().animationPaths = {"npc/smith/stand_c.anim", "npc/smith/idle_look.anim"};
+        npc.AddComponent<client::AnimationUnit>();
+        auto& stand = npc.AddComponent<client::NpcStandBehaviour>();
+        stand.Init("stand_c");
+        StepFrames(engine, 3);
+        count([&] {
+            stand.StartIdle();
+            return stand.IsIdling();
+        });
+    });
+}
+
+BENCHMARK(BM_BehavioursEndInALaterFrame)->Iterations(20);
+BENCHMARK(BM_WeaponsDrawnInALaterFrame)->Iterations(20);
+BENCHMARK(BM_IdleStartsInALaterFrame)->Iterations(20);
 
 constexpr int kRepetitions = 5;
 BENCHMARK_TEMPLATE(BM_BareLoop, true)->Arg(100)->Arg(1000)->Arg(10000)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);

@@ -57,6 +57,10 @@ void CameraBlackMask::CreateMask() {
     const std::shared_ptr<engine::Material> shared = renderer->SharedMaterial();
     _TargetMat = shared ? engine::Material::CopyOf(*shared) : std::make_shared<engine::Material>("HideGeo", kMaskShader);
     renderer->SetSharedMaterial(_TargetMat);
+    // The colour's slot is made with the quad, holding the start colour every fade begins from,
+    // so that the fade's first frame only writes it.
+    const int color = ShaderIDs::Get().GhostEffectColor;
+    if (!_TargetMat->HasProperty(color)) _TargetMat->SetVector(color, _StartColor);
   }
 }
 

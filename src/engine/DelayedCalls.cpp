@@ -8,21 +8,24 @@
 
 namespace engine {
 
+DelayedCalls::Name::Name(std::string_view text) {
+    if (text.size() <= kRoom) {
+        text.copy(room_.data(), text.size());
+        size_ = static_cast<uint8_t>(text.size());
+    } else {
+        long_.assign(text);
+    }
+}
+
 void DelayedCalls::Add(Component& owner, std::string_view name, float delay, float rate, std::function<void()> call) {
     if (!call) return;
-    std::string kept;
-    if (!spareNames_.empty()) {
-        kept = std::move(spareNames_.back());
-        spareNames_.pop_back();
-    }
-    kept.assign(name);
-    calls_.push_back(Call{nextId_++, Handle<Component>(&owner), &owner, std::move(kept),
+    calls_.push_back(Call{nextId_++, Handle<Component>(&owner), &owner, Name(name),
                           time_.GameTimeExact() + std::max(0.0f, delay), rate, time_.FrameCount(), std::move(call)});
 }
 
 void DelayedCalls::Cancel(const Component& owner, std::string_view name) {
     for (Call& c : calls_) {
-        if (c.ownerIdentity == &owner && c.name == name) c.cancelled = true;
+        if (c.ownerIdentity == &owner && c.name.View() == name) c.cancelled = true;
     }
 }
 
@@ -34,7 +37,7 @@ void DelayedCalls::CancelAll(const Component& owner) {
 
 bool DelayedCalls::IsPending(const Component& owner, std::string_view name) const {
     return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.ownerIdentity == &owner && c.name == name && c.owner;
+        return !c.cancelled && c.ownerIdentity == &owner && c.name.View() == name && c.owner;
     });
 }
 
@@ -55,7 +58,7 @@ void DelayedCalls::RunDue() {
         } else {
             calls_[i].cancelled = true;
         }
-        CallGuardedAs([this, i] { return "delayed call " + calls_[i].name; }, call);
+        CallGuardedAs([this, i] { return std::string("delayed call ").append(calls_[i].name.View()); }, call);
         calls_[i].call = std::move(call);
     }
     auto keep = calls_.begin();
@@ -63,8 +66,6 @@ void DelayedCalls::RunDue() {
         if (!it->cancelled) {
             if (keep != it) *keep = std::move(*it);
             ++keep;
-        } else if (spareNames_.size() < kSpareNames) {
-            spareNames_.push_back(std::move(it->name));
         }
     }
     calls_.erase(keep, calls_.end());

@@ -181,6 +181,18 @@ void Engine::AddTicking(Component& component) {
     if (!component.started_) ++pendingStarts_;
 }
 
+void Engine::CountTickable(const Component& component, bool joined) {
+    if (!component.TicksEachFrame()) return;
+    if (!joined) {
+        if (tickable_ > 0) --tickable_;
+        return;
+    }
+    ++tickable_;
+    for (std::vector<Component*>* list : {&ticking_, &updates_, &lateUpdates_, &guis_}) {
+        if (list->capacity() < tickable_) list->reserve(std::max(tickable_, list->capacity() * 2));
+    }
+}
+
 void Engine::RemoveTicking(Component& component) {
     if (!Unlist(ticking_, component, &Component::tickIndex_)) return;
     Unlist(updates_, component, &Component::updateIndex_);
@@ -206,6 +218,7 @@ void Engine::Bury(std::unique_ptr<Object> object) { graveyard_.push_back(std::mo
 void Engine::DestroyComponentNow(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
+    CountTickable(component, false);
     // It stops counting as active and enabled here, before its last callbacks run.
     SceneObject::HierarchyChanged();
     SceneObject& owner = *component.owner_;
@@ -248,6 +261,7 @@ void Engine::DestroyObjectNow(SceneObject& object) {
         Component* c = handle.Get();
         if (c == nullptr || c->destroying_) continue;
         c->destroying_ = true;
+        CountTickable(*c, false);
         SceneObject::HierarchyChanged();
         if (c->awoken_) Hook(*c, "OnDestroy", [&] { c->OnDestroy(); });
         routines_->StopAllOf(c);

@@ -142,6 +142,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     c->typeId_ = ComponentTypeRegistry::Instance().IdOfInstance(*c);
     if (c->Name().empty()) c->SetName(Name());
     components_.push_back(std::move(component));
+    engine_->CountTickable(*c, true);
     HierarchyChanged();
     if (ActiveInHierarchy()) {
         const Handle<Component> handle(c);

@@ -52,6 +52,16 @@ void CombatStateChangeBehaviour::Awake() {
   AnimationUnit* unit = _AnimationUnitComp.Get();
   _HasCombatAnimation = unit != nullptr && unit->HasAnimation(AnimationUnit::BATTLE_STAND);
   _AnimationLength = unit != nullptr ? unit->GetAniLength(AnimationUnit::UNLOAD_WEAPON) : 0.0f;
+  // Each weapon point gets room for one more child now: a stance change moves the weapons between
+  // the hand and back points in whatever frame it happens.
+  if (const HangPointHolder* holder = _HangPointHolderComp.Get()) {
+    for (const Point point : {Point::WeaponLeft, Point::WeaponRight, Point::WeaponBack1, Point::WeaponBack2}) {
+      if (engine::SceneObject* hang = holder->GetHangPoint(point)) {
+        engine::Transform& t = hang->GetTransform();
+        t.ReserveChildren(t.ChildCount() + 1);
+      }
+    }
+  }
 }
 
 void CombatStateChangeBehaviour::CancelTimedSteps() {

@@ -46,7 +46,16 @@ void NpcStandBehaviour::Init(std::string_view standAni) {
     }
     _IdleAnimList.push_back(ClipNameOf(path));
   }
+  // The idle routine waits a whole number of stand loops; its waits are made with the NPC, not
+  // in whichever frame first picks that count.
+  if (!_IdleAnimList.empty()) {
+    for (int loops = MIN_STAND_LOOP; loops <= MAX_STAND_LOOP; ++loops) {
+      Yielders::Prepare(StandLoopsSeconds(loops));
+    }
+  }
 }
+
+float NpcStandBehaviour::StandLoopsSeconds(int loops) const { return _StandAnimLength * static_cast<float>(loops); }
 
 std::string NpcStandBehaviour::GetFullAssetPath(std::string_view name) const {
   const AnimationInfo* info = _AnimationInfo.Get();
@@ -98,7 +107,7 @@ engine::Routine NpcStandBehaviour::IdleRoutine() {
   while (true) {
     // The integer range leaves its upper bound out, so MAX_STAND_LOOP itself is one of the choices.
     const int loops = GetEngine().GetRandom().Range(MIN_STAND_LOOP, MAX_STAND_LOOP + 1);
-    co_await *Yielders::GetWaitForSeconds(_StandAnimLength * static_cast<float>(loops));
+    co_await *Yielders::GetWaitForSeconds(StandLoopsSeconds(loops));
     AnimationUnit* unit = _AnimationUnitComp.Get();
     if (unit == nullptr) co_return;
     if (!unit->IsPlaying(_StandAnimName) || _IdleAnimList.empty()) continue;

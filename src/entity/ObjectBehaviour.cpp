@@ -27,6 +27,8 @@
 namespace client {
 namespace {
 
+constexpr std::size_t kBehaviorKinds = static_cast<std::size_t>(BehaviorType::Count);
+
 lua_State* LiveState() {
   if (!LuaScriptMgr::HasInstance()) return nullptr;
   return LuaScriptMgr::Instance().GetL();
@@ -226,6 +228,12 @@ Behavior* ObjectBehaviour::AddBehavior(BehaviorType type) {
   }
   std::unique_ptr<Behavior> made = BehaviorFactory::CreateBehavior(type);
   if (!made) return nullptr;
+  // An entity holds each kind at most once, moved between the two lists as it starts and ends:
+  // with room for every kind in both from the first one on, a walk that ends in some later frame
+  // hands its behaviour over without growing anything.
+  if (_ActiveBehaviorList.capacity() < kBehaviorKinds) _ActiveBehaviorList.reserve(kBehaviorKinds);
+  if (_InactiveBehaviorList.capacity() < kBehaviorKinds) _InactiveBehaviorList.reserve(kBehaviorKinds);
+  if (type == BehaviorType::Turn && _ActiveTurnBehaviorList.capacity() == 0) _ActiveTurnBehaviorList.reserve(1);
   made->Init(GetTransform(), ObjType);
   Behavior* b = made.get();
   _ActiveBehaviorList.push_back(std::move(made));

@@ -38,6 +38,21 @@ using Trigger = DynamicEffectManager::EffectTriggerType;
 
 bool Positive(int32_t id) { return id > 0; }
 
+// Copies a look's path into a blended record, keeping the record's string: a path that goes away
+// leaves it in `spare` and one that comes back takes it again, so the record's paths grow to the
+// longest once and a blend in any later frame copies them in place.
+void CopyPath(const std::optional<std::string>& from, std::optional<std::string>& to, std::string& spare) {
+  if (!from) {
+    if (to) {
+      spare = std::move(*to);
+      to.reset();
+    }
+    return;
+  }
+  if (!to) to.emplace(std::move(spare));
+  to->assign(*from);
+}
+
 }  // namespace
 
 void DynamicEffectManager::RequestAsset(std::string_view path, std::function<void(engine::Object*)> done,
@@ -77,9 +92,38 @@ WeatherData* DynamicEffectManager::GetConfigDataByID(int effectID) {
     const std::optional<std::string> text = world.readConfigFile
                                                 ? world.readConfigFile("WeatherConfigXml.xml")
                                                 : Util::ReadFileText(world.ConfigPath() + "/WeatherConfigXml.xml");
-    if (!text || !_WeatherConfigData->ParseFromXmlString(*text)) return nullptr;
+    const bool read = text && _WeatherConfigData->ParseFromXmlString(*text);
+    ReservePathRoom();
+    if (!read) return nullptr;
   }
   return const_cast<WeatherData*>(_WeatherConfigData->Find(effectID));
+}
+
+void DynamicEffectManager::ReservePathRoom() {
+  struct Longest {
+    std::size_t sky = 0, sfx = 0, cube = 0, env = 0;
+  } longest;
+  const auto note = [](std::size_t& most, const std::optional<std::string>& path) {
+    if (path) most = std::max(most, path->size());
+  };
+  for (const WeatherData& look : _WeatherConfigData->WeatherDataList) {
+    note(longest.sky, look._SkyBoxMatPath);
+    note(longest.sfx, look._SfxPath);
+    note(longest.cube, look._SkyConifg._CubeMapPath);
+    note(longest.env, look._SkyConifg._EnvCubeMapPath);
+  }
+  // Each path's string is either in the record or, while the path is absent, in its spare.
+  const auto reserve = [](std::optional<std::string>& path, std::string& spare, std::size_t length) {
+    (path ? *path : spare).reserve(length);
+  };
+  for (std::size_t i = 0; i < _PathRoom.size(); ++i) {
+    WeatherData& record = i == 0 ? *_ReusedData1 : *_ReusedData2;
+    PathRoom& room = _PathRoom[i];
+    reserve(record._SkyBoxMatPath, room.sky, longest.sky);
+    reserve(record._SfxPath, room.sfx, longest.sfx);
+    reserve(record._SkyConifg._CubeMapPath, room.cube, longest.cube);
+    reserve(record._SkyConifg._EnvCubeMapPath, room.env, longest.env);
+  }
 }
 
 // ---- region and phase looks ----
@@ -459,16 +503,17 @@ void DynamicEffectManager::DoEffectDataLerp(const WeatherData& a, const WeatherD
   WeatherData* out = _CurrentData;
   if (out == nullptr) return;
   const float t = std::clamp(currentLerpValue, 0.0f, 1.0f);
+  PathRoom& room = _PathRoom[out == _ReusedData1.get() ? 0 : 1];
   if (std::abs(currentLerpValue) < 0.001f) {
-    out->_SkyBoxMatPath = a._SkyBoxMatPath;
+    CopyPath(a._SkyBoxMatPath, out->_SkyBoxMatPath, room.sky);
   } else if (std::abs(currentLerpValue - 1.0f) < 0.001f) {
-    out->_SkyBoxMatPath = b._SkyBoxMatPath;
+    CopyPath(b._SkyBoxMatPath, out->_SkyBoxMatPath, room.sky);
   }
   // Not blended, taken from the target so the shown record keeps the look's own values.
   out->_SkyConifg._CubeMapBias = b._SkyConifg._CubeMapBias;
-  out->_SfxPath = b._SfxPath;
-  out->_SkyConifg._CubeMapPath = b._SkyConifg._CubeMapPath;
-  out->_SkyConifg._EnvCubeMapPath = b._SkyConifg._EnvCubeMapPath;
+  CopyPath(b._SfxPath, out->_SfxPath, room.sfx);
+  CopyPath(b._SkyConifg._CubeMapPath, out->_SkyConifg._CubeMapPath, room.cube);
+  CopyPath(b._SkyConifg._EnvCubeMapPath, out->_SkyConifg._EnvCubeMapPath, room.env);
 
   const auto light = [t](const LightConfig& x, const LightConfig& y, LightConfig& o, bool shadow) {
     o._LightColor = Lerp(x._LightColor, y._LightColor, t);

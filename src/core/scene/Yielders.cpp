@@ -28,6 +28,10 @@ std::shared_ptr<const engine::WaitForSeconds> Yielders::GetWaitForSeconds(float 
   return found->second;
 }
 
+void Yielders::Prepare(float seconds) {
+  if (Enabled) (void)GetWaitForSeconds(seconds);
+}
+
 size_t Yielders::CachedWaitCount() { return Cache().size(); }
 
 }  // namespace client

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -36,9 +37,10 @@ bool Accepts(lua_State* L, const ModuleCall& call, const ModuleFunction& named) 
 }
 
 // The model's component, or null after logging `missing` (nothing logged for a null model
-// beyond `nullText`).
-ObjectBehaviour* ComponentOf(engine::SceneObject* model, const std::string& nullText, bool trace,
-                             const std::string& missing) {
+// beyond `nullText`). The texts are views: the scripts ask every frame, and a copy of either
+// would go to the heap on each call.
+ObjectBehaviour* ComponentOf(engine::SceneObject* model, std::string_view nullText, bool trace,
+                             std::string_view missing) {
   if (model == nullptr) {
     if (trace) GameUtilWrap::LogErrorWithTraceBack(nullText);
     else NiloDebuger::LogError(nullText);

@@ -2,6 +2,8 @@
 // game time, cancellable by name; dropped when their component is destroyed.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ class Time;
 
 class DelayedCalls {
 public:
-    explicit DelayedCalls(const Time& time) : time_(time) { spareNames_.reserve(kSpareNames); }
+    explicit DelayedCalls(const Time& time) : time_(time) {}
 
     void Add(Component& owner, std::string_view name, float delay, float rate, std::function<void()> call);
     void Cancel(const Component& owner, std::string_view name);
@@ -29,11 +31,25 @@ public:
     void RunDue();
 
 private:
+    // A call's name, held inside the call: components invoke a few short known names over and
+    // over, so a call made in any frame keeps its name without the heap. A longer name than the
+    // room is kept on the heap instead.
+    class Name {
+    public:
+        explicit Name(std::string_view text);
+        std::string_view View() const { return long_.empty() ? std::string_view(room_.data(), size_) : long_; }
+
+    private:
+        static constexpr size_t kRoom = 32;
+        std::array<char, kRoom> room_{};
+        uint8_t size_ = 0;
+        std::string long_;
+    };
     struct Call {
         uint64_t id;
         Handle<Component> owner;
         const Component* ownerIdentity;
-        std::string name;
+        Name name;
         double due;
         double rate;
         int addedFrame;
@@ -42,10 +58,6 @@ private:
     };
     const Time& time_;
     std::vector<Call> calls_;
-    // The names of ended calls, kept with their room for the next calls: components invoke the
-    // same few names over and over.
-    static constexpr size_t kSpareNames = 64;
-    std::vector<std::string> spareNames_;
     uint64_t nextId_ = 1;
 };
 

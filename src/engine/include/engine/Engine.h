@@ -169,6 +169,9 @@ private:
     void DisableNow(Component& component);
     void AddTicking(Component& component);
     void RemoveTicking(Component& component);
+    // A component that can tick joined (or left) an object: the ticking lists keep room for all
+    // such components, so one switched on in some later frame joins them without growing them.
+    void CountTickable(const Component& component, bool joined);
     void DestroyComponentNow(Component& component);
     void DestroyObjectNow(SceneObject& object);
     void DestroyLater(Object& object);
@@ -211,6 +214,7 @@ private:
     std::vector<Component*> lateUpdates_;
     std::vector<Component*> guis_;
     size_t tickingHoles_ = 0;
+    size_t tickable_ = 0;  // attached components that tick each frame when enabled
     size_t pendingStarts_ = 0;  // ticking components whose Start has not run
     std::vector<ObjectRef> pendingDestroys_;
     std::vector<std::unique_ptr<Object>> graveyard_;

@@ -47,6 +47,7 @@ public:
         items_.clear();
         head_ = 0;
     }
+    void reserve(size_t count) { items_.reserve(head_ + count); }
 
 private:
     std::vector<Transform*> items_;
@@ -66,6 +67,8 @@ public:
     Transform& Root();
     bool IsChildOf(const Transform& ancestor) const;
     size_t ChildCount() const { return children_.size(); }
+    // Room for `count` children in all, for a transform that children are known to move to later.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     // The child at `index`, or null outside the children.
     Transform* GetChild(size_t index) const;
     int SiblingIndex() const;

@@ -54,6 +54,8 @@ class NpcStandBehaviour : public engine::Component, public IRecyclable, public I
   engine::Routine IdleRoutine();
   engine::Routine TalkRoutine(float greetLength);
   void Play(std::string_view clip, bool queued = false);
+  // How long the idle routine waits for that many stand loops.
+  float StandLoopsSeconds(int loops) const;
 
   engine::Handle<engine::Animation> _AnimationComp;
   engine::Handle<AnimationUnit> _AnimationUnitComp;

@@ -96,6 +96,8 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   // ---- Looks ----
   WeatherData* GetConfigDataByID(int effectID);
   void DoEffectDataLerp(const WeatherData& startData, const WeatherData& endData, float currentLerpValue);
+  // Room in the reused records for the longest paths of the looks read.
+  void ReservePathRoom();
   void SetFinallyWeatherData(const WeatherData* calcData);
   // The steps of applying a look, in the order SetFinallyWeatherData runs them; each skips quietly
   // when its light, component or chain is absent.
@@ -224,6 +226,11 @@ class DynamicEffectManager : public Singleton<DynamicEffectManager> {
   const WeatherData* _LerpToData = nullptr;
   WeatherData* _CurrentData = nullptr;
   std::unique_ptr<WeatherData> _ReusedData1, _ReusedData2;
+  // The strings of the reused records' paths while a path is absent, kept for its return.
+  struct PathRoom {
+    std::string sky, sfx, cube, env;
+  };
+  std::array<PathRoom, 2> _PathRoom;
   float _LerpTime = 0.0f;
   bool _IsInLerping = false;
   float _CurLerpValue = 0.0f;

@@ -20,6 +20,9 @@ class Yielders {
   // While Enabled the cached wait of exactly this duration (made on the first request and kept
   // for the process), else a new one.
   static std::shared_ptr<const engine::WaitForSeconds> GetWaitForSeconds(float seconds);
+  // While Enabled makes the cached wait of this duration now, so that the first routine to wait
+  // that long in some later frame finds it ready.
+  static void Prepare(float seconds);
   // The distinct durations cached so far.
   static size_t CachedWaitCount();
 };
