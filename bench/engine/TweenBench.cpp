@@ -40,8 +40,9 @@ void TweenUpdate(benchmark::State& state) {
     if (allocated != 0) state.SkipWithError("a warm tween frame allocated");
 }
 
-// The first tween of every plain kind on a new manager, eased, run, killed and recycled: what a
-// camera's first glide of the session does in the middle of play. An error when it allocates.
+// The first tween of every plain kind on a new manager, eased (one with callbacks), run, killed and
+// recycled: what a camera's first glide of the session does in the middle of play. An error when
+// it allocates.
 void FirstTweenOfEachKind(benchmark::State& state) {
     float f = 0.0f;
     glm::vec2 v2(0.0f);
@@ -59,7 +60,10 @@ void FirstTweenOfEachKind(benchmark::State& state) {
         using engine::tween::Ease;
         tweens->To([&f] { return f; }, [&f](const float& x) { f = x; }, 1.0f, 0.1f).SetEase(Ease::OutCirc);
         tweens->To([&v2] { return v2; }, [&v2](const glm::vec2& x) { v2 = x; }, glm::vec2(1.0f), 0.1f).SetEase(Ease::OutCirc);
-        tweens->To([&v3] { return v3; }, [&v3](const glm::vec3& x) { v3 = x; }, glm::vec3(1.0f), 0.1f).SetEase(Ease::OutCirc);
+        tweens->To([&v3] { return v3; }, [&v3](const glm::vec3& x) { v3 = x; }, glm::vec3(1.0f), 0.1f)
+            .SetEase(Ease::OutCirc)
+            .OnUpdate([&v3] { v3.y = 0.0f; })
+            .OnComplete([&f] { f = 0.0f; });
         tweens->To([&v4] { return v4; }, [&v4](const glm::vec4& x) { v4 = x; }, glm::vec4(1.0f), 0.1f).SetEase(Ease::OutCirc);
         tweens->To([&q] { return q; }, [&q](const glm::quat& x) { q = x; }, glm::quat(0.0f, 0.0f, 1.0f, 0.0f), 0.1f)
             .SetEase(Ease::OutCirc);

@@ -75,6 +75,17 @@ TweenManager::TweenManager(Engine& engine) : engine_(engine) {
     AddFirstBlocks<detail::ValueTween<float>, detail::ValueTween<glm::vec2>, detail::ValueTween<glm::vec3>,
                    detail::ValueTween<glm::vec4>, detail::QuaternionTween, detail::RotationTween, detail::TextTween,
                    detail::PathTween, detail::OffsetTween, detail::SequenceState>();
+    // Likewise the set-up blocks of the first tweens that take callbacks; a tween keeps its own.
+    constexpr size_t kSpareCold = 16;
+    spareCold_.reserve(kSpareCold);
+    for (size_t i = 0; i < kSpareCold; ++i) spareCold_.push_back(std::make_unique<detail::TweenCold>());
+}
+
+std::unique_ptr<detail::TweenCold> TweenManager::TakeCold() {
+    if (spareCold_.empty()) return std::make_unique<detail::TweenCold>();
+    std::unique_ptr<detail::TweenCold> cold = std::move(spareCold_.back());
+    spareCold_.pop_back();
+    return cold;
 }
 
 TweenManager::~TweenManager() {

@@ -34,6 +34,7 @@ namespace engine::tween {
 
 namespace detail {
 class TweenState;
+struct TweenCold;
 }
 
 template <class T>
@@ -134,6 +135,8 @@ public:
     // Callbacks and getters are released only when no callback is running.
     void EnterCallback() { ++callDepth_; }
     void LeaveCallback();
+    // A tween's block of set-up and callbacks, made when the manager started while spares last.
+    std::unique_ptr<detail::TweenCold> TakeCold();
 
 private:
     // A fresh tween of a kind is built in place in that kind's current block of memory, so the
@@ -167,6 +170,7 @@ private:
     std::vector<detail::TweenState*> active_;
     std::vector<detail::TweenState*> releasePending_;
     std::vector<detail::TweenState*> retired_;
+    std::vector<std::unique_ptr<detail::TweenCold>> spareCold_;
     int live_ = 0;
     int callDepth_ = 0;
     bool needsCompact_ = false;
