@@ -1,8 +1,9 @@
 // One late tick of the camera manager with the follow camera behind a moving host, a wall and
 // the ground, against the same sphere cast, two ground casts and view arithmetic done directly on
 // the physics world. Both run at 10 and at 10,000 colliders, so a cost that grows with the world
-// faster than the casts themselves shows as a widening ratio. A last case takes the game camera
-// back from a fight lock, as every switch to it does, and is an error when that allocates once warm.
+// faster than the casts themselves shows as a widening ratio. Two last cases take the game camera
+// back from a fight lock, as every switch to it does, and from a scripted flight with a completion;
+// each is an error when it allocates once warm.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,12 +14,16 @@
 
 #include "AllocationCounter.h"
 #include "camera/CCamCtrlMan.h"
+#include "camera/GameUtilCamera.h"
 #include "core/scene/CEngineUtil.h"
 #include "core/scene/Main.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Camera.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/TweenManager.h"
+#include "nilo/LuaApi.h"
+#include "scripting/LuaScriptMgr.h"
 #include "support/FrameHarness.h"
 
 namespace {
@@ -116,7 +121,44 @@ void BM_GameCameraSwitch(benchmark::State& state) {
   }
 }
 
+// The scripts fly the camera out to the exterior view with a completion and take the game camera
+// back before it arrives, as a panel opened and closed at once does: the completion is held by the
+// exterior camera, then dropped uncalled. An error when that allocates once warm.
+void BM_ScriptedSwitchWithCompletion(benchmark::State& state) {
+  World world(10);
+  client::LuaScriptMgr& scripts = client::LuaScriptMgr::Instance();
+  lua_State* L = scripts.GetL();
+  lua_newtable(L);
+  for (const client::LuaMethod& row : client::GameUtilCamera::Rows()) {
+    lua_pushcfunction(L, row.func);
+    lua_setfield(L, -2, row.name);
+  }
+  lua_setglobal(L, "GameUtil");
+  scripts.DoString("arrived = 0 function FlyOut() GameUtil.SetCameraParams(6, true, nil, 1, function() arrived = arrived + 1 end) end");
+  lua_getglobal(L, "FlyOut");
+  const int flyOut = luaL_ref(L, LUA_REGISTRYINDEX);
+  engine::tween::TweenManager& tweens = engine::tween::TweenManager::Of(world.harness.Engine());
+  bool flew = true;
+  const auto flyOutAndBack = [&] {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, flyOut);
+    flew = lua_pcall(L, 0, 0, 0) == 0 && World::man().GetCurCamCtrlMode() == client::CCamCtrlMan::EXTERIOR && flew;
+    World::man().SetCurCamCtrl(client::CCamCtrlMan::GAME, true);
+    // The tween pass of the next frame takes the stopped flights back into the pool.
+    tweens.Update(0.0f, 0.0f);
+  };
+  const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, 4, flyOutAndBack);
+  state.counters["allocs_per_switch"] = counted.PerRound();
+  luaL_unref(L, LUA_REGISTRYINDEX, flyOut);
+  scripts.Destroy();
+  if (!flew) {
+    state.SkipWithError("the scripts' call did not put the exterior camera in charge");
+  } else if (counted.allocations > 0) {
+    state.SkipWithError("a scripted switch with a completion allocated once warm");
+  }
+}
+
 BENCHMARK(BM_GameCameraSwitch);
+BENCHMARK(BM_ScriptedSwitchWithCompletion);
 BENCHMARK(BM_RawCastsBaseline)->Arg(10)->Arg(10000);
 BENCHMARK(BM_ManagerLateTick)->Arg(10)->Arg(10000);
 

@@ -4,12 +4,16 @@
 // its first frame on and reads them through handles: what the look-ups would cost if they were
 // free. Both engines step in turn in each iteration. Reported: "ratio", the searching frame over
 // the holding one (it should not grow with the scene), and the allocations each frame makes: none
-// once the scene is steady, or the run is an error.
+// once the scene is steady, or the run is an error. A last case casts a component to classes met
+// for the first time after the types are registered, and is an error when that allocates.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "engine/ComponentCast.h"
+#include "engine/ComponentTypeRegistry.h"
 #include "engine/Engine.h"
 #include "engine/physics/Camera.h"
 #include "engine/render/CameraRenderPass.h"
@@ -90,6 +94,32 @@ void BM_SteadyFrameWithLookups(benchmark::State& state) {
     if (allocations > 0) state.SkipWithError("a steady frame of look-ups allocated");
 }
 BENCHMARK(BM_SteadyFrameWithLookups)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Classes nothing casts a component to before the case below: each cast to one is its first.
+template <int N>
+struct Probe {
+    virtual ~Probe() = default;
+};
+
+template <int... N>
+long long FirstCasts(engine::Component& component, std::integer_sequence<int, N...>) {
+    const long long before = bench::Allocations();
+    (benchmark::DoNotOptimize(engine::ComponentCast<Probe<N>>(&component)), ...);
+    return bench::Allocations() - before;
+}
+
+// The first look-up of a component by a class, met in the middle of play once the component
+// types are registered and the cast tables given their room: an error when one allocates.
+void BM_FirstCastsAfterRegistration(benchmark::State& state) {
+    engine::Engine engine;
+    engine::Camera& camera = engine.CreateObject("Probed").AddComponent<engine::Camera>();
+    engine::ReserveComponentCasts(engine::ComponentTypeRegistry::Instance().Count());
+    long long allocations = 0;
+    for (auto _ : state) allocations += FirstCasts(camera, std::make_integer_sequence<int, 32>{});
+    state.counters["allocs"] = static_cast<double>(allocations);
+    if (allocations > 0) state.SkipWithError("a first cast to a class allocated after the types were registered");
+}
+BENCHMARK(BM_FirstCastsAfterRegistration)->Iterations(1);
 
 }  // namespace
 

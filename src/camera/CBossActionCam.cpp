@@ -67,11 +67,13 @@ void CBossActionCam::StartRecoverByTween(CameraMoveCallback callback, float dura
   const glm::vec3 endAngles = engine::Transform::QuatToEuler(engine::Transform::LookRotation(dir));
   engine::tween::DoRotate(*tweens, *rig, endAngles, turnTime).SetEase(Ease::Linear);
   _IsRecovering = true;
+  _MoveDone = std::move(callback);
   engine::tween::DoMove(*tweens, *rig, destination, moveTime)
       .SetEase(Ease::Linear)
-      .OnComplete([this, callback = std::move(callback)] {
+      .OnComplete([this] {
         _IsRecovering = false;
-        if (callback) callback();
+        CameraMoveCallback done = std::move(_MoveDone);
+        if (done) done();
       });
 }
 
@@ -89,6 +91,7 @@ bool CBossActionCam::Tick(float /*dt*/) {
 
 void CBossActionCam::OnDisable() {
   camerarig::KillFlights(_CameraTrans.Get(), _MainCamera.Get());
+  _MoveDone = nullptr;
   _IsRecovering = false;
   Detach();
   if (_OrigionFOV > 0.0f) {

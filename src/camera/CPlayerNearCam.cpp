@@ -183,7 +183,10 @@ void CPlayerNearCam::EnableCameraEffect(bool enable) {
   }
 }
 
-void CPlayerNearCam::StopMoveTweens() { camerarig::KillFlights(_CameraTrans.Get(), _MainCamera.Get()); }
+void CPlayerNearCam::StopMoveTweens() {
+  camerarig::KillFlights(_CameraTrans.Get(), _MainCamera.Get());
+  _MoveDone = nullptr;
+}
 
 void CPlayerNearCam::SetCameraLocation(int type, CameraMoveCallback callback) {
   _CtrlType = type;
@@ -253,6 +256,7 @@ void CPlayerNearCam::DoCamMove(bool bMoveNear, const glm::vec3& camDesPos, float
   if (engine::Camera* camera = _MainCamera.Get()) {
     engine::tween::DoFieldOfView(*tweens, *camera, desFOV, CAMERA_IN_DURATION).SetEase(engine::tween::Ease::Linear);
   }
+  _MoveDone = std::move(callback);
   engine::tween::DoMove(*tweens, *rig, camDesPos, bMoveNear ? CAMERA_IN_DURATION : CAMERA_OUT_DURATION)
       .SetEase(engine::tween::Ease::Linear)
       .OnUpdate([this, start, desHeightOffset] {
@@ -277,7 +281,9 @@ void CPlayerNearCam::DoCamMove(bool bMoveNear, const glm::vec3& camDesPos, float
           }
         }
       })
-      .OnComplete([this, bMoveNear, desHeightOffset, callback = std::move(callback)] {
+      .OnComplete([this, bMoveNear, desHeightOffset] {
+        // Taken first: the switch to the game camera below stops the flights and what they hold.
+        CameraMoveCallback done = std::move(_MoveDone);
         _CurHeightOffset = desHeightOffset;
         _CurStage = LOOKING_AT;
         if (bMoveNear) {
@@ -292,7 +298,7 @@ void CPlayerNearCam::DoCamMove(bool bMoveNear, const glm::vec3& camDesPos, float
           CCamCtrlMan::Instance().SetCurCamCtrl(CCamCtrlMan::GAME, false, nullptr, 1, {});
           _CurStage = NONE;
         }
-        if (callback) callback();
+        if (done) done();
       });
 }
 

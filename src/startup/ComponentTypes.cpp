@@ -18,6 +18,7 @@
 #include "diagnostics/CDebugUIMan.h"
 #include "diagnostics/GUIDebugger.h"
 #include "diagnostics/WorldObjectStatisticsPanel.h"
+#include "engine/ComponentCast.h"
 #include "engine/ComponentTypeRegistry.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
@@ -162,6 +163,8 @@ constexpr void (*kRegistrations[])() = {
 
 void RegisterComponentTypes() {
   for (void (*registration)() : kRegistrations) registration();
+  // Every type is known now: the casts to a class met first in the middle of play find room.
+  engine::ReserveComponentCasts(engine::ComponentTypeRegistry::Instance().Count());
 }
 
 }  // namespace client

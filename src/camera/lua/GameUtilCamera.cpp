@@ -1,8 +1,10 @@
 #include "camera/GameUtilCamera.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "camera/CCamCtrlMan.h"
 #include "camera/CPlayerNearCam.h"
@@ -10,7 +12,10 @@
 #include "core/scene/CEngineHelper.h"
 #include "engine/Engine.h"
 #include "luadll/LuaDLL.h"
+#include "nilo/LuaApi.h"
+#include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
+#include "scripting/LuaScriptMgr.h"
 #include "scripting/SceneObjectWrap.h"
 #include "scripting/gameutil/GameUtilWrap.h"
 #include "scripting/gameutil/ModuleBinder.h"
@@ -21,14 +26,59 @@ namespace {
 CCamCtrlMan& Man() { return CCamCtrlMan::Instance(); }
 CPlayerFollowCam& Follow() { return *Man().GetGameCamCtrl(); }
 
-// A Lua completion as a camera callback: called at most once, then released; a Lua error is
-// logged and goes no further. Dropped uncalled, the handle frees its reference on its own.
-CameraMoveCallback Completion(LuaFunctionPtr function) {
-  if (!function) return {};
-  return [function = std::move(function)]() mutable { CallLuaCompletion(function); };
+// A script's completion of a camera move, held by its registry reference inside the camera's
+// callback: called at most once, then released; a closed Lua state makes it do nothing and a Lua
+// error is logged and goes no further. Dropped uncalled, it queues its reference for release, as
+// any dropped handle does.
+class ScriptCompletion {
+ public:
+  // The function at `pos`, or an empty completion for nil; anything else is the scripts' error.
+  ScriptCompletion(lua_State* L, int pos) {
+    if (!lua_isnil(L, pos) && !lua_isfunction(L, pos)) luaL_typerror(L, pos, "function");
+    if (!lua_isfunction(L, pos)) return;
+    lua_pushvalue(L, pos);
+    L_ = L;
+    reference_ = luaL_ref(L, LUA_REGISTRYINDEX);
+    generation_ = LuaScriptMgr::LiveGeneration();
+  }
+  ScriptCompletion(ScriptCompletion&& other) noexcept
+      : L_(other.L_), generation_(other.generation_), reference_(std::exchange(other.reference_, 0)) {}
+  ScriptCompletion& operator=(ScriptCompletion&&) = delete;
+  ~ScriptCompletion() {
+    if (Live()) LuaScriptMgr::EnqueueRelease(LuaRef{L_, generation_, reference_});
+  }
+
+  bool Empty() const { return reference_ <= 0; }
+
+  void operator()() {
+    // Taken out first, so a second call does nothing; not called, it is dropped here.
+    ScriptCompletion held(std::move(*this));
+    if (!held.Live() || !LuaScriptMgr::HasInstance() || LuaScriptMgr::Instance().GetL() == nullptr) return;
+    // The scripts' one calling shape, on a handle made in place that takes the reference over.
+    LuaFunction function(std::exchange(held.reference_, 0), held.L_);
+    try {
+      function.Call(LuaValues{});
+    } catch (const LuaException& error) {
+      NiloDebuger::LogLuaError(error.what());
+    }
+    function.Release();
+  }
+
+ private:
+  bool Live() const { return reference_ > 0 && generation_ != 0 && generation_ == LuaScriptMgr::LiveGeneration(); }
+
+  lua_State* L_ = nullptr;
+  std::uint64_t generation_ = 0;
+  int reference_ = 0;
+};
+
+CameraMoveCallback Completion(lua_State* L, int pos) {
+  ScriptCompletion completion(L, pos);
+  if (completion.Empty()) return {};
+  return CameraMoveCallback(std::move(completion));
 }
 
-void SetCameraParams(lua_State*, const ModuleCall& call) {
+void SetCameraParams(lua_State* L, const ModuleCall& call) {
   const int mode = call.Int(1);
   switch (call.Count()) {
     case 1:
@@ -36,18 +86,18 @@ void SetCameraParams(lua_State*, const ModuleCall& call) {
       return;
     case 4:
       if (engine::SceneObject* target = call.Object(2)) {
-        Man().SetCurCamCtrl(mode, true, target, call.Int(3), Completion(call.Function(4)));
+        Man().SetCurCamCtrl(mode, true, target, call.Int(3), Completion(L, 4));
       } else {
         NiloDebuger::LogError("the target object you wanna look at is null. => GameUtil.SetCameraParams");
       }
       return;
     case 5:
-      Man().SetCurCamCtrl(mode, call.Bool(2), call.Object(3), call.Int(4), Completion(call.Function(5)));
+      Man().SetCurCamCtrl(mode, call.Bool(2), call.Object(3), call.Int(4), Completion(L, 5));
       return;
     default:
       if (engine::SceneObject* target = call.Object(3)) {
         Man().SetNpcInfo(call.Vector(5));
-        Man().SetCurCamCtrl(CCamCtrlMan::NPC, true, target, call.Int(4), Completion(call.Function(6)));
+        Man().SetCurCamCtrl(CCamCtrlMan::NPC, true, target, call.Int(4), Completion(L, 6));
       } else {
         NiloDebuger::LogError("the target object you wanna look at is null. => GameUtil.SetCameraParams");
       }
@@ -153,11 +203,11 @@ void GetGameCamDirXZ(lua_State* L, const ModuleCall&) {
   LuaDLL::lua_pushnumber(L, dir.z);
 }
 
-void StartBossCamMove(lua_State*, const ModuleCall& call) {
+void StartBossCamMove(lua_State* L, const ModuleCall& call) {
   if (call.Count() == 2) {
-    Man().StartBossCamMove(Completion(call.Function(2)), call.Float(1));
+    Man().StartBossCamMove(Completion(L, 2), call.Float(1));
   } else {
-    Man().StartBossCamMove(Completion(call.Function(1)), 0.0f);
+    Man().StartBossCamMove(Completion(L, 1), 0.0f);
   }
 }
 

@@ -9,7 +9,14 @@
 #include "engine/tween/TweenManager.h"
 
 namespace engine::tween {
+namespace {
 
+bool IsDefault(const EaseParams& params) {
+    const EaseParams unset;
+    return params.overshoot == unset.overshoot && params.amplitude == unset.amplitude && params.period == unset.period;
+}
+
+}  // namespace
 
 Tween::Tween(detail::TweenState* state) : state_(state), generation_(state != nullptr ? state->generation : 0) {}
 
@@ -43,7 +50,8 @@ TWEEN_SETTING(SetDelay, (float seconds), { s->delay = seconds > 0.0f ? seconds :
 TWEEN_SETTING(SetDuration, (float seconds), { s->duration = seconds; })
 TWEEN_SETTING(SetEase, (Ease ease, EaseParams params), {
     s->ease = ease;
-    s->ColdData().easeParams = params;
+    // The ease reads the default shape without a cold block: a tween that never had one needs none.
+    if (s->cold || !IsDefault(params)) s->ColdData().easeParams = params;
 })
 TWEEN_SETTING(SetEase, (const AnimationCurve& curve), {
     s->ease = Ease::Custom;

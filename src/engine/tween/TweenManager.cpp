@@ -57,13 +57,36 @@ glm::vec3 TurnAway(const glm::vec3& direction, float degrees, Random& random) {
     return glm::normalize(glm::angleAxis(glm::radians(degrees), glm::normalize(axis)) * direction);
 }
 
+// Room for each tween of a block on the default alignment, so the next one starts aligned too.
+size_t Stride(size_t size) {
+    constexpr size_t kAlign = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    return (size + kAlign - 1) / kAlign * kAlign;
+}
+
 int Swings(int vibrato, float duration) {
     return std::max(2, static_cast<int>(std::lround(static_cast<float>(std::max(vibrato, 1)) * std::max(duration, 0.0f))));
 }
 
 }  // namespace
 
-TweenManager::TweenManager(Engine& engine) : engine_(engine) {}
+TweenManager::TweenManager(Engine& engine) : engine_(engine) {
+    // The first tween of a kind often comes with a game event in the middle of play (a camera's
+    // first glide, a panel's first fade): its block is made here, not in that frame.
+    AddFirstBlocks<detail::ValueTween<float>, detail::ValueTween<glm::vec2>, detail::ValueTween<glm::vec3>,
+                   detail::ValueTween<glm::vec4>, detail::QuaternionTween, detail::RotationTween, detail::TextTween,
+                   detail::PathTween, detail::OffsetTween, detail::SequenceState>();
+    // Likewise the set-up blocks of the first tweens that take callbacks; a tween keeps its own.
+    constexpr size_t kSpareCold = 16;
+    spareCold_.reserve(kSpareCold);
+    for (size_t i = 0; i < kSpareCold; ++i) spareCold_.push_back(std::make_unique<detail::TweenCold>());
+}
+
+std::unique_ptr<detail::TweenCold> TweenManager::TakeCold() {
+    if (spareCold_.empty()) return std::make_unique<detail::TweenCold>();
+    std::unique_ptr<detail::TweenCold> cold = std::move(spareCold_.back());
+    spareCold_.pop_back();
+    return cold;
+}
 
 TweenManager::~TweenManager() {
     for (detail::TweenState* state : owned_) state->~TweenState();
@@ -84,6 +107,28 @@ size_t TweenManager::NextKindIndex() {
     return next++;
 }
 
+template <class... Kinds>
+void TweenManager::AddFirstBlocks() {
+    (AddBlock(KindOf<Kinds>(), sizeof(Kinds)), ...);
+}
+
+void TweenManager::AddBlock(size_t kind, size_t size) {
+    if (free_.size() <= kind) free_.resize(kind + 1);
+    if (blocks_.size() <= kind) blocks_.resize(kind + 1);
+    std::vector<Block>& blocks = blocks_[kind];
+    const size_t capacity = blocks.empty() ? 16 : std::min<size_t>(1024, blocks.back().capacity * 2);
+    blocks.push_back({std::make_unique<std::byte[]>(capacity * Stride(size)), 0, capacity});
+    size_t kindSlots = 0;
+    for (const Block& block : blocks) kindSlots += block.capacity;
+    free_[kind].reserve(kindSlots);
+    slots_ += capacity;
+    // Each tween sits in each list at most once.
+    owned_.reserve(slots_);
+    active_.reserve(slots_);
+    retired_.reserve(slots_);
+    releasePending_.reserve(slots_);
+}
+
 detail::TweenState* TweenManager::AcquireSlot(size_t kind, size_t size, detail::TweenState* (*build)(void* at)) {
     if (free_.size() <= kind) free_.resize(kind + 1);
     if (blocks_.size() <= kind) blocks_.resize(kind + 1);
@@ -92,16 +137,10 @@ detail::TweenState* TweenManager::AcquireSlot(size_t kind, size_t size, detail::
         state = free_[kind].back();
         free_[kind].pop_back();
     } else {
-        // Room for each object on the default alignment, so the next one starts aligned too.
-        const size_t stride = (size + __STDCPP_DEFAULT_NEW_ALIGNMENT__ - 1) / __STDCPP_DEFAULT_NEW_ALIGNMENT__ *
-                              __STDCPP_DEFAULT_NEW_ALIGNMENT__;
         std::vector<Block>& blocks = blocks_[kind];
-        if (blocks.empty() || blocks.back().used == blocks.back().capacity) {
-            const size_t capacity = blocks.empty() ? 16 : std::min<size_t>(1024, blocks.back().capacity * 2);
-            blocks.push_back({std::make_unique<std::byte[]>(capacity * stride), 0, capacity});
-        }
+        if (blocks.empty() || blocks.back().used == blocks.back().capacity) AddBlock(kind, size);
         Block& block = blocks.back();
-        state = build(block.memory.get() + block.used * stride);
+        state = build(block.memory.get() + block.used * Stride(size));
         ++block.used;
         owned_.push_back(state);
         state->poolIndex = kind;

@@ -11,6 +11,10 @@
 
 namespace engine::tween::detail {
 
+std::unique_ptr<TweenCold> TweenState::TakeCold() const {
+    return manager != nullptr ? manager->TakeCold() : std::make_unique<TweenCold>();
+}
+
 int TweenState::CycleAt(double position) const {
     if (!(duration > 0.0f)) return 0;
     const double c = std::floor(position / duration);

@@ -22,6 +22,14 @@ namespace detail {
 
 class SequenceState;
 
+// What only set-up and callbacks use of a tween.
+struct TweenCold {
+    EaseParams easeParams;
+    std::optional<AnimationCurve> curve;
+    TweenId id;
+    TweenCallback onStart, onPlay, onUpdate, onStepComplete, onComplete, onRewind, onKill;
+};
+
 class TweenState {
 public:
     virtual ~TweenState() = default;
@@ -59,18 +67,15 @@ public:
     float reciprocalOf = 0.0f;  // 1 / duration, kept while the duration stays this
     double reciprocal = 0.0;
 
-    struct Cold {
-        EaseParams easeParams;
-        std::optional<AnimationCurve> curve;
-        TweenId id;
-        TweenCallback onStart, onPlay, onUpdate, onStepComplete, onComplete, onRewind, onKill;
-    };
-    // Made on first use and kept through recycling, so a reused tween allocates nothing.
+    using Cold = TweenCold;
+    // Taken on first use (from the manager's spares while it has some) and kept through
+    // recycling, so a reused tween allocates nothing.
     std::unique_ptr<Cold> cold;
     Cold& ColdData() {
-        if (!cold) cold = std::make_unique<Cold>();
+        if (!cold) cold = TakeCold();
         return *cold;
     }
+    std::unique_ptr<Cold> TakeCold() const;
     void CallCold(TweenCallback Cold::*which) {
         if (cold) Call(cold.get()->*which);
     }

@@ -34,6 +34,8 @@ class CBossActionCam : public HaldenCamCtrl {
 
   float _OrigionFOV = 0.0f;
   bool _IsRecovering = false;
+  // The return flight's callback, held here so that the flight's completion needs no heap block.
+  CameraMoveCallback _MoveDone;
 };
 
 }  // namespace client

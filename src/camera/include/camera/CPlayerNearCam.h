@@ -91,6 +91,9 @@ class CPlayerNearCam : public HaldenCamCtrl {
   float _OriginNearClipPlane = 0.5f;
   bool _EffectsOn = false;
   int _OriginCullingMask = 0;
+  // The flight's callback, held here so that the flight's completion needs no heap block; it goes
+  // when the flight is stopped.
+  CameraMoveCallback _MoveDone;
 };
 
 }  // namespace client

@@ -3,13 +3,13 @@
 // component that picks an NPC's close-up point pair by the animation it plays.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "camera/CameraMoveCallback.h"
 #include "camera/HaldenCamCtrl.h"
 #include "engine/Component.h"
 #include "engine/FieldList.h"
@@ -18,9 +18,6 @@
 #include "engine/Transform.h"
 
 namespace client {
-
-// Called once when a scripted camera move completes; dropped uncalled when the move is stopped.
-using CameraMoveCallback = std::function<void()>;
 
 class NpcCameraPosInfo : public engine::Component {
  public:

@@ -34,6 +34,7 @@ namespace engine::tween {
 
 namespace detail {
 class TweenState;
+struct TweenCold;
 }
 
 template <class T>
@@ -134,15 +135,27 @@ public:
     // Callbacks and getters are released only when no callback is running.
     void EnterCallback() { ++callDepth_; }
     void LeaveCallback();
+    // A tween's block of set-up and callbacks, made when the manager started while spares last.
+    std::unique_ptr<detail::TweenCold> TakeCold();
 
 private:
     // A fresh tween of a kind is built in place in that kind's current block of memory, so the
     // tweens a frame walks lie side by side.
     detail::TweenState* AcquireSlot(size_t kind, size_t size, detail::TweenState* (*build)(void* at));
+    // The next block of a kind, with room in the lists for every tween it can hold, so that
+    // making, killing and recycling those tweens grows no list.
+    void AddBlock(size_t kind, size_t size);
+    template <class... Kinds>
+    void AddFirstBlocks();
     void Compact();
     template <class Match, class Act>
     int ForEachWhere(const Match& match, const Act& act);
     static size_t NextKindIndex();
+    template <class T>
+    static size_t KindOf() {
+        static const size_t kind = NextKindIndex();
+        return kind;
+    }
 
     Engine& engine_;
     struct Block {
@@ -151,11 +164,13 @@ private:
         size_t capacity = 0;
     };
     std::vector<std::vector<Block>> blocks_;  // by kind
+    size_t slots_ = 0;                        // tweens all blocks can hold
     std::vector<detail::TweenState*> owned_;
     std::vector<std::vector<detail::TweenState*>> free_;
     std::vector<detail::TweenState*> active_;
     std::vector<detail::TweenState*> releasePending_;
     std::vector<detail::TweenState*> retired_;
+    std::vector<std::unique_ptr<detail::TweenCold>> spareCold_;
     int live_ = 0;
     int callDepth_ = 0;
     bool needsCompact_ = false;
@@ -164,8 +179,8 @@ private:
 template <class T>
 T& TweenManager::Acquire() {
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "tween kinds sit in plain blocks");
-    static const size_t kind = NextKindIndex();
-    return static_cast<T&>(*AcquireSlot(kind, sizeof(T), [](void* at) -> detail::TweenState* { return new (at) T(); }));
+    return static_cast<T&>(
+        *AcquireSlot(KindOf<T>(), sizeof(T), [](void* at) -> detail::TweenState* { return new (at) T(); }));
 }
 
 }  // namespace engine::tween
