@@ -2,14 +2,13 @@
 // update: frames 450 to 2400 of a boot, well past "StartGame", while the sample's own scripts play
 // on (timers, labels, pointer, sounds, weather, the field's blocks, cut-scenes). A frame is steady
 // when it makes and destroys no object, decodes no asset, queues no load, hands none over and opens
-// no file; the others change the world, and making what is new is what allocates there. The aim is
-// that no steady frame allocates; what they still make ("steady_allocs", over "steady_frames") is
-// the first growth of something kept (a label shown longer than before, a tween kind's first
-// pool), while the paths a frame runs over and over hold 0 in the benches of their own folders.
-// The changing frames' allocations are reported beside them ("changing_allocs",
-// "changing_frames"). The run is an error when the game does not get that far or no frame of it
-// was steady. What it measures is the count: no other program plays the same frames, so no time
-// ratio is claimed for them.
+// no file; the others change the world, and making what is new is what allocates there. A steady
+// frame allocates nothing: what it may need (a label's mesh for its text, a tween kind's first
+// pool, a control's listeners, a cast's table) was made with its owner or at start, so any
+// allocation counted there ("steady_allocs", over "steady_frames") fails the run. The changing
+// frames' allocations are reported beside them ("changing_allocs", "changing_frames"). The run is
+// also an error when the game does not get that far or no frame of it was steady. What it
+// measures is the count: no other program plays the same frames, so no time ratio is claimed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -95,6 +94,7 @@ void SteadyFrames(benchmark::State& state, const fs::path& runDir) {
                      "\nsteady frames of the sample: %lld allocations in %lld frames; %lld in the %lld frames that "
                      "changed the world\n",
                      steadyAllocs, steadyFrames, changingAllocs, changingFrames);
+        if (steadyAllocs != 0) state.SkipWithError("a steady frame of the sample allocated");
     }
 }
 

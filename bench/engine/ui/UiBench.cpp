@@ -33,6 +33,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ControlEvent.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
@@ -532,6 +533,32 @@ void BM_FirstShownTextHeap(benchmark::State& state) {
     if (allocated != 0) state.SkipWithError("showing a panel's texts for the first time allocated");
 }
 
+// A control's code listeners: a script listens to a button for good (a listener too big to sit
+// inside std::function, as a Lua one is), and in every round a cut-scene's stop item listens with
+// two small ones, the button is clicked and the item lets go. Once the button and the script's
+// listener exist, nothing of it takes from the heap.
+void BM_ControlListenersHeap(benchmark::State& state) {
+    ui::ControlEvent<> onClick;
+    std::string heard;
+    heard.reserve(8);
+    const std::string script(48, 'l');
+    onClick.AddListener([&heard, script] { heard += script.front(); });
+    const bench::AllocationRounds counted = bench::CountAfterWarmUp(state, 0, [&] {
+        heard.clear();
+        const auto jump = onClick.AddListener([&heard] { heard += 'j'; });
+        const auto stop = onClick.AddListener([&heard] { heard += 's'; });
+        onClick.Invoke();
+        onClick.RemoveListener(jump);
+        onClick.RemoveListener(stop);
+    });
+    state.counters["allocs_per_round"] = counted.PerRound();
+    if (heard != "ljs" || onClick.ListenerCount() != 1) {
+        state.SkipWithError("the listeners were not all called once, or the item's were not let go");
+    } else if (counted.allocations != 0) {
+        state.SkipWithError("listening to a control, firing it or letting go allocated");
+    }
+}
+
 BENCHMARK(BM_BareLayoutLoop);
 BENCHMARK(BM_LayoutPass);
 BENCHMARK(BM_BarePointInRect)->Arg(100)->Arg(1000);
@@ -539,6 +566,7 @@ BENCHMARK(BM_PointerEvent)->Arg(100)->Arg(1000);
 BENCHMARK(BM_HudFrameHeap)->ArgName("hierarchy_changed")->Arg(0)->Arg(1);
 BENCHMARK(BM_GrowingTextHeap)->ArgNames({"letters", "outlined"})->ArgsProduct({{64, 512}, {0, 1}});
 BENCHMARK(BM_FirstShownTextHeap)->ArgName("typed")->Arg(0)->Arg(1);
+BENCHMARK(BM_ControlListenersHeap);
 
 void PrintRatios(const bench::RatioReporter& report) {
     const auto print = [&](const char* what, const char* measured, const char* bare) {

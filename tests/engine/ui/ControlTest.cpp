@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "support/UiFixture.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/ui/Button.h"
@@ -110,6 +113,78 @@ TEST(ControlEvent, RemoveAllKeepsAuthoredListenersAndSkipsGoneTargets) {
     sound.SetIsOn(false);
     sound.SetIsOn(true);
     EXPECT_TRUE(mirror.IsOn());
+}
+
+// What listeners do to the event while it runs. Each run calls the listeners there were when it
+// began; a run begun inside a listener is a later run.
+TEST(ControlEvent, ListenersChangingTheEventWhileItRunsAffectTheNextRunOnly) {
+    using Event = ControlEvent<>;
+    struct Case {
+        const char* what;
+        // What the first listener, "a", does in the first run; "b" and "c" follow it.
+        std::function<void(Event&, Event::Token a, Event::Token b, std::string& heard)> firstDoes;
+        const char* firstRun;
+        const char* secondRun;
+        int listenersAfter;
+    };
+    const Case cases[] = {
+        {"removes a later one", [](Event& e, auto, auto b, auto&) { e.RemoveListener(b); }, "abc", "ac", 2},
+        {"removes itself", [](Event& e, auto a, auto, auto&) { e.RemoveListener(a); }, "abc", "bc", 2},
+        {"removes all", [](Event& e, auto, auto, auto&) { e.RemoveAllListeners(); }, "abc", "", 0},
+        {"adds one", [](Event& e, auto, auto, auto& heard) { e.AddListener([&heard] { heard += 'n'; }); }, "abc", "abcn", 4},
+        {"runs it again after removing b",
+         [](Event& e, auto, auto b, auto&) {
+             e.RemoveListener(b);
+             e.Invoke();
+         },
+         "aacbc", "ac", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Event event;
+        std::string heard;
+        int runs = 0;
+        Event::Token b = 0;
+        Event::Token a = 0;
+        a = event.AddListener([&] {
+            heard += 'a';
+            if (runs++ == 0) c.firstDoes(event, a, b, heard);
+        });
+        b = event.AddListener([&heard] { heard += 'b'; });
+        event.AddListener([&heard] { heard += 'c'; });
+        event.Invoke();
+        EXPECT_EQ(heard, c.firstRun);
+        heard.clear();
+        runs = 1;
+        event.Invoke();
+        EXPECT_EQ(heard, c.secondRun);
+        EXPECT_EQ(event.ListenerCount(), c.listenersAfter);
+    }
+}
+
+// A listener that destroys the event's owner ends the run there, also a run inside it; what the
+// listeners hold lives until they have returned.
+TEST(ControlEvent, AListenerMayDestroyTheEventItIsCalledBy) {
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "from a run inside a run" : "from the run");
+        auto* event = new ControlEvent<>();
+        std::string heard;
+        const std::string farewell(40, 'x');  // held on the heap, as a script's function is
+        int runs = 0;
+        event->AddListener([&, farewell] {
+            if (nested && runs++ == 0) {
+                event->Invoke();
+                return;
+            }
+            delete event;
+            event = nullptr;
+            heard += farewell;
+        });
+        event->AddListener([&heard] { heard += "after"; });
+        event->Invoke();
+        EXPECT_EQ(event, nullptr);
+        EXPECT_EQ(heard, farewell);
+    }
 }
 
 TEST(Button, ColourTintFollowsThePointer) {

@@ -10,7 +10,11 @@
 // A target given as a reference is bound to that object of the instance; one given as a text is
 // an object path looked up when the event fires. "dynamic": true passes the event's own value.
 #pragma once
+#include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,40 +61,114 @@ EventArgument ToArgument(const T& v) {
 }
 }  // namespace detail
 
+// Code listeners live in a deque so that one added while the event runs leaves every other in
+// place (the one running among them), and its first block, made with the control, has room for a
+// dozen: listening, firing and letting go take nothing from the heap. While the event runs, a
+// removal only marks its listener; the outermost run sweeps the marked ones out. Each run calls
+// the listeners there were when it began, as a copy of the list would: one removed meanwhile still
+// hears this run, one added meanwhile waits for the next (a run started inside a listener is
+// "next" and hears it). A listener may destroy the control: the runs stop there, and the
+// listeners are let go when the outermost run has returned.
 template <class... Args>
 class ControlEvent {
 public:
     using Listener = std::function<void(Args...)>;
     using Token = uint64_t;
 
+    ControlEvent() = default;
+    ControlEvent(const ControlEvent& other) : persistent_(other.persistent_), next_(other.next_) { CopyLive(other); }
+    ControlEvent& operator=(const ControlEvent& other) {
+        if (this != &other) {
+            persistent_ = other.persistent_;
+            next_ = other.next_;
+            RemoveAllListeners();
+            CopyLive(other);
+        }
+        return *this;
+    }
+    ~ControlEvent() {
+        if (run_ == nullptr) return;
+        Run* outermost = run_;
+        for (Run* r = run_; r != nullptr; r = r->outer) {
+            r->gone = true;
+            outermost = r;
+        }
+        outermost->kept.emplace(std::move(runtime_));
+    }
+
     Token AddListener(Listener listener) {
-        runtime_.emplace_back(next_, std::move(listener));
+        runtime_.push_back(Entry{next_, std::move(listener), kLive});
         return next_++;
     }
     void RemoveListener(Token token) {
-        std::erase_if(runtime_, [token](const auto& e) { return e.first == token; });
+        if (run_ == nullptr) {
+            std::erase_if(runtime_, [token](const Entry& e) { return e.token == token; });
+            return;
+        }
+        for (Entry& e : runtime_) {
+            if (e.token == token && e.removedAt == kLive) e.removedAt = runs_;
+        }
     }
-    void RemoveAllListeners() { runtime_.clear(); }
+    void RemoveAllListeners() {
+        if (run_ == nullptr) {
+            runtime_.clear();
+            return;
+        }
+        for (Entry& e : runtime_) {
+            if (e.removedAt == kLive) e.removedAt = runs_;
+        }
+    }
     void AddPersistentListener(PersistentCall call) { persistent_.push_back(std::move(call)); }
     const std::vector<PersistentCall>& PersistentCalls() const { return persistent_; }
     void SetPersistentCalls(std::vector<PersistentCall> calls) { persistent_ = std::move(calls); }
     int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
-    int ListenerCount() const { return static_cast<int>(runtime_.size()); }
+    int ListenerCount() const {
+        return static_cast<int>(std::count_if(runtime_.begin(), runtime_.end(), [](const Entry& e) { return e.removedAt == kLive; }));
+    }
 
     void Invoke(Args... args) const {
         EventArgument eventArgument;
         if constexpr (sizeof...(Args) == 1) eventArgument = detail::ToArgument(args...);
-        for (const PersistentCall& call : persistent_) detail::InvokePersistent(call, eventArgument);
-        const auto listeners = runtime_;  // a listener may add or remove listeners
-        for (const auto& entry : listeners) {
-            const Listener& listener = entry.second;
+        Run run{false, run_, std::nullopt};
+        run_ = &run;
+        const uint64_t serial = ++runs_;
+        for (size_t i = 0, n = persistent_.size(); i < n && !run.gone; ++i) detail::InvokePersistent(persistent_[i], eventArgument);
+        // Adds only append while a run lasts, so the first `count` are the ones there were.
+        const size_t count = run.gone ? 0 : runtime_.size();
+        for (size_t i = 0; i < count && !run.gone; ++i) {
+            const Entry& entry = runtime_[i];
+            if (entry.removedAt != kLive && entry.removedAt < serial) continue;
+            const Listener& listener = entry.listener;
             detail::InvokeGuarded("control event listener", [&] { listener(args...); });
         }
+        if (run.gone) return;
+        run_ = run.outer;
+        if (run_ == nullptr) std::erase_if(runtime_, [](const Entry& e) { return e.removedAt != kLive; });
     }
 
 private:
+    static constexpr uint64_t kLive = UINT64_MAX;
+    struct Entry {
+        Token token;
+        Listener listener;
+        uint64_t removedAt;  // kLive, or the last run begun when it was removed
+    };
+    struct Run {
+        bool gone;
+        Run* outer;
+        std::optional<std::deque<Entry>> kept;  // the listeners of a control destroyed meanwhile
+    };
+
+    void CopyLive(const ControlEvent& other) {
+        for (const Entry& e : other.runtime_) {
+            if (e.removedAt == kLive) runtime_.push_back(Entry{e.token, e.listener, kLive});
+        }
+    }
+
     std::vector<PersistentCall> persistent_;
-    std::vector<std::pair<Token, Listener>> runtime_;
+    mutable std::deque<Entry> runtime_;
+    mutable uint64_t runs_ = 0;
+    mutable Run* run_ = nullptr;  // the innermost run going on
     Token next_ = 1;
 };
 
