@@ -62,8 +62,8 @@ EventArgument ToArgument(const T& v) {
 }  // namespace detail
 
 // Code listeners live in a deque so that one added while the event runs leaves every other in
-// place (the one running among them), and its first block, made with the control, has room for a
-// dozen: listening, firing and letting go take nothing from the heap. While the event runs, a
+// place (the one running among them), and its first block, made with the control, has room for
+// ten: listening, firing and letting go take nothing from the heap. While the event runs, a
 // removal only marks its listener; the outermost run sweeps the marked ones out. Each run calls
 // the listeners there were when it began, as a copy of the list would: one removed meanwhile still
 // hears this run, one added meanwhile waits for the next (a run started inside a listener is
