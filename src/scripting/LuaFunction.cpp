@@ -92,15 +92,19 @@ std::optional<LuaValues> LuaFunction::Call(double number) const {
   return results;
 }
 
-void CallLuaCompletion(LuaFunctionPtr& function, const LuaValues& args) {
-  LuaFunctionPtr held = std::move(function);
-  if (!held || held->IsDisposed() || !LuaScriptMgr::HasInstance() || LuaScriptMgr::Instance().GetL() == nullptr) return;
+void CallLuaCompletion(LuaFunction& function, const LuaValues& args) {
+  if (function.IsDisposed() || !LuaScriptMgr::HasInstance() || LuaScriptMgr::Instance().GetL() == nullptr) return;
   try {
-    held->Call(args);
+    function.Call(args);
   } catch (const LuaException& error) {
     NiloDebuger::LogLuaError(error.what());
   }
-  held->Release();
+  function.Release();
+}
+
+void CallLuaCompletion(LuaFunctionPtr& function, const LuaValues& args) {
+  LuaFunctionPtr held = std::move(function);
+  if (held) CallLuaCompletion(*held, args);
 }
 
 }  // namespace client

@@ -13,7 +13,6 @@
 #include "engine/Engine.h"
 #include "luadll/LuaDLL.h"
 #include "nilo/LuaApi.h"
-#include "scripting/LuaException.h"
 #include "scripting/LuaFunction.h"
 #include "scripting/LuaScriptMgr.h"
 #include "scripting/SceneObjectWrap.h"
@@ -53,15 +52,10 @@ class ScriptCompletion {
   void operator()() {
     // Taken out first, so a second call does nothing; not called, it is dropped here.
     ScriptCompletion held(std::move(*this));
-    if (!held.Live() || !LuaScriptMgr::HasInstance() || LuaScriptMgr::Instance().GetL() == nullptr) return;
-    // The scripts' one calling shape, on a handle made in place that takes the reference over.
+    if (!held.Live()) return;
+    // The shared one-shot call, on a handle made in place that takes the reference over.
     LuaFunction function(std::exchange(held.reference_, 0), held.L_);
-    try {
-      function.Call(LuaValues{});
-    } catch (const LuaException& error) {
-      NiloDebuger::LogLuaError(error.what());
-    }
-    function.Release();
+    CallLuaCompletion(function);
   }
 
  private:

@@ -83,5 +83,8 @@ class LuaFunction : public LuaBase {
 // the handle is emptied first, so a second call does nothing; a closed Lua state makes it do
 // nothing, and a Lua error is logged and goes no further.
 void CallLuaCompletion(LuaFunctionPtr& function, const LuaValues& args = {});
+// The same for a handle the caller holds itself; left unreleased when the state is closed, it
+// frees its reference as any dropped handle does.
+void CallLuaCompletion(LuaFunction& function, const LuaValues& args = {});
 
 }  // namespace client
