@@ -8,15 +8,6 @@
 
 namespace engine {
 
-DelayedCalls::Name::Name(std::string_view text) {
-    if (text.size() <= kRoom) {
-        text.copy(room_.data(), text.size());
-        size_ = static_cast<uint8_t>(text.size());
-    } else {
-        long_.assign(text);
-    }
-}
-
 void DelayedCalls::Add(Component& owner, std::string_view name, float delay, float rate, std::function<void()> call) {
     if (!call) return;
     calls_.push_back(Call{nextId_++, Handle<Component>(&owner), &owner, Name(name),

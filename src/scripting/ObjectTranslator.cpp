@@ -1,13 +1,13 @@
 #include "scripting/ObjectTranslator.h"
 
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/ShortString.h"
 #include "nilo/BridgeUserdata.h"
 #include "nilo/LuaApi.h"
 #include "luadll/LuaDLL.h"
@@ -21,27 +21,7 @@ namespace {
 
 // A class's metatable key as the C string the registry lookups take. Keys are short names, so
 // the first push of a class looks its metatable up without a copy on the heap.
-class MetatableKey {
- public:
-  explicit MetatableKey(std::string_view name) {
-    if (name.size() < inline_.size()) {
-      name.copy(inline_.data(), name.size());
-      inline_[name.size()] = '\0';
-      text_ = inline_.data();
-    } else {
-      long_.assign(name);
-      text_ = long_.c_str();
-    }
-  }
-  MetatableKey(const MetatableKey&) = delete;
-  MetatableKey& operator=(const MetatableKey&) = delete;
-  const char* c_str() const { return text_; }
-
- private:
-  std::array<char, 128> inline_;
-  std::string long_;
-  const char* text_ = nullptr;
-};
+using MetatableKey = engine::ShortString<127>;
 
 // Classes without a binding of their own (engine types the bindings do not name) that the
 // scripts may meet besides the bound ones.

@@ -2,7 +2,6 @@
 // game time, cancellable by name; dropped when their component is destroyed.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "engine/Handle.h"
+#include "engine/ShortString.h"
 
 namespace engine {
 
@@ -31,20 +31,9 @@ public:
     void RunDue();
 
 private:
-    // A call's name, held inside the call: components invoke a few short known names over and
-    // over, so a call made in any frame keeps its name without the heap. A longer name than the
-    // room is kept on the heap instead.
-    class Name {
-    public:
-        explicit Name(std::string_view text);
-        std::string_view View() const { return long_.empty() ? std::string_view(room_.data(), size_) : long_; }
-
-    private:
-        static constexpr size_t kRoom = 32;
-        std::array<char, kRoom> room_{};
-        uint8_t size_ = 0;
-        std::string long_;
-    };
+    // Components invoke a few short known names over and over: a call keeps its name inside
+    // itself, so a call made in any frame needs no heap for it.
+    using Name = ShortString<32>;
     struct Call {
         uint64_t id;
         Handle<Component> owner;
