@@ -388,7 +388,6 @@ void TextGenerator::Populate(std::string_view text, const TextGenerationSettings
 
 void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings, VertexHelper& out,
                              const glm::vec3& offset) {
-    vertices_.clear();
     out_ = &out;
     outOffset_ = offset;
     Layout(text, settings);
